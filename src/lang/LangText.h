@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace quillon {
+
+// Text n of the current language; "" when the current language has no text n (no fallback).
+QString LangText(int n);
+
+// Base (index * 1000) of the language whose code is exactly `code`; nullopt for any other text.
+std::optional<int> LanguageBase(const QString& code);
+
+QString CurrentLanguageCode();
+int CurrentLanguageBase(); // 0 (German) until a recognised code is selected
+
+void SetCurrentLanguageCode(const QString& code);
+void SetCurrentLanguageBase(int base);
+// Sets the code, and the base when the code is one of the eleven.
+void SelectLanguage(const QString& code);
+
+// The eleven languages in index order.
+struct LanguageInfo {
+    int index;
+    const char* code;     // "de", "en", ...
+    const char* itemText; // "Deutsch", "English", ... as the language list shows it
+};
+const LanguageInfo* Languages(); // 11 entries
+constexpr int kLanguageCount = 11;
+
+} // namespace quillon

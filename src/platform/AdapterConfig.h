@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/ResultCodes.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quillon {
+
+// One adapter's IPv4 configuration. Text properties read "" when absent; list properties are
+// nullopt when the adapter reports no list at all. IPEnabled and DHCPEnabled read "True"/"False".
+// Methods return the configuration service's unsigned result code; a failure to reach the
+// service throws PlatformError.
+class AdapterConfig {
+public:
+    virtual ~AdapterConfig() = default;
+
+    virtual QString SettingID() const = 0;
+    virtual QString MACAddress() const = 0;
+    virtual QString ServiceName() const = 0;
+    virtual QString Caption() const = 0;
+    virtual QString DNSDomain() const = 0;
+    virtual QString IPEnabled() const = 0;
+    virtual QString DHCPEnabled() const = 0;
+    virtual std::optional<QStringList> IPAddress() const = 0;
+    virtual std::optional<QStringList> IPSubnet() const = 0;
+    virtual std::optional<QStringList> DefaultIPGateway() const = 0;
+    virtual std::optional<QStringList> DNSServerSearchOrder() const = 0;
+
+    virtual ResultCode EnableStatic(const QStringList& addresses, const QStringList& masks) = 0;
+    // With metrics: gateway n gets metric n. Without (nullopt): only an empty list is sent.
+    virtual ResultCode SetGateways(const QStringList& gateways,
+                                   const std::optional<QStringList>& metrics) = 0;
+    virtual ResultCode EnableDHCP() = 0;
+    // nullopt: servers omitted, DNS is obtained automatically again.
+    virtual ResultCode SetDNSServerSearchOrder(const std::optional<QStringList>& servers) = 0;
+    virtual ResultCode SetDNSDomain(const QString& domain) = 0;
+    virtual ResultCode SetWINSServer(const QString& primary, const QString& secondary) = 0;
+};
+
+using AdapterConfigList = std::vector<std::unique_ptr<AdapterConfig>>;
+
+// The configuration service: one connection per activation or listing.
+class AdapterConfigService {
+public:
+    virtual ~AdapterConfigService() = default;
+    // Every adapter configuration in the service's order; throws PlatformError when the
+    // service cannot be reached (never an empty list in its place).
+    virtual AdapterConfigList Connect() = 0;
+    // The name the user knows the adapter's connection by, "[?]" when there is none.
+    virtual QString ConnectionName(const QString& settingId) const = 0;
+    // The whole NetBT name-server list beyond two entries. Throws PlatformError with
+    // "REG_MULTI_SZ Write Error (1)" when the store cannot be opened, "(2)" when the write fails.
+    virtual void WriteNameServerList(const QString& settingId, const QStringList& servers) = 0;
+};
+
+} // namespace quillon

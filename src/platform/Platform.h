@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/Accounts.h"
+#include "platform/AdapterConfig.h"
+#include "platform/Autostart.h"
+#include "platform/MachineIdentity.h"
+#include "platform/Printers.h"
+#include "platform/Shell.h"
+
+namespace quillon {
+
+// Every operating-system service the program uses, from one backend.
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual AdapterConfigService& adapters() = 0;
+    virtual MachineIdentity& identity() = 0;
+    virtual Printers& printers() = 0;
+    virtual Shell& shell() = 0;
+    virtual Autostart& autostart() = 0;
+    virtual Accounts& accounts() = 0;
+};
+
+} // namespace quillon
