@@ -1,0 +1,23 @@
+#include "lang/LangText.h"
+
+#include "lang/CompiledTexts.h"
+#include "lang/TextLimit.h"
+
+#include <algorithm>
+
+namespace quillon {
+
+QString LangText(int n)
+{
+    // A number outside 0..999 would reach into the neighbouring language's texts.
+    if (n < 0 || n >= kTextsPerLanguage)
+        return {};
+    const int id = CurrentLanguageBase() + n;
+    const std::span<const CompiledText> table = CompiledTexts();
+    const auto found = std::ranges::lower_bound(table, id, {}, &CompiledText::id);
+    if (found == table.end() || found->id != id)
+        return {};
+    return CutToTextLimit(QString::fromUtf8(found->text.data(), static_cast<qsizetype>(found->text.size())));
+}
+
+} // namespace quillon

@@ -1,0 +1,24 @@
+#include "lang/LangText.h"
+
+#include <gtest/gtest.h>
+
+namespace quillon {
+namespace {
+
+TEST(LanguageStart, BeforeAnySelectionTheTextsAreGermanAndTheCodeIsEmpty)
+{
+    EXPECT_EQ(CurrentLanguageBase(), 0);
+    EXPECT_EQ(CurrentLanguageCode(), QString());
+    EXPECT_EQ(LangText(3), QStringLiteral("Setzen"));
+}
+
+TEST(LanguageStart, AnUnrecognisedStoredCodeKeepsGermanButIsRemembered)
+{
+    SelectLanguage(QStringLiteral("xx"));
+    EXPECT_EQ(CurrentLanguageBase(), 0);
+    EXPECT_EQ(CurrentLanguageCode(), QStringLiteral("xx"));
+    EXPECT_EQ(LangText(3), QStringLiteral("Setzen"));
+}
+
+} // namespace
+} // namespace quillon
