@@ -1,0 +1,166 @@
+#include "ui/main/TeditL.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QRegularExpression>
+
+namespace quillon {
+
+namespace {
+
+constexpr int kCorrectionLength = 3;
+constexpr long long kOctetMax = 255;
+
+bool isMoveOnKey(int key)
+{
+    // The keypad's decimal key arrives as a full stop or, in some layouts, as a comma.
+    return key == Qt::Key_Period || key == Qt::Key_Comma;
+}
+
+bool isEditingKey(int key)
+{
+    return key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Return
+        || key == Qt::Key_Enter || (key >= Qt::Key_0 && key <= Qt::Key_9);
+}
+
+// Keys that move the caret or only modify others; they never put a character into the field.
+bool isCaretOrModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_Meta:
+    case Qt::Key_AltGr: case Qt::Key_CapsLock: case Qt::Key_NumLock: case Qt::Key_Escape:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TeditL::TeditL(Mode mode, QWidget* parent)
+    : QLineEdit(parent), mode_(mode)
+{
+    connect(this, &QLineEdit::textChanged, this, &TeditL::applyChangeRule);
+}
+
+std::optional<long long> TeditL::ReadWholeNumber(const QString& text)
+{
+    static const QRegularExpression wholeNumber(QStringLiteral("^\\s*[+-]?\\d+\\s*$"));
+    if (!wholeNumber.match(text).hasMatch()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const long long value = text.trimmed().toLongLong(&ok);
+    if (!ok) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+void TeditL::keyPressEvent(QKeyEvent* event)
+{
+    emit keyDown();
+    if (event->matches(QKeySequence::Copy)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        if (clipboardHoldsWholeNumber()) {
+            QLineEdit::keyPressEvent(event);
+        }
+        return;
+    }
+    const int key = event->key();
+    if (event->modifiers() & Qt::ControlModifier) {
+        // Cutting, undoing and the other control shortcuts do nothing here; caret moves do.
+        if (isCaretOrModifierKey(key)) {
+            QLineEdit::keyPressEvent(event);
+        }
+        return;
+    }
+    if (isEditingKey(key) || isCaretOrModifierKey(key)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (isMoveOnKey(key) && !text().isEmpty()) {
+        focusNextChild();
+    }
+}
+
+bool TeditL::clipboardHoldsWholeNumber() const
+{
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (data == nullptr || !data->hasText()) {
+        return true; // nothing to paste: the paste does nothing by itself
+    }
+    return ReadWholeNumber(data->text()).has_value();
+}
+
+void TeditL::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    selectAll();
+    emit clicked();
+}
+
+void TeditL::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason) {
+        selectAll(); // a click selects on release, after the press has placed the caret
+    }
+}
+
+void TeditL::applyChangeRule(const QString& text)
+{
+    if (correcting_) {
+        return;
+    }
+    const bool reached = mode_ == Mode::MainWindow ? text.size() >= kCorrectionLength
+                                                   : text.size() == kCorrectionLength;
+    if (!reached) {
+        return;
+    }
+    const std::optional<long long> value = ReadWholeNumber(text);
+    if (!value) {
+        emit notANumber(text);
+        return;
+    }
+    const QString corrected = correctedText(text, *value);
+    if (corrected != text) {
+        correcting_ = true; // the corrected text must not move the focus a second time
+        setText(corrected);
+        correcting_ = false;
+    }
+    moveOn();
+}
+
+QString TeditL::correctedText(const QString& text, long long value) const
+{
+    if (value > kOctetMax) {
+        return QString::number(kOctetMax);
+    }
+    if (value < 0) {
+        return QStringLiteral("0");
+    }
+    return mode_ == Mode::MainWindow ? QString::number(value) : text;
+}
+
+void TeditL::moveOn()
+{
+    // Only the user's own typing or pasting moves on; filling a field from the program doesn't.
+    if (!hasFocus()) {
+        return;
+    }
+    if (mode_ == Mode::MainWindow && lastOfGroup_) {
+        selectAll();
+        return;
+    }
+    focusNextChild();
+}
+
+} // namespace quillon

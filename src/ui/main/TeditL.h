@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QLineEdit>
+#include <optional>
+
+namespace quillon {
+
+// One octet of an IPv4 address. Four of them side by side read as one address box. The field
+// lets through digits and the editing keys only, corrects its text once three characters stand
+// in it, moves the focus on like the Tab key, and selects its whole text on a click or when it
+// receives the focus, so typing always replaces an octet.
+class TeditL : public QLineEdit {
+    Q_OBJECT
+public:
+    enum class Mode {
+        // Corrects at three or more characters, drops leading zeros; the last field of a group
+        // keeps the focus and selects its text.
+        MainWindow,
+        // Corrects at exactly three characters, keeps leading zeros, always moves on.
+        AdditionalAddresses,
+    };
+
+    explicit TeditL(Mode mode = Mode::MainWindow, QWidget* parent = nullptr);
+
+    Mode mode() const { return mode_; }
+    // The last field of a group keeps the focus after its third character (main window only).
+    void setLastOfGroup(bool last) { lastOfGroup_ = last; }
+    bool isLastOfGroup() const { return lastOfGroup_; }
+
+    // The whole number a text reads as: optional blanks around an optional sign and decimal
+    // digits; nullopt for anything else.
+    static std::optional<long long> ReadWholeNumber(const QString& text);
+
+signals:
+    // Every key press, before the field decides on it (the main window marks its profile changed).
+    void keyDown();
+    // A click in the field, after its text has been selected.
+    void clicked();
+    // The text reached the correction length but reads as no whole number; it stays as it is.
+    void notANumber(const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void applyChangeRule(const QString& text);
+    QString correctedText(const QString& text, long long value) const;
+    bool clipboardHoldsWholeNumber() const;
+    void moveOn();
+
+    Mode mode_;
+    bool lastOfGroup_ = false;
+    bool correcting_ = false;
+};
+
+} // namespace quillon
