@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/AdapterConfig.h"
+#include "platform/sim/SimState.h"
+
+#include <functional>
+
+namespace quillon {
+
+class SimMachine;
+
+// One adapter configuration object as Connect handed it out. Like an instance of the
+// configuration class, its properties are those of the moment it was fetched; its methods act
+// on the machine's adapter with the same SettingID.
+class SimAdapterConfig : public AdapterConfig {
+public:
+    SimAdapterConfig(SimMachine& machine, SimAdapter properties);
+
+    QString SettingID() const override { return properties_.settingId; }
+    QString MACAddress() const override { return properties_.macAddress; }
+    QString ServiceName() const override { return properties_.serviceName; }
+    QString Caption() const override { return properties_.caption; }
+    QString DNSDomain() const override { return properties_.dnsDomain; }
+    QString IPEnabled() const override { return properties_.ipEnabled; }
+    QString DHCPEnabled() const override { return properties_.dhcpEnabled; }
+    std::optional<QStringList> IPAddress() const override { return properties_.ipAddress; }
+    std::optional<QStringList> IPSubnet() const override { return properties_.ipSubnet; }
+    std::optional<QStringList> DefaultIPGateway() const override { return properties_.defaultIPGateway; }
+    std::optional<QStringList> DNSServerSearchOrder() const override
+    {
+        return properties_.dnsServerSearchOrder;
+    }
+
+    ResultCode EnableStatic(const QStringList& addresses, const QStringList& masks) override;
+    ResultCode SetGateways(const QStringList& gateways,
+                           const std::optional<QStringList>& metrics) override;
+    ResultCode EnableDHCP() override;
+    ResultCode SetDNSServerSearchOrder(const std::optional<QStringList>& servers) override;
+    ResultCode SetDNSDomain(const QString& domain) override;
+    ResultCode SetWINSServer(const QString& primary, const QString& secondary) override;
+
+private:
+    using AdapterEffect = std::function<ResultCode(SimAdapter&, SimState&)>;
+    ResultCode call(const QString& method, const QJsonArray& arguments, const AdapterEffect& apply);
+
+    SimMachine& machine_;
+    SimAdapter properties_;
+};
+
+class SimAdapterService : public AdapterConfigService {
+public:
+    explicit SimAdapterService(SimMachine& machine) : machine_(machine) {}
+
+    AdapterConfigList Connect() override;
+    QString ConnectionName(const QString& settingId) const override;
+    void WriteNameServerList(const QString& settingId, const QStringList& servers) override;
+
+private:
+    SimMachine& machine_;
+};
+
+} // namespace quillon

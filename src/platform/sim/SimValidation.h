@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace quillon {
+
+// The checks the configuration service makes before it changes anything.
+
+// Four decimal octets 0-255, nothing else.
+bool IsDottedQuad(const QString& text);
+// An address an interface or a server can have: not 0.x, loopback, multicast or broadcast.
+bool IsHostAddress(const QString& text);
+// Contiguous one bits from the top, at least one.
+bool IsSubnetMask(const QString& text);
+// Labels of letters, digits and inner hyphens, each 1-63, at most 253 in all.
+bool IsDomainName(const QString& text);
+// 1-15 characters, none that NetBIOS forbids.
+bool IsNetBiosName(const QString& text);
+// Route metrics: whole numbers 1-9999.
+bool IsMetric(const QString& text);
+
+bool AllOf(const QStringList& list, bool (*check)(const QString&));
+
+} // namespace quillon

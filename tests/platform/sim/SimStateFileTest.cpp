@@ -1,0 +1,152 @@
+#include "SimTestSupport.h"
+
+#include "platform/PlatformError.h"
+#include "platform/sim/SimPlatform.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace quillon {
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& contents)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(contents);
+}
+
+class SimStateFile : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath("machine.json");
+};
+
+TEST_F(SimStateFile, SampleLoadsAndSurvivesARoundTrip)
+{
+    const SimState sample = LoadSimState(QUILLON_SIM_SAMPLE_STATE);
+    ASSERT_EQ(sample.adapters.size(), 3);
+    EXPECT_EQ(sample.adapters[1].defaultIPGateway, std::nullopt);
+    EXPECT_EQ(sample.adapters[0].dhcpLease->gateways, QStringList{"10.0.0.1"});
+    EXPECT_EQ(sample.scriptedResults.value("EnableStatic"), (QList<std::uint32_t>{81, 0}));
+
+    SaveSimState(path, sample);
+    const SimState again = LoadSimState(path);
+    EXPECT_EQ(SimStateToJson(again), SimStateToJson(sample));
+}
+
+TEST_F(SimStateFile, AbsentAndEmptyListsStayApart)
+{
+    SimState s;
+    s.adapters = {StaticAdapter("{a}")};
+    s.adapters[0].defaultIPGateway = QStringList{};
+    s.adapters[0].dnsServerSearchOrder = std::nullopt;
+    SaveSimState(path, s);
+    const SimAdapter a = LoadSimState(path).adapters[0];
+    EXPECT_EQ(a.defaultIPGateway, QStringList{});
+    EXPECT_EQ(a.dnsServerSearchOrder, std::nullopt);
+}
+
+TEST_F(SimStateFile, EveryChangeLandsInTheFile)
+{
+    SimState s;
+    s.adapters = {StaticAdapter("{a}")};
+    SaveSimState(path, s);
+
+    SimPlatform sim(path);
+    auto adapters = sim.adapters().Connect();
+    ASSERT_EQ(adapters[0]->EnableStatic({"10.9.9.9"}, {"255.255.255.0"}), 0u);
+    ASSERT_TRUE(sim.identity().SetComputerName("LAB7"));
+
+    const SimState written = LoadSimState(path);
+    EXPECT_EQ(written.adapters[0].ipAddress, QStringList{"10.9.9.9"});
+    EXPECT_EQ(written.hostName, "LAB7");
+    ASSERT_EQ(written.calls.size(), 2);
+    EXPECT_EQ(written.calls[0].method, "EnableStatic");
+    EXPECT_EQ(written.calls[0].adapter, "{a}");
+}
+
+TEST_F(SimStateFile, EditsOfTheFileAreSeenByARunningMachine)
+{
+    SimState s;
+    s.workgroup = "FIRST";
+    SaveSimState(path, s);
+    SimPlatform sim(path);
+    EXPECT_EQ(sim.identity().WorkgroupName(), "FIRST");
+
+    s.workgroup = "SECOND";
+    s.scriptedResults.insert("JoinWorkgroup", {2224});
+    SaveSimState(path, s);
+    EXPECT_EQ(sim.identity().WorkgroupName(), "SECOND");
+    EXPECT_EQ(sim.identity().JoinWorkgroup("THIRD"), 2224);
+    EXPECT_EQ(LoadSimState(path).workgroup, "SECOND");
+}
+
+struct BrokenFile {
+    const char* name;
+    QByteArray contents; // empty name: no file at all
+    const char* messagePart;
+};
+
+TEST_F(SimStateFile, BrokenFilesAreReportedAndNeverReplaced)
+{
+    const std::vector<BrokenFile> cases{
+        {"missing", {}, "Cannot read"},
+        {"not json", "{\"adapters\": [", "not valid JSON"},
+        {"not an object", "[1, 2]", "does not hold a JSON object"},
+        {"wrong type", "{\"adapters\": [{\"IPAddress\": \"10.0.0.1\"}]}", "adapters[0].IPAddress"},
+        {"wrong flag", "{\"connectFails\": \"yes\"}", "connectFails"},
+    };
+    for (const BrokenFile& c : cases) {
+        QFile::remove(path);
+        if (!c.contents.isEmpty())
+            WriteAll(path, c.contents);
+        SimPlatform sim(path);
+        try {
+            sim.adapters().Connect();
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const PlatformError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.messagePart), std::string::npos) << c.name << ": " << e.what();
+        }
+        EXPECT_EQ(sim.identity().ComputerName(), "") << c.name;
+        EXPECT_FALSE(sim.identity().SetComputerName("NEW")) << c.name;
+        EXPECT_EQ(sim.adapters().ConnectionName("{a}"), "[?]") << c.name;
+        EXPECT_EQ(ReadAll(path), c.contents) << c.name;
+        EXPECT_EQ(QFile::exists(path), !c.contents.isEmpty()) << c.name;
+    }
+}
+
+TEST_F(SimStateFile, NoFileNamedIsAnError)
+{
+    SimPlatform sim(QString{});
+    EXPECT_THROW(sim.adapters().Connect(), PlatformError);
+}
+
+TEST_F(SimStateFile, AWriteThatFailsChangesNothing)
+{
+    SimState s;
+    s.hostName = "OLD";
+    const QString inMissingFolder = dir.filePath("gone/machine.json");
+    SimPlatform sim(path);
+    SaveSimState(path, s);
+    EXPECT_EQ(sim.identity().ComputerName(), "OLD");
+    EXPECT_THROW(SaveSimState(inMissingFolder, s), PlatformError);
+
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    const bool canStillWrite = QFile(dir.filePath("probe")).open(QIODevice::WriteOnly); // root ignores modes
+    if (!canStillWrite) {
+        EXPECT_THROW(sim.identity().SetComputerName("NEW"), PlatformError);
+        EXPECT_EQ(sim.identity().ComputerName(), "OLD");
+    }
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
+} // namespace quillon
