@@ -1,4 +1,5 @@
 #include "lang/LangText.h"
+#include "QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

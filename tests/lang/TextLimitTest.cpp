@@ -1,4 +1,5 @@
 #include "lang/TextLimit.h"
+#include "QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
