@@ -1,0 +1,156 @@
+#include "platform/linux/LinuxMachineIdentity.h"
+
+#include "platform/linux/AtomicFile.h"
+#include "platform/linux/SambaConfig.h"
+#include "platform/linux/WindowsErrorNumbers.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QFileInfo>
+#include <QtGlobal>
+#include <climits>
+#include <unistd.h>
+
+namespace quillon {
+
+namespace {
+
+constexpr qsizetype NetBiosNameLength = 15;
+constexpr qsizetype HostLabelLength = 63;
+constexpr int HostnamedTimeoutMs = 10000;
+
+const QString HostnamedService = QStringLiteral("org.freedesktop.hostname1");
+const QString HostnamedPath = QStringLiteral("/org/freedesktop/hostname1");
+
+QString kernelHostName()
+{
+    char buffer[HOST_NAME_MAX + 1] = {};
+    if (::gethostname(buffer, sizeof buffer - 1) != 0)
+        return {};
+    return QString::fromUtf8(buffer);
+}
+
+bool setKernelHostName(const QByteArray& name)
+{
+    return ::sethostname(name.constData(), static_cast<size_t>(name.size())) == 0;
+}
+
+// Asking for the bus when there is none only produces warnings; tests and minimal systems have none.
+bool systemBusMayExist()
+{
+    return qEnvironmentVariableIsSet("DBUS_SYSTEM_BUS_ADDRESS")
+        || QFileInfo::exists(QStringLiteral("/run/dbus/system_bus_socket"));
+}
+
+QDBusMessage hostnamedCall(const QString& interface, const QString& method, const QVariantList& arguments)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(HostnamedService, HostnamedPath, interface, method);
+    message.setArguments(arguments);
+    return QDBusConnection::systemBus().call(message, QDBus::Block, HostnamedTimeoutMs);
+}
+
+// hostnamed changes the name of its own UTS namespace; it is ours only when it sees our name.
+bool hostnamedServesThisHost()
+{
+    if (!systemBusMayExist() || !QDBusConnection::systemBus().isConnected())
+        return false;
+    const QDBusMessage reply = hostnamedCall(QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Get"), {HostnamedService, QStringLiteral("Hostname")});
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return false;
+    const QString seen = reply.arguments().front().value<QDBusVariant>().variant().toString();
+    return seen == kernelHostName();
+}
+
+bool isAsciiLetterOrDigit(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+} // namespace
+
+LinuxMachineIdentity::LinuxMachineIdentity(QString hostnameFile, QString sambaConfigFile)
+    : hostnameFile_(std::move(hostnameFile))
+    , sambaConfigFile_(std::move(sambaConfigFile))
+{
+}
+
+QString LinuxMachineIdentity::ComputerName() const
+{
+    return kernelHostName().section(u'.', 0, 0).left(NetBiosNameLength);
+}
+
+bool LinuxMachineIdentity::isValidHostLabel(const QString& name)
+{
+    if (name.isEmpty() || name.size() > HostLabelLength || name.startsWith(u'-') || name.endsWith(u'-'))
+        return false;
+    for (const QChar c : name) {
+        if (!isAsciiLetterOrDigit(c) && c != u'-')
+            return false;
+    }
+    return true;
+}
+
+bool LinuxMachineIdentity::SetComputerName(const QString& name)
+{
+    if (!isValidHostLabel(name))
+        return false;
+    if (hostnamedServesThisHost())
+        return setThroughHostnamed(name);
+    return setDirectly(name);
+}
+
+bool LinuxMachineIdentity::setThroughHostnamed(const QString& name) const
+{
+    const QString interface = HostnamedService;
+    const bool interactive = false;
+    if (hostnamedCall(interface, QStringLiteral("SetStaticHostname"), {name, interactive}).type()
+        != QDBusMessage::ReplyMessage)
+        return false;
+    return hostnamedCall(interface, QStringLiteral("SetHostname"), {name, interactive}).type()
+        == QDBusMessage::ReplyMessage;
+}
+
+bool LinuxMachineIdentity::setDirectly(const QString& name) const
+{
+    const QByteArray previous = kernelHostName().toUtf8();
+    if (!setKernelHostName(name.toLatin1()))
+        return false;
+    if (ReplaceFileAtomically(hostnameFile_, name.toLatin1() + '\n') != 0) {
+        // The name would not survive a restart: put the old one back so nothing is half done.
+        setKernelHostName(previous);
+        return false;
+    }
+    return true;
+}
+
+QString LinuxMachineIdentity::WorkgroupName() const
+{
+    return SambaConfig(sambaConfigFile_).globalValue(QStringLiteral("workgroup"));
+}
+
+bool LinuxMachineIdentity::isValidWorkgroupName(const QString& name)
+{
+    static const QString refused = QStringLiteral("\\/:*?\"<>|;=");
+    if (name.isEmpty() || name.size() > NetBiosNameLength)
+        return false;
+    // Samba trims a value, so surrounding blanks would not be read back.
+    if (name.front().isSpace() || name.back().isSpace())
+        return false;
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control || refused.contains(c))
+            return false;
+    }
+    return true;
+}
+
+std::int32_t LinuxMachineIdentity::JoinWorkgroup(const QString& name)
+{
+    if (!isValidWorkgroupName(name))
+        return static_cast<std::int32_t>(winerror::InvalidWorkgroupName);
+    const int error = SambaConfig(sambaConfigFile_).setGlobalValue(QStringLiteral("workgroup"), name);
+    return static_cast<std::int32_t>(windowsErrorFromErrno(error));
+}
+
+} // namespace quillon

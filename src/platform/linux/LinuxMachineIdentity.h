@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/MachineIdentity.h"
+
+namespace quillon {
+
+// PC name = the kernel's host name (through systemd-hostnamed where it runs, so that the static
+// name in /etc/hostname follows); workgroup = `workgroup` in [global] of smb.conf.
+//
+// The NetBIOS form of the host name is its first label cut to 15 characters; its letter case is
+// kept as the system has it (NetBIOS compares names without regard to case).
+class LinuxMachineIdentity : public MachineIdentity {
+public:
+    explicit LinuxMachineIdentity(QString hostnameFile = QStringLiteral("/etc/hostname"),
+                                  QString sambaConfigFile = QStringLiteral("/etc/samba/smb.conf"));
+
+    QString ComputerName() const override;
+    // The name must be one host name label: 1 to 63 letters, digits and hyphens, not beginning
+    // or ending with a hyphen.
+    bool SetComputerName(const QString& name) override;
+    // "" when smb.conf has no workgroup or cannot be read.
+    QString WorkgroupName() const override;
+    // 0 done, 5 access denied, 2695 invalid name, 3 when smb.conf's folder is missing, and the
+    // Windows number closest to the errno of any other failure.
+    std::int32_t JoinWorkgroup(const QString& name) override;
+
+    static bool isValidHostLabel(const QString& name);
+    // At most 15 characters; none of \ / : * ? " < > | ; = nor control characters, which
+    // Windows refuses in a workgroup name or which would change what else smb.conf says.
+    static bool isValidWorkgroupName(const QString& name);
+
+private:
+    bool setThroughHostnamed(const QString& name) const;
+    bool setDirectly(const QString& name) const;
+
+    QString hostnameFile_;
+    QString sambaConfigFile_;
+};
+
+} // namespace quillon
