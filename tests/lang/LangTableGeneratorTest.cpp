@@ -89,6 +89,18 @@ TEST_F(LangTableGenerator, BadLinesStopTheBuildNamingFileAndLine)
     }
 }
 
+TEST_F(LangTableGenerator, ReportsEveryBadLineOfEveryFileAtOnce)
+{
+    ASSERT_TRUE(dir.isValid());
+    const QString first = WriteDataFile(QStringLiteral("first.txt"), "1 \"a\"\n2 b\n3 \"c\"\n4 \"d\n");
+    const QString second = WriteDataFile(QStringLiteral("second.txt"), "1000 \"x\"\n");
+    const GeneratorRun run = Run({first, second});
+    EXPECT_NE(run.exitCode, 0);
+    for (const char* where : {"first.txt:2: error:", "first.txt:4: error:", "second.txt:1: error:"})
+        EXPECT_TRUE(run.errors.contains(QString::fromUtf8(where))) << where << " missing in: " << qPrintable(run.errors);
+    EXPECT_TRUE(run.output.isEmpty()) << "no table may be written from bad files";
+}
+
 TEST_F(LangTableGenerator, AMissingDataFileStopsTheBuild)
 {
     ASSERT_TRUE(dir.isValid());

@@ -127,14 +127,16 @@ std::optional<TextLine> ParseLine(std::string_view line)
     return TextLine{number, ParseQuotedText(line, quote)};
 }
 
-std::map<int, std::string> ReadDataFile(const std::string& path)
+// Reads one language; reports every bad line on stderr (so a translator sees all of them at
+// once) and returns false when there was any.
+bool ReadDataFile(const std::string& path, std::map<int, std::string>& texts)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::cerr << path << ": error: cannot open the language data file\n";
-        std::exit(1);
+        return false;
     }
-    std::map<int, std::string> texts;
+    bool valid = true;
     std::map<int, int> lineOfNumber;
     std::string line;
     int lineNumber = 0;
@@ -154,10 +156,10 @@ std::map<int, std::string> ReadDataFile(const std::string& path)
             texts.emplace(parsed->number, parsed->text);
         } catch (const DataFileError& error) {
             std::cerr << path << ":" << lineNumber << ": error: " << error.message << "\n";
-            std::exit(1);
+            valid = false;
         }
     }
-    return texts;
+    return valid;
 }
 
 // A C++ string literal of UTF-8 bytes; octal escapes for everything outside printable ASCII,
@@ -234,9 +236,12 @@ int main(int argc, char** argv)
         std::cerr << "usage: quillon_langgen <output.cpp> <language data file>...\n";
         return 2;
     }
-    std::vector<std::map<int, std::string>> languages;
+    std::vector<std::map<int, std::string>> languages(static_cast<std::size_t>(argc - 2));
+    bool valid = true;
     for (int i = 2; i < argc; ++i)
-        languages.push_back(ReadDataFile(argv[i]));
+        valid = ReadDataFile(argv[i], languages[static_cast<std::size_t>(i - 2)]) && valid;
+    if (!valid)
+        return 1;
     WriteTable(argv[1], TableSource(languages));
     return 0;
 }
