@@ -129,23 +129,28 @@ TEST_F(SimStateFile, NoFileNamedIsAnError)
     EXPECT_THROW(sim.adapters().Connect(), PlatformError);
 }
 
-TEST_F(SimStateFile, AWriteThatFailsChangesNothing)
+TEST_F(SimStateFile, AStateThatCannotBeWrittenIsAnError)
+{
+    EXPECT_THROW(SaveSimState(dir.filePath("gone/machine.json"), SimState{}), PlatformError);
+}
+
+TEST_F(SimStateFile, AChangeThatCannotBeWrittenDoesNotCount)
 {
     SimState s;
     s.hostName = "OLD";
-    const QString inMissingFolder = dir.filePath("gone/machine.json");
-    SimPlatform sim(path);
     SaveSimState(path, s);
+    SimPlatform sim(path);
     EXPECT_EQ(sim.identity().ComputerName(), "OLD");
-    EXPECT_THROW(SaveSimState(inMissingFolder, s), PlatformError);
 
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-    const bool canStillWrite = QFile(dir.filePath("probe")).open(QIODevice::WriteOnly); // root ignores modes
-    if (!canStillWrite) {
+    const bool modesHold = !QFile(dir.filePath("probe")).open(QIODevice::WriteOnly);
+    if (modesHold) {
         EXPECT_THROW(sim.identity().SetComputerName("NEW"), PlatformError);
         EXPECT_EQ(sim.identity().ComputerName(), "OLD");
     }
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!modesHold)
+        GTEST_SKIP() << "file modes do not bind this user (root)";
 }
 
 } // namespace
