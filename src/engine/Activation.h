@@ -15,18 +15,23 @@ struct ActivationState {
     bool StopFlag = false;
     bool HadError = false;
     bool SilentRun = false;
-    bool Running = false; // an activation is under way (a second request is refused)
+    bool Running = false; // an activation is under way or handed over (a second one is refused)
 };
 
 ActivationState& TheActivationState();
 
 // Applies the profile named by TheActivationState().ProfileToActivate from settingsPath to the
-// machine, reporting into view. Runs on the UI thread; processes events while it works.
+// machine, reporting into view. Runs on the UI thread; processes events while it works. An error
+// that stops it (service unreachable, settings.ini not writable, an address without a mask, a
+// failed name-server list) shows "Error" on the line under way, with the error's text as that
+// line's tooltip (the address line when no group has started yet), and ends in the done state.
 void RunActivation(Platform& platform, ActivationView& view, const QString& settingsPath,
                    StartMode mode);
 
-// Hands RunActivation to the UI thread from a worker and ends with it. Frees itself.
-void StartActivationWorker(Platform& platform, ActivationView& view, const QString& settingsPath,
+// Hands RunActivation for the current ProfileToActivate to the UI thread from a worker that ends
+// with it and frees itself. Returns false, starting nothing, while an activation is under way;
+// the caller then only brings the dialog to the front.
+bool StartActivationWorker(Platform& platform, ActivationView& view, const QString& settingsPath,
                            StartMode mode);
 
 } // namespace quillon

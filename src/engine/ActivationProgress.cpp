@@ -1,0 +1,78 @@
+#include "engine/ActivationProgress.h"
+
+#include "engine/Activation.h"
+#include "engine/ActivationView.h"
+#include "lang/LangText.h"
+
+namespace quillon {
+
+ActivationProgress::ActivationProgress(ActivationView& view, ActivationState& state, StartMode mode)
+    : view_(view), state_(state), mode_(mode)
+{
+}
+
+void ActivationProgress::StartProgress()
+{
+    view_.SetButtonText(LangText(9));
+    state_.StopFlag = false;
+    state_.HadError = false;
+    view_.ProcessPendingEvents();
+}
+
+void ActivationProgress::ShowResult(const QString& line, StepCode code)
+{
+    const ResultWord word = ResultWordFor(code);
+    view_.SetResult(line, word.text, word.colour);
+    if (word.isError)
+        state_.HadError = true;
+    if (code == step::UnderWay)
+        lineUnderWay_ = line;
+    else if (line == lineUnderWay_)
+        lineUnderWay_.clear();
+    view_.ProcessPendingEvents();
+}
+
+void ActivationProgress::ShowText(const QString& line, const QString& text)
+{
+    view_.SetResultText(line, text);
+}
+
+void ActivationProgress::ShowMessage(const QString& text)
+{
+    view_.ShowMessage(text);
+}
+
+void ActivationProgress::ShowCancelled()
+{
+    view_.SetCaption(LangText(126));
+}
+
+bool ActivationProgress::CancelRequested()
+{
+    if (!state_.StopFlag)
+        return false;
+    ShowCancelled();
+    return true;
+}
+
+void ActivationProgress::FinishProgress()
+{
+    state_.StopFlag = true;
+    view_.SetButtonText(LangText(902));
+    view_.SetStatusText(LangText(127));
+    if (state_.SilentRun && !state_.HadError) {
+        view_.Close();
+        if (mode_ == StartMode::ActivateSilent)
+            view_.EndProgram();
+    }
+}
+
+void ActivationProgress::FailAndFinish(const std::exception& error)
+{
+    const QString line = lineUnderWay_.isEmpty() ? ResultLine::IP : lineUnderWay_;
+    view_.SetResultToolTip(line, QString::fromUtf8(error.what()));
+    ShowResult(line, step::Failed);
+    FinishProgress();
+}
+
+} // namespace quillon

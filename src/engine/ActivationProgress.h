@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/ResultTable.h"
+#include "engine/StartMode.h"
+
+#include <QString>
+#include <exception>
+
+namespace quillon {
+
+class ActivationView;
+struct ActivationState;
+
+// The activation's side of the progress dialog: result words, the stop request, the end state.
+class ActivationProgress {
+public:
+    ActivationProgress(ActivationView& view, ActivationState& state, StartMode mode);
+
+    void StartProgress();
+    void ShowResult(const QString& line, StepCode code);
+    // Replaces a line's text and keeps its colour.
+    void ShowText(const QString& line, const QString& text);
+    void ShowMessage(const QString& text);
+    void ShowCancelled();
+    // True, after showing "Cancelled", when the dialog's button asked for a stop.
+    bool CancelRequested();
+    void FinishProgress();
+    // An error that stopped the activation: the line under way (else the address line) shows
+    // "Error" with the error's text as its tooltip, and the activation ends.
+    void FailAndFinish(const std::exception& error);
+
+private:
+    ActivationView& view_;
+    ActivationState& state_;
+    StartMode mode_;
+    QString lineUnderWay_;
+};
+
+} // namespace quillon

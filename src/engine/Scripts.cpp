@@ -1,0 +1,80 @@
+#include "engine/Scripts.h"
+
+#include "engine/ActivationProgress.h"
+#include "engine/ActivationView.h"
+#include "lang/LangText.h"
+#include "platform/Shell.h"
+#include "settings/SettingsPath.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <limits>
+
+namespace quillon {
+
+bool IsRelativePath(const QString& path)
+{
+    if (path.startsWith(QLatin1Char('/')))
+        return false;
+    if (path.size() < 2)
+        return true;
+    return path.at(1) != QLatin1Char(':') && !path.startsWith(QLatin1String("\\\\"));
+}
+
+QString ProgramFolderPath(const QString& relativePath)
+{
+    return SettingsFolder() + relativePath;
+}
+
+void WaitWithMessages(qint64 milliseconds)
+{
+    if (milliseconds <= 0 || QCoreApplication::closingDown())
+        return;
+    // A single-shot timer takes an int; a longer pause ends at its largest value (about 24 days).
+    const int timeout = static_cast<int>(
+        std::min<qint64>(milliseconds, std::numeric_limits<int>::max()));
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
+    timer.start(timeout);
+    loop.exec();
+}
+
+QString WaitingText(int seconds)
+{
+    return LangText(133) + QStringLiteral(": ") + QString::number(seconds) + LangText(134);
+}
+
+StepCode StartScript(Shell& shell, const QString& path)
+{
+    const QString file = IsRelativePath(path) ? ProgramFolderPath(path) : path;
+    return shell.StartFile(file) ? step::Done : step::Failed;
+}
+
+void RunBeforeScript(ActivationProgress& progress, Shell& shell, const QString& path,
+                     int delaySeconds)
+{
+    const StepCode code = path.isEmpty() ? step::Done : StartScript(shell, path);
+    progress.ShowResult(ResultLine::Script, code);
+    progress.ShowText(ResultLine::Script, WaitingText(delaySeconds));
+    WaitWithMessages(qint64{delaySeconds} * 1000);
+}
+
+void RunAfterScript(ActivationProgress& progress, Shell& shell, const QString& path,
+                    int delaySeconds)
+{
+    StepCode code = step::Done;
+    if (!path.isEmpty()) {
+        progress.ShowText(ResultLine::Script, WaitingText(delaySeconds));
+        WaitWithMessages(qint64{delaySeconds} * 1000);
+        code = StartScript(shell, path);
+    }
+    progress.ShowResult(ResultLine::Script, code);
+}
+
+} // namespace quillon

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/ResultTable.h"
+
+#include <QString>
+
+namespace quillon {
+
+class ActivationProgress;
+class Shell;
+
+// True unless the path names a drive ("C:..."), a network share ("\\server..."), or, on this
+// system, starts at the root ("/..."). Shorter than two characters counts as relative.
+bool IsRelativePath(const QString& path);
+// A relative path taken from the folder that holds settings.ini.
+QString ProgramFolderPath(const QString& relativePath);
+
+// Returns after the time, or at once when the application quits; events are processed meanwhile.
+void WaitWithMessages(qint64 milliseconds);
+
+// "Wait: 5sec" in the current language.
+QString WaitingText(int seconds);
+
+// Starts the script file without waiting for it: 0 when it started, -3 otherwise.
+StepCode StartScript(Shell& shell, const QString& path);
+
+// The first group of an activation: the before script, its result, and its pause.
+void RunBeforeScript(ActivationProgress& progress, Shell& shell, const QString& path,
+                     int delaySeconds);
+// The last group: the pause and the after script, when there is one.
+void RunAfterScript(ActivationProgress& progress, Shell& shell, const QString& path,
+                    int delaySeconds);
+
+} // namespace quillon

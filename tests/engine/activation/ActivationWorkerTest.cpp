@@ -1,0 +1,70 @@
+#include "ActivationFixture.h"
+#include "engine/ThreadAuslagerung.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QPointer>
+
+namespace quillon {
+namespace {
+
+class ActivationWorker : public ActivationFixture {
+protected:
+    void ProcessEventsUntilDone()
+    {
+        QDeadlineTimer deadline(30'000);
+        while (state.Running && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+};
+
+TEST_F(ActivationWorker, RunsTheActivationOnTheUIThreadAsOneTask)
+{
+    WriteProfile({"chkDNS=1", "DNSradio=0"});
+    sim = std::make_unique<SimPlatform>(machine);
+    Qt::HANDLE runOn = nullptr;
+    view.DoAfter("button Cancel", [&] { runOn = QThread::currentThreadId(); });
+    ASSERT_TRUE(StartActivationWorker(*sim, view, settingsPath, StartMode::Normal));
+    EXPECT_TRUE(view.calls().isEmpty()); // taken up only when events are processed
+    ProcessEventsUntilDone();
+    EXPECT_EQ(runOn, QThread::currentThreadId());
+    EXPECT_EQ(view.lastResult(ResultLine::DNS), "OK green");
+    EXPECT_TRUE(view.calls().endsWith("status Done"));
+}
+
+TEST_F(ActivationWorker, SecondRequestWhileOneRunsIsRefusedAndChangesNothing)
+{
+    WriteProfile({"chkDNS=1", "DNSradio=0"});
+    sim = std::make_unique<SimPlatform>(machine);
+    bool secondAccepted = true;
+    view.DoAfter("result lblDNSResult ...", [&] {
+        state.ProfileToActivate = QStringLiteral("4");
+        secondAccepted = StartActivationWorker(*sim, view, settingsPath, StartMode::Normal);
+    });
+    ASSERT_TRUE(StartActivationWorker(*sim, view, settingsPath, StartMode::Normal));
+    // A refused request before the hand-over does not change the profile either.
+    state.ProfileToActivate = QStringLiteral("3");
+    EXPECT_FALSE(StartActivationWorker(*sim, view, settingsPath, StartMode::Normal));
+    ProcessEventsUntilDone();
+    EXPECT_FALSE(secondAccepted);
+    EXPECT_EQ(view.callsStartingWith("caption"), QStringList{"caption Office"});
+    EXPECT_EQ(view.callsStartingWith("button Cancel").size(), 1);
+    EXPECT_EQ(CallsOf("SetDNSServerSearchOrder").size(), 1);
+    EXPECT_FALSE(state.Running);
+    EXPECT_TRUE(StartActivationWorker(*sim, view, settingsPath, StartMode::Normal));
+    ProcessEventsUntilDone();
+}
+
+TEST_F(ActivationWorker, WorkerFreesItselfWhenItHasEnded)
+{
+    bool ran = false;
+    QPointer<ThreadAuslagerung> worker = new ThreadAuslagerung([&] { ran = true; });
+    QDeadlineTimer deadline(30'000);
+    while (worker && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(worker.isNull());
+}
+
+} // namespace
+} // namespace quillon

@@ -1,0 +1,106 @@
+#include "RecordingView.h"
+
+#include "engine/Activation.h"
+
+#include <QCoreApplication>
+
+namespace quillon {
+
+namespace {
+
+QString ColourName(ResultColour colour)
+{
+    switch (colour) {
+    case ResultColour::Green:
+        return QStringLiteral("green");
+    case ResultColour::Red:
+        return QStringLiteral("red");
+    case ResultColour::WindowText:
+        break;
+    }
+    return QStringLiteral("window");
+}
+
+} // namespace
+
+RecordingView::RecordingView(ActivationState& state) : state_(state) {}
+
+void RecordingView::SetCaption(const QString& caption) { record("caption " + caption); }
+void RecordingView::SetButtonText(const QString& text) { record("button " + text); }
+void RecordingView::SetStatusText(const QString& text) { record("status " + text); }
+
+void RecordingView::SetResult(const QString& line, const QString& text, ResultColour colour)
+{
+    record("result " + line + " " + text + " " + ColourName(colour));
+}
+
+void RecordingView::SetResultText(const QString& line, const QString& text)
+{
+    record("text " + line + " " + text);
+}
+
+void RecordingView::SetResultToolTip(const QString& line, const QString& tip)
+{
+    record("tip " + line + " " + tip);
+}
+
+void RecordingView::ShowMessage(const QString& text) { record("message " + text); }
+
+void RecordingView::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+
+void RecordingView::Close() { record(QStringLiteral("close")); }
+void RecordingView::EndProgram() { record(QStringLiteral("end")); }
+
+void RecordingView::PressButtonAfter(const QString& call)
+{
+    DoAfter(call, [this] { PressButton(); });
+}
+
+void RecordingView::DoAfter(const QString& call, std::function<void()> action)
+{
+    trigger_ = call;
+    action_ = std::move(action);
+}
+
+void RecordingView::PressButton()
+{
+    if (state_.StopFlag)
+        Close();
+    else
+        state_.StopFlag = true;
+}
+
+void RecordingView::Reset()
+{
+    calls_.clear();
+    trigger_.clear();
+    action_ = nullptr;
+}
+
+QStringList RecordingView::callsStartingWith(const QString& prefix) const
+{
+    QStringList matching;
+    for (const QString& call : calls_)
+        if (call.startsWith(prefix))
+            matching.append(call);
+    return matching;
+}
+
+QString RecordingView::lastResult(const QString& line) const
+{
+    const QString prefix = "result " + line + " ";
+    const QStringList results = callsStartingWith(prefix);
+    return results.isEmpty() ? QString() : results.last().mid(prefix.size());
+}
+
+void RecordingView::record(const QString& call)
+{
+    calls_.append(call);
+    if (action_ && call.startsWith(trigger_)) {
+        const std::function<void()> action = std::move(action_);
+        action_ = nullptr;
+        action();
+    }
+}
+
+} // namespace quillon
