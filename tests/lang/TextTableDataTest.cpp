@@ -105,6 +105,13 @@ TEST_F(TextTableData, ProductNameStaysInItsTexts)
     }
 }
 
+// The adapter error message drops the first four characters of text 214.
+TEST_F(TextTableData, NoAdapterTextStartsWithTheMarkerThatIsCutOff)
+{
+    for (const auto& [index, texts] : languages)
+        EXPECT_TRUE(texts.at(214).startsWith(QStringLiteral("[!] "))) << Where(index, 214);
+}
+
 TEST_F(TextTableData, TextsFitTheLimitAndHaveNoControlCharacters)
 {
     for (const auto& [index, texts] : languages) {
