@@ -1,0 +1,100 @@
+#include "app/SingleInstance.h"
+
+#include <QDir>
+#include <QLocalSocket>
+#include <QtGlobal>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+namespace quillon {
+
+namespace {
+
+constexpr int kWakeTimeoutMs = 1000;
+
+QString PerUserName(const QString& instanceName)
+{
+    return instanceName + QLatin1Char('-') + QString::number(::getuid());
+}
+
+} // namespace
+
+QString SingleInstanceFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (!runtime.isEmpty())
+            return runtime;
+    }
+    return QDir::tempPath();
+}
+
+SingleInstance::SingleInstance(const QString& runtimeFolder, const QString& instanceName)
+    : lockPath_(QDir(runtimeFolder).filePath(PerUserName(instanceName) + QStringLiteral(".lock")))
+    , serverName_(QDir(runtimeFolder).filePath(PerUserName(instanceName) + QStringLiteral(".socket")))
+    , lock_(lockPath_)
+{
+    // Only a dead owner makes the lock stale; a long-running first instance must keep it.
+    lock_.setStaleLockTime(0);
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (server_)
+        server_->close();
+    if (lock_.isLocked())
+        lock_.unlock();
+}
+
+bool SingleInstance::TryBecomeFirst()
+{
+    // tryLock removes a lock whose process has gone (a crash, a kill) and takes it.
+    if (!lock_.tryLock(0)) {
+        if (lock_.error() == QLockFile::LockFailedError)
+            return false;
+        // A folder we cannot write must not keep the program from starting at all.
+        qWarning("Quillon: cannot create %s; a second start will not be noticed",
+                 qPrintable(lockPath_));
+    }
+    Listen();
+    return true;
+}
+
+void SingleInstance::Listen()
+{
+    // We hold the lock, so a socket file left behind belongs to a dead instance.
+    QLocalServer::removeServer(serverName_);
+    server_ = std::make_unique<QLocalServer>();
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(server_.get(), &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* knock = server_->nextPendingConnection()) {
+            connect(knock, &QLocalSocket::disconnected, knock, &QObject::deleteLater);
+            knock->disconnectFromServer();
+            emit wakeRequested();
+        }
+    });
+    server_->listen(serverName_);
+}
+
+void SingleInstance::WakeFirstInstance() const
+{
+    QLocalSocket socket;
+    socket.connectToServer(serverName_);
+    if (!socket.waitForConnected(kWakeTimeoutMs))
+        return;
+    // The connection itself is the message.
+    socket.disconnectFromServer();
+}
+
+QString SingleInstance::LockFilePath() const
+{
+    return lockPath_;
+}
+
+QString SingleInstance::ServerName() const
+{
+    return serverName_;
+}
+
+} // namespace quillon

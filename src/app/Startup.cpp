@@ -1,0 +1,162 @@
+#include "app/Startup.h"
+
+#include "app/ForceForegroundWindow.h"
+#include "app/HeadlessDisplay.h"
+#include "app/QuillonApplication.h"
+#include "app/SingleInstance.h"
+#include "engine/Activation.h"
+#include "lang/LangText.h"
+#include "platform/Platform.h"
+#include "platform/PlatformChoice.h"
+#include "settings/GlobalSettings.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsPath.h"
+#include "ui/dialogs/ConsoleResultEcho.h"
+#include "ui/dialogs/Tactivatingform.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace quillon {
+
+namespace {
+
+const QString kApplicationTitle = QStringLiteral("Quillon");
+const QString kHelpFile = QStringLiteral("QLN-Help/qln2help_en.htm");
+
+void WriteLine(std::FILE* stream, const QString& text)
+{
+    std::fprintf(stream, "%s\n", qPrintable(text));
+    std::fflush(stream);
+}
+
+} // namespace
+
+Startup::Startup(QuillonApplication& app)
+    : app_(app)
+    , commandLine_(ReadCommandLine(app.arguments()))
+{
+}
+
+Startup::~Startup() = default;
+
+int Startup::Run()
+{
+    if (!BecomeOnlyInstance())
+        return 0;
+    platform_ = CreatePlatformFromEnvironment();
+    SetTitleAndHelpFile();
+    if (!AdministratorCheckLetsStartupContinue())
+        return 0;
+
+    const bool activating = IsActivationMode(commandLine_.mode);
+    settingsPath_ = SettingsPath();
+    // Judged on the file as it was given, before the main window adds missing sections.
+    if (activating && !NamesExistingProfile(commandLine_.profile, settingsPath_)) {
+        WriteLine(stderr, NoSuchProfileText());
+        return kNoSuchProfileStatus;
+    }
+
+    SelectStoredLanguage();
+    windows_ = CreateWindows(commandLine_.mode, TheActivationState());
+    ReactToSecondStarts();
+    if (activating)
+        StartCommandLineActivation();
+    return app_.exec();
+}
+
+bool Startup::BecomeOnlyInstance()
+{
+    instance_ = std::make_unique<SingleInstance>(SingleInstanceFolder(), kInstanceName);
+    if (instance_->TryBecomeFirst())
+        return true;
+    instance_->WakeFirstInstance();
+    return false;
+}
+
+bool Startup::AdministratorCheckLetsStartupContinue()
+{
+    // Users without administrator rights get their start check here (it may restart the
+    // program under the stored account and end this instance). Until the administrator dialog
+    // exists, start-up goes on as it does for an administrator.
+    return true;
+}
+
+void Startup::SetTitleAndHelpFile()
+{
+    QCoreApplication::setApplicationName(kApplicationTitle);
+    app_.setProperty("helpFile", kHelpFile);
+}
+
+void Startup::SelectStoredLanguage()
+{
+    SelectLanguage(ReadGlobalSettings(IniFile(settingsPath_)).language);
+}
+
+void Startup::ReactToSecondStarts()
+{
+    QObject::connect(instance_.get(), &SingleInstance::wakeRequested, &app_,
+                     [this] { BringToFrontForSecondStart(); });
+}
+
+void Startup::BringToFrontForSecondStart()
+{
+    if (app_.IsHeadless())
+        WriteLine(stdout, QStringLiteral("Quillon: a second start was turned away"));
+    if (QWidget* window = FrontWindow())
+        ForceForegroundWindow(*window);
+}
+
+QWidget* Startup::FrontWindow() const
+{
+    if (IsActivationMode(commandLine_.mode))
+        return windows_.progress.get();
+    return nullptr;
+}
+
+void Startup::StartCommandLineActivation()
+{
+    Tactivatingform& dialog = *windows_.progress;
+    QObject::connect(&dialog, &Tactivatingform::programEndRequested, &app_,
+                     [this] { QCoreApplication::exit(ActivationExitStatus()); });
+    ActivationView* view = &dialog;
+    if (app_.IsHeadless()) {
+        // Nobody can click "OK": the run ends with its end state.
+        echo_ = std::make_unique<ConsoleResultEcho>(
+            dialog, stdout, stderr, [this] { QCoreApplication::exit(ActivationExitStatus()); });
+        view = echo_.get();
+    }
+    dialog.SetCentreOver(nullptr);
+    TheActivationState().ProfileToActivate = *commandLine_.profile;
+    dialog.show();
+    StartActivationWorker(*platform_, *view, settingsPath_, commandLine_.mode);
+}
+
+QString Startup::NoSuchProfileText() const
+{
+    if (!commandLine_.profile)
+        return QStringLiteral("Quillon: no profile number given; nothing applied");
+    return QStringLiteral("Quillon: no profile \"%1\" in %2; nothing applied")
+        .arg(*commandLine_.profile, settingsPath_);
+}
+
+int Startup::ActivationExitStatus() const
+{
+    return TheActivationState().HadError ? 1 : 0;
+}
+
+int RunQuillon(int argc, char** argv)
+{
+    const bool headless = PrepareHeadlessDisplay();
+    QuillonApplication app(argc, argv, headless);
+    try {
+        Startup startup(app);
+        return startup.Run();
+    } catch (const std::exception& error) {
+        // Start-up itself failed (e.g. settings.ini cannot be written); the report says why.
+        app.ReportError(QString::fromLocal8Bit(error.what()));
+        return 1;
+    }
+}
+
+} // namespace quillon

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/StartMode.h"
+
+#include <memory>
+
+namespace quillon {
+
+struct ActivationState;
+class Tactivatingform;
+
+// The program's windows, each made once at start-up and kept for the whole run. Members are
+// destroyed in reverse order, the first-made window last.
+struct AppWindows {
+    std::unique_ptr<Tactivatingform> progress;
+
+    AppWindows();
+    ~AppWindows();
+    AppWindows(AppWindows&&) noexcept;
+    AppWindows& operator=(AppWindows&&) noexcept;
+};
+
+// Makes the windows in their fixed order. With -a and -as the progress dialog comes first and
+// is the program's main window; otherwise the main window comes first and the progress dialog
+// is centred over it.
+AppWindows CreateWindows(StartMode mode, ActivationState& state);
+
+} // namespace quillon

@@ -1,0 +1,282 @@
+#include "ui/dialogs/Tactivatingform.h"
+
+#include "engine/Activation.h"
+#include "lang/LangText.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+namespace quillon {
+
+namespace {
+
+constexpr int kClientWidth = 282;
+constexpr int kClientHeight = 228;
+constexpr int kMargin = 8;
+constexpr int kLineHeight = 16;
+constexpr int kFirstRowTop = 32;
+constexpr int kCaptionWidth = 132;
+constexpr int kColumnGap = 8;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 25;
+constexpr int kButtonTop = 190;
+
+struct RowSpec {
+    const char* captionName;
+    const char* resultName;
+    QString (*captionText)();
+};
+
+const RowSpec kRows[] = {
+    {"lblIP", "lblIPResult", [] { return LangText(900) + QStringLiteral(" + ") + LangText(41); }},
+    {"lblGateway", "lblGatewayResult", [] { return LangText(42); }},
+    {"lblDNS", "lblDNSResult", [] { return LangText(901); }},
+    {"lblComputername", "lblComputernameResult", [] { return LangText(45); }},
+    {"lblWorkgroup", "lblWorkgroupResult", [] { return LangText(46); }},
+    {"lblDNSDomain", "lblDNSDomainResult", [] { return QStringLiteral("DNS ") + LangText(47); }},
+    {"lblWINS", "lblWINSResult", [] { return QStringLiteral("WINS"); }},
+    {"lblPrinter", "lblPrinterResult", [] { return LangText(49); }},
+    {"lblScript", "lblScriptResult", [] { return QStringLiteral("Script"); }},
+};
+
+void SetTextColour(QLabel* label, const QColor& colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+QFont DialogFont()
+{
+    QFont font = QApplication::font();
+    const QString preferred = QStringLiteral("Tahoma");
+    if (QFontDatabase::hasFamily(preferred))
+        font.setFamily(preferred);
+    font.setPointSize(8);
+    return font;
+}
+
+} // namespace
+
+QColor ResultGreen()
+{
+    return QColor(0, 128, 0);
+}
+
+QColor ResultRed()
+{
+    return QColor(255, 0, 0);
+}
+
+Tactivatingform::Tactivatingform(ActivationState& state, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    , state_(state)
+{
+    setObjectName(QStringLiteral("activatingform"));
+    // The program decides when closing this window ends it, not Qt's last-window rule.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFont(DialogFont());
+    setFixedSize(kClientWidth, kClientHeight);
+
+    lblWait_ = new QLabel(this);
+    lblWait_->setObjectName(QStringLiteral("lblWait"));
+    lblWait_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    lblWait_->setGeometry(kMargin, kMargin, kClientWidth - 2 * kMargin, kLineHeight);
+
+    BuildRows();
+
+    btnClose_ = new QPushButton(this);
+    btnClose_->setObjectName(QStringLiteral("btnClose"));
+    btnClose_->setGeometry((kClientWidth - kButtonWidth) / 2, kButtonTop, kButtonWidth,
+                           kButtonHeight);
+    btnClose_->setDefault(true);
+    connect(btnClose_, &QPushButton::clicked, this, &Tactivatingform::btnCloseClick);
+}
+
+void Tactivatingform::BuildRows()
+{
+    QFont bold = font();
+    bold.setBold(true);
+    const int resultLeft = kMargin + kCaptionWidth + kColumnGap;
+    const int resultWidth = kClientWidth - resultLeft - kMargin;
+    int top = kFirstRowTop;
+    for (const RowSpec& spec : kRows) {
+        Row row{new QLabel(this), new QLabel(this)};
+        row.caption->setObjectName(QString::fromLatin1(spec.captionName));
+        row.caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row.caption->setGeometry(kMargin, top, kCaptionWidth, kLineHeight);
+        row.result->setObjectName(QString::fromLatin1(spec.resultName));
+        row.result->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        row.result->setFont(bold);
+        row.result->setGeometry(resultLeft, top, resultWidth, kLineHeight);
+        rows_.append(row);
+        rowsByResultName_.insert(row.result->objectName(), row);
+        top += kLineHeight;
+    }
+}
+
+void Tactivatingform::SetCentreOver(QWidget* window)
+{
+    centreOver_ = window;
+}
+
+void Tactivatingform::SetProgramMainWindow(bool isMainWindow)
+{
+    programMainWindow_ = isMainWindow;
+}
+
+bool Tactivatingform::IsProgramMainWindow() const
+{
+    return programMainWindow_;
+}
+
+void Tactivatingform::ShowAndRaise()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+QString Tactivatingform::RowCaption(const QString& resultLine) const
+{
+    const auto row = rowsByResultName_.constFind(resultLine);
+    return row == rowsByResultName_.constEnd() ? QString() : row->caption->text();
+}
+
+void Tactivatingform::SetCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+}
+
+void Tactivatingform::SetButtonText(const QString& text)
+{
+    btnClose_->setText(text);
+}
+
+void Tactivatingform::SetStatusText(const QString& text)
+{
+    lblWait_->setText(text);
+}
+
+void Tactivatingform::SetResult(const QString& line, const QString& text, ResultColour colour)
+{
+    if (QLabel* label = ResultLabel(line)) {
+        label->setText(text);
+        SetTextColour(label, ColourOf(colour));
+    }
+}
+
+void Tactivatingform::SetResultText(const QString& line, const QString& text)
+{
+    if (QLabel* label = ResultLabel(line))
+        label->setText(text);
+}
+
+void Tactivatingform::SetResultToolTip(const QString& line, const QString& tip)
+{
+    if (QLabel* label = ResultLabel(line))
+        label->setToolTip(tip);
+}
+
+void Tactivatingform::ShowMessage(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Ok, this);
+    box.exec();
+}
+
+void Tactivatingform::ProcessPendingEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void Tactivatingform::Close()
+{
+    close();
+}
+
+void Tactivatingform::EndProgram()
+{
+    emit programEndRequested();
+}
+
+void Tactivatingform::btnCloseClick()
+{
+    if (state_.StopFlag)
+        close();
+    else
+        state_.StopFlag = true;
+}
+
+void Tactivatingform::FormShow()
+{
+    ApplyRowCaptions();
+    setWindowTitle(LangText(125));
+    lblWait_->setText(LangText(119));
+    for (const Row& row : rows_)
+        SetTextColour(row.result, QColor(Qt::black));
+    for (const Row& row : rows_)
+        row.result->clear();
+}
+
+void Tactivatingform::ApplyRowCaptions()
+{
+    for (qsizetype i = 0; i < rows_.size(); ++i)
+        rows_[i].caption->setText(kRows[i].captionText());
+}
+
+void Tactivatingform::showEvent(QShowEvent* event)
+{
+    // The window system's own show events (e.g. un-minimising) are no new showing.
+    if (!event->spontaneous()) {
+        FormShow();
+        CentreOnShow();
+    }
+    QWidget::showEvent(event);
+}
+
+void Tactivatingform::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (programMainWindow_)
+        emit programEndRequested();
+}
+
+void Tactivatingform::CentreOnShow()
+{
+    QRect area;
+    if (centreOver_ && centreOver_->isVisible())
+        area = centreOver_->frameGeometry();
+    else if (QScreen* shown = screen())
+        area = shown->availableGeometry();
+    if (area.isValid())
+        move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+QLabel* Tactivatingform::ResultLabel(const QString& line) const
+{
+    const auto row = rowsByResultName_.constFind(line);
+    return row == rowsByResultName_.constEnd() ? nullptr : row->result;
+}
+
+QColor Tactivatingform::ColourOf(ResultColour colour) const
+{
+    switch (colour) {
+    case ResultColour::Green:
+        return ResultGreen();
+    case ResultColour::Red:
+        return ResultRed();
+    case ResultColour::WindowText:
+        break;
+    }
+    return palette().color(QPalette::WindowText);
+}
+
+} // namespace quillon

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "engine/ActivationView.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace quillon {
+
+struct ActivationState;
+
+// The progress dialog every activation reports into: one caption and one result word per group
+// of settings, and a button that first asks the activation to stop and then closes the dialog.
+class Tactivatingform : public QWidget, public ActivationView {
+    Q_OBJECT
+public:
+    explicit Tactivatingform(ActivationState& state, QWidget* parent = nullptr);
+
+    // The window the dialog is centred over each time it is shown; none: centred on the screen.
+    void SetCentreOver(QWidget* window);
+    // As the program's main window (started with -a or -as) closing the dialog ends the program.
+    void SetProgramMainWindow(bool isMainWindow);
+    bool IsProgramMainWindow() const;
+
+    // Shows the dialog (resetting it when it was hidden) or, when it is already visible,
+    // brings it to the front as it stands.
+    void ShowAndRaise();
+
+    // The caption of the row that a result label belongs to, e.g. "IP + Subnet Mask".
+    QString RowCaption(const QString& resultLine) const;
+
+    void SetCaption(const QString& caption) override;
+    void SetButtonText(const QString& text) override;
+    void SetStatusText(const QString& text) override;
+    void SetResult(const QString& line, const QString& text, ResultColour colour) override;
+    void SetResultText(const QString& line, const QString& text) override;
+    void SetResultToolTip(const QString& line, const QString& tip) override;
+    void ShowMessage(const QString& text) override;
+    void ProcessPendingEvents() override;
+    void Close() override;
+    void EndProgram() override;
+
+    void btnCloseClick();
+    void FormShow();
+
+signals:
+    // The dialog as the program's main window was closed, or the activation asked to end.
+    void programEndRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct Row {
+        QLabel* caption;
+        QLabel* result;
+    };
+
+    void BuildRows();
+    void ApplyRowCaptions();
+    void CentreOnShow();
+    QLabel* ResultLabel(const QString& line) const;
+    QColor ColourOf(ResultColour colour) const;
+
+    ActivationState& state_;
+    QPointer<QWidget> centreOver_;
+    bool programMainWindow_ = false;
+    QLabel* lblWait_ = nullptr;
+    QPushButton* btnClose_ = nullptr;
+    QList<Row> rows_;
+    QHash<QString, Row> rowsByResultName_;
+};
+
+// Colours of the result words.
+QColor ResultGreen();
+QColor ResultRed();
+
+} // namespace quillon

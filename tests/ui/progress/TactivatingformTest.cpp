@@ -1,0 +1,315 @@
+#include "engine/Activation.h"
+#include "lang/LangText.h"
+#include "platform/sim/SimPlatform.h"
+#include "ui/dialogs/ConsoleResultEcho.h"
+#include "ui/dialogs/Tactivatingform.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace quillon;
+
+namespace {
+
+const QStringList kResultNames = {
+    "lblIPResult",        "lblGatewayResult",   "lblDNSResult",
+    "lblComputernameResult", "lblWorkgroupResult", "lblDNSDomainResult",
+    "lblWINSResult",      "lblPrinterResult",   "lblScriptResult"};
+
+QColor TextColour(const QLabel* label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+// The simulated machine with one adapter, and a settings.ini whose profile 0 uses it.
+struct ActivationFixture {
+    QTemporaryDir dir;
+    SimPlatform platform{MachineWithOneAdapter()};
+
+    static SimState MachineWithOneAdapter()
+    {
+        SimState state;
+        SimAdapter adapter;
+        adapter.settingId = "{sim0}";
+        adapter.caption = "[00000001] Sim adapter";
+        adapter.ipAddress = QStringList{"10.0.0.1"};
+        adapter.ipSubnet = QStringList{"255.0.0.0"};
+        state.adapters.append(adapter);
+        return state;
+    }
+
+    QString WriteSettings(const QByteArray& profile, bool silent)
+    {
+        const QString path = dir.filePath("settings.ini");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        file.write("[Settings]\nSilentMode=" + QByteArray(silent ? "1" : "0")
+                   + "\n[Device0]\nSettingID={sim0}\n[0]\nname=Office\nDeviceID=0\n" + profile);
+        return path;
+    }
+
+    int EnableStaticCalls() { return int(platform.state().callsOf("EnableStatic").size()); }
+};
+
+} // namespace
+
+class TactivatingformTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void isASmallToolWindowThatStaysOnTop();
+    void showingResetsCaptionsTextsAndColours();
+    void showingAVisibleDialogKeepsItsRows();
+    void resultWordsAreBoldInTheirColours();
+    void buttonStopsFirstAndClosesOnceStopped();
+    void closeBoxHidesUnlessItIsTheMainWindow();
+
+    void silentRunWithoutErrorsClosesByItself();
+    void silentRunWithAnErrorStaysOpenDone();
+    void cancelOnceStopsBeforeTheAddresses();
+    void cancelTwiceClosesAndStillStops();
+
+    void echoWritesFinalWordsAndTheEnd();
+
+private:
+    ActivationState state_;
+};
+
+void TactivatingformTest::init()
+{
+    SelectLanguage("en");
+    state_ = ActivationState{};
+    TheActivationState() = ActivationState{};
+}
+
+void TactivatingformTest::isASmallToolWindowThatStaysOnTop()
+{
+    Tactivatingform dialog(state_);
+    QVERIFY(dialog.windowFlags().testFlag(Qt::Tool));
+    QVERIFY(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(dialog.size(), QSize(282, 228));
+    QCOMPARE(dialog.objectName(), QString("activatingform"));
+    QVERIFY(dialog.findChild<QPushButton*>("btnClose"));
+    QVERIFY(dialog.findChild<QLabel*>("lblWait"));
+}
+
+void TactivatingformTest::showingResetsCaptionsTextsAndColours()
+{
+    Tactivatingform dialog(state_);
+    dialog.show();
+    for (const QString& name : kResultNames)
+        dialog.SetResult(name, "stale", ResultColour::Red);
+    dialog.SetCaption("Office");
+    dialog.SetStatusText("Done");
+    dialog.hide();
+    state_.StopFlag = true;
+
+    dialog.show();
+
+    const QList<QPair<QString, QString>> captions = {
+        {"lblIP", "IP + Subnet Mask"}, {"lblGateway", "Default Gateway"},
+        {"lblDNS", "DNS Server"},      {"lblComputername", "PC Name"},
+        {"lblWorkgroup", "Workgroup"}, {"lblDNSDomain", "DNS Domain"},
+        {"lblWINS", "WINS"},           {"lblPrinter", "Printer"},
+        {"lblScript", "Script"}};
+    for (const auto& [name, text] : captions)
+        QCOMPARE(dialog.findChild<QLabel*>(name)->text(), text);
+    QCOMPARE(dialog.windowTitle(), LangText(125));
+    QCOMPARE(dialog.findChild<QLabel*>("lblWait")->text(), LangText(119));
+    for (const QString& name : kResultNames) {
+        const QLabel* result = dialog.findChild<QLabel*>(name);
+        QVERIFY2(result->text().isEmpty(), qPrintable(name));
+        QCOMPARE(TextColour(result), QColor(Qt::black));
+    }
+    QVERIFY2(state_.StopFlag, "showing leaves the flags to the activation");
+}
+
+void TactivatingformTest::showingAVisibleDialogKeepsItsRows()
+{
+    Tactivatingform dialog(state_);
+    dialog.show();
+    dialog.SetResult("lblDNSResult", "OK", ResultColour::Green);
+    dialog.ShowAndRaise();
+    QCOMPARE(dialog.findChild<QLabel*>("lblDNSResult")->text(), QString("OK"));
+}
+
+void TactivatingformTest::resultWordsAreBoldInTheirColours()
+{
+    Tactivatingform dialog(state_);
+    dialog.show();
+    dialog.SetResult("lblIPResult", "OK", ResultColour::Green);
+    dialog.SetResult("lblGatewayResult", "Invalid", ResultColour::Red);
+    dialog.SetResult("lblDNSResult", "...", ResultColour::WindowText);
+    dialog.SetResultText("lblIPResult", "waiting");
+
+    const QLabel* ip = dialog.findChild<QLabel*>("lblIPResult");
+    QCOMPARE(ip->text(), QString("waiting"));
+    QCOMPARE(TextColour(ip), QColor(0, 128, 0));
+    QCOMPARE(TextColour(dialog.findChild<QLabel*>("lblGatewayResult")), QColor(255, 0, 0));
+    QCOMPARE(TextColour(dialog.findChild<QLabel*>("lblDNSResult")),
+             dialog.palette().color(QPalette::WindowText));
+    QVERIFY(ip->font().bold());
+    QVERIFY(!dialog.findChild<QLabel*>("lblIP")->font().bold());
+    dialog.SetResult("lblNoSuchResult", "OK", ResultColour::Green); // ignored, no crash
+}
+
+void TactivatingformTest::buttonStopsFirstAndClosesOnceStopped()
+{
+    Tactivatingform dialog(state_);
+    dialog.show();
+    dialog.SetButtonText(LangText(9));
+    QPushButton* button = dialog.findChild<QPushButton*>("btnClose");
+    QCOMPARE(button->text(), QString("Cancel"));
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(state_.StopFlag);
+    QVERIFY(dialog.isVisible());
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+}
+
+void TactivatingformTest::closeBoxHidesUnlessItIsTheMainWindow()
+{
+    Tactivatingform dialog(state_);
+    QSignalSpy ends(&dialog, &Tactivatingform::programEndRequested);
+    dialog.show();
+    dialog.close();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(ends.count(), 0);
+    QVERIFY2(!state_.StopFlag, "the close box does not cancel");
+
+    dialog.SetProgramMainWindow(true);
+    dialog.show();
+    dialog.close();
+    QCOMPARE(ends.count(), 1);
+}
+
+void TactivatingformTest::silentRunWithoutErrorsClosesByItself()
+{
+    ActivationFixture machine;
+    const QString settings = machine.WriteSettings(
+        "chkIP=1\nIPradio=1\nIPList=10.0.0.5:255.0.0.0|\nchkDNS=0\n", true);
+    Tactivatingform dialog(TheActivationState());
+    dialog.show();
+    TheActivationState().ProfileToActivate = "0";
+
+    RunActivation(machine.platform, dialog, settings, StartMode::Normal);
+
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.findChild<QLabel*>("lblIPResult")->text(), QString("OK"));
+    QCOMPARE(TextColour(dialog.findChild<QLabel*>("lblIPResult")), QColor(0, 128, 0));
+}
+
+void TactivatingformTest::silentRunWithAnErrorStaysOpenDone()
+{
+    ActivationFixture machine;
+    const QString settings = machine.WriteSettings(
+        "chkIP=0\nchkDNS=1\nDNSradio=1\nDNSList=\n", true);
+    Tactivatingform dialog(TheActivationState());
+    dialog.show();
+    TheActivationState().ProfileToActivate = "0";
+
+    RunActivation(machine.platform, dialog, settings, StartMode::Normal);
+
+    QVERIFY(dialog.isVisible());
+    const QLabel* dns = dialog.findChild<QLabel*>("lblDNSResult");
+    QCOMPARE(dns->text(), LangText(120));
+    QCOMPARE(TextColour(dns), QColor(255, 0, 0));
+    QCOMPARE(dialog.windowTitle(), QString("Office"));
+    QCOMPARE(dialog.findChild<QPushButton*>("btnClose")->text(), QString("OK"));
+    QCOMPARE(dialog.findChild<QLabel*>("lblWait")->text(), LangText(127));
+
+    QTest::mouseClick(dialog.findChild<QPushButton*>("btnClose"), Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+}
+
+void TactivatingformTest::cancelOnceStopsBeforeTheAddresses()
+{
+    ActivationFixture machine;
+    const QString settings = machine.WriteSettings(
+        "chkScript=1\nScriptPath=before.sh\nScriptDelayBefore=2\n"
+        "chkIP=1\nIPradio=1\nIPList=10.0.0.5:255.0.0.0|\nchkDNS=1\nDNSradio=0\n",
+        false);
+    Tactivatingform dialog(TheActivationState());
+    dialog.show();
+    TheActivationState().ProfileToActivate = "0";
+    QPushButton* button = dialog.findChild<QPushButton*>("btnClose");
+    QTimer::singleShot(200, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+
+    RunActivation(machine.platform, dialog, settings, StartMode::Normal);
+
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.windowTitle(), LangText(126));
+    QCOMPARE(dialog.findChild<QLabel*>("lblIPResult")->text(), QString("..."));
+    QVERIFY(dialog.findChild<QLabel*>("lblDNSResult")->text().isEmpty());
+    QCOMPARE(button->text(), QString("OK"));
+    QCOMPARE(dialog.findChild<QLabel*>("lblWait")->text(), LangText(127));
+    QCOMPARE(machine.EnableStaticCalls(), 0);
+}
+
+void TactivatingformTest::cancelTwiceClosesAndStillStops()
+{
+    ActivationFixture machine;
+    const QString settings = machine.WriteSettings(
+        "chkScript=1\nScriptPath=before.sh\nScriptDelayBefore=2\n"
+        "chkIP=1\nIPradio=1\nIPList=10.0.0.5:255.0.0.0|\n",
+        false);
+    Tactivatingform dialog(TheActivationState());
+    dialog.show();
+    TheActivationState().ProfileToActivate = "0";
+    QPushButton* button = dialog.findChild<QPushButton*>("btnClose");
+    QTimer::singleShot(200, button, [button] {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+
+    RunActivation(machine.platform, dialog, settings, StartMode::Normal);
+
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(machine.EnableStaticCalls(), 0);
+}
+
+void TactivatingformTest::echoWritesFinalWordsAndTheEnd()
+{
+    Tactivatingform dialog(state_);
+    dialog.show();
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    int finished = 0;
+    ConsoleResultEcho echo(dialog, out, err, [&finished] { ++finished; });
+
+    echo.SetResult("lblIPResult", "...", ResultColour::WindowText);
+    echo.SetResult("lblIPResult", "OK", ResultColour::Green);
+    echo.SetResultText("lblScriptResult", "waiting 3 s");
+    echo.SetResult("lblDNSDomainResult", "Error: 65", ResultColour::Red);
+    echo.ShowMessage("Script not found");
+    QCOMPARE(finished, 0);
+    echo.SetStatusText("Done");
+
+    auto contents = [](std::FILE* stream) {
+        std::rewind(stream);
+        QByteArray bytes(4096, '\0');
+        bytes.resize(qsizetype(std::fread(bytes.data(), 1, size_t(bytes.size()), stream)));
+        std::fclose(stream);
+        return bytes;
+    };
+    QCOMPARE(contents(out), QByteArray("IP + Subnet Mask: OK\nDNS Domain: Error: 65\nDone\n"));
+    QCOMPARE(contents(err), QByteArray("Script not found\n"));
+    QCOMPARE(finished, 1);
+    QCOMPARE(dialog.findChild<QLabel*>("lblDNSDomainResult")->text(), QString("Error: 65"));
+    QCOMPARE(dialog.findChild<QLabel*>("lblWait")->text(), QString("Done"));
+}
+
+QTEST_MAIN(TactivatingformTest)
+#include "TactivatingformTest.moc"
