@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/ResultCodes.h"
+
+namespace quillon {
+
+// The result code for an errno value of a failed system change: no right to make it (91), the
+// adapter or object is gone (94), or a failure nobody foresaw (65). 0 stays 0.
+ResultCode ResultOfErrno(int error);
+
+} // namespace quillon

@@ -1,0 +1,194 @@
+#include "platform/linux/LinuxAdapterConfig.h"
+
+#include "platform/linux/Ipv4Changes.h"
+#include "platform/linux/Ipv4Text.h"
+#include "platform/linux/NetlinkSocket.h"
+#include "platform/linux/StaticInput.h"
+#include "platform/linux/DomainName.h"
+
+#include <cerrno>
+
+namespace quillon {
+
+namespace {
+
+const QString kTrue = QStringLiteral("True");
+const QString kFalse = QStringLiteral("False");
+const QString kWinsServer = QStringLiteral("wins server");
+
+template <typename Record, typename Text>
+std::optional<QStringList> ListOf(const std::vector<Record>& records, Text text)
+{
+    if (records.empty())
+        return std::nullopt;
+    QStringList list;
+    for (const Record& record : records)
+        list << text(record);
+    return list;
+}
+
+ResultCode ResultOfSambaWrite(int error)
+{
+    switch (error) {
+    case 0:
+        return rc::Done;
+    case EACCES:
+    case EPERM:
+        return rc::AccessDenied;
+    case ENOENT:
+    case ENOTDIR:
+        return rc::NotFound;
+    default:
+        return rc::ConfigStoreError;
+    }
+}
+
+} // namespace
+
+LinuxAdapterConfig::LinuxAdapterConfig(LinkConfiguration state,
+                                       std::shared_ptr<LinuxNetworkServices> services)
+    : state_(std::move(state))
+    , services_(std::move(services))
+{
+}
+
+QString LinuxAdapterConfig::SettingID() const
+{
+    return QLatin1Char('{') + state_.link.name + QLatin1Char('}');
+}
+
+QString LinuxAdapterConfig::MACAddress() const
+{
+    QStringList pairs;
+    for (const char byte : state_.link.hardwareAddress)
+        pairs << QStringLiteral("%1").arg(static_cast<unsigned char>(byte), 2, 16, QLatin1Char('0')).toUpper();
+    return pairs.join(QLatin1Char(':'));
+}
+
+QString LinuxAdapterConfig::ServiceName() const
+{
+    return state_.driver;
+}
+
+QString LinuxAdapterConfig::Caption() const
+{
+    const QString model = state_.model.isEmpty() ? state_.link.name : state_.model;
+    return QStringLiteral("[%1] ").arg(state_.link.index, 8, 10, QLatin1Char('0')) + model;
+}
+
+QString LinuxAdapterConfig::DNSDomain() const
+{
+    return state_.dnsDomain;
+}
+
+QString LinuxAdapterConfig::IPEnabled() const
+{
+    return state_.link.up ? kTrue : kFalse;
+}
+
+QString LinuxAdapterConfig::DHCPEnabled() const
+{
+    return state_.dhcpEnabled ? kTrue : kFalse;
+}
+
+std::optional<QStringList> LinuxAdapterConfig::IPAddress() const
+{
+    return ListOf(state_.addresses, [](const AddressRecord& a) { return FormatIpv4(a.address); });
+}
+
+std::optional<QStringList> LinuxAdapterConfig::IPSubnet() const
+{
+    return ListOf(state_.addresses, [](const AddressRecord& a) { return PrefixToMask(a.prefixLength); });
+}
+
+std::optional<QStringList> LinuxAdapterConfig::DefaultIPGateway() const
+{
+    return ListOf(state_.gateways, [](const RouteRecord& r) { return FormatIpv4(r.gateway); });
+}
+
+std::optional<QStringList> LinuxAdapterConfig::DNSServerSearchOrder() const
+{
+    return state_.dnsServers;
+}
+
+ResultCode LinuxAdapterConfig::EnableStatic(const QStringList& addresses, const QStringList& masks)
+{
+    const auto parsed = ParseStaticAddresses(addresses, masks);
+    if (parsed.result != rc::Done)
+        return parsed.result;
+    return onCurrentLink([&](NetlinkSocket& socket, const LinkName& link) {
+        // A DHCP client left running would put its lease back at the next renewal.
+        if (const ResultCode stopped = services_->dhcp.stop(link.name))
+            return stopped;
+        return MakeAddressesExactly(socket, link.index, parsed.records);
+    });
+}
+
+ResultCode LinuxAdapterConfig::SetGateways(const QStringList& gateways,
+                                           const std::optional<QStringList>& metrics)
+{
+    const auto parsed = ParseGateways(gateways, metrics);
+    if (parsed.result != rc::Done)
+        return parsed.result;
+    return onCurrentLink([&](NetlinkSocket& socket, const LinkName& link) {
+        return MakeDefaultRoutesExactly(socket, link.index, parsed.records);
+    });
+}
+
+ResultCode LinuxAdapterConfig::EnableDHCP()
+{
+    return onCurrentLink([&](NetlinkSocket& socket, const LinkName& link) {
+        if (DhcpClientScan().managesLink(link.name))
+            return rc::Done;
+        if (!services_->dhcp.installed())
+            return rc::DHCPServiceFailed;
+        // The static addresses go, as they would on any adapter switched to DHCP; the lease
+        // brings the new one.
+        if (const ResultCode cleared = MakeAddressesExactly(socket, link.index, {}))
+            return cleared;
+        return services_->dhcp.start(link.name);
+    });
+}
+
+ResultCode LinuxAdapterConfig::SetDNSServerSearchOrder(const std::optional<QStringList>& servers)
+{
+    if (servers)
+        if (const ResultCode checked = CheckServers(*servers))
+            return checked;
+    return onCurrentLink([&](NetlinkSocket&, const LinkName& link) {
+        return servers ? services_->dns->setServers(link, *servers)
+                       : services_->dns->useAutomaticServers(link);
+    });
+}
+
+ResultCode LinuxAdapterConfig::SetDNSDomain(const QString& domain)
+{
+    if (!domain.isEmpty() && !IsValidDomainName(domain))
+        return rc::InvalidDomainName;
+    return onCurrentLink([&](NetlinkSocket&, const LinkName& link) {
+        return services_->dns->setDomain(link, domain);
+    });
+}
+
+ResultCode LinuxAdapterConfig::SetWINSServer(const QString& primary, const QString& secondary)
+{
+    QStringList servers;
+    for (const QString& server : {primary.trimmed(), secondary.trimmed()})
+        if (!server.isEmpty())
+            servers << server;
+    if (const ResultCode checked = CheckServers(servers))
+        return checked;
+    return ResultOfSambaWrite(services_->samba.setGlobalValue(kWinsServer, servers.join(QLatin1Char(' '))));
+}
+
+ResultCode LinuxAdapterConfig::onCurrentLink(
+    const std::function<ResultCode(NetlinkSocket&, const LinkName&)>& change) const
+{
+    NetlinkSocket socket;
+    const auto index = LinkIndexByName(socket, state_.link.name);
+    if (!index)
+        return rc::NotFound;
+    return change(socket, LinkName{*index, state_.link.name});
+}
+
+} // namespace quillon

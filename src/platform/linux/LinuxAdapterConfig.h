@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/AdapterConfig.h"
+#include "platform/linux/DhcpClients.h"
+#include "platform/linux/DnsConfiguration.h"
+#include "platform/linux/NetlinkState.h"
+#include "platform/linux/SambaConfig.h"
+
+#include <functional>
+#include <memory>
+
+namespace quillon {
+
+class NetlinkSocket;
+
+// What every adapter of one connection shares: where DNS lives, the DHCP clients, smb.conf.
+struct LinuxNetworkServices {
+    std::unique_ptr<DnsConfiguration> dns;
+    DhcpClients dhcp;
+    SambaConfig samba;
+};
+
+// One link's IPv4 configuration as the kernel reported it when the service was connected.
+struct LinkConfiguration {
+    LinkRecord link;
+    QString model;
+    QString driver;
+    std::vector<AddressRecord> addresses;
+    std::vector<RouteRecord> gateways;
+    bool dhcpEnabled = false;
+    std::optional<QStringList> dnsServers;
+    QString dnsDomain;
+};
+
+// An adapter's configuration on Linux. Properties are the state read at Connect(); every method
+// validates all of its input before it changes anything, then works on the link of that name
+// as it is now (a link that vanished meanwhile gives 94).
+class LinuxAdapterConfig : public AdapterConfig {
+public:
+    LinuxAdapterConfig(LinkConfiguration state, std::shared_ptr<LinuxNetworkServices> services);
+
+    QString SettingID() const override;
+    QString MACAddress() const override;
+    QString ServiceName() const override;
+    QString Caption() const override;
+    QString DNSDomain() const override;
+    QString IPEnabled() const override;
+    QString DHCPEnabled() const override;
+    std::optional<QStringList> IPAddress() const override;
+    std::optional<QStringList> IPSubnet() const override;
+    std::optional<QStringList> DefaultIPGateway() const override;
+    std::optional<QStringList> DNSServerSearchOrder() const override;
+
+    ResultCode EnableStatic(const QStringList& addresses, const QStringList& masks) override;
+    ResultCode SetGateways(const QStringList& gateways,
+                           const std::optional<QStringList>& metrics) override;
+    ResultCode EnableDHCP() override;
+    ResultCode SetDNSServerSearchOrder(const std::optional<QStringList>& servers) override;
+    ResultCode SetDNSDomain(const QString& domain) override;
+    ResultCode SetWINSServer(const QString& primary, const QString& secondary) override;
+
+private:
+    // Runs the change on the link of this name as it is now; 94 when there is none any more.
+    ResultCode onCurrentLink(const std::function<ResultCode(NetlinkSocket&, const LinkName&)>& change) const;
+
+    LinkConfiguration state_;
+    std::shared_ptr<LinuxNetworkServices> services_;
+};
+
+} // namespace quillon

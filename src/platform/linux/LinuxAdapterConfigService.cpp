@@ -1,0 +1,103 @@
+#include "platform/linux/LinuxAdapterConfigService.h"
+
+#include "platform/PlatformError.h"
+#include "platform/linux/DeviceDescription.h"
+#include "platform/linux/Ipv4Text.h"
+#include "platform/linux/LinuxAdapterConfig.h"
+#include "platform/linux/NetlinkSocket.h"
+#include "platform/linux/NetworkManagerNames.h"
+#include "platform/linux/ResolvConfDns.h"
+#include "platform/linux/ResolvedDns.h"
+#include "platform/linux/RuntimeFolder.h"
+#include "platform/linux/SambaConfig.h"
+#include "platform/linux/SystemBus.h"
+
+#include <cerrno>
+
+namespace quillon {
+
+namespace {
+
+const QString kUnknownConnection = QStringLiteral("[?]");
+
+std::unique_ptr<DnsConfiguration> DnsOfThisSystem(const QString& resolvConfPath,
+                                                  const QString& runtimeFolder)
+{
+    if (auto bus = SystemBusWith(QStringLiteral("org.freedesktop.resolve1")))
+        return std::make_unique<ResolvedDns>(*bus);
+    return std::make_unique<ResolvConfDns>(resolvConfPath, runtimeFolder, DhcpClients(runtimeFolder));
+}
+
+} // namespace
+
+LinuxAdapterConfigService::LinuxAdapterConfigService(QString resolvConfPath, QString sambaConfPath)
+    : resolvConfPath_(std::move(resolvConfPath))
+    , sambaConfPath_(std::move(sambaConfPath))
+{
+}
+
+AdapterConfigList LinuxAdapterConfigService::Connect()
+{
+    NetlinkSocket socket;
+    const std::vector<LinkRecord> links = ReadLinks(socket);
+    const std::vector<AddressRecord> addresses = ReadAddresses(socket);
+    const std::vector<RouteRecord> routes = ReadDefaultRoutes(socket);
+
+    const QString runtimeFolder = RuntimeFolder();
+    auto services = std::make_shared<LinuxNetworkServices>(LinuxNetworkServices{
+        DnsOfThisSystem(resolvConfPath_, runtimeFolder), DhcpClients(runtimeFolder),
+        SambaConfig(sambaConfPath_)});
+    const DhcpClientScan dhcpClients;
+    const DeviceDescription devices;
+
+    AdapterConfigList configs;
+    for (const LinkRecord& link : links) {
+        const LinkName name{link.index, link.name};
+        LinkConfiguration state{link,
+                                devices.model(link),
+                                devices.driver(link),
+                                OfLink(addresses, link.index),
+                                OfLink(routes, link.index),
+                                dhcpClients.managesLink(link.name),
+                                services->dns->servers(name),
+                                services->dns->domain(name)};
+        configs.push_back(std::make_unique<LinuxAdapterConfig>(std::move(state), services));
+    }
+    return configs;
+}
+
+QString LinuxAdapterConfigService::ConnectionName(const QString& settingId) const
+{
+    if (settingId.size() < 3 || !settingId.startsWith(QLatin1Char('{')) || !settingId.endsWith(QLatin1Char('}')))
+        return kUnknownConnection;
+    const QString interfaceName = settingId.mid(1, settingId.size() - 2);
+    const QString connection = ActiveConnectionName(interfaceName);
+    return connection.isEmpty() ? interfaceName : connection;
+}
+
+void LinuxAdapterConfigService::WriteNameServerList(const QString&, const QStringList& servers)
+{
+    QStringList entries;
+    for (const QString& server : servers) {
+        if (server.trimmed().isEmpty())
+            continue;
+        // Only addresses reach the file: any other text could add parameters of its own.
+        if (!ParseIpv4(server.trimmed()))
+            throw PlatformError("REG_MULTI_SZ Write Error (2)");
+        entries << server.trimmed();
+    }
+    switch (SambaConfig(sambaConfPath_).setGlobalValue(QStringLiteral("wins server"), entries.join(QLatin1Char(' ')))) {
+    case 0:
+        return;
+    case ENOENT:
+    case ENOTDIR:
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        throw PlatformError("REG_MULTI_SZ Write Error (1)");
+    default:
+        throw PlatformError("REG_MULTI_SZ Write Error (2)");
+    }
+}
+
+} // namespace quillon

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/Platform.h"
+#include "platform/linux/CupsPrinters.h"
+#include "platform/linux/LinuxAccounts.h"
+#include "platform/linux/LinuxAdapterConfigService.h"
+#include "platform/linux/LinuxMachineIdentity.h"
+#include "platform/linux/LinuxShell.h"
+#include "platform/linux/XdgAutostart.h"
+
+namespace quillon {
+
+// Every operating-system service of a Linux machine.
+class LinuxPlatform : public Platform {
+public:
+    AdapterConfigService& adapters() override;
+    MachineIdentity& identity() override;
+    Printers& printers() override;
+    Shell& shell() override;
+    Autostart& autostart() override;
+    Accounts& accounts() override;
+
+private:
+    LinuxAdapterConfigService adapters_;
+    LinuxMachineIdentity identity_;
+    CupsPrinters printers_;
+    LinuxShell shell_;
+    XdgAutostart autostart_;
+    LinuxAccounts accounts_;
+};
+
+} // namespace quillon

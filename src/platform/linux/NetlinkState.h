@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace quillon {
+
+class NetlinkSocket;
+
+struct LinkRecord {
+    int index = 0;
+    QString name;
+    QString kind;               // rtnetlink link kind ("veth", "bridge"), "" for hardware
+    QByteArray hardwareAddress; // raw bytes, empty when the link has none
+    bool up = false;
+    bool loopback = false;
+};
+
+// IPv4 only; addresses in host byte order.
+struct AddressRecord {
+    int linkIndex = 0;
+    std::uint32_t address = 0;
+    int prefixLength = 0;
+
+    bool operator==(const AddressRecord&) const = default;
+};
+
+// A default route of the main table through one gateway on one link.
+struct RouteRecord {
+    int linkIndex = 0;
+    std::uint32_t gateway = 0;
+    std::uint32_t priority = 0;
+
+    bool operator==(const RouteRecord&) const = default;
+};
+
+// Dumps of the kernel's tables, in the kernel's order. Throw PlatformError when a dump fails.
+std::vector<LinkRecord> ReadLinks(NetlinkSocket& socket);
+std::vector<AddressRecord> ReadAddresses(NetlinkSocket& socket);
+std::vector<RouteRecord> ReadDefaultRoutes(NetlinkSocket& socket);
+
+template <typename Record>
+std::vector<Record> OfLink(const std::vector<Record>& records, int linkIndex)
+{
+    std::vector<Record> result;
+    for (const Record& record : records)
+        if (record.linkIndex == linkIndex)
+            result.push_back(record);
+    return result;
+}
+
+// The index of the link of that name now; nullopt when there is none.
+std::optional<int> LinkIndexByName(NetlinkSocket& socket, const QString& name);
+
+} // namespace quillon

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace quillon {
+
+// Where the program keeps the state of services it started (DHCP clients' pid and lease files):
+// /run/quillon for root, else $XDG_RUNTIME_DIR/quillon, else a private folder under /tmp.
+// Created on first use; "" when it cannot be created.
+QString RuntimeFolder();
+
+} // namespace quillon
