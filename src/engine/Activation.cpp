@@ -11,6 +11,8 @@
 #include "settings/Lists.h"
 #include "settings/ProfileRecord.h"
 
+#include <functional>
+
 namespace quillon {
 
 ActivationState& TheActivationState()
@@ -65,45 +67,54 @@ bool ApplyGroups(Platform& platform, ActivationProgress& progress, AdapterConfig
                  const ActivationSettings& settings)
 {
     const ProfileRecord& p = settings.profile;
-    if (progress.CancelRequested())
-        return false;
-    if (p.chkScript)
-        RunBeforeScript(progress, platform.shell(), p.scriptPath, p.scriptDelayBefore);
-    if (p.chkIP) {
-        progress.ShowResult(ResultLine::IP, step::UnderWay);
+    const std::function<void()> groups[] = {
+        [&] {
+            if (p.chkScript)
+                RunBeforeScript(progress, platform.shell(), p.scriptPath, p.scriptDelayBefore);
+            // The address line shows that it is next before the stop check that may skip it.
+            if (p.chkIP)
+                progress.ShowResult(ResultLine::IP, step::UnderWay);
+        },
+        [&] {
+            if (p.chkIP)
+                ApplyAddresses(progress, adapter, p.ipRadio, Entries(p.ipList),
+                               Entries(p.gatewayList));
+        },
+        [&] {
+            if (p.chkDNS)
+                ApplyDNSServers(progress, adapter, p.dnsRadio, Entries(p.dnsList));
+        },
+        [&] {
+            if (p.chkComputername && !p.computerName.isEmpty())
+                ApplyComputerName(progress, platform.identity(), p.computerName);
+        },
+        [&] {
+            if (p.chkWorkgroup && !p.workgroup.isEmpty())
+                ApplyWorkgroup(progress, platform.identity(), p.workgroup);
+        },
+        [&] {
+            if (p.chkDNSDomain)
+                ApplyDNSDomain(progress, adapter, p.dnsDomain);
+        },
+        [&] {
+            if (p.chkWINS)
+                ApplyWINSServers(progress, adapter, platform.adapters(), settings.settingId,
+                                 Entries(p.winsList));
+        },
+        [&] {
+            if (p.chkPrinter)
+                ApplyDefaultPrinter(progress, platform.printers(), p.printerName);
+        },
+        [&] {
+            if (p.chkScript)
+                RunAfterScript(progress, platform.shell(), p.scriptPath2, p.scriptDelayAfter);
+        },
+    };
+    for (const std::function<void()>& group : groups) {
         if (progress.CancelRequested())
             return false;
-        ApplyAddresses(progress, adapter, p.ipRadio, Entries(p.ipList), Entries(p.gatewayList));
+        group();
     }
-    if (progress.CancelRequested())
-        return false;
-    if (p.chkDNS)
-        ApplyDNSServers(progress, adapter, p.dnsRadio, Entries(p.dnsList));
-    if (progress.CancelRequested())
-        return false;
-    if (p.chkComputername && !p.computerName.isEmpty())
-        ApplyComputerName(progress, platform.identity(), p.computerName);
-    if (progress.CancelRequested())
-        return false;
-    if (p.chkWorkgroup && !p.workgroup.isEmpty())
-        ApplyWorkgroup(progress, platform.identity(), p.workgroup);
-    if (progress.CancelRequested())
-        return false;
-    if (p.chkDNSDomain)
-        ApplyDNSDomain(progress, adapter, p.dnsDomain);
-    if (progress.CancelRequested())
-        return false;
-    if (p.chkWINS)
-        ApplyWINSServers(progress, adapter, platform.adapters(), settings.settingId,
-                         Entries(p.winsList));
-    if (progress.CancelRequested())
-        return false;
-    if (p.chkPrinter)
-        ApplyDefaultPrinter(progress, platform.printers(), p.printerName);
-    if (progress.CancelRequested())
-        return false;
-    if (p.chkScript)
-        RunAfterScript(progress, platform.shell(), p.scriptPath2, p.scriptDelayAfter);
     return true;
 }
 
