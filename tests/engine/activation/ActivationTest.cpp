@@ -217,6 +217,21 @@ TEST_F(Activation, StopDuringTheBeforePauseChangesNothing)
                                  "button OK", "status Done"}));
 }
 
+TEST_F(Activation, SecondPressClosesTheDialogAndTheActivationStillStops)
+{
+    WriteProfile(QStringList{"chkScript=1", "ScriptDelayBefore=1"} + kStaticOneAddress);
+    view.DoAfter("text lblScriptResult", [this] {
+        QTimer::singleShot(50, [this] { view.PressButton(); });
+        QTimer::singleShot(100, [this] { view.PressButton(); });
+    });
+    Run();
+    EXPECT_TRUE(After().calls.isEmpty());
+    const QStringList calls = view.calls();
+    EXPECT_EQ(calls.mid(calls.indexOf("text lblScriptResult Wait: 1sec") + 1),
+              QStringList({"close", "result lblIPResult ... window", "caption Cancelled",
+                           "button OK", "status Done"}));
+}
+
 TEST_F(Activation, StopBetweenGroupsEndsInTheDoneState)
 {
     WriteProfile({"chkDNS=1", "DNSradio=0", "chkDNSDomain=1", "DNSDomain=example.org"}, true);
