@@ -25,12 +25,15 @@ void ScheduleKey(QByteArrayView key, Rc4State& state)
 {
     for (int k = 0; k < 256; ++k)
         state.s[k] = static_cast<unsigned char>(k);
-    state.i = 0;
+    // j lives in the state from the start, so that nothing key-derived is left outside it.
     state.j = 0;
     for (int k = 0; k < 256; ++k) {
         state.j = static_cast<unsigned char>(state.j + state.s[k] + static_cast<unsigned char>(key[k % key.size()]));
         std::swap(state.s[k], state.s[state.j]);
     }
+    // The output generator starts from i = j = 0, as every published RC4 does.
+    state.i = 0;
+    state.j = 0;
 }
 
 } // namespace

@@ -1,0 +1,135 @@
+#include "settings/AdapterEntry.h"
+#include "settings/GlobalSettings.h"
+#include "settings/IniFile.h"
+#include "settings/ProfileRecord.h"
+#include "settings/StartupReading.h"
+
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+namespace quillon {
+namespace {
+
+using test::FileBytes;
+
+QByteArray RandomBytes(int size)
+{
+    std::mt19937 random(7);
+    QByteArray bytes(size, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(random() % 256);
+    // Make sure the parser meets the characters it looks for.
+    bytes.replace(100, 12, QByteArray("\n[Settings]\n"));
+    bytes.replace(300, 7, QByteArray("\nTop=7\n"));
+    return bytes;
+}
+
+struct BadFile {
+    const char* what;
+    QByteArray bytes;
+    std::function<void(const GlobalSettings&)> check;
+};
+
+void Defaults(const GlobalSettings& s)
+{
+    EXPECT_EQ(s.language, "en");
+    EXPECT_EQ(s.top, 200);
+    EXPECT_EQ(s.left, 200);
+    EXPECT_EQ(s.currentTab, 1);
+    EXPECT_EQ(s.devices, 0);
+    EXPECT_FALSE(s.silentMode);
+    EXPECT_FALSE(s.minimizeNotExit.has_value());
+}
+
+const QByteArray kLongValue(1 << 20, 'x');
+
+constexpr char kWithNul[] = "[Settings]\nLanguage=d\0e\nTop=1\0\n";
+
+// Runs every reader over a file; none may crash, and none may change the file.
+void ReadEverything(const QString& path)
+{
+    const IniFile ini(path);
+    for (const QString& section : ini.sectionNames())
+        ini.sectionKeys(section);
+    for (int profile = 0; profile <= 5; ++profile) {
+        ReadProfile(ini, QString::number(profile), ProfileReader::Editor);
+        ReadProfile(ini, QString::number(profile), ProfileReader::Activation);
+    }
+    ReadAdapterTable(ini);
+    TrayHintText(ini);
+    PlaceMainWindow(ini, QSize(1920, 1080));
+}
+
+class BadInputTest : public ::testing::Test, protected test::SettingsFolderFixture {};
+
+TEST_F(BadInputTest, ReadersFallBackAndNeverChangeTheFile)
+{
+    const BadFile files[] = {
+        {"empty", "", Defaults},
+        {"binary", RandomBytes(4096), [](const GlobalSettings&) {}},
+        {"truncated in a key", "[Settings]\nLanguage=de\nTo", [](const GlobalSettings& s) {
+             EXPECT_EQ(s.language, "de");
+             EXPECT_EQ(s.top, 200);
+         }},
+        {"truncated in a header", "[Sett", Defaults},
+        {"lines without =", "[Settings]\nLanguage\nTop 300\n[0]\nname\n", Defaults},
+        {"keys outside any section", "Language=de\nTop=5\n[0]\nname=x\n", Defaults},
+        {"values of the wrong kind", "[Settings]\nTop=abc\nLeft=1.5\nCurrentTab=\nDevices=-\nSilentMode=yes\n"
+                                     "MinimizeNotExit=maybe\n", Defaults},
+        {"duplicate sections and keys", "[Settings]\nTop=10\nTop=30\n[SETTINGS]\nTop=20\nLeft=5\n",
+         [](const GlobalSettings& s) {
+             EXPECT_EQ(s.top, 10);
+             EXPECT_EQ(s.left, 200);
+         }},
+        {"a very long value", "[Settings]\nLanguage=" + kLongValue + "\nTop=9\n", [](const GlobalSettings& s) {
+             EXPECT_EQ(s.language, QString(2047, 'x'));
+             EXPECT_EQ(s.top, 9);
+         }},
+        {"a very long line without =", "[Settings]\n" + kLongValue + "\n", Defaults},
+        {"a very long section name", "[" + kLongValue + "]\nTop=1\n", Defaults},
+        {"invalid UTF-8", "[Settings]\nLanguage=\xff\xfe\n\xc3[0]\nname=\xc3\n[\xff]\n\xed\xa0\x80=1\n",
+         [](const GlobalSettings& s) { EXPECT_EQ(s.language, "\uFFFD\uFFFD"); }},
+        {"NUL bytes", QByteArray(kWithNul, sizeof kWithNul - 1), [](const GlobalSettings& s) {
+             EXPECT_EQ(s.language, QString::fromUtf8("d\0e", 3));
+             EXPECT_EQ(s.top, 200);
+         }},
+        {"carriage returns alone", "[Settings]\rLanguage=de\rTop=5\r", Defaults},
+    };
+    for (const BadFile& file : files) {
+        SCOPED_TRACE(file.what);
+        const QString path = settingsWith(file.bytes);
+        file.check(ReadGlobalSettings(IniFile(path)));
+        ReadEverything(path);
+        EXPECT_EQ(FileBytes(path), file.bytes);
+    }
+}
+
+TEST_F(BadInputTest, MissingOrUnopenableFilesGiveDefaults)
+{
+    Defaults(ReadGlobalSettings(IniFile(settingsPath())));
+    ReadEverything(settingsPath());
+    EXPECT_FALSE(QFileInfo::exists(settingsPath()));
+
+    QDir().mkpath(settingsPath());
+    Defaults(ReadGlobalSettings(IniFile(settingsPath())));
+    ReadEverything(settingsPath());
+    EXPECT_TRUE(QFileInfo(settingsPath()).isDir());
+}
+
+TEST_F(BadInputTest, WritesIntoABadFileKeepItsOtherBytes)
+{
+    const QByteArray binary = RandomBytes(4096);
+    const QString path = settingsWith(binary);
+    IniFile(path).writeString("Settings", "Top", "8");
+    EXPECT_EQ(IniFile(path).readInteger("Settings", "Top", 0), 8);
+    EXPECT_EQ(FileBytes(path), QByteArray(binary).replace("\nTop=7\n", "\nTop=8\n"));
+}
+
+} // namespace
+} // namespace quillon

@@ -1,0 +1,265 @@
+#include "settings/AdapterEntry.h"
+#include "settings/GlobalSettings.h"
+#include "settings/IniFile.h"
+#include "settings/ProfileRecord.h"
+#include "settings/ProfileWriter.h"
+#include "settings/StartupReading.h"
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace quillon {
+namespace {
+
+using test::FileBytes;
+
+class ProfileTest : public ::testing::Test, protected test::SettingsFolderFixture {};
+
+TEST_F(ProfileTest, EditorAndActivationReadAbsentKeysDifferently)
+{
+    const IniFile ini(settingsWith("[3]\nname=Office\nComputerName=pc-7\n"));
+    const ProfileRecord editor = ReadProfile(ini, "3", ProfileReader::Editor);
+    const ProfileRecord activation = ReadProfile(ini, "3", ProfileReader::Activation);
+    EXPECT_TRUE(editor.chkIP && editor.chkDNS && editor.ipRadio && editor.dnsRadio);
+    EXPECT_FALSE(activation.chkIP || activation.chkDNS || activation.ipRadio || activation.dnsRadio);
+    EXPECT_EQ(editor.deviceId, "-1");
+    EXPECT_EQ(activation.deviceId, ""); // "Device" alone, which names no entry
+    for (const ProfileRecord& p : {editor, activation}) {
+        EXPECT_EQ(p.name, "Office");
+        EXPECT_EQ(p.computerName, "pc-7"); // written ComputerName, read Computername
+        EXPECT_FALSE(p.chkComputername || p.chkWorkgroup || p.chkDNSDomain || p.chkWINS || p.chkPrinter || p.chkScript);
+        EXPECT_EQ(p.scriptDelayBefore, 0);
+        EXPECT_FALSE(p.showInTray);
+    }
+}
+
+TEST_F(ProfileTest, ReadsEveryStoredKey)
+{
+    const IniFile ini(settingsWith(
+        "[1]\nname=Lab\nDeviceID=2\nIPradio=0\nIPList=10.0.0.2:255.0.0.0|\nGatewayList=10.0.0.1|\n"
+        "DNSradio=1\nDNSList=1.1.1.1|8.8.8.8|\nWINSList=10.0.0.9|\nchkIP=1\nchkDNS=0\nchkComputername=1\n"
+        "chkWorkgroup=1\nchkDNSDomain=1\nchkWINS=1\nchkPrinter=1\nchkScript=1\nComputerName=lab-1\n"
+        "Workgroup=LAB\nDNSDomain=lab.example\nPrinterName=Laser\nScriptPath=before.sh\n"
+        "ScriptPath2=after.sh\nScriptDelayBefore=3\nScriptDelayAfter=$10\nShowInTray=1\n"
+        "DeviceID=9\n"));
+    const ProfileRecord p = ReadProfile(ini, "1", ProfileReader::Activation);
+    EXPECT_EQ(p.deviceId, "2");
+    EXPECT_FALSE(p.ipRadio);
+    EXPECT_TRUE(p.dnsRadio && p.chkIP && !p.chkDNS && p.chkComputername && p.chkWorkgroup && p.chkDNSDomain
+                && p.chkWINS && p.chkPrinter && p.chkScript);
+    EXPECT_EQ(p.ipList, "10.0.0.2:255.0.0.0|");
+    EXPECT_EQ(p.gatewayList, "10.0.0.1|");
+    EXPECT_EQ(p.dnsList, "1.1.1.1|8.8.8.8|");
+    EXPECT_EQ(p.winsList, "10.0.0.9|");
+    EXPECT_EQ(p.workgroup, "LAB");
+    EXPECT_EQ(p.dnsDomain, "lab.example");
+    EXPECT_EQ(p.printerName, "Laser");
+    EXPECT_EQ(p.scriptPath, "before.sh");
+    EXPECT_EQ(p.scriptPath2, "after.sh");
+    EXPECT_EQ(p.scriptDelayBefore, 3);
+    EXPECT_EQ(p.scriptDelayAfter, 16);
+    EXPECT_FALSE(p.showInTray); // the activation does not read it
+    EXPECT_TRUE(ReadProfile(ini, "1", ProfileReader::Editor).showInTray);
+    EXPECT_EQ(ReadProfile(IniFile(settingsWith("[1]\nDeviceID=abc\n")), "1", ProfileReader::Editor).deviceId, "-1");
+}
+
+OctetRow Row(const char* a, const char* b, const char* c, const char* d)
+{
+    return {a, b, c, d};
+}
+
+const OctetRow kEmptyRow{};
+
+struct MergeCase {
+    const char* what;
+    const char* storedIp;
+    const char* storedDns;
+    OctetRow ip, mask, dnsPreferred, dnsAlternate;
+    const char* ipList;
+    const char* dnsList;
+};
+
+TEST(MergeShownRowsTest, ShownRowsReplaceTheFirstEntries)
+{
+    const MergeCase cases[] = {
+        {"empty lists, rows typed", "", "", Row("10", "0", "0", "2"), Row("255", "0", "0", "0"),
+         Row("1", "1", "1", "1"), Row("8", "8", "8", "8"), "10.0.0.2:255.0.0.0|", "1.1.1.1|8.8.8.8|"},
+        {"empty lists, empty rows", "", "", kEmptyRow, kEmptyRow, kEmptyRow, kEmptyRow, "", ""},
+        {"empty IP row lets the second stored entry move up", "1.1.1.1:255.0.0.0|2.2.2.2:255.255.0.0|", "",
+         kEmptyRow, kEmptyRow, kEmptyRow, kEmptyRow, "2.2.2.2:255.255.0.0|", ""},
+        {"later entries stay", "1.1.1.1:255.0.0.0|2.2.2.2:255.255.0.0|", "",
+         Row("9", "9", "9", "9"), Row("255", "", "", ""), kEmptyRow, kEmptyRow,
+         "9.9.9.9:255...|2.2.2.2:255.255.0.0|", ""},
+        {"empty alternate DNS removes entry 1, entries 2 on move up", "", "1.1.1.1|2.2.2.2|3.3.3.3|4.4.4.4|",
+         kEmptyRow, kEmptyRow, Row("9", "9", "9", "9"), kEmptyRow, "", "9.9.9.9|3.3.3.3|4.4.4.4|"},
+        {"both DNS rows empty", "", "1.1.1.1|2.2.2.2|3.3.3.3|", kEmptyRow, kEmptyRow, kEmptyRow, kEmptyRow,
+         "", "3.3.3.3|"},
+        {"empty preferred DNS lets the alternate move up", "", "", kEmptyRow, kEmptyRow, kEmptyRow,
+         Row("8", "8", "4", "4"), "", "8.8.4.4|"},
+        {"partly filled rows are written with their dots", "", "", Row("10", "", "", ""), kEmptyRow,
+         Row("", "", "", "1"), kEmptyRow, "10...:...|", "...1|"},
+    };
+    for (const MergeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShownProfile shown;
+        shown.ip = c.ip;
+        shown.mask = c.mask;
+        shown.dnsPreferred = c.dnsPreferred;
+        shown.dnsAlternate = c.dnsAlternate;
+        const SavedLists lists = MergeShownRows(c.storedIp, "", c.storedDns, "", shown);
+        EXPECT_EQ(lists.ipList, c.ipList);
+        EXPECT_EQ(lists.dnsList, c.dnsList);
+        EXPECT_EQ(lists.gatewayList, "");
+        EXPECT_EQ(lists.winsList, "");
+    }
+}
+
+TEST(MergeShownRowsTest, GatewayAndWinsKeepTheirLaterEntries)
+{
+    ShownProfile shown;
+    shown.gateway = Row("10", "0", "0", "1");
+    const SavedLists lists = MergeShownRows("", "1.1.1.1|2.2.2.2|", "", "5.5.5.5|6.6.6.6|", shown);
+    EXPECT_EQ(lists.gatewayList, "10.0.0.1|2.2.2.2|");
+    EXPECT_EQ(lists.winsList, "6.6.6.6|");
+}
+
+TEST_F(ProfileTest, SaveProfileWritesTheShownControlsAndKeepsOtherKeys)
+{
+    const QString path = settingsWith("[2]\nname=Old\nScriptPath=run.sh\nShowInTray=1\n"
+                                      "IPList=1.1.1.1:255.0.0.0|2.2.2.2:255.255.0.0|\n");
+    ShownProfile shown;
+    shown.name = "Home";
+    shown.deviceIndex = 1;
+    shown.ip = Row("192", "168", "0", "10");
+    shown.mask = Row("255", "255", "255", "0");
+    shown.ipRadio = false;
+    shown.chkPrinter = true;
+    shown.computerName = "pc";
+    shown.printerName = "Laser";
+    IniFile ini(path);
+    SaveProfile(ini, "2", shown);
+    EXPECT_EQ(FileBytes(path),
+              "[2]\nname=Home\nScriptPath=run.sh\nShowInTray=1\n"
+              "IPList=192.168.0.10:255.255.255.0|2.2.2.2:255.255.0.0|\n"
+              "DeviceID=1\nGatewayList=\nDNSList=\nWINSList=\nIPradio=0\nDNSradio=1\nchkIP=1\nchkDNS=1\n"
+              "chkComputername=0\nchkWorkgroup=0\nchkDNSDomain=0\nchkWINS=0\nchkScript=0\nchkPrinter=1\n"
+              "ComputerName=pc\nWorkgroup=\nDNSDomain=\nPrinterName=Laser\n");
+    const ProfileRecord back = ReadProfile(IniFile(path), "2", ProfileReader::Editor);
+    EXPECT_EQ(back.deviceId, "1");
+    EXPECT_FALSE(back.ipRadio);
+}
+
+TEST_F(ProfileTest, SaveFavoriteCopiesEveryKeyAndKeepsKeysOnlyInFav)
+{
+    const QString path = settingsWith("[Fav]\nScriptPath=old.sh\nname=old\n[4]\nname=Work\nDNSList=1.1.1.1|\n");
+    IniFile ini(path);
+    SaveFavorite(ini, "4");
+    EXPECT_EQ(FileBytes(path), "[Fav]\nScriptPath=old.sh\nname=Work\nDNSList=1.1.1.1|\n[4]\nname=Work\nDNSList=1.1.1.1|\n");
+}
+
+TEST_F(ProfileTest, AdapterTableRefreshErasesOneMoreThanCounted)
+{
+    const QString path = settingsWith("[Settings]\nDevices=3\n[Device0]\nCaption=a\n[Device1]\nCaption=b\n"
+                                      "[Device2]\nCaption=c\n[Device3]\nCaption=stale\n[Device4]\nCaption=kept\n"
+                                      "[Device01]\nCaption=not a position\n");
+    IniFile ini(path);
+    WriteAdapterTable(ini, {{"[00000002] eth0", "AA:BB:CC:DD:EE:FF", "veth", "{eth0}"},
+                            {"[00000003] eth1", "", "veth", "{eth1}"}});
+    EXPECT_EQ(ini.sectionNames(), (QStringList{"Settings", "Device4", "Device01", "Device0", "Device1"}));
+    const QList<AdapterEntry> entries = ReadAdapterTable(IniFile(path));
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].settingId, "{eth0}");
+    EXPECT_EQ(entries[0].macAddress, "AA:BB:CC:DD:EE:FF");
+    EXPECT_EQ(entries[1].caption, "[00000003] eth1");
+    EXPECT_EQ(IniFile(path).readInteger("Settings", "Devices", -1), 2);
+}
+
+TEST_F(ProfileTest, AdapterTableCountsThatDoNotFitAreSafe)
+{
+    // A hand-edited huge count neither hangs the refresh nor builds millions of entries.
+    const QString path = settingsWith("[Settings]\nDevices=2147483647\n[Device7]\nSettingID={x}\n");
+    EXPECT_LE(ReadAdapterTable(IniFile(path)).size(), 4096);
+    IniFile ini(path);
+    WriteAdapterTable(ini, {});
+    EXPECT_EQ(FileBytes(path), "[Settings]\nDevices=0\n");
+    // A negative count erases nothing.
+    const QString negative = settingsWith("[Settings]\nDevices=-1\n[Device0]\nCaption=a\n");
+    IniFile second(negative);
+    WriteAdapterTable(second, {});
+    EXPECT_TRUE(IniFile(negative).sectionExists("Device0"));
+    EXPECT_TRUE(ReadAdapterTable(IniFile(negative)).isEmpty());
+}
+
+TEST_F(ProfileTest, MigrationConvertsSectionOneOnly)
+{
+    const QString path = settingsWith(
+        "[1]\nname=Old\nIP1=192\nIP2=168\nIP3=0\nIP4=5\nSub1=255\nSub2=255\nSub3=255\nSub4=0\n"
+        "2IP=10.0.0.5\n2Sub=255.0.0.0\n3IP=\nGate1=192\nGate2=168\nGate3=0\nGate4=1\n"
+        "DNSP1=1\nDNSP2=1\nDNSP3=1\nDNSP4=1\nDNSA1=\nDNS3=9.9.9.9\nWINS1=\n"
+        "[2]\nIP1=10\nSub1=255\n");
+    IniFile ini(path);
+    MigrateLegacyKeys(ini);
+    EXPECT_EQ(FileBytes(path),
+              "[1]\nname=Old\nIPList=192.168.0.5:255.255.255.0|10.0.0.5:255.0.0.0|:|\n"
+              "GatewayList=192.168.0.1|\nDNSList=1.1.1.1|9.9.9.9|\nWINSList=\n"
+              "[2]\nIP1=10\nSub1=255\n");
+}
+
+TEST_F(ProfileTest, MigrationOfEmptyOctetsGivesEmptyLists)
+{
+    const QString path = settingsWith("[1]\nIP1=\n");
+    IniFile ini(path);
+    MigrateLegacyKeys(ini);
+    EXPECT_EQ(FileBytes(path), "[1]\nIPList=\nGatewayList=\nDNSList=\nWINSList=\n");
+    const QString untouched = settingsWith("[1]\nname=New\nIPList=1.1.1.1:255.0.0.0|\n");
+    IniFile current(untouched);
+    MigrateLegacyKeys(current);
+    EXPECT_EQ(FileBytes(untouched), "[1]\nname=New\nIPList=1.1.1.1:255.0.0.0|\n");
+}
+
+TEST_F(ProfileTest, TrayHintNamesTheLastActiveProfile)
+{
+    EXPECT_EQ(TrayHintText(IniFile(settingsWith("[Settings]\nLastActive=2\n[2]\nname=Home\n"))), "Quillon \n\rHome");
+    EXPECT_EQ(TrayHintText(IniFile(settingsWith("[0]\nname=First\n"))), "Quillon \n\rFirst");
+    EXPECT_EQ(TrayHintText(IniFile(settingsWith("[Settings]\nLastActive=4\n"))), "Quillon \n\r ");
+}
+
+TEST_F(ProfileTest, MainWindowStaysOnScreen)
+{
+    const QSize screen(1920, 1080);
+    EXPECT_EQ(PlaceMainWindow(IniFile(settingsPath()), screen), QPoint(200, 200));
+    EXPECT_EQ(PlaceMainWindow(IniFile(settingsWith("[Settings]\nTop=5000\nLeft=300\n")), screen), QPoint(300, 200));
+    EXPECT_EQ(PlaceMainWindow(IniFile(settingsWith("[Settings]\nTop=880\nLeft=1721\n")), screen), QPoint(200, 880));
+    EXPECT_EQ(PlaceMainWindow(IniFile(settingsWith("[Settings]\nTop=-50\nLeft=x\n")), screen), QPoint(200, -50));
+}
+
+TEST_F(ProfileTest, GlobalSettingsDefaultsAndValues)
+{
+    const GlobalSettings defaults = ReadGlobalSettings(IniFile(settingsPath()));
+    EXPECT_EQ(defaults.lastActive, "0");
+    EXPECT_EQ(defaults.language, "en");
+    EXPECT_EQ(defaults.top, 200);
+    EXPECT_EQ(defaults.currentTab, 1);
+    EXPECT_EQ(defaults.devices, 0);
+    EXPECT_FALSE(defaults.minimizeNotExit.has_value());
+    EXPECT_FALSE(defaults.silentMode || defaults.autostart || defaults.autostartMinimized || defaults.aDontShow);
+
+    const GlobalSettings stored = ReadGlobalSettings(IniFile(settingsWith(
+        "[Settings]\nLastActive=3\nLanguage=xx\nTop=10\nLeft=20\nCurrentTab=5\nDevices=2\nSilentMode=1\n"
+        "MinimizeNotExit=0\nAutostart=1\nAutostartMinimized=1\nADontShow=1\nAName=41\nADomain=\nAPass=4242\n")));
+    EXPECT_EQ(stored.lastActive, "3");
+    EXPECT_EQ(stored.language, "xx");
+    EXPECT_EQ(stored.left, 20);
+    EXPECT_EQ(stored.currentTab, 5);
+    EXPECT_EQ(stored.devices, 2);
+    EXPECT_EQ(stored.minimizeNotExit, false);
+    EXPECT_TRUE(stored.silentMode && stored.autostart && stored.autostartMinimized && stored.aDontShow);
+    EXPECT_EQ(stored.aName, "41");
+    EXPECT_EQ(stored.aPass, "4242");
+    // Not a number: as if the question was never asked.
+    EXPECT_FALSE(ReadGlobalSettings(IniFile(settingsWith("[Settings]\nMinimizeNotExit=yes\n"))).minimizeNotExit);
+}
+
+} // namespace
+} // namespace quillon
