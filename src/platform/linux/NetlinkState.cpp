@@ -55,7 +55,8 @@ std::optional<std::uint32_t> Ipv4Of(nl_addr* address)
 std::vector<LinkRecord> ReadLinks(NetlinkSocket& socket)
 {
     nl_cache* raw = nullptr;
-    const Cache cache = Checked(rtnl_link_alloc_cache(socket.get(), AF_UNSPEC, &raw), raw, "links");
+    const int err = rtnl_link_alloc_cache(socket.get(), AF_UNSPEC, &raw);
+    const Cache cache = Checked(err, raw, "links");
     std::vector<LinkRecord> links;
     ForEach<rtnl_link>(cache.get(), [&](rtnl_link* link) {
         LinkRecord record;
@@ -77,7 +78,8 @@ std::vector<LinkRecord> ReadLinks(NetlinkSocket& socket)
 std::vector<AddressRecord> ReadAddresses(NetlinkSocket& socket)
 {
     nl_cache* raw = nullptr;
-    const Cache cache = Checked(rtnl_addr_alloc_cache(socket.get(), &raw), raw, "addresses");
+    const int err = rtnl_addr_alloc_cache(socket.get(), &raw);
+    const Cache cache = Checked(err, raw, "addresses");
     std::vector<AddressRecord> addresses;
     ForEach<rtnl_addr>(cache.get(), [&](rtnl_addr* address) {
         const auto local = Ipv4Of(rtnl_addr_get_local(address));
@@ -91,7 +93,8 @@ std::vector<AddressRecord> ReadAddresses(NetlinkSocket& socket)
 std::vector<RouteRecord> ReadDefaultRoutes(NetlinkSocket& socket)
 {
     nl_cache* raw = nullptr;
-    const Cache cache = Checked(rtnl_route_alloc_cache(socket.get(), AF_INET, 0, &raw), raw, "routes");
+    const int err = rtnl_route_alloc_cache(socket.get(), AF_INET, 0, &raw);
+    const Cache cache = Checked(err, raw, "routes");
     std::vector<RouteRecord> routes;
     ForEach<rtnl_route>(cache.get(), [&](rtnl_route* route) {
         nl_addr* destination = rtnl_route_get_dst(route);
