@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# Starts Quillon on a machine of its own: fresh user, network, mount, UTS and PID namespaces with
+# two veth adapters (a DHCP server behind the second one), a private /etc (an overlay, so that
+# resolv.conf, hostname and smb.conf can still be replaced atomically) and private DHCP client
+# state. Everything Quillon changes there is real and vanishes when it ends; the host's network
+# and files are never touched. No root needed.
+#
+#   scripts/sandbox.sh [quillon arguments...]     e.g. scripts/sandbox.sh -a 0
+#
+# Without arguments the main window opens. Without DISPLAY (or WAYLAND_DISPLAY) Quillon runs
+# headless and prints its result lines. The sample profiles: 0 "Office" (static, adapter 0),
+# 1 "Home" (DHCP, adapter 1), 2 "Lab" (PC name, workgroup, DNS domain).
+set -euo pipefail
+
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${QUILLON_BUILD_DIR:-$top/build}
+quillon=$build/src/app/quillon
+
+readonly ADAPTER0=quillon0 PEER0=qpeer0 ADAPTER1=quillon1 PEER1=qpeer1
+
+write_settings() {
+  cat >"$1" <<EOF
+[Settings]
+Language=en
+Devices=2
+[Device0]
+Caption=[00000000] $ADAPTER0
+SettingID={$ADAPTER0}
+[Device1]
+Caption=[00000001] $ADAPTER1
+SettingID={$ADAPTER1}
+[0]
+name=Office
+ShowInTray=1
+DeviceID=0
+chkIP=1
+IPradio=1
+IPList=10.77.0.10:255.255.255.0|10.77.0.11:255.255.255.0|
+GatewayList=10.77.0.1|10.77.0.2|10.77.0.3|
+chkDNS=1
+DNSradio=1
+DNSList=10.77.0.53|10.77.0.54|10.77.0.55|
+[1]
+name=Home
+ShowInTray=1
+DeviceID=1
+chkIP=1
+IPradio=0
+chkDNS=1
+DNSradio=0
+[2]
+name=Lab
+ShowInTray=1
+DeviceID=0
+chkIP=0
+chkDNS=0
+chkComputername=1
+ComputerName=lab-pc
+chkWorkgroup=1
+Workgroup=LABGROUP
+chkDNSDomain=1
+DNSDomain=lab.example
+EOF
+}
+
+ensure_built() {
+  local tool missing=0
+  for tool in cmake ninja unshare nsenter ip dnsmasq; do
+    command -v "$tool" >/dev/null 2>&1 || missing=1
+  done
+  command -v dhclient >/dev/null 2>&1 || command -v udhcpc >/dev/null 2>&1 || missing=1
+  if [ "$missing" -eq 1 ]; then
+    bash "$top/scripts/install-deps.sh"
+  fi
+  if [ ! -x "$quillon" ]; then
+    bash "$top/scripts/build.sh"
+  fi
+}
+
+# The peer ends of both adapters live in a network namespace of their own, held open by a
+# sleeping process; the DHCP server answers there on the second one.
+start_peer_namespace() {
+  local work=$1
+  unshare -n sleep infinity &
+  peer_pid=$!
+  # The new namespace exists once the sleeping process has entered it.
+  while [ "$(readlink /proc/$peer_pid/ns/net)" = "$(readlink /proc/self/ns/net)" ]; do
+    sleep 0.01
+  done
+  ip link add "$ADAPTER0" type veth peer name "$PEER0"
+  ip link add "$ADAPTER1" type veth peer name "$PEER1"
+  ip link set "$PEER0" netns "$peer_pid"
+  ip link set "$PEER1" netns "$peer_pid"
+  ip link set lo up
+  ip link set "$ADAPTER0" up
+  ip link set "$ADAPTER1" up
+  local in_peer=(nsenter -t "$peer_pid" -n)
+  "${in_peer[@]}" ip link set lo up
+  "${in_peer[@]}" ip addr add 10.77.0.1/24 dev "$PEER0"
+  "${in_peer[@]}" ip link set "$PEER0" up
+  "${in_peer[@]}" ip addr add 192.168.77.1/24 dev "$PEER1"
+  "${in_peer[@]}" ip link set "$PEER1" up
+  "${in_peer[@]}" dnsmasq --no-daemon --conf-file=/dev/null --user=root --group=root \
+    --interface="$PEER1" --bind-interfaces --port=0 \
+    --dhcp-range=192.168.77.50,192.168.77.150,255.255.255.0,1h \
+    --dhcp-option=option:router,192.168.77.1 --dhcp-option=option:dns-server,192.168.77.1 \
+    --dhcp-leasefile="$work/dnsmasq.leases" --pid-file="$work/dnsmasq.pid" \
+    >"$work/dnsmasq.log" 2>&1 &
+}
+
+# /etc becomes an overlay: changes land in the sandbox's folder. The DHCP clients' state folders
+# and /run get a tmpfs, which also keeps the host's system bus (and so its resolver, host name
+# and network services) out of reach.
+private_files() {
+  local work=$1 resolv
+  resolv=$(cat /etc/resolv.conf 2>/dev/null || true)
+  mkdir -p "$work/etc-upper" "$work/etc-work"
+  mount -t overlay overlay -o "lowerdir=/etc,upperdir=$work/etc-upper,workdir=$work/etc-work" /etc
+  # A symbolic link into /run (systemd-resolved's stub) would point into nothing below.
+  rm -f /etc/resolv.conf
+  printf '%s\n' "${resolv:-nameserver 127.0.0.1}" >/etc/resolv.conf
+  mkdir -p /etc/samba
+  [ -f /etc/samba/smb.conf ] || printf '[global]\n   workgroup = WORKGROUP\n' >/etc/samba/smb.conf
+  echo quillon-sandbox >/etc/hostname
+  hostname quillon-sandbox
+
+  keep_desktop_sockets "$work"
+  mount -t tmpfs tmpfs /run
+  local folder
+  for folder in /var/lib/dhcp /var/lib/dhcpcd /var/lib/udhcpc; do
+    [ -d "$folder" ] && mount -t tmpfs tmpfs "$folder"
+  done
+  mkdir -m 0700 -p "$work/xdg-runtime"
+  export XDG_RUNTIME_DIR=$work/xdg-runtime
+}
+
+# The window system's sockets and cookie may sit below /run/user; keep them reachable.
+keep_desktop_sockets() {
+  local work=$1
+  local host_runtime=${XDG_RUNTIME_DIR:-}
+  if [ -n "$host_runtime" ] && [ -d "$host_runtime" ]; then
+    mkdir -p "$work/host-runtime"
+    mount --bind "$host_runtime" "$work/host-runtime"
+    if [ -n "${WAYLAND_DISPLAY:-}" ] && [ "${WAYLAND_DISPLAY#/}" = "$WAYLAND_DISPLAY" ]; then
+      export WAYLAND_DISPLAY=$work/host-runtime/$WAYLAND_DISPLAY
+    fi
+    if [ -n "${XAUTHORITY:-}" ] && [ "${XAUTHORITY#"$host_runtime"}" != "$XAUTHORITY" ]; then
+      export XAUTHORITY=$work/host-runtime${XAUTHORITY#"$host_runtime"}
+    fi
+  fi
+  unset DBUS_SYSTEM_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS
+}
+
+inside() {
+  local work=$1
+  shift
+  peer_pid=
+  private_files "$work"
+  start_peer_namespace "$work"
+  unset CUPS_SERVER
+  export QUILLON_SETTINGS=$work/settings.ini
+  echo "sandbox: adapters $ADAPTER0 (static) and $ADAPTER1 (DHCP from 192.168.77.1);" \
+       "settings in $QUILLON_SETTINGS" >&2
+  local status=0
+  "$quillon" "$@" || status=$?
+  echo "sandbox: Quillon ended with status $status; what it changed is gone" >&2
+  return "$status"
+}
+
+if [ "${1:-}" = "--inside" ]; then
+  shift
+  status=0
+  inside "$@" || status=$?
+  # This shell is the PID namespace's first process: when it ends, the kernel ends the DHCP
+  # server, the DHCP clients and everything else that runs in the sandbox.
+  exit "$status"
+fi
+
+ensure_built
+work=$(mktemp -d "${TMPDIR:-/tmp}/quillon-sandbox.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+write_settings "$work/settings.ini"
+# A PID namespace as well, so that DHCP clients Quillon started end with the sandbox.
+unshare -rmnup --fork --mount-proc bash "$0" --inside "$work" "$@"
