@@ -15,6 +15,8 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUILLON_BUILD_DIR:-$top/build}
 quillon=$build/src/app/quillon
+# shellcheck source=private-machine.sh
+source "$top/scripts/private-machine.sh"
 
 readonly ADAPTER0=quillon0 PEER0=qpeer0 ADAPTER1=quillon1 PEER1=qpeer1
 
@@ -77,87 +79,31 @@ ensure_built() {
   fi
 }
 
-# The peer ends of both adapters live in a network namespace of their own, held open by a
-# sleeping process; the DHCP server answers there on the second one.
-start_peer_namespace() {
-  local work=$1
-  unshare -n sleep infinity &
-  peer_pid=$!
-  # The new namespace exists once the sleeping process has entered it.
-  while [ "$(readlink /proc/$peer_pid/ns/net)" = "$(readlink /proc/self/ns/net)" ]; do
-    sleep 0.01
-  done
-  ip link add "$ADAPTER0" type veth peer name "$PEER0"
-  ip link add "$ADAPTER1" type veth peer name "$PEER1"
-  ip link set "$PEER0" netns "$peer_pid"
-  ip link set "$PEER1" netns "$peer_pid"
-  ip link set lo up
-  ip link set "$ADAPTER0" up
-  ip link set "$ADAPTER1" up
-  local in_peer=(nsenter -t "$peer_pid" -n)
-  "${in_peer[@]}" ip link set lo up
-  "${in_peer[@]}" ip addr add 10.77.0.1/24 dev "$PEER0"
-  "${in_peer[@]}" ip link set "$PEER0" up
-  "${in_peer[@]}" ip addr add 192.168.77.1/24 dev "$PEER1"
-  "${in_peer[@]}" ip link set "$PEER1" up
-  "${in_peer[@]}" dnsmasq --no-daemon --conf-file=/dev/null --user=root --group=root \
-    --interface="$PEER1" --bind-interfaces --port=0 \
-    --dhcp-range=192.168.77.50,192.168.77.150,255.255.255.0,1h \
-    --dhcp-option=option:router,192.168.77.1 --dhcp-option=option:dns-server,192.168.77.1 \
-    --dhcp-leasefile="$work/dnsmasq.leases" --pid-file="$work/dnsmasq.pid" \
-    >"$work/dnsmasq.log" 2>&1 &
-}
-
-# /etc becomes an overlay: changes land in the sandbox's folder. The DHCP clients' state folders
-# and /run get a tmpfs, which also keeps the host's system bus (and so its resolver, host name
-# and network services) out of reach.
-private_files() {
-  local work=$1 resolv
-  resolv=$(cat /etc/resolv.conf 2>/dev/null || true)
-  mkdir -p "$work/etc-upper" "$work/etc-work"
-  mount -t overlay overlay -o "lowerdir=/etc,upperdir=$work/etc-upper,workdir=$work/etc-work" /etc
-  # A symbolic link into /run (systemd-resolved's stub) would point into nothing below.
-  rm -f /etc/resolv.conf
-  printf '%s\n' "${resolv:-nameserver 127.0.0.1}" >/etc/resolv.conf
-  mkdir -p /etc/samba
-  [ -f /etc/samba/smb.conf ] || printf '[global]\n   workgroup = WORKGROUP\n' >/etc/samba/smb.conf
-  echo quillon-sandbox >/etc/hostname
-  hostname quillon-sandbox
-
-  keep_desktop_sockets "$work"
-  mount -t tmpfs tmpfs /run
-  local folder
-  for folder in /var/lib/dhcp /var/lib/dhcpcd /var/lib/udhcpc; do
-    [ -d "$folder" ] && mount -t tmpfs tmpfs "$folder"
-  done
-  mkdir -m 0700 -p "$work/xdg-runtime"
-  export XDG_RUNTIME_DIR=$work/xdg-runtime
-}
-
 # The window system's sockets and cookie may sit below /run/user; keep them reachable.
 keep_desktop_sockets() {
   local work=$1
   local host_runtime=${XDG_RUNTIME_DIR:-}
-  if [ -n "$host_runtime" ] && [ -d "$host_runtime" ]; then
-    mkdir -p "$work/host-runtime"
-    mount --bind "$host_runtime" "$work/host-runtime"
-    if [ -n "${WAYLAND_DISPLAY:-}" ] && [ "${WAYLAND_DISPLAY#/}" = "$WAYLAND_DISPLAY" ]; then
-      export WAYLAND_DISPLAY=$work/host-runtime/$WAYLAND_DISPLAY
-    fi
-    if [ -n "${XAUTHORITY:-}" ] && [ "${XAUTHORITY#"$host_runtime"}" != "$XAUTHORITY" ]; then
-      export XAUTHORITY=$work/host-runtime${XAUTHORITY#"$host_runtime"}
-    fi
+  [ -n "$host_runtime" ] && [ -d "$host_runtime" ] || return 0
+  mkdir -p "$work/host-runtime"
+  mount --bind "$host_runtime" "$work/host-runtime"
+  if [ -n "${WAYLAND_DISPLAY:-}" ] && [ "${WAYLAND_DISPLAY#/}" = "$WAYLAND_DISPLAY" ]; then
+    export WAYLAND_DISPLAY=$work/host-runtime/$WAYLAND_DISPLAY
   fi
-  unset DBUS_SYSTEM_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS
+  if [ -n "${XAUTHORITY:-}" ] && [ "${XAUTHORITY#"$host_runtime"}" != "$XAUTHORITY" ]; then
+    export XAUTHORITY=$work/host-runtime${XAUTHORITY#"$host_runtime"}
+  fi
 }
 
 inside() {
   local work=$1
   shift
-  peer_pid=
-  private_files "$work"
-  start_peer_namespace "$work"
-  unset CUPS_SERVER
+  private_etc "$work"
+  keep_desktop_sockets "$work"
+  hide_host_services "$work"
+  start_peer_namespace
+  add_veth "$ADAPTER0" "$PEER0" 10.77.0.1/24
+  add_veth "$ADAPTER1" "$PEER1" 192.168.77.1/24
+  start_dhcp_server "$work" "$PEER1" 192.168.77.1 192.168.77.50 192.168.77.150
   export QUILLON_SETTINGS=$work/settings.ini
   echo "sandbox: adapters $ADAPTER0 (static) and $ADAPTER1 (DHCP from 192.168.77.1);" \
        "settings in $QUILLON_SETTINGS" >&2

@@ -1,0 +1,69 @@
+# Pieces of a private machine for the sandbox and the system tests; source it, then call the
+# functions from inside `unshare -rmnup --fork --mount-proc` (they change that namespace only).
+
+# /etc becomes an overlay whose changes land in WORK, so that resolv.conf, hostname and smb.conf
+# can be replaced atomically (a rename onto a bind-mounted file would fail with EBUSY).
+private_etc() {
+  local work=$1 resolv
+  resolv=$(cat /etc/resolv.conf 2>/dev/null || true)
+  mkdir -p "$work/etc-upper" "$work/etc-work"
+  mount -t overlay overlay -o "lowerdir=/etc,upperdir=$work/etc-upper,workdir=$work/etc-work" /etc
+  # A symbolic link into /run (systemd-resolved's stub) would point into nothing below.
+  rm -f /etc/resolv.conf
+  printf '%s\n' "${resolv:-nameserver 127.0.0.1}" >/etc/resolv.conf
+  mkdir -p /etc/samba
+  [ -f /etc/samba/smb.conf ] || printf '[global]\n   workgroup = WORKGROUP\n' >/etc/samba/smb.conf
+  echo quillon-sandbox >/etc/hostname
+  hostname quillon-sandbox
+}
+
+# A tmpfs over /run and the DHCP clients' state folders. It also takes the host's system bus out
+# of reach, and with it the host's resolver, host name and network services.
+hide_host_services() {
+  local work=$1 folder
+  unset DBUS_SYSTEM_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS CUPS_SERVER
+  mount -t tmpfs tmpfs /run
+  for folder in /var/lib/dhcp /var/lib/dhcpcd /var/lib/udhcpc; do
+    if [ -d "$folder" ]; then mount -t tmpfs tmpfs "$folder"; fi
+  done
+  mkdir -m 0700 -p "$work/xdg-runtime"
+  export XDG_RUNTIME_DIR=$work/xdg-runtime
+}
+
+# The peer ends of the adapters live in a network namespace of their own, held open by a
+# sleeping process whose id is left in peer_pid.
+start_peer_namespace() {
+  unshare -n sleep infinity &
+  peer_pid=$!
+  # The namespace exists once the sleeping process has entered it.
+  while [ "$(readlink "/proc/$peer_pid/ns/net")" = "$(readlink /proc/self/ns/net)" ]; do
+    sleep 0.01
+  done
+  ip link set lo up
+  in_peer ip link set lo up
+}
+
+in_peer() {
+  nsenter -t "$peer_pid" -n "$@"
+}
+
+# A veth pair: ADAPTER here, up; PEER in the peer namespace, up, with PEER_ADDRESS (prefix form).
+add_veth() {
+  local adapter=$1 peer=$2 peer_address=$3
+  ip link add "$adapter" type veth peer name "$peer"
+  ip link set "$peer" netns "$peer_pid"
+  ip link set "$adapter" up
+  in_peer ip addr add "$peer_address" dev "$peer"
+  in_peer ip link set "$peer" up
+}
+
+# A DHCP server on PEER handing out FIRST..LAST of a /24, itself as router and name server.
+start_dhcp_server() {
+  local work=$1 peer=$2 server=$3 first=$4 last=$5
+  in_peer dnsmasq --no-daemon --conf-file=/dev/null --user=root --group=root \
+    --interface="$peer" --bind-interfaces --port=0 \
+    --dhcp-range="$first,$last,255.255.255.0,1h" \
+    --dhcp-option="option:router,$server" --dhcp-option="option:dns-server,$server" \
+    --dhcp-leasefile="$work/dnsmasq.leases" --pid-file="$work/dnsmasq.pid" \
+    >"$work/dnsmasq.log" 2>&1 &
+}
