@@ -1,0 +1,32 @@
+#pragma once
+
+#include "settings/ProfileWriter.h"
+#include "ui/main/TeditL.h"
+
+#include <QString>
+#include <QWidget>
+#include <array>
+
+namespace quillon {
+
+// Four octet fields in one sunken box with dots between them, so the row reads as one address.
+// The fields are named after the row with the digits 1 to 4 (lblGate1 .. lblGate4).
+class OctetRowBox : public QWidget {
+    Q_OBJECT
+public:
+    OctetRowBox(const QString& rowName, TeditL::Mode mode, QWidget* parent);
+
+    TeditL* field(int index) const { return fields_[index]; }
+    const std::array<TeditL*, 4>& fields() const { return fields_; }
+    OctetRow texts() const;
+    // Puts the parts of a dotted address into the fields, only when it has exactly four parts;
+    // the fields keep their text otherwise.
+    void setDotted(const QString& address);
+    void setTexts(const OctetRow& texts);
+    void clear();
+
+private:
+    std::array<TeditL*, 4> fields_{};
+};
+
+} // namespace quillon

@@ -1,0 +1,326 @@
+#include "ui/main/TForm1.h"
+
+#include "lang/LangText.h"
+#include "platform/Platform.h"
+#include "settings/GlobalSettings.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsPath.h"
+#include "settings/StartupReading.h"
+#include "ui/dialogs/Tactivatingform.h"
+#include "ui/main/DropDownBox.h"
+#include "ui/main/ProfileTabBar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QToolButton>
+
+namespace quillon {
+
+namespace {
+
+constexpr int kClientWidth = 552;
+constexpr int kClientHeight = 292;
+constexpr int kProfileCount = 6;
+constexpr int kComputerNameLength = 15;
+constexpr int kStatusHeight = 19;
+constexpr int kPageWidth = kProfileCount * ProfileTabBar::kTabWidth;
+constexpr int kPanelLeft = kPageWidth + 4;
+constexpr int kPanelButtonWidth = kClientWidth - kPanelLeft - 4;
+constexpr int kRowLeft = 112;
+constexpr int kSmallButton = 20;
+
+template <typename Widget, typename... Args>
+Widget* Named(const char* name, Args&&... args)
+{
+    auto* widget = new Widget(std::forward<Args>(args)...);
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QLabel* FieldLabel(const char* name, QWidget* parent, const QRect& geometry)
+{
+    auto* label = Named<QLabel>(name, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(geometry);
+    return label;
+}
+
+QToolButton* SmallButton(const char* name, const QString& caption, QWidget* parent,
+                         const QPoint& position)
+{
+    auto* button = Named<QToolButton>(name, parent);
+    button->setText(caption);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setGeometry(QRect(position, QSize(kSmallButton, 18)));
+    return button;
+}
+
+QCheckBox* GroupCheckBox(const char* name, QWidget* parent, const QPoint& position)
+{
+    auto* box = Named<QCheckBox>(name, parent);
+    box->setGeometry(QRect(position, QSize(16, 16)));
+    return box;
+}
+
+} // namespace
+
+TForm1::TForm1(Platform& platform, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      platform_(platform)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Quillon"));
+    QFont font = this->font();
+    font.setPointSize(8);
+    setFont(font);
+    setFixedSize(kClientWidth, kClientHeight);
+    BuildWindow();
+    BuildTabMenu();
+    BuildTray();
+    ApplyTexts();
+    ConnectHandlers();
+    WatchChangeTriggers();
+    txtComputerName->setMaxLength(kComputerNameLength);
+    ReadStartupSettings();
+}
+
+TForm1::~TForm1()
+{
+    ending_ = true; // destroying the window is no save point
+}
+
+void TForm1::SetProgressDialog(Tactivatingform* dialog) { progress_ = dialog; }
+void TForm1::SetAdditionalAddressesWindow(QWidget* window) { additionalAddresses_ = window; }
+void TForm1::SetScriptsWindow(QWidget* window) { scripts_ = window; }
+void TForm1::SetOptionsWindow(QWidget* window) { options_ = window; }
+
+void TForm1::BuildWindow()
+{
+    tabsSet = Named<ProfileTabBar>("tabsSet", this);
+    tabsSet->setExpanding(false);
+    tabsSet->setDrawBase(false);
+    for (int i = 0; i < kProfileCount; ++i) {
+        tabsSet->addTab(QStringLiteral("SET") + QString::number(i));
+    }
+    const int tabHeight = tabsSet->sizeHint().height();
+    tabsSet->setGeometry(0, 0, kPageWidth, tabHeight);
+    QWidget* page = BuildPage(this);
+    page->setGeometry(0, tabHeight - 1, kPageWidth, kClientHeight - kStatusHeight - tabHeight);
+    BuildRightPanel();
+    BuildStatusBar();
+}
+
+QWidget* TForm1::BuildPage(QWidget* parent)
+{
+    auto* page = Named<QFrame>("tabPage", parent);
+    page->setFrameShape(QFrame::StyledPanel);
+    cboxZeilen = Named<DropDownBox>("cboxZeilen", page);
+    cboxZeilen->setGeometry(6, 6, 400, 21);
+    btnZeilenRefresh = Named<QPushButton>("btnZeilenRefresh", page);
+    btnZeilenRefresh->setGeometry(410, 5, 64, 23);
+    BuildIpGroup(page);
+    BuildDnsGroup(page);
+    BuildAdditionalGroup(page);
+    imgQLNLogo = Named<QLabel>("imgQLNLogo", page);
+    imgQLNLogo->setPixmap(QPixmap(QStringLiteral(":/quillon/logo.png")));
+    imgQLNLogo->setGeometry(309, 150, 100, 100);
+    return page;
+}
+
+void TForm1::BuildIpGroup(QWidget* page)
+{
+    gbIP = Named<QGroupBox>("gbIP", page);
+    gbIP->setGeometry(4, 30, 234, 120);
+    lblIP = FieldLabel("lblIP", gbIP, {10, 53, 100, 16});
+    lblSub = FieldLabel("lblSub", gbIP, {10, 75, 100, 16});
+    lblGate = FieldLabel("lblGate", gbIP, {10, 97, 100, 16});
+    rowIP = new OctetRowBox(QStringLiteral("lblIP"), TeditL::Mode::MainWindow, gbIP);
+    rowIP->move(kRowLeft, 52);
+    rowSub = new OctetRowBox(QStringLiteral("lblSub"), TeditL::Mode::MainWindow, gbIP);
+    rowSub->move(kRowLeft, 74);
+    rowGate = new OctetRowBox(QStringLiteral("lblGate"), TeditL::Mode::MainWindow, gbIP);
+    rowGate->move(kRowLeft, 96);
+    rowGate->field(3)->setLastOfGroup(true);
+    radautoip = Named<QRadioButton>("radautoip", gbIP);
+    radautoip->setGeometry(10, 16, 176, 17);
+    radsetip = Named<QRadioButton>("radsetip", gbIP);
+    radsetip->setGeometry(10, 33, 176, 17);
+    chkIP = GroupCheckBox("chkIP", gbIP, {6, 0});
+    btnMoreIP = SmallButton("btnMoreIP", QStringLiteral("+"), gbIP, {208, 52});
+    btnGetIP = SmallButton("btnGetIP", QStringLiteral("\u21BB"), gbIP, {188, 14});
+    btnFavIP = SmallButton("btnFavIP", QStringLiteral("\u2605"), gbIP, {208, 14});
+}
+
+void TForm1::BuildDnsGroup(QWidget* page)
+{
+    gbDNS = Named<QGroupBox>("gbDNS", page);
+    gbDNS->setGeometry(4, 152, 234, 98);
+    lblDNSP = FieldLabel("lblDNSP", gbDNS, {10, 53, 100, 16});
+    lblDNSA = FieldLabel("lblDNSA", gbDNS, {10, 75, 100, 16});
+    rowDNSP = new OctetRowBox(QStringLiteral("lblDNSP"), TeditL::Mode::MainWindow, gbDNS);
+    rowDNSP->move(kRowLeft, 52);
+    rowDNSA = new OctetRowBox(QStringLiteral("lblDNSA"), TeditL::Mode::MainWindow, gbDNS);
+    rowDNSA->move(kRowLeft, 74);
+    rowDNSA->field(3)->setLastOfGroup(true);
+    radautodns = Named<QRadioButton>("radautodns", gbDNS);
+    radautodns->setGeometry(10, 16, 176, 17);
+    radsetdns = Named<QRadioButton>("radsetdns", gbDNS);
+    radsetdns->setGeometry(10, 33, 176, 17);
+    chkDNS = GroupCheckBox("chkDNS", gbDNS, {6, 0});
+    btnMoreDNS = SmallButton("btnMoreDNS", QStringLiteral("+"), gbDNS, {208, 52});
+    btnGetDNS = SmallButton("btnGetDNS", QStringLiteral("\u21BB"), gbDNS, {188, 14});
+    btnFavDNS = SmallButton("btnFavDNS", QStringLiteral("\u2605"), gbDNS, {208, 14});
+}
+
+void TForm1::BuildAdditionalGroup(QWidget* page)
+{
+    gbReboot = Named<QGroupBox>("gbReboot", page);
+    gbReboot->setGeometry(242, 30, 234, 118);
+    const auto rowTop = [](int row) { return 15 + 17 * row; };
+    const auto addRow = [&](int row, const char* checkName, const char* labelName) {
+        auto* check = GroupCheckBox(checkName, gbReboot, {6, rowTop(row) + 1});
+        FieldLabel(labelName, gbReboot, {24, rowTop(row), 88, 16});
+        return check;
+    };
+    const auto edit = [&](const char* name, int row) {
+        auto* field = Named<QLineEdit>(name, gbReboot);
+        field->setGeometry(kRowLeft, rowTop(row), 114, 16);
+        return field;
+    };
+    chkComputerName = addRow(0, "chkComputerName", "lblComputerName");
+    txtComputerName = edit("txtComputerName", 0);
+    chkDNSDomain = addRow(1, "chkDNSDomain", "lblDNSDomain");
+    txtDNSDomain = edit("txtDNSDomain", 1);
+    chkWorkgroup = addRow(2, "chkWorkgroup", "lblWorkgroup");
+    txtWorkgroup = edit("txtWorkgroup", 2);
+    chkWINS = addRow(3, "chkWINS", "lblWINS");
+    rowWINS = new OctetRowBox(QStringLiteral("lblWINS"), TeditL::Mode::MainWindow, gbReboot);
+    rowWINS->move(kRowLeft, rowTop(3) - 2);
+    rowWINS->field(3)->setLastOfGroup(true);
+    rowWINS->setTexts({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                       QStringLiteral("0")});
+    btnMoreWINS = SmallButton("btnMoreWINS", QStringLiteral("+"), gbReboot, {208, rowTop(3) - 2});
+    chkPrinter = addRow(4, "chkPrinter", "lblPrinter");
+    cboxPrinter = Named<DropDownBox>("cboxPrinter", gbReboot);
+    cboxPrinter->setGeometry(kRowLeft, rowTop(4), 114, 17);
+    chkScript = addRow(5, "chkScript", "lblScript");
+    lblScriptPath = FieldLabel("lblScriptPath", gbReboot, {kRowLeft, rowTop(5), 90, 16});
+    btnScript = Named<QPushButton>("btnScript", QStringLiteral("..."), gbReboot);
+    btnScript->setGeometry(206, rowTop(5), 20, 17);
+
+    lblComputerName = gbReboot->findChild<QLabel*>(QStringLiteral("lblComputerName"));
+    lblDNSDomain = gbReboot->findChild<QLabel*>(QStringLiteral("lblDNSDomain"));
+    lblWorkgroup = gbReboot->findChild<QLabel*>(QStringLiteral("lblWorkgroup"));
+    lblWINS = gbReboot->findChild<QLabel*>(QStringLiteral("lblWINS"));
+    lblPrinter = gbReboot->findChild<QLabel*>(QStringLiteral("lblPrinter"));
+    lblScript = gbReboot->findChild<QLabel*>(QStringLiteral("lblScript"));
+}
+
+void TForm1::BuildRightPanel()
+{
+    btnActivate = Named<QPushButton>("btnActivate", this);
+    btnActivate->setGeometry(kPanelLeft, 24, kPanelButtonWidth, 40);
+    btnInfo = Named<QPushButton>("btnInfo", this);
+    btnInfo->setGeometry(kPanelLeft, 214, kPanelButtonWidth, 24);
+    btnClose = Named<QPushButton>("btnClose", this);
+    btnClose->setGeometry(kPanelLeft, 244, kPanelButtonWidth, 24);
+}
+
+void TForm1::BuildStatusBar()
+{
+    sbStatus = Named<QStatusBar>("sbStatus", this);
+    sbStatus->setSizeGripEnabled(false);
+    sbStatus->setGeometry(0, kClientHeight - kStatusHeight, kClientWidth, kStatusHeight);
+    const int widths[3] = {386, 100, 60};
+    const Qt::Alignment alignments[3] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new QLabel(sbStatus);
+        panel->setObjectName(QStringLiteral("sbStatusPanel") + QString::number(i));
+        panel->setTextFormat(Qt::PlainText);
+        panel->setFixedWidth(widths[i]);
+        panel->setAlignment(alignments[i] | Qt::AlignVCenter);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        sbStatus->addWidget(panel);
+        statusPanels_[i] = panel;
+    }
+}
+
+void TForm1::BuildTabMenu()
+{
+    Tab_PopUp_ = Named<QMenu>("Tab_PopUp", this);
+    Tab_PopUp_->setToolTipsVisible(true);
+    Profile1 = Tab_PopUp_->addAction(QString());
+    Profile1->setObjectName(QStringLiteral("Profile1"));
+    Profile1->setEnabled(false);
+    QFont bold = Profile1->font();
+    bold.setBold(true);
+    Profile1->setFont(bold);
+    Tab_PopUp_->addSeparator();
+    const auto item = [&](QAction*& action, const char* name) {
+        action = Tab_PopUp_->addAction(QString());
+        action->setObjectName(QLatin1String(name));
+    };
+    item(Rename1, "Rename1");
+    item(ClearCurrentSettings1, "ClearCurrentSettings1");
+    item(SaveasFavorite1, "SaveasFavorite1");
+    item(LoadFavorite1, "LoadFavorite1");
+    item(ShowinTray1, "ShowinTray1");
+    ShowinTray1->setCheckable(true);
+}
+
+void TForm1::BuildTray()
+{
+    TNA_ = new QSystemTrayIcon(QIcon(QStringLiteral(":/quillon/icon.png")), this);
+    TNA_->setObjectName(QStringLiteral("TNA"));
+    TNA_PopUpPro_ = new QMenu(this);
+    TNA_PopUpPro_->setObjectName(QStringLiteral("TNA_PopUpPro"));
+    setWindowIcon(TNA_->icon());
+}
+
+// The texts the window is made with; the language of settings.ini replaces them when it is
+// one of the eleven.
+void TForm1::ApplyTexts()
+{
+    const int base = CurrentLanguageBase();
+    ApplyLanguage(1000);
+    SetCurrentLanguageBase(base);
+}
+
+void TForm1::ReadStartupSettings()
+{
+    IniFile ini(SettingsPath());
+    MigrateLegacyKeys(ini);
+    TNA_->setToolTip(TrayHintText(ini));
+    const QString language = ini.readString(kSettingsSection, QStringLiteral("Language"),
+                                            QStringLiteral("en"));
+    SelectLanguage(language);
+    if (const std::optional<int> base = LanguageBase(language)) {
+        ApplyLanguage(*base);
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    move(PlaceMainWindow(ini, screen != nullptr ? screen->size() : QSize()));
+    const int tab = ini.readInteger(kSettingsSection, QStringLiteral("CurrentTab"), 1);
+    shownTab_ = tab >= 0 && tab < kProfileCount ? tab : 1;
+    {
+        const QSignalBlocker quiet(tabsSet); // the first load happens when the window shows
+        tabsSet->setCurrentIndex(shownTab_);
+    }
+    CreateMissingSections(ini);
+}
+
+} // namespace quillon

@@ -1,0 +1,270 @@
+#include "MainWindowFixture.h"
+
+#include "ui/main/TeditL.h"
+
+#include <QCheckBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QToolButton>
+
+using quillon::TeditL;
+
+namespace {
+
+const QByteArray kTwoAddresses =
+    "[1]\nname=Office\nIPList=10.0.0.1:255.0.0.0|10.0.0.2:255.0.0.0|\n"
+    "GatewayList=10.0.0.254|10.0.0.253|\nDNSList=10.0.0.53|10.0.0.54|10.0.0.55|\n"
+    "[Settings]\nCurrentTab=1\nMinimizeNotExit=0\n";
+
+QString RowText(const MainWindowFixture& f, const QString& row)
+{
+    QStringList parts;
+    for (int k = 1; k <= 4; ++k) {
+        parts << f.form->findChild<TeditL*>(row + QString::number(k))->text();
+    }
+    return parts.join(QLatin1Char('.'));
+}
+
+void ClickTab(MainWindowFixture& f, int index, Qt::MouseButton button = Qt::LeftButton)
+{
+    auto* tabs = f.find<QTabBar>("tabsSet");
+    QTest::mouseClick(tabs, button, {}, tabs->tabRect(index).center());
+}
+
+} // namespace
+
+class TForm1EditorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void loadsFirstEntriesAndSavesThemInOrder();
+    void focusOnCheckBoxMarksChangesButMousePasteDoesNot();
+    void clearingRowsMovesNextStoredEntryUp();
+    void partlyFilledRowKeepsItsDots();
+    void radioRulesFollowTheStoredChoice();
+    void moreButtonsTurnBlueBeyondShownEntries_data();
+    void moreButtonsTurnBlueBeyondShownEntries();
+    void clearEntriesKeepsCaption();
+    void emptyRenameWritesEmptyName();
+    void typingAnAddressWalksThroughTheGroup();
+    void scriptLabelShowsFileNamesAndDoubleClickRemovesScripts();
+};
+
+void TForm1EditorTest::loadsFirstEntriesAndSavesThemInOrder()
+{
+    MainWindowFixture f(kTwoAddresses);
+    QVERIFY(f.show());
+    QCOMPARE(RowText(f, QStringLiteral("lblIP")), QStringLiteral("10.0.0.1"));
+    QCOMPARE(RowText(f, QStringLiteral("lblSub")), QStringLiteral("255.0.0.0"));
+    QCOMPARE(RowText(f, QStringLiteral("lblDNSA")), QStringLiteral("10.0.0.54"));
+    auto* last = f.form->findChild<TeditL*>(QStringLiteral("lblIP4"));
+    QTest::mouseClick(last, Qt::LeftButton);
+    QTest::keyClicks(last, QStringLiteral("9"));
+    ClickTab(f, 0);
+    QCOMPARE(f.read("1", "IPList"), QStringLiteral("10.0.0.9:255.0.0.0|10.0.0.2:255.0.0.0|"));
+    QCOMPARE(f.read("1", "GatewayList"), QStringLiteral("10.0.0.254|10.0.0.253|"));
+    QCOMPARE(f.read("1", "DNSList"), QStringLiteral("10.0.0.53|10.0.0.54|10.0.0.55|"));
+    QCOMPARE(f.read("1", "name"), QStringLiteral("Office"));
+    QCOMPARE(f.read("1", "chkIP"), QStringLiteral("1"));
+}
+
+void TForm1EditorTest::focusOnCheckBoxMarksChangesButMousePasteDoesNot()
+{
+    MainWindowFixture f("[1]\nname=One\n[Settings]\nMinimizeNotExit=0\n");
+    QVERIFY(f.show());
+    auto* name = f.find<QLineEdit>("txtComputerName");
+    QTest::mouseClick(name, Qt::LeftButton);
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    name->paste(); // what the edit's context menu does
+    QVERIFY(!f.form->HasChanges());
+    ClickTab(f, 2);
+    QCOMPARE(f.read("1", "ComputerName"), QStringLiteral("<absent>"));
+
+    ClickTab(f, 1);
+    name->paste();
+    f.form->close(); // closing saves whatever is shown
+    QCOMPARE(f.read("1", "ComputerName"), QStringLiteral("pasted"));
+
+    MainWindowFixture g("[1]\nname=One\n");
+    QVERIFY(g.show());
+    g.find<QCheckBox>("chkWINS")->setFocus(Qt::TabFocusReason);
+    QVERIFY(g.form->HasChanges());
+    ClickTab(g, 0);
+    QCOMPARE(g.read("1", "chkWINS"), QStringLiteral("0"));
+    QVERIFY(!g.form->HasChanges());
+}
+
+void TForm1EditorTest::clearingRowsMovesNextStoredEntryUp()
+{
+    MainWindowFixture f(kTwoAddresses);
+    QVERIFY(f.show());
+    QTest::mouseDClick(f.find<QLabel>("lblIP"), Qt::LeftButton);
+    QCOMPARE(f.read("1", "IPList"), QStringLiteral("...:255.0.0.0|10.0.0.2:255.0.0.0|"));
+    QTest::mouseDClick(f.find<QLabel>("lblSub"), Qt::LeftButton);
+    QCOMPARE(f.read("1", "IPList"), QStringLiteral("10.0.0.2:255.0.0.0|"));
+    QCOMPARE(RowText(f, QStringLiteral("lblIP")), QStringLiteral("10.0.0.2"));
+    QCOMPARE(RowText(f, QStringLiteral("lblSub")), QStringLiteral("255.0.0.0"));
+    QTest::mouseDClick(f.find<QLabel>("lblGate"), Qt::LeftButton);
+    QCOMPARE(f.read("1", "GatewayList"), QStringLiteral("10.0.0.253|"));
+    QCOMPARE(RowText(f, QStringLiteral("lblGate")), QStringLiteral("10.0.0.253"));
+    QTest::mouseDClick(f.find<QLabel>("lblDNSA"), Qt::LeftButton);
+    QCOMPARE(f.read("1", "DNSList"), QStringLiteral("10.0.0.53|10.0.0.55|"));
+}
+
+void TForm1EditorTest::partlyFilledRowKeepsItsDots()
+{
+    MainWindowFixture f("[1]\nname=One\n");
+    QVERIFY(f.show());
+    f.form->findChild<TeditL*>(QStringLiteral("lblIP1"))->setText(QStringLiteral("10"));
+    f.form->findChild<TeditL*>(QStringLiteral("lblIP4"))->setText(QStringLiteral("7"));
+    f.form->SaveSettings(QStringLiteral("1"));
+    QCOMPARE(f.read("1", "IPList"), QStringLiteral("10...7:...|"));
+    f.form->tabsSetChanges();
+    QCOMPARE(RowText(f, QStringLiteral("lblIP")), QStringLiteral("10...7"));
+}
+
+void TForm1EditorTest::radioRulesFollowTheStoredChoice()
+{
+    MainWindowFixture f("[0]\nIPradio=0\nDNSradio=0\nIPList=1.2.3.4:255.0.0.0|\n"
+                        "[1]\nIPradio=1\nDNSradio=0\n[Settings]\nCurrentTab=0\n");
+    QVERIFY(f.show());
+    auto* autoDns = f.find<QRadioButton>("radautodns");
+    QVERIFY(f.find<QRadioButton>("radautoip")->isChecked());
+    QVERIFY(autoDns->isChecked());
+    QVERIFY(autoDns->isEnabled());
+    auto* ip1 = f.form->findChild<TeditL*>(QStringLiteral("lblIP1"));
+    QVERIFY(!ip1->isEnabled());
+    f.form->SaveSettings(QStringLiteral("0"));
+    QCOMPARE(f.read("0", "IPList"), QStringLiteral("1.2.3.4:255.0.0.0|")); // disabled, still saved
+
+    ClickTab(f, 1);
+    QVERIFY(f.find<QRadioButton>("radsetip")->isChecked());
+    QVERIFY(autoDns->isChecked());
+    QVERIFY(!autoDns->isEnabled());
+    QVERIFY(ip1->isEnabled());
+
+    QTest::mouseClick(f.find<QRadioButton>("radautoip"), Qt::LeftButton);
+    QTest::mouseClick(f.find<QRadioButton>("radsetip"), Qt::LeftButton);
+    QVERIFY(f.find<QRadioButton>("radsetdns")->isChecked());
+    QVERIFY(!autoDns->isEnabled());
+}
+
+void TForm1EditorTest::moreButtonsTurnBlueBeyondShownEntries_data()
+{
+    QTest::addColumn<QByteArray>("lists");
+    QTest::addColumn<bool>("ipBlue");
+    QTest::addColumn<bool>("dnsBlue");
+    QTest::addColumn<bool>("winsBlue");
+    QTest::newRow("two addresses, one gateway")
+        << QByteArray("IPList=1.1.1.1:255.0.0.0|1.1.1.2:255.0.0.0|\nGatewayList=1.1.1.9|\n")
+        << false << false << false;
+    QTest::newRow("three addresses") << QByteArray("IPList=a:m|b:m|c:m|\n") << true << false << false;
+    QTest::newRow("two gateways") << QByteArray("GatewayList=g|h|\n") << true << false << false;
+    QTest::newRow("three DNS, two WINS")
+        << QByteArray("DNSList=d|e|f|\nWINSList=w|x|\n") << false << true << true;
+}
+
+void TForm1EditorTest::moreButtonsTurnBlueBeyondShownEntries()
+{
+    QFETCH(QByteArray, lists);
+    QFETCH(bool, ipBlue);
+    QFETCH(bool, dnsBlue);
+    QFETCH(bool, winsBlue);
+    MainWindowFixture f("[1]\n" + lists);
+    QVERIFY(f.show());
+    const auto blue = [&](const char* name) {
+        return f.find<QToolButton>(name)->palette().color(QPalette::ButtonText) == QColor(Qt::blue);
+    };
+    QCOMPARE(blue("btnMoreIP"), ipBlue);
+    QCOMPARE(blue("btnMoreDNS"), dnsBlue);
+    QCOMPARE(blue("btnMoreWINS"), winsBlue);
+}
+
+void TForm1EditorTest::clearEntriesKeepsCaption()
+{
+    MainWindowFixture f("[3]\nname=Lab\nIPradio=0\nchkWINS=1\nComputerName=lab1\nIPList=1.2.3.4:255.0.0.0|\n"
+                        "[Settings]\nCurrentTab=3\nMinimizeNotExit=0\n");
+    QVERIFY(f.show());
+    f.form->findChild<QAction*>(QStringLiteral("ClearCurrentSettings1"))->trigger();
+    QCOMPARE(f.read("3", "name"), QStringLiteral("<absent>"));
+    QVERIFY(f.find<QRadioButton>("radsetip")->isChecked());
+    QVERIFY(f.find<QCheckBox>("chkIP")->isChecked());
+    QVERIFY(f.find<QCheckBox>("chkDNS")->isChecked());
+    QVERIFY(!f.find<QCheckBox>("chkWINS")->isChecked());
+    QCOMPARE(f.find<QLineEdit>("txtComputerName")->text(), QString());
+    QCOMPARE(RowText(f, QStringLiteral("lblIP")), QStringLiteral("..."));
+    QCOMPARE(f.find<QTabBar>("tabsSet")->tabText(3), QStringLiteral("Lab"));
+    QVERIFY(f.form->HasChanges());
+    ClickTab(f, 0);
+    QCOMPARE(f.read("3", "name"), QStringLiteral("Lab"));
+}
+
+void TForm1EditorTest::emptyRenameWritesEmptyName()
+{
+    MainWindowFixture f("[1]\nname=Home\n");
+    QVERIFY(f.show());
+    QString title, label;
+    int maxLength = 0;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QInputDialog*>(modal);
+        title = dialog->windowTitle();
+        label = dialog->labelText();
+        maxLength = dialog->findChild<QLineEdit*>()->maxLength();
+        dialog->setTextValue(QString());
+        dialog->accept();
+    });
+    auto* tabs = f.find<QTabBar>("tabsSet");
+    QTest::mouseDClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QCOMPARE(title, QStringLiteral("New name for \"Home\""));
+    QCOMPARE(label, QStringLiteral("Please enter a new name for \"Home\""));
+    QCOMPARE(maxLength, 255);
+    QCOMPARE(tabs->tabText(1), QString());
+    QCOMPARE(f.read("1", "name"), QString());
+
+    WhenModalOpens([](QWidget* modal) { qobject_cast<QInputDialog*>(modal)->reject(); });
+    f.form->Rename1Click();
+    QCOMPARE(f.read("1", "name"), QString());
+}
+
+void TForm1EditorTest::typingAnAddressWalksThroughTheGroup()
+{
+    MainWindowFixture f("[1]\nname=One\n");
+    QVERIFY(f.show());
+    auto* first = f.form->findChild<TeditL*>(QStringLiteral("lblIP1"));
+    first->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("192"));
+    for (const char* octet : {"168", "001", "010", "255", "255", "255", "000", "192", "168", "001"}) {
+        QTest::keyClicks(QApplication::focusWidget(), QLatin1String(octet));
+    }
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("lblGate4"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("254"));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("lblGate4"));
+    QVERIFY(f.form->HasChanges());
+    f.form->SaveSettings(QStringLiteral("1"));
+    QCOMPARE(f.read("1", "IPList"), QStringLiteral("192.168.1.10:255.255.255.0|"));
+    QCOMPARE(f.read("1", "GatewayList"), QStringLiteral("192.168.1.254|"));
+}
+
+void TForm1EditorTest::scriptLabelShowsFileNamesAndDoubleClickRemovesScripts()
+{
+    MainWindowFixture f("[1]\nchkScript=1\nScriptPath=/opt/s/before.sh\nScriptPath2=/opt/s/after.sh\n"
+                        "[2]\nScriptPath2=/opt/s/after.sh\n");
+    QVERIFY(f.show());
+    auto* path = f.find<QLabel>("lblScriptPath");
+    QCOMPARE(path->text(), QStringLiteral("Before & After"));
+    QCOMPARE(path->toolTip(), QStringLiteral("/opt/s/before.sh\n\r/opt/s/after.sh"));
+    QTest::mouseDClick(f.find<QLabel>("lblScript"), Qt::LeftButton);
+    QCOMPARE(f.read("1", "ScriptPath"), QStringLiteral("<absent>"));
+    QCOMPARE(f.read("1", "ScriptPath2"), QStringLiteral("<absent>"));
+    QCOMPARE(path->text(), QString());
+    QVERIFY(f.find<QCheckBox>("chkScript")->isChecked());
+    ClickTab(f, 2);
+    QCOMPARE(path->text(), QStringLiteral("after.sh"));
+    QCOMPARE(path->toolTip(), QStringLiteral("/opt/s/after.sh"));
+}
+
+QTEST_MAIN(TForm1EditorTest)
+#include "TForm1EditorTest.moc"
