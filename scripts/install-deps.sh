@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the machine the program and its tests work on
   iproute2 util-linux passwd dnsmasq-base isc-dhcp-client udhcpc
-  cups-daemon cups-client openssl jq
+  cups-daemon cups-client openssl xdg-utils jq
   # windows without a screen, the tray host, screenshots, icons
   xvfb xauth trayer xdotool x11-utils imagemagick librsvg2-bin fonts-dejavu-core
   hyperfine

@@ -11,8 +11,8 @@ class CupsPrinters : public Printers {
 public:
     QList<PrinterInfo> InstalledPrinters() const override;
     QString DefaultPrinter() const override;
-    // Marks the destination as default and saves the destinations the way `lpoptions -d` does:
-    // ~/.cups/lpoptions for a normal user, lpoptions in the server root for root.
+    // Marks the destination as default and saves the destinations the way `lpoptions -d` does,
+    // in ~/.cups/lpoptions (lpoptions in the CUPS server root when there is no home folder).
     bool MakeDefault(const PrinterInfo& printer) override;
 };
 

@@ -2,13 +2,12 @@
 
 #include "platform/linux/AtomicFile.h"
 #include "platform/linux/SambaConfig.h"
+#include "platform/linux/SystemBus.h"
 #include "platform/linux/WindowsErrorNumbers.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QFileInfo>
-#include <QtGlobal>
 #include <climits>
 #include <unistd.h>
 
@@ -36,31 +35,33 @@ bool setKernelHostName(const QByteArray& name)
     return ::sethostname(name.constData(), static_cast<size_t>(name.size())) == 0;
 }
 
-// Asking for the bus when there is none only produces warnings; tests and minimal systems have none.
-bool systemBusMayExist()
-{
-    return qEnvironmentVariableIsSet("DBUS_SYSTEM_BUS_ADDRESS")
-        || QFileInfo::exists(QStringLiteral("/run/dbus/system_bus_socket"));
-}
-
-QDBusMessage hostnamedCall(const QString& interface, const QString& method, const QVariantList& arguments)
+QDBusMessage hostnamedCall(QDBusConnection& bus, const QString& interface, const QString& method,
+                           const QVariantList& arguments)
 {
     QDBusMessage message = QDBusMessage::createMethodCall(HostnamedService, HostnamedPath, interface, method);
     message.setArguments(arguments);
-    return QDBusConnection::systemBus().call(message, QDBus::Block, HostnamedTimeoutMs);
+    return bus.call(message, QDBus::Block, HostnamedTimeoutMs);
 }
 
 // hostnamed changes the name of its own UTS namespace; it is ours only when it sees our name.
-bool hostnamedServesThisHost()
+bool servesThisHost(QDBusConnection& bus)
 {
-    if (!systemBusMayExist() || !QDBusConnection::systemBus().isConnected())
-        return false;
-    const QDBusMessage reply = hostnamedCall(QStringLiteral("org.freedesktop.DBus.Properties"),
+    const QDBusMessage reply = hostnamedCall(bus, QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("Get"), {HostnamedService, QStringLiteral("Hostname")});
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return false;
     const QString seen = reply.arguments().front().value<QDBusVariant>().variant().toString();
     return seen == kernelHostName();
+}
+
+bool setThroughHostnamed(QDBusConnection& bus, const QString& name)
+{
+    const bool interactive = false;
+    for (const QString& method : {QStringLiteral("SetStaticHostname"), QStringLiteral("SetHostname")}) {
+        if (hostnamedCall(bus, HostnamedService, method, {name, interactive}).type() != QDBusMessage::ReplyMessage)
+            return false;
+    }
+    return true;
 }
 
 bool isAsciiLetterOrDigit(QChar c)
@@ -96,20 +97,11 @@ bool LinuxMachineIdentity::SetComputerName(const QString& name)
 {
     if (!isValidHostLabel(name))
         return false;
-    if (hostnamedServesThisHost())
-        return setThroughHostnamed(name);
+    // hostnamed keeps /etc/hostname and the kernel's name together where it runs; when it is
+    // not running it picks both up from the system on its next start.
+    if (auto bus = SystemBusWith(HostnamedService); bus && servesThisHost(*bus))
+        return setThroughHostnamed(*bus, name);
     return setDirectly(name);
-}
-
-bool LinuxMachineIdentity::setThroughHostnamed(const QString& name) const
-{
-    const QString interface = HostnamedService;
-    const bool interactive = false;
-    if (hostnamedCall(interface, QStringLiteral("SetStaticHostname"), {name, interactive}).type()
-        != QDBusMessage::ReplyMessage)
-        return false;
-    return hostnamedCall(interface, QStringLiteral("SetHostname"), {name, interactive}).type()
-        == QDBusMessage::ReplyMessage;
 }
 
 bool LinuxMachineIdentity::setDirectly(const QString& name) const

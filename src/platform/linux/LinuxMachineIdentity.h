@@ -30,7 +30,6 @@ public:
     static bool isValidWorkgroupName(const QString& name);
 
 private:
-    bool setThroughHostnamed(const QString& name) const;
     bool setDirectly(const QString& name) const;
 
     QString hostnameFile_;

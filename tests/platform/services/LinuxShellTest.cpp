@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QThread>
 
 using quillon::LinuxShell;
 
@@ -20,22 +18,6 @@ void writeExecutable(const QString& path, const QByteArray& script)
     file.write(script);
     file.close();
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-// The started program runs on its own; give it a moment to leave its mark.
-QByteArray waitForFile(const QString& path)
-{
-    QDeadlineTimer deadline(5000);
-    while (!deadline.hasExpired()) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray contents = file.readAll();
-            if (contents.endsWith("end\n"))
-                return contents;
-        }
-        QThread::msleep(20);
-    }
-    return {};
 }
 
 // A stand-in for the desktop's opener on PATH that records its arguments, one per line.
@@ -51,7 +33,7 @@ public:
     }
     ~FakeOpener() { qputenv("PATH", savedPath_); }
 
-    QByteArray arguments() const { return waitForFile(folder_.path("bin/xdg-open.log")); }
+    QByteArray arguments() const { return waitForFinishedFile(folder_.path("bin/xdg-open.log")); }
 
 private:
     TempFolder folder_;
@@ -69,7 +51,7 @@ TEST(LinuxShell, ExecutableRunsDirectlyInItsFolderWithoutAShell)
 
     ASSERT_TRUE(LinuxShell().StartFile(script));
 
-    const QByteArray marker = waitForFile(folder.path(odd + "/marker"));
+    const QByteArray marker = waitForFinishedFile(folder.path(odd + "/marker"));
     EXPECT_EQ(marker, (folder.path(odd) + "\n" + script + "\n0\nend\n").toUtf8());
     EXPECT_FALSE(folder.exists("INJECTED"));
     EXPECT_FALSE(folder.exists(odd + "/INJECTED"));

@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <QThread>
 
 // A private folder per test, removed afterwards, with helpers to read and write its files.
 class TempFolder {
@@ -28,3 +30,20 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// A started program runs on its own: waits up to five seconds for the file it writes to end in
+// the line "end". Empty when it does not.
+inline QByteArray waitForFinishedFile(const QString& path)
+{
+    QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray contents = file.readAll();
+            if (contents.endsWith("end\n"))
+                return contents;
+        }
+        QThread::msleep(20);
+    }
+    return {};
+}
