@@ -1,0 +1,264 @@
+#include "MainWindowFixture.h"
+
+#include "ui/main/TeditL.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using quillon::SimAdapter;
+using quillon::SimState;
+using quillon::TeditL;
+
+namespace {
+
+SimAdapter Adapter(const QString& id, const QString& mac)
+{
+    SimAdapter adapter;
+    adapter.settingId = id;
+    adapter.macAddress = mac;
+    adapter.serviceName = QStringLiteral("veth");
+    adapter.caption = QStringLiteral("[00000001] ") + id;
+    return adapter;
+}
+
+// Three adapters: DHCP with a gateway, static without gateway and with three DNS servers,
+// and one without a connection.
+SimState ThreeAdapters()
+{
+    SimState state;
+    SimAdapter dhcp = Adapter(QStringLiteral("{dhcp0}"), QStringLiteral("02:00:00:00:00:01"));
+    dhcp.dhcpEnabled = QStringLiteral("True");
+    dhcp.ipAddress = QStringList{QStringLiteral("192.168.1.20")};
+    dhcp.ipSubnet = QStringList{QStringLiteral("255.255.255.0")};
+    dhcp.defaultIPGateway = QStringList{QStringLiteral("192.168.1.1")};
+    dhcp.dnsDomain = QStringLiteral("lan.example");
+    SimAdapter fixed = Adapter(QStringLiteral("{fixed0}"), QStringLiteral("02:00:00:00:00:02"));
+    fixed.ipAddress = QStringList{QStringLiteral("10.1.2.3"), QStringLiteral("10.1.2.4")};
+    fixed.ipSubnet = QStringList{QStringLiteral("255.255.0.0"), QStringLiteral("255.255.0.0")};
+    fixed.dnsServerSearchOrder = QStringList{QStringLiteral("9.9.9.9"), QStringLiteral("1.1.1.1"),
+                                             QStringLiteral("8.8.8.8")};
+    SimAdapter unplugged = Adapter(QStringLiteral("{cable0}"), QStringLiteral("02:00:00:00:00:03"));
+    unplugged.ipAddress = QStringList{QStringLiteral("0.0.0.0")};
+    unplugged.ipSubnet = QStringList{QStringLiteral("0.0.0.0")};
+    state.adapters = {dhcp, fixed, unplugged};
+    state.hostName = QStringLiteral("bench7.example");
+    state.workgroup = QStringLiteral("LABGROUP");
+    state.printers = {{QStringLiteral("Laser"), {}, {}, {}}, {QStringLiteral("Inkjet"), {}, {}, {}}};
+    state.defaultPrinter = QStringLiteral("Inkjet");
+    return state;
+}
+
+QString RowText(const MainWindowFixture& f, const QString& row)
+{
+    QStringList parts;
+    for (int k = 1; k <= 4; ++k) {
+        parts << f.form->findChild<TeditL*>(row + QString::number(k))->text();
+    }
+    return parts.join(QLatin1Char('.'));
+}
+
+void ChooseAdapter(MainWindowFixture& f, int position)
+{
+    f.find<QAbstractButton>("btnZeilenRefresh")->click();
+    f.find<QComboBox>("cboxZeilen")->setCurrentIndex(position);
+}
+
+} // namespace
+
+class TForm1CurrentValuesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void getIpOfDhcpAdapterFillsDisabledFields();
+    void getIpOfStaticAdapterWithoutGateway();
+    void getIpOfUnpluggedAdapterChangesNoField();
+    void getIpWithoutAdaptersShowsAdapterError();
+    void getDnsTakesFirstTwoServersOrAutomatic();
+    void labelDoubleClicksReadTheMachine();
+    void printerListOpensWithInstalledPrinters();
+    void nameFiltersDropForbiddenCharacters();
+    void favoriteRoundTrip();
+    void favoriteButtonsUseOctetKeysOrFirstListEntries();
+};
+
+void TForm1CurrentValuesTest::getIpOfDhcpAdapterFillsDisabledFields()
+{
+    MainWindowFixture f("[1]\nname=One\n", ThreeAdapters());
+    QVERIFY(f.show());
+    ChooseAdapter(f, 0);
+    f.find<QAbstractButton>("btnGetIP")->click();
+    QVERIFY(f.find<QRadioButton>("radautoip")->isChecked());
+    QVERIFY(!f.form->findChild<TeditL*>(QStringLiteral("lblIP1"))->isEnabled());
+    QCOMPARE(RowText(f, QStringLiteral("lblIP")), QStringLiteral("192.168.1.20"));
+    QCOMPARE(RowText(f, QStringLiteral("lblSub")), QStringLiteral("255.255.255.0"));
+    QCOMPARE(RowText(f, QStringLiteral("lblGate")), QStringLiteral("192.168.1.1"));
+    QVERIFY(f.form->HasChanges());
+}
+
+void TForm1CurrentValuesTest::getIpOfStaticAdapterWithoutGateway()
+{
+    MainWindowFixture f("[1]\nGatewayList=7.7.7.7|\nIPradio=0\n", ThreeAdapters());
+    QVERIFY(f.show());
+    ChooseAdapter(f, 1);
+    f.find<QAbstractButton>("btnGetIP")->click();
+    QVERIFY(f.find<QRadioButton>("radsetip")->isChecked());
+    QVERIFY(f.find<QRadioButton>("radsetdns")->isChecked());
+    QCOMPARE(RowText(f, QStringLiteral("lblIP")), QStringLiteral("10.1.2.3"));
+    QCOMPARE(RowText(f, QStringLiteral("lblSub")), QStringLiteral("255.255.0.0"));
+    QCOMPARE(RowText(f, QStringLiteral("lblGate")), QStringLiteral("..."));
+}
+
+void TForm1CurrentValuesTest::getIpOfUnpluggedAdapterChangesNoField()
+{
+    MainWindowFixture f("[1]\nIPList=5.5.5.5:255.0.0.0|\n", ThreeAdapters());
+    QVERIFY(f.show());
+    ChooseAdapter(f, 2);
+    QString message;
+    CaptureNextMessage(&message);
+    f.find<QAbstractButton>("btnGetIP")->click();
+    QCOMPARE(message, QStringLiteral("Cable not connected or no connection possible.\n\r"
+                                     "Getting current settings requires existing connection."));
+    QCOMPARE(RowText(f, QStringLiteral("lblIP")), QStringLiteral("5.5.5.5"));
+}
+
+void TForm1CurrentValuesTest::getIpWithoutAdaptersShowsAdapterError()
+{
+    MainWindowFixture f("[1]\n");
+    QVERIFY(f.show());
+    ChooseAdapter(f, 0);
+    QCOMPARE(f.find<QComboBox>("cboxZeilen")->currentText(), QStringLiteral("[!] No network adapter found"));
+    QString message;
+    CaptureNextMessage(&message);
+    f.find<QAbstractButton>("btnGetIP")->click();
+    QVERIFY2(message.startsWith(QStringLiteral("Exception-Error\n\r")), qPrintable(message));
+    QVERIFY2(message.endsWith(QStringLiteral("\n\r\n\rNo network adapter found (?)")), qPrintable(message));
+
+    QString dnsMessage;
+    CaptureNextMessage(&dnsMessage);
+    f.find<QAbstractButton>("btnGetDNS")->click();
+    QCOMPARE(dnsMessage, message);
+}
+
+void TForm1CurrentValuesTest::getDnsTakesFirstTwoServersOrAutomatic()
+{
+    MainWindowFixture f("[1]\nIPradio=0\nDNSList=4.4.4.4|5.5.5.5|\n", ThreeAdapters());
+    QVERIFY(f.show());
+    ChooseAdapter(f, 1);
+    f.find<QAbstractButton>("btnGetDNS")->click();
+    QVERIFY(f.find<QRadioButton>("radsetdns")->isChecked());
+    QCOMPARE(RowText(f, QStringLiteral("lblDNSP")), QStringLiteral("9.9.9.9"));
+    QCOMPARE(RowText(f, QStringLiteral("lblDNSA")), QStringLiteral("1.1.1.1"));
+    f.find<QComboBox>("cboxZeilen")->setCurrentIndex(0);
+    f.find<QAbstractButton>("btnGetDNS")->click();
+    QVERIFY(f.find<QRadioButton>("radautodns")->isChecked());
+    QCOMPARE(RowText(f, QStringLiteral("lblDNSP")), QStringLiteral("..."));
+    QCOMPARE(RowText(f, QStringLiteral("lblDNSA")), QStringLiteral("..."));
+}
+
+void TForm1CurrentValuesTest::labelDoubleClicksReadTheMachine()
+{
+    MainWindowFixture f("[1]\n", ThreeAdapters());
+    QVERIFY(f.show());
+    ChooseAdapter(f, 0);
+    const bool before = f.form->HasChanges();
+    QTest::mouseDClick(f.find<QLabel>("lblComputerName"), Qt::LeftButton);
+    QTest::mouseDClick(f.find<QLabel>("lblWorkgroup"), Qt::LeftButton);
+    QTest::mouseDClick(f.find<QLabel>("lblDNSDomain"), Qt::LeftButton);
+    QTest::mouseDClick(f.find<QLabel>("lblPrinter"), Qt::LeftButton);
+    QCOMPARE(f.find<QLineEdit>("txtComputerName")->text(), QStringLiteral("bench7"));
+    QCOMPARE(f.find<QLineEdit>("txtWorkgroup")->text(), QStringLiteral("LABGROUP"));
+    QCOMPARE(f.find<QLineEdit>("txtDNSDomain")->text(), QStringLiteral("lan.example"));
+    QCOMPARE(f.find<QComboBox>("cboxPrinter")->currentText(), QStringLiteral("Inkjet"));
+    QCOMPARE(f.find<QComboBox>("cboxPrinter")->count(), 1);
+    QCOMPARE(f.form->HasChanges(), before);
+}
+
+void TForm1CurrentValuesTest::printerListOpensWithInstalledPrinters()
+{
+    MainWindowFixture f("[1]\nPrinterName=Inkjet\n[Settings]\nMinimizeNotExit=0\n", ThreeAdapters());
+    QVERIFY(f.show());
+    auto* printers = f.find<QComboBox>("cboxPrinter");
+    printers->showPopup();
+    printers->hidePopup();
+    QCOMPARE(printers->count(), 2);
+    QCOMPARE(printers->itemText(0), QStringLiteral("Laser"));
+    QCOMPARE(printers->currentIndex(), -1);
+    QVERIFY(f.form->HasChanges());
+    f.form->SaveSettings(QStringLiteral("1"));
+    QCOMPARE(f.read("1", "PrinterName"), QString());
+}
+
+void TForm1CurrentValuesTest::nameFiltersDropForbiddenCharacters()
+{
+    MainWindowFixture f("[1]\n");
+    QVERIFY(f.show());
+    for (const char* name : {"txtComputerName", "txtWorkgroup"}) {
+        auto* field = f.find<QLineEdit>(name);
+        field->setFocus();
+        for (char key : QByteArray("my pc!")) {
+            QTest::keyClick(field, key);
+        }
+        const QString expected = QLatin1String(name) == QLatin1String("txtWorkgroup")
+            ? QStringLiteral("my pc") : QStringLiteral("mypc");
+        QCOMPARE(field->text(), expected);
+        QCOMPARE(field->cursorPosition(), expected.size());
+    }
+    auto* pcName = f.find<QLineEdit>("txtComputerName");
+    pcName->setText(QStringLiteral("a\"b*c{d}~%-._\u00e9"));
+    QCOMPARE(pcName->text(), QStringLiteral("abcd%-._\u00e9"));
+    QCOMPARE(pcName->cursorPosition(), 1);
+    pcName->setText(QStringLiteral("abcdefghijklmnopqrst"));
+    QCOMPARE(pcName->text().size(), 15);
+}
+
+void TForm1CurrentValuesTest::favoriteRoundTrip()
+{
+    MainWindowFixture f("[1]\nname=Work\nScriptPath=/s/a.sh\nComputerName=w1\n"
+                        "[2]\nname=Home\n[Settings]\nCurrentTab=1\n");
+    QVERIFY(f.show());
+    f.form->findChild<QAction*>(QStringLiteral("SaveasFavorite1"))->trigger();
+    QCOMPARE(f.read("Fav", "ScriptPath"), QStringLiteral("/s/a.sh"));
+    QCOMPARE(f.read("Fav", "name"), QStringLiteral("Work"));
+
+    f.form->findChild<QTabBar*>(QStringLiteral("tabsSet"))->setCurrentIndex(2);
+    f.form->findChild<QAction*>(QStringLiteral("LoadFavorite1"))->trigger();
+    QCOMPARE(f.read("2", "ScriptPath"), QStringLiteral("/s/a.sh"));
+    QCOMPARE(f.find<QLineEdit>("txtComputerName")->text(), QStringLiteral("w1"));
+    QCOMPARE(f.find<QTabBar>("tabsSet")->tabText(2), QStringLiteral("Home"));
+    QVERIFY(f.form->HasChanges());
+    f.form->SaveSettings(QStringLiteral("2"));
+    QCOMPARE(f.read("2", "name"), QStringLiteral("Home"));
+}
+
+void TForm1CurrentValuesTest::favoriteButtonsUseOctetKeysOrFirstListEntries()
+{
+    MainWindowFixture f("[1]\n[Fav]\nIPList=10.9.8.7:255.255.0.0|10.9.8.6:255.255.0.0|\n"
+                        "GatewayList=10.9.0.1|\nIPradio=0\nDNSList=1.0.0.1|1.0.0.2|\n");
+    QVERIFY(f.show());
+    f.find<QAbstractButton>("btnFavIP")->click();
+    QCOMPARE(RowText(f, QStringLiteral("lblIP")), QStringLiteral("10.9.8.7"));
+    QCOMPARE(RowText(f, QStringLiteral("lblSub")), QStringLiteral("255.255.0.0"));
+    QCOMPARE(RowText(f, QStringLiteral("lblGate")), QStringLiteral("10.9.0.1"));
+    QVERIFY(!f.find<QRadioButton>("radsetip")->isChecked());
+    QVERIFY(!f.find<QRadioButton>("radautoip")->isChecked());
+    f.find<QAbstractButton>("btnFavDNS")->click();
+    QCOMPARE(RowText(f, QStringLiteral("lblDNSP")), QStringLiteral("1.0.0.1"));
+    QCOMPARE(RowText(f, QStringLiteral("lblDNSA")), QStringLiteral("1.0.0.2"));
+    QVERIFY(f.find<QRadioButton>("radsetdns")->isChecked());
+
+    MainWindowFixture g("[1]\n[Fav]\nIPList=10.9.8.7:255.255.0.0|\nIP1=172\nIP2=16\nIP3=0\nIP4=9\n"
+                        "IPradioauto=1\nIPradio=0\nchkIP=0\n");
+    QVERIFY(g.show());
+    g.find<QAbstractButton>("btnFavIP")->click();
+    QCOMPARE(RowText(g, QStringLiteral("lblIP")), QStringLiteral("172.16.0.9"));
+    QCOMPARE(RowText(g, QStringLiteral("lblSub")), QStringLiteral("..."));
+    QVERIFY(g.find<QRadioButton>("radautoip")->isChecked());
+    QVERIFY(!g.find<QCheckBox>("chkIP")->isChecked());
+}
+
+QTEST_MAIN(TForm1CurrentValuesTest)
+#include "TForm1CurrentValuesTest.moc"
