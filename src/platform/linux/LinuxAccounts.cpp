@@ -145,6 +145,8 @@ std::uint32_t outcomeCode(const PtyLogon::Result& result)
     switch (result.outcome) {
     case PtyLogon::Outcome::NotStarted:
         return windowsErrorFromErrno(result.startError);
+    case PtyLogon::Outcome::AskedAgain:
+        return winerror::PasswordMustChange;
     case PtyLogon::Outcome::TimedOut:
         return winerror::Timeout;
     case PtyLogon::Outcome::Exited:

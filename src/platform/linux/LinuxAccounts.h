@@ -18,7 +18,8 @@ public:
     // Local accounts only: a domain other than "", " ", "localhost", "127.0.0.1", "." or this
     // machine's name gives 1355. 1326 also for an unknown user and for a password that cannot
     // be typed at a terminal (control characters, more than 511 bytes); 2 when the program
-    // file does not exist, 5 when the account may not run it, 1460 when su does not finish.
+    // file does not exist, 5 when the account may not run it, 1907 when su asks for a
+    // new password, 1460 when su does not finish.
     std::uint32_t RelaunchAsUser(const QString& user, const QString& domain, const QString& password,
                                  const QString& programFile, const QStringList& arguments) override;
     QString ErrorMessage(std::uint32_t code) const override;

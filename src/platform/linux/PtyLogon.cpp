@@ -111,6 +111,7 @@ PtyLogon::Result PtyLogon::run(const std::vector<std::string>& argv, const std::
     PromptWatch watch;
     int waitStatus = 0;
     bool exited = false;
+    bool askedAgain = false;
     char buffer[4096];
     while (!exited && Clock::now() < deadline) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -118,13 +119,17 @@ PtyLogon::Result PtyLogon::run(const std::vector<std::string>& argv, const std::
         const int ready = ::poll(&entry, 1, static_cast<int>(std::min<long long>(left.count(), 200)));
         if (ready > 0 && (entry.revents & POLLIN) != 0) {
             const ssize_t got = ::read(master, buffer, sizeof buffer);
-            if (got > 0 && !result.prompted) {
+            if (got > 0)
                 watch.add(buffer, got);
-                if (watch.prompting()) {
-                    writeAll(master, answer);
-                    wipe(answer);
-                    result.prompted = true;
+            if (got > 0 && watch.prompting()) {
+                if (result.prompted) {
+                    askedAgain = true;
+                    break;
                 }
+                writeAll(master, answer);
+                wipe(answer);
+                result.prompted = true;
+                watch = PromptWatch();
             }
         }
         // Once the program has closed its terminal, poll() keeps reporting a hang-up: sleep on
@@ -140,7 +145,7 @@ PtyLogon::Result PtyLogon::run(const std::vector<std::string>& argv, const std::
     if (!exited) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &waitStatus, 0);
-        result.outcome = Outcome::TimedOut;
+        result.outcome = askedAgain ? Outcome::AskedAgain : Outcome::TimedOut;
     } else {
         result.outcome = Outcome::Exited;
         result.exitStatus = statusOf(waitStatus);

@@ -12,7 +12,9 @@ namespace quillon {
 // terminal; it is never part of argv or the environment, and it is wiped from memory afterwards.
 class PtyLogon {
 public:
-    enum class Outcome { Exited, TimedOut, NotStarted };
+    // AskedAgain: a second prompt came (a password that must be changed first); the program
+    // was ended, as nobody will answer it.
+    enum class Outcome { Exited, AskedAgain, TimedOut, NotStarted };
     struct Result {
         Outcome outcome = Outcome::NotStarted;
         int exitStatus = -1;   // for Exited: the exit status, or 128 + signal number

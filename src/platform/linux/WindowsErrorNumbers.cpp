@@ -56,6 +56,8 @@ QString windowsErrorText(std::uint32_t code)
         return QStringLiteral("An internal error occurred.");
     case winerror::Timeout:
         return QStringLiteral("This operation returned because the timeout period expired.");
+    case winerror::PasswordMustChange:
+        return QStringLiteral("The user's password must be changed before signing in.");
     case winerror::InvalidWorkgroupName:
         return QStringLiteral("The specified workgroup name is not valid.");
     default:

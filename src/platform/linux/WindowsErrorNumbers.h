@@ -20,6 +20,7 @@ inline constexpr std::uint32_t LogonFailure = 1326;
 inline constexpr std::uint32_t NoSuchDomain = 1355;
 inline constexpr std::uint32_t InternalError = 1359;
 inline constexpr std::uint32_t Timeout = 1460;
+inline constexpr std::uint32_t PasswordMustChange = 1907;
 inline constexpr std::uint32_t InvalidWorkgroupName = 2695;
 } // namespace winerror
 

@@ -32,6 +32,14 @@ TEST(PtyLogon, RecognisesAPromptInAnotherLanguage)
     EXPECT_EQ(promptingProgram("geheim", "geheim", "Mot de passe : ").exitStatus, 0);
 }
 
+TEST(PtyLogon, SecondPromptEndsTheProgramAtOnce)
+{
+    const std::string script = "stty -echo; printf 'Password: '; read a; echo; printf 'New password: '; read b; exit 0";
+    const PtyLogon::Result result = PtyLogon::run({"/bin/sh", "-c", script}, {}, "old", 10s);
+    EXPECT_EQ(result.outcome, PtyLogon::Outcome::AskedAgain);
+    EXPECT_TRUE(result.prompted);
+}
+
 TEST(PtyLogon, ProgramThatDoesNotPromptJustEnds)
 {
     const PtyLogon::Result result = PtyLogon::run({"/bin/sh", "-c", "echo started; exit 0"}, {}, "unused", 10s);

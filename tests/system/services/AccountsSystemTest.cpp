@@ -21,6 +21,7 @@ namespace {
 constexpr std::uint32_t Done = 0;
 constexpr std::uint32_t FileNotFound = 2;
 constexpr std::uint32_t LogonFailure = 1326;
+constexpr std::uint32_t PasswordMustChange = 1907;
 
 class ThrowawayAccount {
 public:
@@ -141,6 +142,15 @@ TEST_F(RelaunchSystem, WrongPasswordIsALogonFailure)
     bool passwordSeen = true;
     const QString wrong = password_ + "-wrong";
     EXPECT_EQ(relaunchFromCaller(wrong, passwordSeen), QByteArray::number(LogonFailure));
+    EXPECT_FALSE(passwordSeen);
+    EXPECT_FALSE(QFile::exists(markerPath()));
+}
+
+TEST_F(RelaunchSystem, PasswordThatMustBeChangedIsReportedAsSuch)
+{
+    ASSERT_EQ(runCommand({"chage", "--lastday", "0", target_->name()}).exitCode, 0);
+    bool passwordSeen = true;
+    EXPECT_EQ(relaunchFromCaller(password_, passwordSeen), QByteArray::number(PasswordMustChange));
     EXPECT_FALSE(passwordSeen);
     EXPECT_FALSE(QFile::exists(markerPath()));
 }
