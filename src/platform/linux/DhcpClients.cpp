@@ -33,9 +33,22 @@ QString Installed(const QString& name)
     return onPath.isEmpty() ? QStandardPaths::findExecutable(name, kSystemFolders) : onPath;
 }
 
+// "net:[4026531840]", or "" when the process is not ours to look into.
 QByteArray NetworkNamespaceOf(const QString& pid)
 {
-    return QFileInfo(QStringLiteral("/proc/%1/ns/net").arg(pid)).symLinkTarget().toLatin1();
+    char target[64];
+    const ssize_t length = ::readlink(QStringLiteral("/proc/%1/ns/net").arg(pid).toLatin1().constData(),
+                                      target, sizeof target);
+    return length > 0 ? QByteArray(target, length) : QByteArray();
+}
+
+// Outside the initial user namespace (a sandbox, a container) the processes we cannot look into
+// belong to other namespaces; on the host they are the system's own (root's dhclient).
+bool InInitialUserNamespace()
+{
+    QByteArray map;
+    ReadWholeFile(QStringLiteral("/proc/self/uid_map"), map);
+    return map.simplified() == "0 0 4294967295";
 }
 
 QStringList CommandLineOf(const QString& pid)
@@ -84,8 +97,8 @@ bool DhcpClientProcess::manages(const QString& interfaceName) const
 DhcpClientScan::DhcpClientScan()
 {
     // A client of the same interface name in another network namespace is not ours to report.
-    // Where the namespace cannot be read (another user's process) it counts as this one's.
     const QByteArray ownNamespace = NetworkNamespaceOf(QStringLiteral("self"));
+    const bool unknownIsOurs = InInitialUserNamespace();
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
     for (const QString& entry : entries) {
         bool numeric = false;
@@ -96,7 +109,7 @@ DhcpClientScan::DhcpClientScan()
         if (arguments.isEmpty() || !kClientNames.contains(QFileInfo(arguments.first()).fileName()))
             continue;
         const QByteArray space = NetworkNamespaceOf(entry);
-        if (!space.isEmpty() && space != ownNamespace)
+        if (space.isEmpty() ? !unknownIsOurs : space != ownNamespace)
             continue;
         processes_.push_back({pid, arguments});
     }

@@ -1,0 +1,102 @@
+#include "NetSandbox.h"
+
+#include "platform/linux/DhcpClients.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace quillon::test {
+
+namespace {
+
+const char* const kInsideVariable = "QUILLON_NET_SANDBOX";
+
+void Mount(const QStringList& arguments)
+{
+    Tool(QStringList{QStringLiteral("mount")} + arguments);
+}
+
+} // namespace
+
+QString Tool(const QStringList& argv)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(argv.first(), argv.mid(1));
+    if (!process.waitForFinished(30000)) {
+        ADD_FAILURE() << "did not finish: " << argv.join(' ').toStdString();
+        return {};
+    }
+    const QString output = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_TRUE(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        << argv.join(' ').toStdString() << ": " << process.readAllStandardError().toStdString();
+    return output;
+}
+
+void NetSandbox::SetUp()
+{
+    if (qEnvironmentVariable(kInsideVariable) != QLatin1String("1")) {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kInsideVariable), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QStringLiteral("unshare"),
+                    {QStringLiteral("-rmn"), QCoreApplication::applicationFilePath(),
+                     QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+        ASSERT_TRUE(child.waitForFinished(180000)) << "the namespaced run did not end";
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0) << "the test failed inside its namespace (output above)";
+        return;
+    }
+    inside_ = true;
+    etcLayers_ = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(etcLayers_->isValid());
+    QDir().mkpath(etcLayers_->filePath(QStringLiteral("upper")));
+    QDir().mkpath(etcLayers_->filePath(QStringLiteral("work")));
+    Mount({QStringLiteral("-t"), QStringLiteral("overlay"), QStringLiteral("overlay"), QStringLiteral("-o"),
+           QStringLiteral("lowerdir=/etc,upperdir=%1,workdir=%2")
+               .arg(etcLayers_->filePath(QStringLiteral("upper")), etcLayers_->filePath(QStringLiteral("work"))),
+           QStringLiteral("/etc")});
+    // A private /run hides the host's system bus, so DNS goes to our resolv.conf, and keeps
+    // the DHCP clients' state apart; /sys must show this namespace's links.
+    Mount({QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("tmpfs"), QStringLiteral("/run")});
+    Mount({QStringLiteral("-t"), QStringLiteral("sysfs"), QStringLiteral("sysfs"), QStringLiteral("/sys")});
+    Tool({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("set"), QStringLiteral("lo"), QStringLiteral("up")});
+    for (const QString& pair : {QStringLiteral("0"), QStringLiteral("1")}) {
+        Tool({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("add"), QStringLiteral("qa") + pair,
+              QStringLiteral("type"), QStringLiteral("veth"), QStringLiteral("peer"), QStringLiteral("name"),
+              QStringLiteral("qb") + pair});
+        for (const QString& end : {QStringLiteral("qa"), QStringLiteral("qb")})
+            Tool({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("set"), end + pair, QStringLiteral("up")});
+    }
+}
+
+void NetSandbox::TearDown()
+{
+    if (!inside_)
+        return;
+    // A DHCP client would keep the namespace alive after the test: end any that is left.
+    const DhcpClients clients(QStringLiteral("/run/quillon"));
+    for (const QString& link : {QStringLiteral("qa0"), QStringLiteral("qa1")})
+        clients.stop(link);
+}
+
+void NetSandbox::writeFile(const QString& path, const QByteArray& contents)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(contents);
+}
+
+QString NetSandbox::readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace quillon::test
