@@ -1,5 +1,8 @@
 #include "settings/IniDocument.h"
 
+#include <QSet>
+
+#include <algorithm>
 #include <cstring>
 
 namespace quillon {
@@ -24,11 +27,32 @@ QByteArrayView Trimmed(QByteArrayView text)
 
 const QByteArray kUtf8Bom = "\xEF\xBB\xBF";
 
+// After this many different section names asked for, one index of all sections pays off.
+constexpr int kLookupsBeforeFullIndex = 16;
+
 // Where the line that holds `pos` ends (its '\n', or the end of the text).
-qsizetype LineEndFrom(const QByteArray& text, qsizetype pos)
+qsizetype LineEndFrom(QByteArrayView text, qsizetype pos)
 {
-    const void* hit = std::memchr(text.constData() + pos, '\n', size_t(text.size() - pos));
-    return hit ? static_cast<const char*>(hit) - text.constData() : text.size();
+    const void* hit = std::memchr(text.data() + pos, '\n', size_t(text.size() - pos));
+    return hit ? static_cast<const char*>(hit) - text.data() : text.size();
+}
+
+// Whether a name from the file equals a case-folded name; ASCII, the usual case, is compared
+// without decoding.
+bool FoldedEquals(QByteArrayView name, const QString& folded)
+{
+    const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return uchar(c) < 0x80; });
+    if (!ascii)
+        return QString::fromUtf8(name).toCaseFolded() == folded;
+    if (name.size() != folded.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const char lower = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        if (folded[i] != QLatin1Char(lower))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -40,7 +64,6 @@ IniDocument::IniDocument(QByteArray bytes)
     if (firstBreak > 0 && source_[firstBreak - 1] == '\r')
         lineEnd_ = "\r\n";
     findSections();
-    indexSections();
 }
 
 // Headers are found by looking for '[' alone, which is rare elsewhere in a settings file, and
@@ -66,106 +89,127 @@ void IniDocument::findSections()
             const qsizetype close = header.indexOf(']');
             if (close >= 0)
                 header = header.first(close);
-            Section section;
-            section.hasHeader = true;
-            section.name = QString::fromUtf8(Trimmed(header));
-            section.foldedName = section.name.toCaseFolded();
-            section.begin = lineStart;
+            const QByteArrayView name = Trimmed(header);
             sections_.back().end = lineStart;
-            sections_.push_back(std::move(section));
+            sections_.push_back(Section{true, lineStart, 0, name.data() - data, name.size(), -1});
         }
         from = lineEnd + 1;
     }
     sections_.back().end = size;
 }
 
-void IniDocument::indexSections()
+QByteArrayView IniDocument::nameBytes(const Section& section) const
 {
-    sectionIndex_.clear();
-    for (int i = 0; i < int(sections_.size()); ++i) {
-        if (sections_[i].hasHeader && !sectionIndex_.contains(sections_[i].foldedName))
-            sectionIndex_.insert(sections_[i].foldedName, i);
-    }
+    if (section.begin == section.end && section.contents >= 0)
+        return contents_[section.contents].addedName;
+    return QByteArrayView(source_).sliced(section.nameBegin, section.nameSize);
+}
+
+QByteArrayView IniDocument::sectionBytes(const Section& section) const
+{
+    if (section.contents >= 0 && contents_[section.contents].edited)
+        return contents_[section.contents].text;
+    return QByteArrayView(source_).sliced(section.begin, section.end - section.begin);
 }
 
 int IniDocument::sectionIndex(const QString& section) const
 {
-    return sectionIndex_.value(section.toCaseFolded(), -1);
-}
-
-IniDocument::Section& IniDocument::parsedSection(int index)
-{
-    Section& section = sections_[index];
-    if (!section.parsed) {
-        parseLines(section);
-        indexKeys(section);
-        section.parsed = true;
+    const QString folded = section.toCaseFolded();
+    const auto known = sectionLookups_.constFind(folded);
+    if (known != sectionLookups_.cend())
+        return *known;
+    if (allSectionsIndexed_)
+        return -1;
+    if (sectionLookups_.size() >= kLookupsBeforeFullIndex) {
+        indexAllSections();
+        return sectionLookups_.value(folded, -1);
     }
-    return section;
+    int found = -1;
+    for (int i = 0; i < int(sections_.size()) && found < 0; ++i) {
+        if (sections_[i].hasHeader && FoldedEquals(nameBytes(sections_[i]), folded))
+            found = i;
+    }
+    sectionLookups_.insert(folded, found);
+    return found;
 }
 
-void IniDocument::parseLines(Section& section) const
+void IniDocument::indexAllSections() const
 {
-    qsizetype pos = section.begin;
-    while (pos < section.end) {
-        const qsizetype breakPos = LineEndFrom(source_, pos);
-        Line line;
-        if (breakPos < section.end) {
-            const bool crlf = breakPos > pos && source_[breakPos - 1] == '\r';
-            line.text = source_.mid(pos, breakPos - pos - (crlf ? 1 : 0));
-            line.lineEnd = crlf ? "\r\n" : "\n";
-            pos = breakPos + 1;
-        } else {
-            line.text = source_.mid(pos, section.end - pos);
-            pos = section.end;
+    sectionLookups_.clear();
+    for (int i = 0; i < int(sections_.size()); ++i) {
+        if (!sections_[i].hasHeader)
+            continue;
+        const QString folded = QString::fromUtf8(nameBytes(sections_[i])).toCaseFolded();
+        if (!sectionLookups_.contains(folded))
+            sectionLookups_.insert(folded, i);
+    }
+    allSectionsIndexed_ = true;
+}
+
+IniDocument::Contents& IniDocument::used(int index)
+{
+    if (sections_[index].contents < 0) {
+        contents_.push_back(Contents{});
+        sections_[index].contents = int(contents_.size()) - 1;
+        indexKeys(index);
+    }
+    return contents_[sections_[index].contents];
+}
+
+// Finds the key lines of a section: after its header, every line with a non-empty key before
+// its first "=" that is not a comment.
+void IniDocument::indexKeys(int index)
+{
+    const Section& section = sections_[index];
+    Contents& contents = contents_[section.contents];
+    const QByteArrayView text = sectionBytes(section);
+    contents.keys.clear();
+    qsizetype pos = 0;
+    if (section.hasHeader) {
+        const qsizetype headerEnd = LineEndFrom(text, 0);
+        pos = headerEnd < text.size() ? headerEnd + 1 : text.size();
+    }
+    contents.bodyBegin = pos;
+    while (pos < text.size()) {
+        const qsizetype breakPos = LineEndFrom(text, pos);
+        const qsizetype nextLine = breakPos < text.size() ? breakPos + 1 : text.size();
+        const qsizetype contentEnd = breakPos > pos && text[breakPos - 1] == '\r' ? breakPos - 1 : breakPos;
+        const QByteArrayView line = text.sliced(pos, contentEnd - pos);
+        const QByteArrayView trimmed = Trimmed(line);
+        const qsizetype equals = line.indexOf('=');
+        if (!trimmed.isEmpty() && trimmed[0] != ';' && trimmed[0] != '#' && equals >= 0) {
+            const QByteArrayView key = Trimmed(line.first(equals));
+            if (!key.isEmpty()) {
+                const QByteArrayView value = Trimmed(line.sliced(equals + 1));
+                const qsizetype valueBegin = value.isEmpty() ? contentEnd : value.data() - text.data();
+                contents.keys.push_back(KeyLine{pos, nextLine, key.data() - text.data(), key.size(),
+                                                valueBegin, valueBegin + value.size(), contentEnd});
+            }
         }
-        const bool isHeader = section.hasHeader && section.lines.empty();
-        if (!isHeader)
-            parseKeyLine(line);
-        section.lines.push_back(std::move(line));
+        pos = nextLine;
     }
 }
 
-void IniDocument::parseKeyLine(Line& line)
+const IniDocument::KeyLine* IniDocument::findKey(int index, const QString& foldedKey)
 {
-    const QByteArrayView trimmed = Trimmed(line.text);
-    if (trimmed.isEmpty() || trimmed[0] == ';' || trimmed[0] == '#')
-        return;
-    const qsizetype equals = line.text.indexOf('=');
-    if (equals < 0)
-        return;
-    const QByteArrayView key = Trimmed(QByteArrayView(line.text).first(equals));
-    if (key.isEmpty())
-        return;
-    qsizetype valueBegin = equals + 1;
-    while (valueBegin < line.text.size() && IsBlank(line.text[valueBegin]))
-        ++valueBegin;
-    line.key = QString::fromUtf8(key);
-    line.valueBegin = valueBegin;
-    line.value = Trimmed(QByteArrayView(line.text).sliced(valueBegin)).toByteArray();
-}
-
-void IniDocument::indexKeys(Section& section)
-{
-    section.keyIndex.clear();
-    for (int i = 0; i < int(section.lines.size()); ++i) {
-        const QString& key = section.lines[i].key;
-        if (!key.isEmpty()) {
-            const QString folded = key.toCaseFolded();
-            if (!section.keyIndex.contains(folded))
-                section.keyIndex.insert(folded, i);
-        }
+    const Contents& contents = used(index);
+    const QByteArrayView text = sectionBytes(sections_[index]);
+    for (const KeyLine& key : contents.keys) {
+        if (FoldedEquals(text.sliced(key.keyBegin, key.keySize), foldedKey))
+            return &key;
     }
+    return nullptr;
 }
 
-const QByteArray* IniDocument::findValue(const QString& section, const QString& key)
+std::optional<QByteArrayView> IniDocument::findValue(const QString& section, const QString& key)
 {
     const int index = sectionIndex(section);
     if (index < 0)
-        return nullptr;
-    const Section& parsed = parsedSection(index);
-    const auto line = parsed.keyIndex.constFind(key.toCaseFolded());
-    return line == parsed.keyIndex.cend() ? nullptr : &parsed.lines[*line].value;
+        return std::nullopt;
+    const KeyLine* line = findKey(index, key.toCaseFolded());
+    if (!line)
+        return std::nullopt;
+    return sectionBytes(sections_[index]).sliced(line->valueBegin, line->valueEnd - line->valueBegin);
 }
 
 bool IniDocument::hasSection(const QString& section) const
@@ -178,12 +222,16 @@ QStringList IniDocument::keys(const QString& section)
     const int index = sectionIndex(section);
     if (index < 0)
         return {};
-    const Section& parsed = parsedSection(index);
+    const QByteArrayView text = sectionBytes(sections_[index]);
     QStringList keys;
-    for (int i = 0; i < int(parsed.lines.size()); ++i) {
-        const QString& key = parsed.lines[i].key;
-        if (!key.isEmpty() && parsed.keyIndex.value(key.toCaseFolded()) == i)
+    QSet<QString> seen;
+    for (const KeyLine& line : used(index).keys) {
+        const QString key = QString::fromUtf8(text.sliced(line.keyBegin, line.keySize));
+        const QString folded = key.toCaseFolded();
+        if (!seen.contains(folded)) {
+            seen.insert(folded);
             keys.append(key);
+        }
     }
     return keys;
 }
@@ -193,94 +241,86 @@ QStringList IniDocument::sectionNames() const
     QStringList names;
     for (const Section& section : sections_) {
         if (section.hasHeader)
-            names.append(section.name);
+            names.append(QString::fromUtf8(nameBytes(section)));
     }
     return names;
 }
 
-IniDocument::Line IniDocument::newLine(const QByteArray& text) const
+// The section's index, with its bytes copied out of the file's so that they can change.
+int IniDocument::sectionForWrite(const QString& name)
 {
-    Line line;
-    line.text = text;
-    line.lineEnd = lineEnd_;
-    return line;
-}
-
-IniDocument::Section& IniDocument::sectionForWrite(const QString& name)
-{
-    const int index = sectionIndex(name);
-    if (index >= 0) {
-        Section& section = parsedSection(index);
-        section.edited = true;
-        return section;
+    int index = sectionIndex(name);
+    if (index < 0) {
+        Contents added;
+        added.addedName = name.toUtf8();
+        added.edited = true;
+        added.text = '[' + added.addedName + ']' + lineEnd_;
+        contents_.push_back(std::move(added));
+        sections_.push_back(Section{true, 0, 0, 0, 0, int(contents_.size()) - 1});
+        index = int(sections_.size()) - 1;
+        sectionLookups_.clear();
+        allSectionsIndexed_ = false;
+        indexKeys(index);
     }
-    Section section;
-    section.hasHeader = true;
-    section.name = name;
-    section.foldedName = name.toCaseFolded();
-    section.parsed = true;
-    section.edited = true;
-    section.lines.push_back(newLine('[' + name.toUtf8() + ']'));
-    sections_.push_back(std::move(section));
-    sectionIndex_.insert(sections_.back().foldedName, int(sections_.size()) - 1);
-    return sections_.back();
+    Contents& contents = used(index);
+    if (!contents.edited) {
+        contents.text = sectionBytes(sections_[index]).toByteArray();
+        contents.edited = true;
+    }
+    return index;
 }
 
-bool IniDocument::setValue(const QString& sectionName, const QString& key, const QByteArray& value)
+bool IniDocument::setValue(const QString& section, const QString& key, const QByteArray& value)
 {
-    const QByteArray* current = findValue(sectionName, key);
+    const std::optional<QByteArrayView> current = findValue(section, key);
     if (current && *current == value)
         return false;
-    Section& section = sectionForWrite(sectionName);
-    const auto existing = section.keyIndex.constFind(key.toCaseFolded());
-    if (existing != section.keyIndex.cend()) {
-        Line& line = section.lines[*existing];
-        line.text = line.text.left(line.valueBegin) + value;
-        line.value = value;
-        return true;
+    const int index = sectionForWrite(section);
+    Contents& contents = contents_[sections_[index].contents];
+    if (const KeyLine* existing = findKey(index, key.toCaseFolded())) {
+        contents.text.replace(existing->valueBegin, existing->contentEnd - existing->valueBegin, value);
+    } else {
+        // A new key goes after the section's last key, so that comments and blank lines that
+        // lead into the next section stay in front of it.
+        qsizetype insertAt = contents.keys.empty() ? contents.bodyBegin : contents.keys.back().nextLine;
+        QByteArray line = key.toUtf8() + '=' + value + lineEnd_;
+        if (insertAt > 0 && contents.text[insertAt - 1] != '\n')
+            line.prepend(lineEnd_);
+        contents.text.insert(insertAt, line);
     }
-    // A new key goes after the section's last key, so that comments and blank lines that
-    // lead into the next section stay in front of it.
-    int insertAt = section.hasHeader ? 1 : 0;
-    for (int i = 0; i < int(section.lines.size()); ++i) {
-        if (!section.lines[i].key.isEmpty())
-            insertAt = i + 1;
-    }
-    if (insertAt > 0 && section.lines[insertAt - 1].lineEnd.isEmpty())
-        section.lines[insertAt - 1].lineEnd = lineEnd_;
-    Line line = newLine(key.toUtf8() + '=' + value);
-    parseKeyLine(line);
-    section.lines.insert(section.lines.begin() + insertAt, std::move(line));
-    indexKeys(section);
+    indexKeys(index);
     return true;
 }
 
-bool IniDocument::removeKey(const QString& sectionName, const QString& key)
+bool IniDocument::removeKey(const QString& section, const QString& key)
 {
-    const int index = sectionIndex(sectionName);
-    if (index < 0)
+    const int index = sectionIndex(section);
+    if (index < 0 || !findKey(index, key.toCaseFolded()))
         return false;
-    Section& section = parsedSection(index);
+    Contents& contents = contents_[sections_[sectionForWrite(section)].contents];
     const QString folded = key.toCaseFolded();
-    const auto removed = std::erase_if(section.lines, [&](const Line& line) {
-        return !line.key.isEmpty() && line.key.toCaseFolded() == folded;
-    });
-    if (removed == 0)
-        return false;
-    section.edited = true;
-    indexKeys(section);
+    const QByteArrayView text = contents.text;
+    std::vector<std::pair<qsizetype, qsizetype>> lines;
+    for (const KeyLine& line : contents.keys) {
+        if (FoldedEquals(text.sliced(line.keyBegin, line.keySize), folded))
+            lines.emplace_back(line.lineBegin, line.nextLine);
+    }
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+        contents.text.remove(line->first, line->second - line->first);
+    indexKeys(index);
     return true;
 }
 
-bool IniDocument::removeSection(const QString& sectionName)
+bool IniDocument::removeSection(const QString& name)
 {
-    const QString folded = sectionName.toCaseFolded();
+    const QString folded = name.toCaseFolded();
     const auto removed = std::erase_if(sections_, [&](const Section& section) {
-        return section.hasHeader && section.foldedName == folded;
+        return section.hasHeader && FoldedEquals(nameBytes(section), folded);
     });
     if (removed == 0)
         return false;
-    indexSections();
+    sectionLookups_.clear();
+    allSectionsIndexed_ = false;
     return true;
 }
 
@@ -296,28 +336,25 @@ QByteArray IniDocument::bytes() const
             out += lineEnd_;
         out += chunk;
     };
+    // Sections that follow each other unchanged in the file go out as one piece.
     qsizetype runBegin = 0;
     qsizetype runEnd = 0;
-    const auto flushRun = [&] {
-        append(QByteArrayView(source_).sliced(runBegin, runEnd - runBegin));
-        runBegin = runEnd = 0;
-    };
     for (const Section& section : sections_) {
-        if (!section.edited) {
-            if (runEnd != section.begin || runBegin == runEnd) {
-                flushRun();
-                runBegin = section.begin;
-            }
+        const bool edited = section.contents >= 0 && contents_[section.contents].edited;
+        if (!edited && runEnd == section.begin && runBegin != runEnd) {
             runEnd = section.end;
             continue;
         }
-        flushRun();
-        QByteArray text;
-        for (const Line& line : section.lines)
-            text += line.text + line.lineEnd;
-        append(text);
+        append(QByteArrayView(source_).sliced(runBegin, runEnd - runBegin));
+        runBegin = runEnd = 0;
+        if (edited) {
+            append(contents_[section.contents].text);
+        } else {
+            runBegin = section.begin;
+            runEnd = section.end;
+        }
     }
-    flushRun();
+    append(QByteArrayView(source_).sliced(runBegin, runEnd - runBegin));
     return out;
 }
 

@@ -57,7 +57,7 @@ const QString& IniFile::path() const
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
 {
-    const QByteArray* value = doc_->findValue(section, key);
+    const std::optional<QByteArrayView> value = doc_->findValue(section, key);
     if (!value)
         return def;
     QString text = QString::fromUtf8(*value);
@@ -71,7 +71,7 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
 
 int IniFile::readInteger(const QString& section, const QString& key, int def) const
 {
-    const QByteArray* value = doc_->findValue(section, key);
+    const std::optional<QByteArrayView> value = doc_->findValue(section, key);
     if (!value)
         return def;
     return ParseIniInteger(*value).value_or(def);
@@ -84,7 +84,7 @@ bool IniFile::readBool(const QString& section, const QString& key, bool def) con
 
 bool IniFile::valueExists(const QString& section, const QString& key) const
 {
-    return doc_->findValue(section, key) != nullptr;
+    return doc_->findValue(section, key).has_value();
 }
 
 bool IniFile::sectionExists(const QString& section) const
