@@ -117,6 +117,20 @@ TEST_F(CupsSystem, MakeDefaultIsWhatLpstatSees)
     EXPECT_TRUE(QFileInfo::exists(cups_->path("home/.cups/lpoptions")));
 }
 
+TEST_F(CupsSystem, UserInstancesAreListedAndCanBeTheDefault)
+{
+    ASSERT_EQ(runCommand({"lpoptions", "-p", "Alpha/draft", "-o", "number-up=2"}).exitCode, 0);
+    CupsPrinters printers;
+    QStringList names;
+    for (const PrinterInfo& printer : printers.InstalledPrinters())
+        names.append(printer.name);
+    EXPECT_EQ(names, QStringList({"Alpha", "Alpha/draft", "Beta"}));
+
+    ASSERT_TRUE(printers.MakeDefault({"Alpha/draft", "Alpha/draft", "", ""}));
+    EXPECT_EQ(printers.DefaultPrinter(), "Alpha/draft");
+    EXPECT_EQ(runCommand({"lpstat", "-d"}).output, "system default destination: Alpha/draft\n");
+}
+
 TEST_F(CupsSystem, UnknownOrDifferentlyCasedNameChangesNothing)
 {
     CupsPrinters printers;
