@@ -117,26 +117,24 @@ PtyLogon::Result PtyLogon::run(const std::vector<std::string>& argv, const std::
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         pollfd entry{master, POLLIN, 0};
         const int ready = ::poll(&entry, 1, static_cast<int>(std::min<long long>(left.count(), 200)));
-        if (ready > 0 && (entry.revents & POLLIN) != 0) {
-            const ssize_t got = ::read(master, buffer, sizeof buffer);
-            if (got > 0)
-                watch.add(buffer, got);
-            if (got > 0 && watch.prompting()) {
-                if (result.prompted) {
-                    askedAgain = true;
-                    break;
-                }
-                writeAll(master, answer);
-                wipe(answer);
-                result.prompted = true;
-                watch = PromptWatch();
+        // After a hang-up the read fails at once instead of blocking.
+        const ssize_t got = ready > 0 ? ::read(master, buffer, sizeof buffer) : 0;
+        if (got > 0)
+            watch.add(buffer, got);
+        if (got > 0 && watch.prompting()) {
+            if (result.prompted) {
+                askedAgain = true;
+                break;
             }
+            writeAll(master, answer);
+            wipe(answer);
+            result.prompted = true;
+            watch = PromptWatch();
         }
-        // Once the program has closed its terminal, poll() keeps reporting a hang-up: sleep on
-        // waitpid's answer instead of spinning.
-        const bool hungUp = ready > 0 && (entry.revents & (POLLHUP | POLLERR)) != 0 && (entry.revents & POLLIN) == 0;
         exited = ::waitpid(pid, &waitStatus, WNOHANG) == pid;
-        if (hungUp && !exited)
+        // Once the program has closed its terminal, poll() reports the hang-up at once on every
+        // call: sleep on waitpid's answer instead of spinning.
+        if (ready > 0 && got <= 0 && !exited)
             ::usleep(10000);
     }
     explicit_bzero(buffer, sizeof buffer);
