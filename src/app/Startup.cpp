@@ -5,14 +5,12 @@
 #include "app/QuillonApplication.h"
 #include "app/SingleInstance.h"
 #include "engine/Activation.h"
-#include "lang/LangText.h"
 #include "platform/Platform.h"
 #include "platform/PlatformChoice.h"
-#include "settings/GlobalSettings.h"
-#include "settings/IniFile.h"
 #include "settings/SettingsPath.h"
 #include "ui/dialogs/ConsoleResultEcho.h"
 #include "ui/dialogs/Tactivatingform.h"
+#include "ui/main/TForm1.h"
 
 #include <cstdio>
 #include <exception>
@@ -57,11 +55,13 @@ int Startup::Run()
         return kNoSuchProfileStatus;
     }
 
-    SelectStoredLanguage();
-    windows_ = CreateWindows(commandLine_.mode, TheActivationState());
+    windows_ = CreateWindows(commandLine_.mode, TheActivationState(), *platform_);
     ReactToSecondStarts();
+    windows_.mainWindow->ShowForStartMode(commandLine_.mode);
     if (activating)
         StartCommandLineActivation();
+    else
+        EndWithTheMainWindow();
     return app_.exec();
 }
 
@@ -86,11 +86,9 @@ void Startup::SetTitleAndHelpFile()
 {
     QCoreApplication::setApplicationName(kApplicationTitle);
     app_.setProperty("helpFile", kHelpFile);
-}
-
-void Startup::SelectStoredLanguage()
-{
-    SelectLanguage(ReadGlobalSettings(IniFile(settingsPath_)).language);
+    // The program ends when its main window says so, not when the last visible window closes:
+    // the main window often waits hidden in the tray.
+    QApplication::setQuitOnLastWindowClosed(false);
 }
 
 void Startup::ReactToSecondStarts()
@@ -103,15 +101,16 @@ void Startup::BringToFrontForSecondStart()
 {
     if (app_.IsHeadless())
         WriteLine(stdout, QStringLiteral("Quillon: a second start was turned away"));
-    if (QWidget* window = FrontWindow())
-        ForceForegroundWindow(*window);
+    if (IsActivationMode(commandLine_.mode))
+        ForceForegroundWindow(*windows_.progress);
+    else
+        windows_.mainWindow->BringToFront(); // from the tray too
 }
 
-QWidget* Startup::FrontWindow() const
+void Startup::EndWithTheMainWindow()
 {
-    if (IsActivationMode(commandLine_.mode))
-        return windows_.progress.get();
-    return nullptr;
+    QObject::connect(windows_.mainWindow.get(), &TForm1::programEndRequested, &app_,
+                     [] { QCoreApplication::exit(0); });
 }
 
 void Startup::StartCommandLineActivation()

@@ -6,8 +6,6 @@
 #include <QString>
 #include <memory>
 
-class QWidget;
-
 namespace quillon {
 
 class ConsoleResultEcho;
@@ -35,10 +33,9 @@ private:
     bool BecomeOnlyInstance();
     bool AdministratorCheckLetsStartupContinue();
     void SetTitleAndHelpFile();
-    void SelectStoredLanguage();
     void ReactToSecondStarts();
     void BringToFrontForSecondStart();
-    QWidget* FrontWindow() const;
+    void EndWithTheMainWindow();
     void StartCommandLineActivation();
     QString NoSuchProfileText() const;
     int ActivationExitStatus() const;

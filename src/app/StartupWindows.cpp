@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "ui/dialogs/Tactivatingform.h"
+#include "ui/main/TForm1.h"
 
 namespace quillon {
 
@@ -21,14 +22,19 @@ std::unique_ptr<Tactivatingform> CreateProgressDialog(ActivationState& state, bo
 
 } // namespace
 
-AppWindows CreateWindows(StartMode mode, ActivationState& state)
+AppWindows CreateWindows(StartMode mode, ActivationState& state, Platform& platform)
 {
     AppWindows windows;
     const bool activating = IsActivationMode(mode);
     if (activating)
         windows.progress = CreateProgressDialog(state, true);
-    if (!activating)
+    // Reads the start-up settings, creates missing profile sections and selects the language.
+    windows.mainWindow = std::make_unique<TForm1>(platform);
+    if (!activating) {
         windows.progress = CreateProgressDialog(state, false);
+        windows.progress->SetCentreOver(windows.mainWindow.get());
+    }
+    windows.mainWindow->SetProgressDialog(windows.progress.get());
     return windows;
 }
 

@@ -33,6 +33,9 @@ protected:
 TEST_F(SingleInstanceTest, SecondStartWakesTheFirstAndEndsWithoutApplying)
 {
     auto first = StartFirst();
+    // Once a knock is answered the first has made its windows (and its own writes) and waits.
+    EXPECT_EQ(world.Run({}).exitCode, 0);
+    ASSERT_TRUE(WaitForOutput(*first, kTurnedAway, kStartMs));
     const QByteArray settingsBefore = world.Settings();
 
     const auto second = world.Run({"-a", "0"});
@@ -44,10 +47,6 @@ TEST_F(SingleInstanceTest, SecondStartWakesTheFirstAndEndsWithoutApplying)
     EXPECT_EQ(world.Settings(), settingsBefore);
     EXPECT_TRUE(world.MachineCalls().isEmpty()) << "a profile was applied";
     EXPECT_FALSE(second.out.contains("Done"));
-
-    // A second knock is answered the same way.
-    EXPECT_EQ(world.Run({}).exitCode, 0);
-    EXPECT_TRUE(WaitForOutput(*first, kTurnedAway, kStartMs));
     Stop(*first);
 }
 

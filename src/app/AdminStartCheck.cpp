@@ -1,0 +1,78 @@
+#include "app/AdminStartCheck.h"
+
+#include "platform/Accounts.h"
+#include "settings/IniFile.h"
+#include "ui/dialogs/AdminAccount.h"
+#include "ui/dialogs/TadminStartForm.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace quillon {
+
+namespace {
+
+bool TakesProfileNumber(const QString& firstArgument)
+{
+    return firstArgument == u"-a" || firstArgument == u"-as";
+}
+
+void ReportFailedRestart(const QString& reason)
+{
+    std::fprintf(stderr,
+                 "Quillon: no restart under the stored administrator account (%s); going on with this "
+                 "user's rights\n",
+                 qPrintable(reason));
+    std::fflush(stderr);
+}
+
+} // namespace
+
+QString FoldedUserName(const QString& name)
+{
+    QString folded = name;
+    for (QChar& c : folded) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - u'a' + u'A');
+    }
+    return folded;
+}
+
+QStringList RelaunchArguments(const QStringList& commandLine)
+{
+    const QStringList given = commandLine.mid(1);
+    if (given.isEmpty())
+        return {};
+    // The profile number goes along, or the new instance would be asked to activate nothing.
+    return TakesProfileNumber(given.front()) ? given.mid(0, 2) : given.mid(0, 1);
+}
+
+AdminStartOutcome AdminStartCheck(Accounts& accounts, const QString& settingsPath, const QStringList& commandLine,
+                                  AdminDialogUse dialog)
+{
+    if (accounts.IsUserAdmin())
+        return AdminStartOutcome::GoOn;
+
+    const AdminAccount stored = ReadAdminAccount(IniFile(settingsPath));
+    const QString programFile = QCoreApplication::applicationFilePath();
+    // Restarting as ourselves would only come back here without rights: that counts as failed.
+    const bool sameAccount = FoldedUserName(stored.name) == FoldedUserName(accounts.CurrentUserName());
+    std::uint32_t code = 0;
+    if (!sameAccount) {
+        code = accounts.RelaunchAsUser(stored.name, RelaunchDomain(stored.domain), stored.password, programFile,
+                                       RelaunchArguments(commandLine));
+        if (code == 0)
+            return AdminStartOutcome::EndThisInstance;
+    }
+    if (stored.dontShow)
+        return AdminStartOutcome::GoOn;
+    if (dialog == AdminDialogUse::None) {
+        ReportFailedRestart(sameAccount ? QStringLiteral("it is this user's own")
+                                        : QString::number(code) + QStringLiteral(": ") + accounts.ErrorMessage(code));
+        return AdminStartOutcome::GoOn;
+    }
+    TadminStartForm form(accounts, settingsPath, programFile);
+    return form.exec() == QDialog::Accepted ? AdminStartOutcome::EndThisInstance : AdminStartOutcome::GoOn;
+}
+
+} // namespace quillon
