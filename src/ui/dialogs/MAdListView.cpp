@@ -1,0 +1,113 @@
+#include "ui/dialogs/MAdListView.h"
+
+#include "ui/dialogs/MAdAddress.h"
+
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+
+namespace quillon {
+
+namespace {
+
+constexpr int kFieldsRole = Qt::UserRole;
+
+} // namespace
+
+MAdListView::MAdListView(const QString& name, const QList<int>& columnWidths, QWidget* parent)
+    : QTreeWidget(parent)
+{
+    setObjectName(name);
+    setColumnCount(static_cast<int>(columnWidths.size()));
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDropIndicatorShown(false);
+    header()->setStretchLastSection(false);
+    header()->setSectionsMovable(false);
+    header()->setSectionResizeMode(QHeaderView::Fixed);
+    for (int column = 0; column < columnWidths.size(); ++column)
+        setColumnWidth(column, columnWidths[column]);
+}
+
+void MAdListView::AppendEntry(const QStringList& fields)
+{
+    auto* item = new QTreeWidgetItem(this);
+    item->setData(0, kFieldsRole, fields);
+    item->setText(0, QString::number(topLevelItemCount()));
+    for (int column = 1; column < columnCount() && column <= fields.size(); ++column)
+        item->setText(column, fields[column - 1]);
+    const QString address = fields.isEmpty() ? QString() : fields.first();
+    if (!IsInetAddress(address)) {
+        for (int column = 0; column < columnCount(); ++column)
+            item->setBackground(column, InvalidEntryColour());
+    }
+}
+
+QStringList MAdListView::EntryFields(const QTreeWidgetItem& item)
+{
+    return item.data(0, kFieldsRole).toStringList();
+}
+
+QTreeWidgetItem* MAdListView::SelectedItem() const
+{
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+void MAdListView::MoveItemBefore(QTreeWidgetItem* item, QTreeWidgetItem* target)
+{
+    if (item == nullptr || item == target)
+        return;
+    QTreeWidgetItem* moved = takeTopLevelItem(indexOfTopLevelItem(item));
+    const int to = target != nullptr ? indexOfTopLevelItem(target) : topLevelItemCount();
+    insertTopLevelItem(to, moved);
+    setCurrentItem(moved);
+}
+
+void MAdListView::Renumber()
+{
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        topLevelItem(i)->setText(0, QString::number(i + 1));
+}
+
+bool MAdListView::AcceptsDragFrom(QObject* source)
+{
+    return dropHandler_ != nullptr && dropHandler_->GatewayListViewDragOver(*this, source);
+}
+
+void MAdListView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (AcceptsDragFrom(event->source()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MAdListView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (AcceptsDragFrom(event->source()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MAdListView::dropEvent(QDropEvent* event)
+{
+    if (!AcceptsDragFrom(event->source())) {
+        event->ignore();
+        return;
+    }
+    dropHandler_->GatewayListViewDragDrop(*this, event->source(), event->position().toPoint());
+    // The item is moved already: as a copy action the view does not remove the dragged row.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+} // namespace quillon

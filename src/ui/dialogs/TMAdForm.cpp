@@ -1,0 +1,330 @@
+#include "ui/dialogs/TMAdForm.h"
+
+#include "lang/LangText.h"
+#include "settings/IniFile.h"
+#include "settings/Lists.h"
+#include "settings/SettingsPath.h"
+#include "ui/dialogs/MAdAddress.h"
+#include "ui/main/ErrorReport.h"
+#include "ui/main/OctetRowBox.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+namespace quillon {
+
+namespace {
+
+constexpr QChar kEntrySeparator = QLatin1Char('|');
+constexpr QChar kFieldSeparator = QLatin1Char(':');
+constexpr QChar kOctetSeparator = QLatin1Char('.');
+constexpr int kGroupTop = 8;
+constexpr int kGroupHeight = 253;
+constexpr int kListTop = 82;
+constexpr int kListHeight = 165;
+constexpr int kNumberColumnWidth = 25;
+constexpr int kAddressColumnWidth = 100;
+constexpr int kRowWidth = 93;
+
+QString Dotted(const OctetRowBox& row)
+{
+    const OctetRow texts = row.texts();
+    return QStringList{texts[0], texts[1], texts[2], texts[3]}.join(kOctetSeparator);
+}
+
+// Puts a stored address back into a row of octet fields; false when it has not four parts.
+bool CopyIntoRow(const QString& address, OctetRowBox& row)
+{
+    QStringList parts = SplitList(address, kOctetSeparator);
+    // SplitList drops an empty last part, as an incomplete address ends in a dot.
+    if (parts.size() == 3)
+        parts.append(QString());
+    if (parts.size() != 4)
+        return false;
+    row.setTexts({parts[0], parts[1], parts[2], parts[3]});
+    return true;
+}
+
+} // namespace
+
+TMAdForm::TMAdForm(SectionSource currentSection, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint),
+      currentSection_(std::move(currentSection))
+{
+    setObjectName(QStringLiteral("MAdForm"));
+    BuildWindow();
+    SetFocusOrder();
+    ConnectHandlers();
+    UpdateDeleteButtons();
+}
+
+void TMAdForm::BuildWindow()
+{
+    setFixedSize(714, 293);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    QList<QLabel*> labels;
+    groups_[IP] = BuildGroup("grpIP", "IPList", 8, 243, {"txtIP", "txtSub"}, labels);
+    groups_[Gateway] = BuildGroup("grpGateway", "GatewayList", 259, 143, {"txtGate"}, labels);
+    groups_[DNS] = BuildGroup("grpDNS", "DNSList", 410, 143, {"txtDNS"}, labels);
+    groups_[WINS] = BuildGroup("grpWINS", "WINSList", 561, 143, {"txtWINS"}, labels);
+    lblIP = labels[0];
+    lblSub = labels[1];
+    lblGateway = labels[2];
+    lblDNS = labels[3];
+    lblWINS = labels[4];
+    for (const auto& [label, name] : {std::pair{lblIP, "lblIP"}, {lblSub, "lblSub"},
+                                      {lblGateway, "lblGateway"}, {lblDNS, "lblDNS"},
+                                      {lblWINS, "lblWINS"}})
+        label->setObjectName(QLatin1String(name));
+    btnClose = new QPushButton(QStringLiteral("OK"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setGeometry((width() - 75) / 2, 266, 75, 23);
+}
+
+TMAdForm::Group TMAdForm::BuildGroup(const char* name, const char* key, int left, int width,
+                                     const QStringList& rowNames, QList<QLabel*>& labels)
+{
+    Group group;
+    group.key = key;
+    group.box = new QGroupBox(this);
+    group.box->setObjectName(QLatin1String(name));
+    group.box->setGeometry(left, kGroupTop, width, kGroupHeight);
+    const int rowCount = static_cast<int>(rowNames.size());
+    const int gap = (width - rowCount * kRowWidth) / (rowCount + 1);
+    for (int i = 0; i < rowCount; ++i) {
+        const int rowLeft = gap + i * (kRowWidth + gap);
+        auto* label = new QLabel(group.box);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        label->setGeometry(rowLeft, 16, kRowWidth, 14);
+        labels.append(label);
+        auto* row = new OctetRowBox(rowNames[i], TeditL::Mode::AdditionalAddresses, group.box);
+        row->move(rowLeft, 32);
+        (i == 0 ? group.address : group.mask) = row;
+    }
+    const QString suffix = QString::fromLatin1(name).mid(3);
+    group.deleteButton = new QToolButton(group.box);
+    group.deleteButton->setObjectName(QStringLiteral("bicDelete%1Item").arg(suffix));
+    group.deleteButton->setAutoRaise(true);
+    group.deleteButton->setFocusPolicy(Qt::NoFocus);
+    group.deleteButton->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    group.deleteButton->setGeometry(7, 56, 22, 22);
+    group.addButton = new QPushButton(QStringLiteral("v"), group.box);
+    group.addButton->setObjectName(QStringLiteral("btnAdd%1").arg(suffix));
+    group.addButton->setGeometry(width - 37, 56, 30, 22);
+    QList<int> columns{kNumberColumnWidth, kAddressColumnWidth};
+    if (group.mask != nullptr)
+        columns.append(kAddressColumnWidth);
+    group.list = new MAdListView(QStringLiteral("%1ListView").arg(suffix), columns, group.box);
+    group.list->setGeometry(7, kListTop, width - 14, kListHeight);
+    group.list->SetDropHandler(this);
+    return group;
+}
+
+void TMAdForm::SetFocusOrder()
+{
+    QWidget* previous = btnClose;
+    const auto chain = [&previous](QWidget* next) {
+        setTabOrder(previous, next);
+        previous = next;
+    };
+    for (const Group& group : groups_) {
+        for (OctetRowBox* row : {group.address, group.mask}) {
+            if (row == nullptr)
+                continue;
+            for (TeditL* field : row->fields())
+                chain(field);
+        }
+        chain(group.list);
+        chain(group.addButton);
+    }
+}
+
+void TMAdForm::ConnectHandlers()
+{
+    connect(groups_[IP].addButton, &QPushButton::clicked, this, &TMAdForm::btnAddIPClick);
+    connect(groups_[Gateway].addButton, &QPushButton::clicked, this,
+            &TMAdForm::btnAddGatewayClick);
+    connect(groups_[DNS].addButton, &QPushButton::clicked, this, &TMAdForm::btnAddDNSClick);
+    connect(groups_[WINS].addButton, &QPushButton::clicked, this, &TMAdForm::btnAddWINSClick);
+    connect(groups_[IP].deleteButton, &QToolButton::clicked, this,
+            &TMAdForm::bicDeleteIPItemClick);
+    connect(groups_[Gateway].deleteButton, &QToolButton::clicked, this,
+            &TMAdForm::bicDeleteGatewayItemClick);
+    connect(groups_[DNS].deleteButton, &QToolButton::clicked, this,
+            &TMAdForm::bicDeleteDNSItemClick);
+    connect(groups_[WINS].deleteButton, &QToolButton::clicked, this,
+            &TMAdForm::bicDeleteWINSItemClick);
+    for (const Group& group : groups_) {
+        MAdListView* list = group.list;
+        connect(list, &QTreeWidget::itemDoubleClicked, this,
+                [this, list] { GatewayListViewDblClick(*list); });
+        connect(list, &QTreeWidget::itemSelectionChanged, this, &TMAdForm::UpdateDeleteButtons);
+        for (OctetRowBox* row : {group.address, group.mask}) {
+            if (row == nullptr)
+                continue;
+            for (TeditL* field : row->fields())
+                connect(field, &TeditL::notANumber, this, [this](const QString& text) {
+                    ShowErrorReport(this,
+                                    QStringLiteral("'%1' is not a valid integer value").arg(text));
+                });
+        }
+    }
+    connect(btnClose, &QPushButton::clicked, this, &TMAdForm::btnCloseClick);
+}
+
+void TMAdForm::ApplyTexts()
+{
+    setWindowTitle(LangText(380));
+    groups_[IP].box->setTitle(LangText(900));
+    groups_[Gateway].box->setTitle(LangText(381));
+    groups_[DNS].box->setTitle(LangText(901));
+    groups_[WINS].box->setTitle(LangText(51));
+    lblIP->setText(LangText(40));
+    lblSub->setText(LangText(41));
+    lblGateway->setText(LangText(381));
+    lblDNS->setText(LangText(382));
+    lblWINS->setText(LangText(51));
+    const QString number = QStringLiteral("#");
+    groups_[IP].list->setHeaderLabels({number, LangText(40), LangText(41)});
+    groups_[Gateway].list->setHeaderLabels({number, LangText(381)});
+    groups_[DNS].list->setHeaderLabels({number, LangText(382)});
+    groups_[WINS].list->setHeaderLabels({number, LangText(51)});
+    const QString listHint = LangText(392) + QStringLiteral("\n\r\n\r") + LangText(393);
+    for (const Group& group : groups_) {
+        group.list->setToolTip(listHint);
+        group.deleteButton->setToolTip(LangText(391));
+        group.addButton->setToolTip(LangText(390));
+    }
+}
+
+void TMAdForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (parentWidget() != nullptr)
+        move(parentWidget()->frameGeometry().center() - rect().center());
+    FormShow();
+}
+
+void TMAdForm::FormShow()
+{
+    ApplyTexts();
+    section_ = currentSection_();
+    const IniFile ini(SettingsPath());
+    for (const Group& group : groups_)
+        LoadAddressList(ini.readString(section_, QLatin1String(group.key), QString()),
+                        *group.list);
+    UpdateDeleteButtons();
+}
+
+void TMAdForm::LoadAddressList(const QString& value, MAdListView& list)
+{
+    list.clear();
+    for (const QString& entry : SplitList(value, kEntrySeparator))
+        list.AppendEntry(SplitList(entry, kFieldSeparator));
+}
+
+QString TMAdForm::SaveAddressList(const MAdListView& list)
+{
+    QStringList entries;
+    for (int i = 0; i < list.topLevelItemCount(); ++i) {
+        QStringList fields = MAdListView::EntryFields(*list.topLevelItem(i));
+        for (QString& field : fields)
+            field = StoredAddressField(field);
+        entries.append(fields.join(kFieldSeparator));
+    }
+    return JoinList(entries, kEntrySeparator);
+}
+
+void TMAdForm::btnAddIPClick() { AddEntry(groups_[IP]); }
+void TMAdForm::btnAddGatewayClick() { AddEntry(groups_[Gateway]); }
+void TMAdForm::btnAddDNSClick() { AddEntry(groups_[DNS]); }
+void TMAdForm::btnAddWINSClick() { AddEntry(groups_[WINS]); }
+
+void TMAdForm::AddEntry(Group& group)
+{
+    const QString address = Dotted(*group.address);
+    if (!IsInetAddress(address))
+        return;
+    QStringList fields{address};
+    // The mask is taken as typed: the main window and the activation judge it.
+    if (group.mask != nullptr)
+        fields.append(Dotted(*group.mask));
+    group.list->AppendEntry(fields);
+}
+
+void TMAdForm::bicDeleteIPItemClick() { DeleteSelectedItem(*groups_[IP].list); }
+void TMAdForm::bicDeleteGatewayItemClick() { DeleteSelectedItem(*groups_[Gateway].list); }
+void TMAdForm::bicDeleteDNSItemClick() { DeleteSelectedItem(*groups_[DNS].list); }
+void TMAdForm::bicDeleteWINSItemClick() { DeleteSelectedItem(*groups_[WINS].list); }
+
+void TMAdForm::DeleteSelectedItem(MAdListView& list)
+{
+    delete list.SelectedItem();
+    // The row that takes the deleted one's place must not count as chosen for the next delete.
+    list.clearSelection();
+    list.Renumber();
+    UpdateDeleteButtons();
+}
+
+void TMAdForm::GatewayListViewDblClick(MAdListView& list)
+{
+    const QTreeWidgetItem* item = list.SelectedItem();
+    Group* group = GroupOf(list);
+    if (item == nullptr || group == nullptr)
+        return;
+    const QStringList fields = MAdListView::EntryFields(*item);
+    if (!CopyIntoRow(fields.value(0), *group->address))
+        return;
+    if (group->mask != nullptr)
+        CopyIntoRow(fields.value(1), *group->mask);
+}
+
+bool TMAdForm::GatewayListViewDragOver(MAdListView& list, QObject* source)
+{
+    return source == &list;
+}
+
+void TMAdForm::GatewayListViewDragDrop(MAdListView& list, QObject* source,
+                                       const QPoint& position)
+{
+    if (!GatewayListViewDragOver(list, source))
+        return;
+    list.MoveItemBefore(list.SelectedItem(), list.itemAt(position));
+    list.Renumber();
+}
+
+void TMAdForm::UpdateDeleteButtons()
+{
+    for (const Group& group : groups_) {
+        if (group.deleteButton != nullptr)
+            group.deleteButton->setEnabled(group.list->SelectedItem() != nullptr);
+    }
+}
+
+TMAdForm::Group* TMAdForm::GroupOf(const MAdListView& list)
+{
+    for (Group& group : groups_) {
+        if (group.list == &list)
+            return &group;
+    }
+    return nullptr;
+}
+
+void TMAdForm::btnCloseClick()
+{
+    {
+        IniFile ini(SettingsPath());
+        IniBatch batch(ini);
+        for (const Group& group : groups_)
+            ini.writeString(section_, QLatin1String(group.key), SaveAddressList(*group.list));
+        batch.commit();
+    }
+    emit profileStored(section_);
+    close();
+}
+
+} // namespace quillon

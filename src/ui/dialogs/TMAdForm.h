@@ -1,0 +1,95 @@
+#pragma once
+
+#include "ui/dialogs/MAdListView.h"
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace quillon {
+
+class OctetRowBox;
+
+// The additional addresses window: all four address lists of one profile (IP addresses with
+// masks, gateways, DNS and WINS servers), to add, remove, reorder and copy back entries. Each
+// showing reloads the lists from settings.ini; OK writes them back, the close box writes nothing.
+class TMAdForm : public QWidget, private MAdDropHandler {
+    Q_OBJECT
+public:
+    // The section of the profile the main window shows; asked once per showing, and that
+    // profile is the one OK writes, whatever the main window shows by then.
+    using SectionSource = std::function<QString()>;
+
+    // The window stays above its parent (the main window) and opens centred over it.
+    explicit TMAdForm(SectionSource currentSection, QWidget* parent = nullptr);
+
+    const QString& Section() const { return section_; }
+
+    // Two conversions between a stored list value and a list view.
+    static void LoadAddressList(const QString& value, MAdListView& list);
+    static QString SaveAddressList(const MAdListView& list);
+
+    void FormShow();
+    void btnAddIPClick();
+    void btnAddGatewayClick();
+    void btnAddDNSClick();
+    void btnAddWINSClick();
+    void bicDeleteIPItemClick();
+    void bicDeleteGatewayItemClick();
+    void bicDeleteDNSItemClick();
+    void bicDeleteWINSItemClick();
+    void DeleteSelectedItem(MAdListView& list);
+    void GatewayListViewDblClick(MAdListView& list);
+    bool GatewayListViewDragOver(MAdListView& list, QObject* source) override;
+    void GatewayListViewDragDrop(MAdListView& list, QObject* source,
+                                 const QPoint& position) override;
+    void btnCloseClick();
+
+signals:
+    // OK has written the lists of this section; the main window reloads it.
+    void profileStored(const QString& section);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // One group box: its entry fields, its two buttons and its list.
+    struct Group {
+        const char* key = nullptr; // the list's key in the profile's section
+        QGroupBox* box = nullptr;
+        OctetRowBox* address = nullptr;
+        OctetRowBox* mask = nullptr; // only in the IP group
+        QToolButton* deleteButton = nullptr;
+        QPushButton* addButton = nullptr;
+        MAdListView* list = nullptr;
+    };
+    enum GroupIndex { IP, Gateway, DNS, WINS };
+
+    void BuildWindow();
+    Group BuildGroup(const char* name, const char* key, int left, int width,
+                     const QStringList& rowNames, QList<QLabel*>& labels);
+    void SetFocusOrder();
+    void ConnectHandlers();
+    void ApplyTexts();
+    void AddEntry(Group& group);
+    void UpdateDeleteButtons();
+    Group* GroupOf(const MAdListView& list);
+
+    SectionSource currentSection_;
+    QString section_;
+    std::array<Group, 4> groups_{};
+    QLabel* lblIP = nullptr;
+    QLabel* lblSub = nullptr;
+    QLabel* lblGateway = nullptr;
+    QLabel* lblDNS = nullptr;
+    QLabel* lblWINS = nullptr;
+    QPushButton* btnClose = nullptr;
+};
+
+} // namespace quillon

@@ -1,0 +1,414 @@
+#include "lang/LangText.h"
+#include "settings/IniFile.h"
+#include "ui/dialogs/TMAdForm.h"
+#include "ui/main/OctetRowBox.h"
+
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+using quillon::IniFile;
+using quillon::MAdListView;
+using quillon::TMAdForm;
+
+namespace {
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A settings.ini of its own for every test and the window over it, showing profile "0".
+class TMAdFormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void addTakesOnlyWhatInetAddrParses_data();
+    void addTakesOnlyWhatInetAddrParses();
+    void emptyMaskIsStoredAsThreeDots();
+    void sameAddressTwiceGivesTwoNumberedEntries();
+    void dragPutsItemJustBeforeTarget_data();
+    void dragPutsItemJustBeforeTarget();
+    void dragOntoAnotherListIsRefused();
+    void invalidEntryIsOrangeAndCopiesBack();
+    void copyBackFillsAddressAndMask();
+    void deleteRenumbersAndButtonsFollowSelection();
+    void okStoresListsOfTheProfileOpenedFor();
+    void okAfterEmptyingListStoresEmptyValue();
+    void movingSecondDnsToTopSwapsThem();
+    void closeBoxStoresNothing();
+    void emptyAndOddEntriesSurviveStoring();
+    void quotedFieldsDoNotGrowOnEveryOk();
+    void focusMovesAlongRowsIntoTheList();
+    void textsComeFromTheLanguage();
+
+private:
+    void WriteSettings(const QByteArray& text);
+    void Show();
+    MAdListView* List(const char* name) const;
+    quillon::OctetRowBox* Row(const char* name) const;
+    QString Stored(const QString& section, const QString& key) const;
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString settings_;
+    QString section_ = QStringLiteral("0");
+    std::unique_ptr<TMAdForm> form_;
+};
+
+void TMAdFormTest::init()
+{
+    quillon::SelectLanguage(QStringLiteral("en"));
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    settings_ = dir_->filePath(QStringLiteral("settings.ini"));
+    qputenv("QUILLON_SETTINGS", settings_.toUtf8());
+    section_ = QStringLiteral("0");
+    form_ = std::make_unique<TMAdForm>([this] { return section_; });
+}
+
+void TMAdFormTest::cleanup()
+{
+    form_.reset();
+    dir_.reset();
+}
+
+void TMAdFormTest::WriteSettings(const QByteArray& text)
+{
+    QFile file(settings_);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+void TMAdFormTest::Show()
+{
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+}
+
+MAdListView* TMAdFormTest::List(const char* name) const
+{
+    return form_->findChild<MAdListView*>(QLatin1String(name));
+}
+
+quillon::OctetRowBox* TMAdFormTest::Row(const char* name) const
+{
+    return form_->findChild<quillon::OctetRowBox*>(QLatin1String(name) + QStringLiteral("Box"));
+}
+
+QString TMAdFormTest::Stored(const QString& section, const QString& key) const
+{
+    return IniFile(settings_).readString(section, key, QStringLiteral("<absent>"));
+}
+
+void TMAdFormTest::addTakesOnlyWhatInetAddrParses_data()
+{
+    QTest::addColumn<QStringList>("octets");
+    QTest::addColumn<bool>("added");
+    QTest::newRow("plain") << QStringList{"192", "168", "1", "10"} << true;
+    QTest::newRow("zeros") << QStringList{"0", "0", "0", "0"} << true;
+    // Three digits over 255 turn into 255 as they are typed; four stay as they are.
+    QTest::newRow("octet over 255") << QStringList{"192", "168", "1", "1300"} << false;
+    QTest::newRow("empty octet") << QStringList{"192", "168", "", "1"} << false;
+    QTest::newRow("empty last octet") << QStringList{"192", "168", "1", ""} << false;
+    QTest::newRow("broadcast") << QStringList{"255", "255", "255", "255"} << false;
+}
+
+void TMAdFormTest::addTakesOnlyWhatInetAddrParses()
+{
+    QFETCH(QStringList, octets);
+    QFETCH(bool, added);
+    Show();
+    for (const char* rowName : {"txtGate", "txtDNS", "txtWINS", "txtIP"})
+        Row(rowName)->setTexts({octets[0], octets[1], octets[2], octets[3]});
+    form_->btnAddIPClick();
+    form_->btnAddGatewayClick();
+    form_->btnAddDNSClick();
+    form_->btnAddWINSClick();
+    for (const char* listName : {"IPListView", "GatewayListView", "DNSListView", "WINSListView"}) {
+        MAdListView* list = List(listName);
+        QCOMPARE(list->topLevelItemCount(), added ? 1 : 0);
+        if (added)
+            QCOMPARE(list->topLevelItem(0)->text(1), octets.join(QLatin1Char('.')));
+    }
+    // The fields keep what was typed.
+    QCOMPARE(Row("txtIP")->field(3)->text(), octets[3]);
+}
+
+void TMAdFormTest::emptyMaskIsStoredAsThreeDots()
+{
+    Show();
+    Row("txtIP")->setTexts({"10", "0", "0", "1"});
+    form_->btnAddIPClick();
+    form_->btnCloseClick();
+    QCOMPARE(Stored("0", "IPList"), QStringLiteral("10.0.0.1:...|"));
+}
+
+void TMAdFormTest::sameAddressTwiceGivesTwoNumberedEntries()
+{
+    Show();
+    Row("txtDNS")->setTexts({"8", "8", "8", "8"});
+    QTest::mouseClick(form_->findChild<QPushButton*>("btnAddDNS"), Qt::LeftButton);
+    QTest::mouseClick(form_->findChild<QPushButton*>("btnAddDNS"), Qt::LeftButton);
+    MAdListView* list = List("DNSListView");
+    QCOMPARE(list->topLevelItemCount(), 2);
+    QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("1"));
+    QCOMPARE(list->topLevelItem(1)->text(0), QStringLiteral("2"));
+    form_->btnCloseClick();
+    QCOMPARE(Stored("0", "DNSList"), QStringLiteral("8.8.8.8|8.8.8.8|"));
+}
+
+void TMAdFormTest::dragPutsItemJustBeforeTarget_data()
+{
+    QTest::addColumn<int>("dragged");
+    QTest::addColumn<int>("target"); // -1: below the last item
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("1 onto 3") << 0 << 2 << "2.2.2.2|1.1.1.1|3.3.3.3|";
+    QTest::newRow("3 onto 1") << 2 << 0 << "3.3.3.3|1.1.1.1|2.2.2.2|";
+    QTest::newRow("2 below the last") << 1 << -1 << "1.1.1.1|3.3.3.3|2.2.2.2|";
+    QTest::newRow("2 onto itself") << 1 << 1 << "1.1.1.1|2.2.2.2|3.3.3.3|";
+}
+
+void TMAdFormTest::dragPutsItemJustBeforeTarget()
+{
+    QFETCH(int, dragged);
+    QFETCH(int, target);
+    QFETCH(QString, stored);
+    WriteSettings("[0]\nGatewayList=1.1.1.1|2.2.2.2|3.3.3.3|\n");
+    Show();
+    MAdListView* list = List("GatewayListView");
+    list->setCurrentItem(list->topLevelItem(dragged));
+    const QPoint below = list->visualItemRect(list->topLevelItem(2)).bottomLeft() + QPoint(5, 30);
+    const QPoint position =
+        target < 0 ? below : list->visualItemRect(list->topLevelItem(target)).center();
+    QVERIFY(form_->GatewayListViewDragOver(*list, list));
+    form_->GatewayListViewDragDrop(*list, list, position);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(list->topLevelItem(i)->text(0), QString::number(i + 1));
+    QCOMPARE(TMAdForm::SaveAddressList(*list), stored);
+}
+
+void TMAdFormTest::dragOntoAnotherListIsRefused()
+{
+    WriteSettings("[0]\nGatewayList=1.1.1.1|2.2.2.2|\nDNSList=8.8.8.8|9.9.9.9|\n");
+    Show();
+    MAdListView* gateways = List("GatewayListView");
+    MAdListView* dns = List("DNSListView");
+    gateways->setCurrentItem(gateways->topLevelItem(0));
+    dns->setCurrentItem(dns->topLevelItem(1));
+    QVERIFY(!form_->GatewayListViewDragOver(*dns, gateways));
+    form_->GatewayListViewDragDrop(*dns, gateways, dns->visualItemRect(dns->topLevelItem(0)).center());
+
+    // A drop whose drag did not start in this list (here: none of ours at all) is ignored too.
+    QMimeData data;
+    data.setText(QStringLiteral("1.1.1.1"));
+    QDropEvent drop(QPointF(dns->visualItemRect(dns->topLevelItem(0)).center()), Qt::MoveAction,
+                    &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(dns->viewport(), &drop);
+    QVERIFY(!drop.isAccepted());
+
+    QCOMPARE(TMAdForm::SaveAddressList(*dns), QStringLiteral("8.8.8.8|9.9.9.9|"));
+    QCOMPARE(TMAdForm::SaveAddressList(*gateways), QStringLiteral("1.1.1.1|2.2.2.2|"));
+}
+
+void TMAdFormTest::invalidEntryIsOrangeAndCopiesBack()
+{
+    WriteSettings("[0]\nIPList=10.1.1.1:255.0.0.0|192.168.1.:255.255.255.0|\n");
+    Show();
+    MAdListView* list = List("IPListView");
+    const QColor orange(255, 228, 143);
+    QVERIFY(list->topLevelItem(0)->background(1).color() != orange);
+    for (int column = 0; column < 3; ++column)
+        QCOMPARE(list->topLevelItem(1)->background(column).color(), orange);
+
+    const QPoint entry = list->visualItemRect(list->topLevelItem(1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, entry);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, entry);
+    QCOMPARE(Row("txtIP")->texts(), (quillon::OctetRow{"192", "168", "1", ""}));
+    QCOMPARE(Row("txtSub")->texts(), (quillon::OctetRow{"255", "255", "255", "0"}));
+}
+
+void TMAdFormTest::copyBackFillsAddressAndMask()
+{
+    WriteSettings("[0]\nIPList=10.1.2.3:255.0.0.0|1.2:255.0.0.0|\nWINSList=|\n");
+    Show();
+    Row("txtIP")->setTexts({"7", "7", "7", "7"});
+    Row("txtSub")->setTexts({"6", "6", "6", "6"});
+    MAdListView* ip = List("IPListView");
+    // Without a selection, nothing happens.
+    form_->GatewayListViewDblClick(*ip);
+    QCOMPARE(Row("txtIP")->texts(), (quillon::OctetRow{"7", "7", "7", "7"}));
+    // An address of two parts is not copied, and neither is its mask.
+    ip->setCurrentItem(ip->topLevelItem(1));
+    form_->GatewayListViewDblClick(*ip);
+    QCOMPARE(Row("txtSub")->texts(), (quillon::OctetRow{"6", "6", "6", "6"}));
+    ip->setCurrentItem(ip->topLevelItem(0));
+    form_->GatewayListViewDblClick(*ip);
+    QCOMPARE(Row("txtIP")->texts(), (quillon::OctetRow{"10", "1", "2", "3"}));
+    QCOMPARE(Row("txtSub")->texts(), (quillon::OctetRow{"255", "0", "0", "0"}));
+    // An empty entry has nothing to copy.
+    MAdListView* wins = List("WINSListView");
+    Row("txtWINS")->setTexts({"1", "1", "1", "1"});
+    wins->setCurrentItem(wins->topLevelItem(0));
+    form_->GatewayListViewDblClick(*wins);
+    QCOMPARE(Row("txtWINS")->texts(), (quillon::OctetRow{"1", "1", "1", "1"}));
+}
+
+void TMAdFormTest::deleteRenumbersAndButtonsFollowSelection()
+{
+    WriteSettings("[0]\nWINSList=1.1.1.1|2.2.2.2|3.3.3.3|\nDNSList=8.8.8.8|\n");
+    Show();
+    MAdListView* list = List("WINSListView");
+    auto* deleteWins = form_->findChild<QToolButton*>("bicDeleteWINSItem");
+    auto* deleteDns = form_->findChild<QToolButton*>("bicDeleteDNSItem");
+    QVERIFY(!deleteWins->isEnabled());
+    QVERIFY(!deleteDns->isEnabled());
+    form_->bicDeleteWINSItemClick();
+    QCOMPARE(list->topLevelItemCount(), 3);
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(list->topLevelItem(1)).center());
+    QVERIFY(deleteWins->isEnabled());
+    QVERIFY(!deleteDns->isEnabled());
+    QTest::mouseClick(deleteWins, Qt::LeftButton);
+    QCOMPARE(list->topLevelItemCount(), 2);
+    QCOMPARE(list->topLevelItem(1)->text(0), QStringLiteral("2"));
+    QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("3.3.3.3"));
+    QVERIFY(!deleteWins->isEnabled());
+    form_->bicDeleteWINSItemClick();
+    QCOMPARE(list->topLevelItemCount(), 2);
+}
+
+void TMAdFormTest::okStoresListsOfTheProfileOpenedFor()
+{
+    WriteSettings("[0]\nGatewayList=1.1.1.1|\n[3]\nGatewayList=3.3.3.3|\nDNSList=9.9.9.9|\n");
+    section_ = QStringLiteral("3");
+    Show();
+    QCOMPARE(List("GatewayListView")->topLevelItem(0)->text(1), QStringLiteral("3.3.3.3"));
+    // The main window moves on to another profile while the window is open.
+    section_ = QStringLiteral("0");
+    Row("txtGate")->setTexts({"4", "4", "4", "4"});
+    form_->btnAddGatewayClick();
+    QSignalSpy stored(form_.get(), &TMAdForm::profileStored);
+    QTest::mouseClick(form_->findChild<QPushButton*>("btnClose"), Qt::LeftButton);
+    QCOMPARE(stored.count(), 1);
+    QCOMPARE(stored.at(0).at(0).toString(), QStringLiteral("3"));
+    QVERIFY(!form_->isVisible());
+    QCOMPARE(Stored("3", "GatewayList"), QStringLiteral("3.3.3.3|4.4.4.4|"));
+    QCOMPARE(Stored("3", "DNSList"), QStringLiteral("9.9.9.9|"));
+    QCOMPARE(Stored("0", "GatewayList"), QStringLiteral("1.1.1.1|"));
+    QCOMPARE(Stored("0", "DNSList"), QStringLiteral("<absent>"));
+}
+
+void TMAdFormTest::okAfterEmptyingListStoresEmptyValue()
+{
+    WriteSettings("[0]\nDNSList=8.8.8.8|\n");
+    Show();
+    MAdListView* list = List("DNSListView");
+    list->setCurrentItem(list->topLevelItem(0));
+    form_->bicDeleteDNSItemClick();
+    form_->btnCloseClick();
+    QCOMPARE(Stored("0", "DNSList"), QString());
+}
+
+void TMAdFormTest::movingSecondDnsToTopSwapsThem()
+{
+    WriteSettings("[0]\nDNSList=8.8.8.8|9.9.9.9|\n");
+    Show();
+    MAdListView* list = List("DNSListView");
+    list->setCurrentItem(list->topLevelItem(1));
+    form_->GatewayListViewDragDrop(*list, list, list->visualItemRect(list->topLevelItem(0)).center());
+    form_->btnCloseClick();
+    QCOMPARE(Stored("0", "DNSList"), QStringLiteral("9.9.9.9|8.8.8.8|"));
+}
+
+void TMAdFormTest::closeBoxStoresNothing()
+{
+    WriteSettings("[0]\nWINSList=1.1.1.1|\n");
+    const QByteArray before = ReadBytes(settings_);
+    QSignalSpy stored(form_.get(), &TMAdForm::profileStored);
+    Show();
+    Row("txtWINS")->setTexts({"2", "2", "2", "2"});
+    form_->btnAddWINSClick();
+    form_->close();
+    QCOMPARE(ReadBytes(settings_), before);
+    QCOMPARE(stored.count(), 0);
+    // The next showing starts again from what is stored.
+    Show();
+    QCOMPARE(List("WINSListView")->topLevelItemCount(), 1);
+}
+
+void TMAdFormTest::emptyAndOddEntriesSurviveStoring()
+{
+    WriteSettings("[0]\nIPList=|10.0.0.1|1.1.1.1:255.0.0.0:extra|\nWINSList=||\n");
+    Show();
+    MAdListView* ip = List("IPListView");
+    QCOMPARE(ip->topLevelItemCount(), 3);
+    QCOMPARE(ip->topLevelItem(0)->text(1), QString());
+    QCOMPARE(ip->topLevelItem(1)->text(2), QString());
+    QCOMPARE(ip->topLevelItem(2)->text(2), QStringLiteral("255.0.0.0"));
+    QCOMPARE(List("WINSListView")->topLevelItemCount(), 2);
+    form_->btnCloseClick();
+    QCOMPARE(Stored("0", "IPList"), QStringLiteral("|10.0.0.1|1.1.1.1:255.0.0.0:extra|"));
+    QCOMPARE(Stored("0", "WINSList"), QStringLiteral("||"));
+}
+
+void TMAdFormTest::quotedFieldsDoNotGrowOnEveryOk()
+{
+    WriteSettings("[0]\nGatewayList=a b|say \"hi\"|1.1.1.1|\n");
+    Show();
+    form_->btnCloseClick();
+    const QString once = QStringLiteral("\"a b\"|\"say \"\"hi\"\"\"|1.1.1.1|");
+    QCOMPARE(Stored("0", "GatewayList"), once);
+    Show();
+    form_->btnCloseClick();
+    QCOMPARE(Stored("0", "GatewayList"), once);
+}
+
+void TMAdFormTest::focusMovesAlongRowsIntoTheList()
+{
+    Show();
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    Row("txtIP")->field(3)->setFocus();
+    QTest::keyClicks(Row("txtIP")->field(3), QStringLiteral("010"));
+    QCOMPARE(Row("txtIP")->field(3)->text(), QStringLiteral("010"));
+    QCOMPARE(QApplication::focusWidget(), Row("txtSub")->field(0));
+    Row("txtSub")->field(3)->setFocus();
+    QTest::keyClicks(Row("txtSub")->field(3), QStringLiteral("999"));
+    QCOMPARE(Row("txtSub")->field(3)->text(), QStringLiteral("255"));
+    QCOMPARE(QApplication::focusWidget(), List("IPListView"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form_->findChild<QPushButton*>("btnAddIP"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Row("txtGate")->field(0));
+}
+
+void TMAdFormTest::textsComeFromTheLanguage()
+{
+    Show();
+    MAdListView* ip = List("IPListView");
+    QCOMPARE(form_->windowTitle(), quillon::LangText(380));
+    QCOMPARE(ip->headerItem()->text(0), QStringLiteral("#"));
+    QCOMPARE(ip->headerItem()->text(2), quillon::LangText(41));
+    QCOMPARE(ip->toolTip(),
+             quillon::LangText(392) + QStringLiteral("\n\r\n\r") + quillon::LangText(393));
+    form_->close();
+    quillon::SelectLanguage(QStringLiteral("de"));
+    Show();
+    QCOMPARE(form_->windowTitle(), quillon::LangText(380));
+    QCOMPARE(List("DNSListView")->toolTip(), quillon::LangText(392) + QStringLiteral("\n\r\n\r"));
+}
+
+QTEST_MAIN(TMAdFormTest)
+#include "TMAdFormTest.moc"
