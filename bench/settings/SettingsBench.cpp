@@ -50,14 +50,18 @@ QString MiddleSection(const benchmark::State& state)
     return QString::number(state.range(0) / 2);
 }
 
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
 void ReadProfileFloor(benchmark::State& state)
 {
     const QString& path = SettingsFile(int(state.range(0)));
-    for (auto _ : state) {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(file.readAll());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadAll(path));
 }
 
 void ReadProfile(benchmark::State& state)
@@ -74,10 +78,7 @@ void WriteKeyFloor(benchmark::State& state)
 {
     const QString& path = SettingsFile(int(state.range(0)));
     for (auto _ : state) {
-        QFile in(path);
-        in.open(QIODevice::ReadOnly);
-        const QByteArray bytes = in.readAll();
-        in.close();
+        const QByteArray bytes = ReadAll(path);
         QFile out(path);
         out.open(QIODevice::WriteOnly | QIODevice::Truncate);
         out.write(bytes);
@@ -89,10 +90,7 @@ void WriteKeyFloorAtomic(benchmark::State& state)
 {
     const QString& path = SettingsFile(int(state.range(0)));
     for (auto _ : state) {
-        QFile in(path);
-        in.open(QIODevice::ReadOnly);
-        const QByteArray bytes = in.readAll();
-        in.close();
+        const QByteArray bytes = ReadAll(path);
         QSaveFile out(path);
         out.open(QIODevice::WriteOnly);
         out.write(bytes);
