@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/AdminStartCheck.h"
 #include "app/ForceForegroundWindow.h"
 #include "app/HeadlessDisplay.h"
 #include "app/QuillonApplication.h"
@@ -77,9 +78,11 @@ bool Startup::BecomeOnlyInstance()
 bool Startup::AdministratorCheckLetsStartupContinue()
 {
     // Users without administrator rights get their start check here (it may restart the
-    // program under the stored account and end this instance). Until the administrator dialog
-    // exists, start-up goes on as it does for an administrator.
-    return true;
+    // program under the stored account and end this instance). Without a screen nobody could
+    // answer its dialog.
+    const AdminDialogUse dialog = app_.IsHeadless() ? AdminDialogUse::None : AdminDialogUse::Show;
+    return AdminStartCheck(platform_->accounts(), SettingsPath(), app_.arguments(), dialog)
+        == AdminStartOutcome::GoOn;
 }
 
 void Startup::SetTitleAndHelpFile()

@@ -1,0 +1,145 @@
+#include "ui/dialogs/TadminStartForm.h"
+
+#include "lang/LangText.h"
+#include "platform/Accounts.h"
+#include "settings/IniFile.h"
+#include "ui/dialogs/AdminAccount.h"
+#include "ui/dialogs/CentreWindow.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace quillon {
+
+namespace {
+
+constexpr int kClientWidth = 302;
+constexpr int kClientHeight = 301;
+constexpr int kLogoSize = 100;
+constexpr int kMargin = 8;
+constexpr int kTextWidth = kClientWidth - 2 * kMargin;
+constexpr int kFieldLeft = 100;
+constexpr int kFieldWidth = kClientWidth - kFieldLeft - kMargin;
+const QString kLineBreak = QStringLiteral("\n\r");
+const QString kLogoResource = QStringLiteral(":/quillon/logo.png");
+
+} // namespace
+
+TadminStartForm::TadminStartForm(Accounts& accounts, QString settingsPath, QString programFile, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::CustomizeWindowHint)
+    , accounts_(accounts)
+    , settingsPath_(std::move(settingsPath))
+    , programFile_(std::move(programFile))
+{
+    setObjectName(QStringLiteral("adminStartForm"));
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
+    setFixedSize(kClientWidth, kClientHeight);
+    BuildWindow();
+}
+
+QLabel* TadminStartForm::AddLabel(const char* name, const QRect& geometry)
+{
+    auto* label = new QLabel(this);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(geometry);
+    return label;
+}
+
+QLineEdit* TadminStartForm::AddField(const char* name, const QRect& geometry)
+{
+    auto* field = new QLineEdit(this);
+    field->setObjectName(QLatin1String(name));
+    field->setGeometry(geometry);
+    return field;
+}
+
+void TadminStartForm::BuildWindow()
+{
+    imgLogo = AddLabel("imgLogo", {(kClientWidth - kLogoSize) / 2, 4, kLogoSize, kLogoSize});
+    imgLogo->setAlignment(Qt::AlignCenter);
+    const QPixmap logo(kLogoResource);
+    if (!logo.isNull())
+        imgLogo->setPixmap(logo.scaled(kLogoSize, kLogoSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+
+    lblAdminMsg = AddLabel("lblAdminMsg", {kMargin, 108, kTextWidth, 44});
+    QFont bold = font();
+    bold.setBold(true);
+    lblAdminMsg->setFont(bold);
+    lblAdminMsg->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblAdminMsg->setWordWrap(true);
+
+    lblResult = AddLabel("lblResult", {kMargin, 154, kTextWidth, 64});
+    lblResult->setAlignment(Qt::AlignCenter);
+    lblResult->setWordWrap(true);
+
+    lblName = AddLabel("lblName", {kMargin, 226, kFieldLeft - kMargin, 16});
+    txtName = AddField("txtName", {kFieldLeft, 224, kFieldWidth, 20});
+    lblPass = AddLabel("lblPass", {kMargin, 250, kFieldLeft - kMargin, 16});
+    txtPass = AddField("txtPass", {kFieldLeft, 248, kFieldWidth, 20});
+    txtPass->setEchoMode(QLineEdit::Password);
+    // Every character shows as "*", whatever the style would draw.
+    txtPass->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    // The domain stays empty and hidden: only local accounts are offered here.
+    lblDomain = AddLabel("lblDomain", {kMargin, 250, kFieldLeft - kMargin, 16});
+    lblDomain->hide();
+    txtDomain = AddField("txtDomain", {kFieldLeft, 248, kFieldWidth, 20});
+    txtDomain->hide();
+
+    chkShowAdminForm = new QCheckBox(this);
+    chkShowAdminForm->setObjectName(QStringLiteral("chkShowAdminForm"));
+    chkShowAdminForm->setGeometry(kMargin, 276, 200, 17);
+
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setGeometry(kClientWidth - kMargin - 75, 272, 75, 25);
+    btnOK->setDefault(true);
+    connect(btnOK, &QPushButton::clicked, this, &TadminStartForm::btnOKClick);
+}
+
+void TadminStartForm::FormShow()
+{
+    setWindowTitle(LangText(340));
+    lblAdminMsg->setText(LangText(341));
+    lblResult->setText(LangText(342));
+    lblName->setText(LangText(343));
+    lblDomain->setText(LangText(47));
+    lblPass->setText(LangText(344));
+    chkShowAdminForm->setText(LangText(354));
+    chkShowAdminForm->setToolTip(LangText(355));
+}
+
+void TadminStartForm::btnOKClick()
+{
+    const AdminAccount account{txtName->text(), txtDomain->text(), txtPass->text(), chkShowAdminForm->isChecked()};
+    {
+        // Stored before it is tried, so that a mistyped password can be seen to be the cause.
+        IniFile ini(settingsPath_);
+        StoreAdminAccount(ini, account);
+    }
+    // Started from here the new instance opens normally, whatever this one was asked to do.
+    const std::uint32_t code =
+        accounts_.RelaunchAsUser(account.name, RelaunchDomain(account.domain), account.password, programFile_, {});
+    if (code == 0) {
+        accept();
+        return;
+    }
+    lblResult->setText(LangText(123) + u' ' + QString::number(code) + kLineBreak + accounts_.ErrorMessage(code));
+}
+
+void TadminStartForm::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous()) {
+        FormShow();
+        CentreWindow(*this, nullptr);
+    }
+    QDialog::showEvent(event);
+}
+
+} // namespace quillon

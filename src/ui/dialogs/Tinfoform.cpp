@@ -1,0 +1,399 @@
+#include "ui/dialogs/Tinfoform.h"
+
+#include "lang/LangText.h"
+#include "platform/Platform.h"
+#include "platform/PlatformError.h"
+#include "settings/GlobalSettings.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsPath.h"
+#include "ui/dialogs/CentreWindow.h"
+#include "ui/dialogs/LanguageSwitch.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QShowEvent>
+#include <QUrl>
+#include <stdexcept>
+
+namespace quillon {
+
+namespace {
+
+const QString kProductName = QStringLiteral("Quillon");
+const QString kVersion = QStringLiteral("2.3.3");
+const QString kReleaseDate = QStringLiteral("14.01.2007");
+// The autostart entry carries the application's title.
+const QString kAutostartName = QStringLiteral("Quillon");
+const QString kHiddenStartSuffix = QStringLiteral(" -h");
+const QString kHelpFolderName = QStringLiteral("QLN-Help/");
+const QString kLineBreak = QStringLiteral("\n\r");
+
+const QString kAutostartKey = QStringLiteral("Autostart");
+const QString kAutostartMinimizedKey = QStringLiteral("AutostartMinimized");
+const QString kSilentModeKey = QStringLiteral("SilentMode");
+const QString kMinimizeNotExitKey = QStringLiteral("MinimizeNotExit");
+const QString kAdminDontShowKey = QStringLiteral("ADontShow");
+
+constexpr int kClientWidth = 331;
+constexpr int kInfoHeight = 93;
+constexpr int kSettingsHeight = 135;
+constexpr int kMargin = 4;
+constexpr int kCheckBoxTop = 31;
+constexpr int kCheckBoxStep = 16;
+constexpr int kCheckBoxWidth = 230;
+const QColor kLinkColour(0, 0, 128); // navy
+
+QStringList HelpFolderCandidates()
+{
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    return {SettingsFolder() + kHelpFolderName, programFolder + u'/' + kHelpFolderName,
+            QDir::cleanPath(programFolder + QStringLiteral("/../share/quillon/")) + u'/' + kHelpFolderName};
+}
+
+QString HelpFolder()
+{
+    const QStringList candidates = HelpFolderCandidates();
+    for (const QString& folder : candidates) {
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    return candidates.front();
+}
+
+// The site comes from settings.ini, which may lie on a share others can write to: only a plain
+// web address may reach the desktop's opener, never a local file or another kind of link.
+bool IsPlainWebAddress(const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty()
+        && !url.hasQuery() && !url.hasFragment() && url.userInfo().isEmpty();
+}
+
+// A bare address only: a mailto: link with headers could have the mail program attach files.
+bool IsPlainMailAddress(const QString& address)
+{
+    static const QRegularExpression plain(QStringLiteral(R"(^[^\s@?&#/\\:<>"]+@[^\s@?&#/\\:<>"]+$)"));
+    return plain.match(address).hasMatch();
+}
+
+void SetLinkLook(QLabel* label)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, kLinkColour);
+    label->setPalette(palette);
+    label->setCursor(Qt::PointingHandCursor);
+}
+
+} // namespace
+
+bool OpenInBrowser(Shell& shell, const QString& address)
+{
+    return shell.OpenAddress(address);
+}
+
+QString HelpFilePath(const QString& languageCode)
+{
+    return HelpFolder() + QStringLiteral("qln2help_") + languageCode + QStringLiteral(".htm");
+}
+
+Tinfoform::Tinfoform(Platform& platform, std::function<void(int base)> applyLanguage, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::CustomizeWindowHint)
+    , platform_(platform)
+    , applyLanguage_(std::move(applyLanguage))
+{
+    setObjectName(QStringLiteral("infoform"));
+    // Closing this window never ends the program; it is hidden and shown again.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
+    setFixedSize(kClientWidth, kInfoHeight + kSettingsHeight + 3 * kMargin);
+    BuildInfoArea();
+    BuildSettingsPanel();
+    ApplyTexts();
+}
+
+QLabel* Tinfoform::AddLabel(const char* name, QWidget* parent, const QRect& geometry)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(geometry);
+    return label;
+}
+
+QLabel* Tinfoform::AddLink(const char* name, QWidget* parent, const QRect& geometry)
+{
+    QLabel* label = AddLabel(name, parent, geometry);
+    SetLinkLook(label);
+    label->installEventFilter(this);
+    return label;
+}
+
+void Tinfoform::BuildInfoArea()
+{
+    lblInfo = AddLabel("lblInfo", this, {8, 8, 180, 40});
+    lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblHomeLink = AddLink("lblHomeLink", this, {8, 62, 180, 16});
+
+    pnlInfoLinks = new QFrame(this);
+    pnlInfoLinks->setObjectName(QStringLiteral("pnlInfoLinks"));
+    pnlInfoLinks->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pnlInfoLinks->setGeometry(192, kMargin, kClientWidth - 192 - kMargin, kInfoHeight - kMargin);
+    const int linkWidth = pnlInfoLinks->width() - 12;
+    QFont bold = font();
+    bold.setBold(true);
+    lblQuicklinks = AddLabel("lblQuicklinks", pnlInfoLinks, {6, 4, linkWidth, 16});
+    lblQuicklinks->setFont(bold);
+    lblHelp = AddLink("lblHelp", pnlInfoLinks, {6, 20, linkWidth, 16});
+    lblForum = AddLink("lblForum", pnlInfoLinks, {6, 36, linkWidth, 16});
+    lblForum->setText(QStringLiteral("Quillon Forum"));
+    lblContact = AddLabel("lblContact", pnlInfoLinks, {6, 52, linkWidth, 16});
+    lblContact->setFont(bold);
+    lblMail = AddLink("lblMail", pnlInfoLinks, {6, 68, linkWidth, 16});
+}
+
+QCheckBox* Tinfoform::AddCheckBox(const char* name, int row)
+{
+    auto* box = new QCheckBox(pnlSettings);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(8, kCheckBoxTop + row * kCheckBoxStep, kCheckBoxWidth, kCheckBoxStep);
+    return box;
+}
+
+void Tinfoform::BuildSettingsPanel()
+{
+    pnlSettings = new QFrame(this);
+    pnlSettings->setObjectName(QStringLiteral("pnlSettings"));
+    pnlSettings->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pnlSettings->setGeometry(kMargin, kInfoHeight + 2 * kMargin, kClientWidth - 2 * kMargin, kSettingsHeight);
+
+    cbbLanguage = new QComboBox(pnlSettings);
+    cbbLanguage->setObjectName(QStringLiteral("cbbLanguage"));
+    cbbLanguage->setGeometry(8, 6, 160, 21);
+    cbbLanguage->setEditable(false);
+    cbbLanguage->setMaxVisibleItems(15);
+    cbbLanguage->addItems(LanguageItemTexts());
+    connect(cbbLanguage, &QComboBox::currentIndexChanged, this, &Tinfoform::cbbLanguageChange);
+
+    chkAutostart = AddCheckBox("chkAutostart", 0);
+    chkMinimized = AddCheckBox("chkMinimized", 1);
+    chkSilent = AddCheckBox("chkSilent", 2);
+    chkMinimizeOnClose = AddCheckBox("chkMinimizeOnClose", 3);
+    chkAdminMode = AddCheckBox("chkAdminMode", 4);
+    connect(chkAutostart, &QCheckBox::toggled, this, &Tinfoform::chkAutostartClick);
+
+    btnClose = new QPushButton(QStringLiteral("OK"), pnlSettings);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setGeometry(pnlSettings->width() - 75 - 8, kSettingsHeight - 25 - 6, 75, 25);
+    btnClose->setDefault(true);
+    connect(btnClose, &QPushButton::clicked, this, &Tinfoform::btnCloseClick);
+}
+
+void Tinfoform::SetCentreOver(QWidget* window)
+{
+    centreOver_ = window;
+}
+
+void Tinfoform::ApplyTexts()
+{
+    setWindowTitle(LangText(5));
+    lblInfo->setText(kProductName + u' ' + kVersion + kLineBreak + QStringLiteral("  ") + LangText(110)
+                     + kReleaseDate);
+    lblQuicklinks->setText(LangText(113));
+    lblContact->setText(LangText(114));
+    lblHelp->setText(LangText(115));
+    chkAutostart->setText(LangText(117));
+    chkMinimized->setText(LangText(118));
+    chkSilent->setText(LangText(108));
+    chkSilent->setToolTip(LangText(82));
+    chkMinimizeOnClose->setText(LangText(350));
+    chkMinimizeOnClose->setToolTip(LangText(351));
+    chkAdminMode->setText(LangText(352));
+    chkAdminMode->setToolTip(LangText(353));
+}
+
+void Tinfoform::ChangeLang(const QString& code)
+{
+    SetCurrentLanguageCode(code);
+    const std::optional<int> base = LanguageBase(code);
+    if (!base)
+        return;
+    if (applyLanguage_)
+        applyLanguage_(*base);
+    ChangeInfoLang(*base, code);
+}
+
+void Tinfoform::ChangeInfoLang(int base, const QString& code)
+{
+    SetCurrentLanguageBase(base);
+    ApplyTexts();
+    IniFile(SettingsPath()).writeString(kSettingsSection, QStringLiteral("Language"), code);
+}
+
+void Tinfoform::cbbLanguageChange(int index)
+{
+    if (const std::optional<QString> code = LanguageCodeOfItem(cbbLanguage->itemText(index)))
+        ChangeLang(*code);
+}
+
+void Tinfoform::FormShow()
+{
+    ChangeLang(CurrentLanguageCode());
+    setWindowTitle(LangText(5));
+    SelectCurrentLanguage();
+    LoadAddresses();
+    LoadOptions();
+}
+
+void Tinfoform::SelectCurrentLanguage()
+{
+    QStringList items;
+    for (int i = 0; i < cbbLanguage->count(); ++i)
+        items.append(cbbLanguage->itemText(i));
+    // Showing the current language is no choice of the user's: nothing switches.
+    const QSignalBlocker quiet(cbbLanguage);
+    cbbLanguage->setCurrentIndex(LanguageItemToSelect(items, LanguageSelectionKey(CurrentLanguageBase())));
+}
+
+void Tinfoform::LoadAddresses()
+{
+    const IniFile ini(SettingsPath());
+    webSite_ = ini.readString(kSettingsSection, kWebSiteKey, kDefaultWebSite);
+    contactMail_ = ini.readString(kSettingsSection, kContactMailKey, kDefaultContactMail);
+    lblHomeLink->setText(webSite_);
+    lblMail->setText(contactMail_);
+}
+
+void Tinfoform::LoadOptions()
+{
+    const IniFile ini(SettingsPath());
+    chkAutostart->setChecked(ini.readBool(kSettingsSection, kAutostartKey, false));
+    chkMinimized->setChecked(ini.readBool(kSettingsSection, kAutostartMinimizedKey, false));
+    chkSilent->setChecked(ini.readBool(kSettingsSection, kSilentModeKey, false));
+    chkMinimizeOnClose->setChecked(ini.readBool(kSettingsSection, kMinimizeNotExitKey, false));
+    chkAdminMode->setChecked(ini.readBool(kSettingsSection, kAdminDontShowKey, false));
+    // Also for a file that says "minimised" without "autostart": OK must not register a start
+    // that the unticked box says is off.
+    chkAutostartClick();
+}
+
+void Tinfoform::chkAutostartClick()
+{
+    if (chkAutostart->isChecked()) {
+        chkMinimized->setEnabled(true);
+        return;
+    }
+    chkMinimized->setChecked(false);
+    chkMinimized->setEnabled(false);
+}
+
+void Tinfoform::btnCloseClick()
+{
+    StoreOptions();
+    StoreAutostart();
+    hide();
+}
+
+void Tinfoform::StoreOptions()
+{
+    IniFile ini(SettingsPath());
+    IniBatch batch(ini);
+    ini.writeBool(kSettingsSection, kAutostartKey, chkAutostart->isChecked());
+    ini.writeBool(kSettingsSection, kAutostartMinimizedKey, chkMinimized->isChecked());
+    ini.writeBool(kSettingsSection, kSilentModeKey, chkSilent->isChecked());
+    ini.writeBool(kSettingsSection, kMinimizeNotExitKey, chkMinimizeOnClose->isChecked());
+    ini.writeBool(kSettingsSection, kAdminDontShowKey, chkAdminMode->isChecked());
+    batch.commit();
+}
+
+void Tinfoform::StoreAutostart()
+{
+    const QString program = QCoreApplication::applicationFilePath();
+    Autostart& autostart = platform_.autostart();
+    bool opened = false;
+    if (chkMinimized->isChecked())
+        opened = autostart.SetAutostart(kAutostartName, program, true, kHiddenStartSuffix);
+    else if (chkAutostart->isChecked())
+        opened = autostart.SetAutostart(kAutostartName, program, true, QString());
+    else
+        opened = autostart.SetAutostart(kAutostartName, program, false, QString());
+    // The options are stored by now; the user must still learn that the entry was not.
+    if (!opened)
+        throw PlatformError("Unable to open the autostart folder; the start with the desktop session was not changed");
+}
+
+QString Tinfoform::WebSite() const
+{
+    if (!IsPlainWebAddress(webSite_))
+        throw std::invalid_argument(
+            QStringLiteral("The web site \"%1\" in settings.ini (Settings, %2) is not a plain http or https address")
+                .arg(webSite_, kWebSiteKey)
+                .toStdString());
+    QString site = webSite_;
+    while (site.endsWith(u'/'))
+        site.chop(1);
+    return site;
+}
+
+void Tinfoform::lblHelpClick()
+{
+    OpenInBrowser(platform_.shell(), HelpFilePath(CurrentLanguageCode()));
+}
+
+void Tinfoform::lblForumClick()
+{
+    OpenInBrowser(platform_.shell(), WebSite() + QStringLiteral("/support/"));
+}
+
+void Tinfoform::lblHomeLinkClick()
+{
+    OpenInBrowser(platform_.shell(), WebSite() + QStringLiteral("/index.php?ref=qln"));
+}
+
+void Tinfoform::lblMailClick()
+{
+    if (!IsPlainMailAddress(contactMail_))
+        throw std::invalid_argument(
+            QStringLiteral("The contact address \"%1\" in settings.ini (Settings, %2) is not a plain mail address")
+                .arg(contactMail_, kContactMailKey)
+                .toStdString());
+    platform_.shell().OpenAddress(QStringLiteral("mailto:") + contactMail_);
+}
+
+void Tinfoform::showEvent(QShowEvent* event)
+{
+    // The window system's own show events (e.g. un-minimising) are no new showing.
+    if (!event->spontaneous()) {
+        CentreWindow(*this, centreOver_);
+        FormShow();
+    }
+    QWidget::showEvent(event);
+}
+
+bool Tinfoform::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == lblHelp)
+            lblHelpClick();
+        else if (watched == lblForum)
+            lblForumClick();
+        else if (watched == lblHomeLink)
+            lblHomeLinkClick();
+        else if (watched == lblMail)
+            lblMailClick();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace quillon
