@@ -39,10 +39,13 @@ OctetRowBox::OctetRowBox(const QString& rowName, TeditL::Mode mode, QWidget* par
     frame->setFocusPolicy(Qt::NoFocus);
     frame->setGeometry(0, 0, kBoxWidth, kBoxHeight);
     frame->setPalette(BoxPalette(*frame));
+    QFont digits = font();
+    digits.setPointSizeF(digits.pointSizeF() * 0.9); // three digits fit the narrow field
     for (int i = 0; i < 4; ++i) {
         auto* field = new TeditL(mode, this);
         field->setObjectName(rowName + QString::number(i + 1));
         field->setFrame(false);
+        field->setFont(digits);
         field->setAlignment(Qt::AlignCenter);
         field->setTextMargins(0, 0, 0, 0);
         field->setGeometry(kFieldLeft[i], kFieldTop, kFieldWidth[i], kFieldHeight);

@@ -26,6 +26,13 @@
 #include <QSystemTrayIcon>
 #include <QToolButton>
 
+// The pictures are compiled into the static UI library, whose resource initialiser the linker
+// would drop unless something names it.
+static void InitialiseResources()
+{
+    Q_INIT_RESOURCE(quillon);
+}
+
 namespace quillon {
 
 namespace {
@@ -71,7 +78,7 @@ QToolButton* SmallButton(const char* name, const QString& caption, QWidget* pare
 QCheckBox* GroupCheckBox(const char* name, QWidget* parent, const QPoint& position)
 {
     auto* box = Named<QCheckBox>(name, parent);
-    box->setGeometry(QRect(position, QSize(16, 16)));
+    box->setGeometry(QRect(position, QSize(14, 14)));
     return box;
 }
 
@@ -82,10 +89,13 @@ TForm1::TForm1(Platform& platform, QWidget* parent)
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       platform_(platform)
 {
+    InitialiseResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quillon"));
+    // The layout is measured for a narrow 8 pt face; a condensed face is used where there is one.
     QFont font = this->font();
     font.setPointSize(8);
+    font.setStretch(QFont::SemiCondensed);
     setFont(font);
     setFixedSize(kClientWidth, kClientHeight);
     BuildWindow();
@@ -159,7 +169,7 @@ void TForm1::BuildIpGroup(QWidget* page)
     radautoip->setGeometry(10, 16, 176, 17);
     radsetip = Named<QRadioButton>("radsetip", gbIP);
     radsetip->setGeometry(10, 33, 176, 17);
-    chkIP = GroupCheckBox("chkIP", gbIP, {6, 0});
+    chkIP = GroupCheckBox("chkIP", gbIP, {0, 0});
     btnMoreIP = SmallButton("btnMoreIP", QStringLiteral("+"), gbIP, {208, 52});
     btnGetIP = SmallButton("btnGetIP", QStringLiteral("\u21BB"), gbIP, {188, 14});
     btnFavIP = SmallButton("btnFavIP", QStringLiteral("\u2605"), gbIP, {208, 14});
@@ -180,7 +190,7 @@ void TForm1::BuildDnsGroup(QWidget* page)
     radautodns->setGeometry(10, 16, 176, 17);
     radsetdns = Named<QRadioButton>("radsetdns", gbDNS);
     radsetdns->setGeometry(10, 33, 176, 17);
-    chkDNS = GroupCheckBox("chkDNS", gbDNS, {6, 0});
+    chkDNS = GroupCheckBox("chkDNS", gbDNS, {0, 0});
     btnMoreDNS = SmallButton("btnMoreDNS", QStringLiteral("+"), gbDNS, {208, 52});
     btnGetDNS = SmallButton("btnGetDNS", QStringLiteral("\u21BB"), gbDNS, {188, 14});
     btnFavDNS = SmallButton("btnFavDNS", QStringLiteral("\u2605"), gbDNS, {208, 14});
