@@ -104,7 +104,7 @@ QStringList IniFile::sectionNames() const
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
-    change([&](IniDocument& doc) { return doc.setValue(section, OneLineText(key), OneLine(value)); });
+    change([&](IniDocument& doc) { return doc.setValue(OneLineText(section), OneLineText(key), OneLine(value)); });
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value)

@@ -35,7 +35,11 @@ QString SettingsPath()
     const QString named = qEnvironmentVariable("QUILLON_SETTINGS");
     if (!named.isEmpty())
         return QFileInfo(named).absoluteFilePath();
-    const QString folder = ExecutableFolder();
+    return SettingsPathFor(ExecutableFolder());
+}
+
+QString SettingsPathFor(const QString& folder)
+{
     const QString beside = QDir(folder).filePath(kFileName);
     if (QFileInfo::exists(beside) || ::access(QFile::encodeName(folder).constData(), W_OK) == 0)
         return beside;
