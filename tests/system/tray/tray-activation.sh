@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Under Xvfb with a real XEmbed tray host (trayer): Quillon starts hidden in the tray, a left
+# click on its icon opens the tray menu, and choosing a profile there activates it on the
+# simulated machine. Exit 77 (skipped) when Xvfb, trayer or xdotool are missing.
+set -euo pipefail
+program=$1
+for tool in Xvfb trayer xdotool xdpyinfo; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+cat > "$work/settings.ini" <<'INI'
+[Settings]
+Language=en
+Devices=1
+MinimizeNotExit=1
+SilentMode=0
+[Device0]
+Caption=[00000002] sim0
+SettingID={sim0}
+MACAddress=02:00:00:00:00:07
+ServiceName=veth
+[0]
+name=NotInTray
+ShowInTray=0
+[1]
+name=AlsoNot
+ShowInTray=0
+[2]
+name=TrayTarget
+ShowInTray=1
+DeviceID=0
+chkIP=1
+IPradio=1
+IPList=10.20.30.40:255.255.255.0|
+GatewayList=10.20.30.1|
+[3]
+ShowInTray=0
+[4]
+ShowInTray=0
+[5]
+ShowInTray=0
+INI
+cat > "$work/machine.json" <<'JSON'
+{"adapters": [{"SettingID": "{sim0}", "MACAddress": "02:00:00:00:00:07", "ServiceName": "veth",
+  "Caption": "[00000002] sim0", "IPAddress": ["192.168.7.7"], "IPSubnet": ["255.255.255.0"]}]}
+JSON
+
+display=":$((200 + $$ % 700))"
+Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || { echo "SKIP: Xvfb did not start"; exit 77; }
+
+trayer --edge top --align left --widthtype pixel --width 120 --heighttype pixel --height 24 \
+  --SetDockType true --expand false >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+
+QUILLON_PLATFORM=sim QUILLON_SIM_STATE="$work/machine.json" QUILLON_SETTINGS="$work/settings.ini" \
+  XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=xcb "$program" -h >"$work/quillon.log" 2>&1 &
+quillon=$!
+pids+=($quillon)
+
+# The icon is the first client trayer embeds: it sits at the left end of the tray's bar.
+icon=""
+for _ in $(seq 100); do
+  icon=$(xdotool search --onlyvisible --classname quillon 2>/dev/null | head -1 || true)
+  [ -n "$icon" ] && break
+  sleep 0.1
+done
+if [ -z "$icon" ]; then
+  echo "FAIL: the tray icon did not appear"; cat "$work/quillon.log"; exit 1
+fi
+eval "$(xdotool getwindowgeometry --shell "$icon")"
+if xdotool search --onlyvisible --name '^Quillon$' >/dev/null 2>&1; then
+  echo "FAIL: -h showed the main window"; exit 1
+fi
+
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+sleep 0.7
+xdotool key Down Return
+
+for _ in $(seq 100); do
+  grep -q '10.20.30.40' "$work/machine.json" && break
+  sleep 0.1
+done
+if ! grep -q '"EnableStatic"' "$work/machine.json" || ! grep -q '10.20.30.40' "$work/machine.json"; then
+  echo "FAIL: choosing TrayTarget in the tray menu applied nothing"; cat "$work/machine.json"; exit 1
+fi
+grep -q '^LastActive=2' "$work/settings.ini" || { echo "FAIL: LastActive is not 2"; exit 1; }
+echo "PASS: the tray menu activated profile 2"
