@@ -207,13 +207,13 @@ void TMAdFormTest::dragOntoAnotherListIsRefused()
     gateways->setCurrentItem(gateways->topLevelItem(0));
     dns->setCurrentItem(dns->topLevelItem(1));
     QVERIFY(!form_->GatewayListViewDragOver(*dns, gateways));
-    form_->GatewayListViewDragDrop(*dns, gateways, dns->visualItemRect(dns->topLevelItem(0)).center());
+    const QPoint firstDns = dns->visualItemRect(dns->topLevelItem(0)).center();
+    form_->GatewayListViewDragDrop(*dns, gateways, firstDns);
 
     // A drop whose drag did not start in this list (here: none of ours at all) is ignored too.
     QMimeData data;
     data.setText(QStringLiteral("1.1.1.1"));
-    QDropEvent drop(QPointF(dns->visualItemRect(dns->topLevelItem(0)).center()), Qt::MoveAction,
-                    &data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(QPointF(firstDns), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(dns->viewport(), &drop);
     QVERIFY(!drop.isAccepted());
 
@@ -327,7 +327,8 @@ void TMAdFormTest::movingSecondDnsToTopSwapsThem()
     Show();
     MAdListView* list = List("DNSListView");
     list->setCurrentItem(list->topLevelItem(1));
-    form_->GatewayListViewDragDrop(*list, list, list->visualItemRect(list->topLevelItem(0)).center());
+    const QPoint top = list->visualItemRect(list->topLevelItem(0)).center();
+    form_->GatewayListViewDragDrop(*list, list, top);
     form_->btnCloseClick();
     QCOMPARE(Stored("0", "DNSList"), QStringLiteral("9.9.9.9|8.8.8.8|"));
 }

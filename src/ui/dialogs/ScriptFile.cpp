@@ -1,0 +1,100 @@
+#include "ui/dialogs/ScriptFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace quillon {
+
+namespace {
+
+const QByteArray kLittleEndianMark("\xFF\xFE", 2);
+const QByteArray kBigEndianMark("\xFE\xFF", 2);
+const QByteArray kUtf8Mark("\xEF\xBB\xBF", 3);
+const QString kLineBreak = QStringLiteral("\r\n");
+
+std::string FileErrorText(const char* what, const QString& path, const QString& reason)
+{
+    return QStringLiteral("%1 \"%2\". %3").arg(QLatin1String(what), path, reason).toStdString();
+}
+
+QString DecodedText(const QByteArray& bytes, ScriptEncoding& encoding)
+{
+    const bool littleEndian = bytes.startsWith(kLittleEndianMark);
+    if (littleEndian || bytes.startsWith(kBigEndianMark)) {
+        encoding = ScriptEncoding::Utf16;
+        QStringDecoder decoder(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                               QStringConverter::Flag::ConvertInitialBom);
+        return decoder(bytes.mid(kLittleEndianMark.size()));
+    }
+    const bool utf8Mark = bytes.startsWith(kUtf8Mark);
+    encoding = utf8Mark ? ScriptEncoding::Utf8WithMark : ScriptEncoding::EightBit;
+    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(utf8Mark ? bytes.mid(kUtf8Mark.size()) : bytes);
+}
+
+QStringList SplitLines(const QString& text)
+{
+    QStringList lines;
+    QString line;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) {
+            line.append(c);
+            continue;
+        }
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        lines.append(line);
+        line.clear();
+    }
+    if (!line.isEmpty())
+        lines.append(line);
+    return lines;
+}
+
+QByteArray EncodedText(const ScriptText& text)
+{
+    const QString joined = text.lines.join(kLineBreak);
+    if (text.encoding == ScriptEncoding::Utf16) {
+        QStringEncoder encoder(QStringConverter::Utf16LE);
+        return kLittleEndianMark + QByteArray(encoder(joined));
+    }
+    QStringEncoder encoder(QStringConverter::System, QStringConverter::Flag::Stateless);
+    const QByteArray encoded = encoder(joined);
+    return text.encoding == ScriptEncoding::Utf8WithMark ? kUtf8Mark + encoded : encoded;
+}
+
+} // namespace
+
+ScriptText ReadScriptFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ScriptFileError(FileErrorText("Cannot open file", path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw ScriptFileError(FileErrorText("Cannot open file", path, file.errorString()));
+    ScriptText text;
+    text.lines = SplitLines(DecodedText(bytes, text.encoding));
+    return text;
+}
+
+void WriteScriptFile(const QString& path, const ScriptText& text)
+{
+    // Written beside the old file and renamed over it, so a failed write keeps the old script;
+    // in a folder that takes no new files the file is written in place.
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly) || file.write(EncodedText(text)) < 0 || !file.commit())
+        throw ScriptFileError(FileErrorText("Cannot create file", path, file.errorString()));
+}
+
+bool CreateEmptyScriptFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+} // namespace quillon

@@ -1,0 +1,398 @@
+#include "ui/dialogs/TScriptsForm.h"
+
+#include "engine/Scripts.h"
+#include "lang/LangText.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsPath.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QTabBar>
+#include <QToolButton>
+#include <Qsci/qsciscintilla.h>
+
+namespace quillon {
+
+namespace {
+
+constexpr int kTabWidth = 268;
+constexpr int kMinimumGutterDigits = 2;
+const QColor kCaretLine(255, 255, 217);
+
+// Both tabs have one fixed width, whatever their captions.
+class ScriptTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        return {kTabWidth, QTabBar::tabSizeHint(index).height()};
+    }
+};
+
+template <typename Widget>
+Widget* Named(const char* name, QWidget* parent, const QRect& geometry)
+{
+    auto* widget = new Widget(parent);
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+QToolButton* ImageButton(const char* name, QStyle::StandardPixmap image, QWidget* parent,
+                         const QRect& geometry)
+{
+    auto* button = Named<QToolButton>(name, parent, geometry);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIcon(parent->style()->standardIcon(image));
+    return button;
+}
+
+QString Resolved(const QString& path)
+{
+    return IsRelativePath(path) ? ProgramFolderPath(path) : path;
+}
+
+// A file in the program folder or below is kept relative to it, so the profile moves with the
+// folder; any other file keeps its full path.
+QString StoredPath(const QString& file)
+{
+    const QString programFolder = SettingsFolder();
+    const QString fileFolder = file.left(file.lastIndexOf(QLatin1Char('/')) + 1);
+    if (fileFolder.startsWith(programFolder))
+        return file.mid(programFolder.size());
+    return file;
+}
+
+int ReadPause(const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok)
+        throw ScriptPauseError(
+            QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString());
+    return value;
+}
+
+} // namespace
+
+TScriptsForm::TScriptsForm(SectionSource currentSection, ScriptFileDialogs dialogs,
+                           QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint),
+      currentSection_(std::move(currentSection)), dialogs_(std::move(dialogs))
+{
+    setObjectName(QStringLiteral("ScriptsForm"));
+    BuildWindow();
+    ConnectHandlers();
+}
+
+void TScriptsForm::SetCentreOver(QWidget* window)
+{
+    centreOver_ = window;
+}
+
+void TScriptsForm::BuildWindow()
+{
+    setFixedSize(540, 475);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    tabBeforeAfter = Named<ScriptTabBar>("tabBeforeAfter", this, {4, 4, 532, 24});
+    tabBeforeAfter->addTab(QString());
+    tabBeforeAfter->addTab(QString());
+    tabBeforeAfter->setExpanding(false);
+    tabBeforeAfter->setDrawBase(false);
+    auto* page = Named<QFrame>("pageBeforeAfter", this, {4, 27, 532, 444});
+    page->setFrameShape(QFrame::StyledPanel);
+    bicNew = ImageButton("bicNew", QStyle::SP_FileIcon, page, {10, 6, 22, 22});
+    bicOpen = ImageButton("bicOpen", QStyle::SP_DirOpenIcon, page, {34, 6, 22, 22});
+    bicClear = ImageButton("bicClear", QStyle::SP_DialogCancelButton, page, {58, 6, 22, 22});
+    lblScriptPath = Named<QLabel>("lblScriptPath", page, {82, 6, 444, 22});
+    lblScriptPath->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    BuildEditor(page);
+    txtSecToWait = Named<QLineEdit>("txtSecToWait", page, {10, 406, 23, 20});
+    txtSecToWait->setMaxLength(3);
+    lblSecToWait = Named<QLabel>("lblSecToWait", page, {38, 406, 480, 20});
+    btnSave = Named<QPushButton>("btnSave", page, {194, 424, 70, 17});
+    btnCancel = Named<QPushButton>("btnCancel", page, {268, 424, 70, 17});
+}
+
+void TScriptsForm::BuildEditor(QWidget* page)
+{
+    SynScript = Named<QsciScintilla>("SynScript", page, {10, 32, 510, 368});
+    const QFont editorFont(QStringLiteral("Courier New"), 10);
+    SynScript->setFont(editorFont);
+    SynScript->setUtf8(true);
+    SynScript->setEolMode(QsciScintilla::EolWindows);
+    SynScript->setCaretLineVisible(true);
+    SynScript->setCaretLineBackgroundColor(kCaretLine);
+    SynScript->setAutoIndent(true);
+    SynScript->setIndentationsUseTabs(false);
+    SynScript->setTabIndents(true);
+    SynScript->setBackspaceUnindents(true);
+    SynScript->setMarginType(0, QsciScintilla::NumberMargin);
+    for (ScriptHighlighter highlighter :
+         {ScriptHighlighter::Batch, ScriptHighlighter::VBScript, ScriptHighlighter::JScript})
+        lexers_[static_cast<int>(highlighter)] = MakeScriptLexer(highlighter, editorFont, this);
+    UseHighlighter(ScriptHighlighter::Batch);
+}
+
+void TScriptsForm::UseHighlighter(ScriptHighlighter highlighter)
+{
+    QsciLexer* lexer = lexers_[static_cast<int>(highlighter)];
+    if (SynScript->lexer() == lexer)
+        return;
+    SynScript->setLexer(lexer);
+    // A new lexer restyles every style, the line numbers' one too.
+    SynScript->setCaretLineBackgroundColor(kCaretLine);
+    FitGutter();
+}
+
+void TScriptsForm::FitGutter()
+{
+    SynScript->setMarginsFont(QFont(QStringLiteral("Courier New"), 8));
+    const int digits = std::max<int>(kMinimumGutterDigits,
+                                     static_cast<int>(QString::number(SynScript->lines()).size()));
+    SynScript->setMarginWidth(0, QString(digits + 1, QLatin1Char('0')));
+}
+
+void TScriptsForm::ConnectHandlers()
+{
+    connect(tabBeforeAfter, &QTabBar::currentChanged, this, &TScriptsForm::tabChanged);
+    connect(bicNew, &QToolButton::clicked, this, &TScriptsForm::bicNewClick);
+    connect(bicOpen, &QToolButton::clicked, this, &TScriptsForm::bicOpenClick);
+    connect(bicClear, &QToolButton::clicked, this, &TScriptsForm::bicClearClick);
+    connect(btnSave, &QPushButton::clicked, this, &TScriptsForm::btnSaveClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TScriptsForm::btnCancelClick);
+    connect(SynScript, &QsciScintilla::linesChanged, this, &TScriptsForm::FitGutter);
+}
+
+void TScriptsForm::ApplyTexts()
+{
+    setWindowTitle(LangText(400));
+    tabBeforeAfter->setTabText(0, LangText(401));
+    tabBeforeAfter->setTabText(1, LangText(402));
+    bicNew->setToolTip(LangText(403));
+    bicOpen->setToolTip(LangText(404));
+    bicClear->setToolTip(LangText(405));
+    lblSecToWait->setToolTip(LangText(408));
+    txtSecToWait->setToolTip(LangText(408));
+    btnCancel->setText(LangText(9));
+    btnSave->setText(LangText(902));
+}
+
+void TScriptsForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (centreOver_ != nullptr)
+        move(centreOver_->frameGeometry().center() - rect().center());
+    FormShow();
+}
+
+void TScriptsForm::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+void TScriptsForm::FormShow()
+{
+    section_ = currentSection_();
+    scripts_ = {};
+    ApplyTexts();
+    QString readError;
+    try {
+        LoadScript();
+    } catch (const ScriptFileError& error) {
+        readError = QString::fromStdString(error.what());
+    }
+    shownTab_ = tabBeforeAfter->currentIndex();
+    tabBeforeAfterChange();
+    // Shown once the window stands, with whatever could be read.
+    if (!readError.isEmpty())
+        throw ScriptFileError(readError.toStdString());
+}
+
+void TScriptsForm::LoadScript()
+{
+    const IniFile ini(SettingsPath());
+    Script& before = scripts_[0];
+    Script& after = scripts_[1];
+    before.path = ini.readString(section_, QStringLiteral("ScriptPath"), QString());
+    after.path = ini.readString(section_, QStringLiteral("ScriptPath2"), QString());
+    before.delay = ini.readInteger(section_, QStringLiteral("ScriptDelayBefore"), 0);
+    after.delay = ini.readInteger(section_, QStringLiteral("ScriptDelayAfter"), 0);
+    QString firstError;
+    for (Script& script : scripts_) {
+        if (script.path.isEmpty() || !QFileInfo::exists(Resolved(script.path)))
+            continue;
+        try {
+            ReadInto(script);
+        } catch (const ScriptFileError& error) {
+            if (firstError.isEmpty())
+                firstError = QString::fromStdString(error.what());
+        }
+    }
+    if (!firstError.isEmpty())
+        throw ScriptFileError(firstError.toStdString());
+}
+
+void TScriptsForm::ReadInto(Script& script)
+{
+    script.text.clear();
+    script.encoding = ScriptEncoding::EightBit;
+    script.unreadable = true;
+    const ScriptText read = ReadScriptFile(Resolved(script.path));
+    script.text = read.lines;
+    script.encoding = read.encoding;
+    script.unreadable = false;
+}
+
+void TScriptsForm::tabChanged(int index)
+{
+    if (index == shownTab_)
+        return;
+    try {
+        tabBeforeAfterChanging();
+    } catch (const ScriptPauseError&) {
+        // The tab stays, so the pause can be corrected where it was typed.
+        const QSignalBlocker blocker(tabBeforeAfter);
+        tabBeforeAfter->setCurrentIndex(shownTab_);
+        throw;
+    }
+    shownTab_ = index;
+    tabBeforeAfterChange();
+}
+
+void TScriptsForm::tabBeforeAfterChanging()
+{
+    StoreCurrentTab();
+}
+
+void TScriptsForm::StoreCurrentTab()
+{
+    Script& script = ShownScript();
+    script.text = EditorLines();
+    script.delay = ReadPause(txtSecToWait->text());
+}
+
+QStringList TScriptsForm::EditorLines() const
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    return SynScript->text().split(lineBreak);
+}
+
+void TScriptsForm::tabBeforeAfterChange()
+{
+    shownTab_ = tabBeforeAfter->currentIndex();
+    const Script& script = ShownScript();
+    SynScript->clear();
+    CurrentPath = script.path;
+    SynScript->setText(script.text.join(QStringLiteral("\r\n")));
+    lblSecToWait->setText(LangText(shownTab_ == 1 ? 407 : 406));
+    txtSecToWait->setText(QString::number(script.delay));
+    lblScriptPath->setText(CurrentPath);
+    SynScript->setEnabled(!CurrentPath.isEmpty());
+    if (const std::optional<ScriptHighlighter> highlighter = HighlighterForPath(CurrentPath))
+        UseHighlighter(*highlighter);
+}
+
+QString TScriptsForm::StartFolder() const
+{
+    const qsizetype slash = CurrentPath.lastIndexOf(QLatin1Char('/'));
+    if (slash <= 0)
+        return SettingsFolder();
+    // A relative folder is one below the program folder, never one below the working folder.
+    const QString folder = Resolved(CurrentPath.left(slash));
+    return QFileInfo(folder).isDir() ? folder : SettingsFolder();
+}
+
+void TScriptsForm::bicNewClick()
+{
+    ChooseScript(dialogs_.chooseNew, true);
+}
+
+void TScriptsForm::bicOpenClick()
+{
+    ChooseScript(dialogs_.chooseExisting, false);
+}
+
+void TScriptsForm::ChooseScript(const ScriptFileDialogs::Chooser& choose, bool createEmpty)
+{
+    const QString file = choose(this, StartFolder());
+    if (!file.isEmpty()) {
+        // A file that cannot be created is reported by the read that follows.
+        if (createEmpty)
+            CreateEmptyScriptFile(file);
+        Script& script = ShownScript();
+        script.path = StoredPath(file);
+        try {
+            ReadInto(script);
+        } catch (const ScriptFileError&) {
+            tabBeforeAfterChange();
+            throw;
+        }
+    }
+    tabBeforeAfterChange();
+}
+
+void TScriptsForm::bicClearClick()
+{
+    Script& script = ShownScript();
+    script.path.clear();
+    script.text.clear();
+    script.encoding = ScriptEncoding::EightBit;
+    script.unreadable = false;
+    CurrentPath.clear();
+    tabBeforeAfterChange();
+}
+
+void TScriptsForm::btnSaveClick()
+{
+    StoreCurrentTab();
+    {
+        IniFile ini(SettingsPath());
+        IniBatch batch(ini);
+        ini.writeString(section_, QStringLiteral("ScriptPath"), scripts_[0].path);
+        ini.writeString(section_, QStringLiteral("ScriptPath2"), scripts_[1].path);
+        ini.writeInteger(section_, QStringLiteral("ScriptDelayBefore"), scripts_[0].delay);
+        ini.writeInteger(section_, QStringLiteral("ScriptDelayAfter"), scripts_[1].delay);
+        batch.commit();
+    }
+    for (const Script& script : scripts_)
+        WriteBack(script);
+    emit profileStored(section_);
+    close();
+}
+
+void TScriptsForm::WriteBack(const Script& script) const
+{
+    if (script.path.isEmpty() || script.unreadable)
+        return;
+    const QString file = Resolved(script.path);
+    // A script that was deleted meanwhile is not brought back.
+    if (!QFileInfo(file).isFile())
+        return;
+    WriteScriptFile(file, {script.text, script.encoding});
+}
+
+void TScriptsForm::btnCancelClick()
+{
+    close();
+}
+
+void TScriptsForm::FormClose()
+{
+    for (Script& script : scripts_)
+        script.text.clear();
+}
+
+} // namespace quillon
