@@ -251,8 +251,9 @@ int IniDocument::sectionForWrite(const QString& name)
 {
     int index = sectionIndex(name);
     if (index < 0) {
+        // A header ends at its line break, so a name cannot hold one.
         Contents added;
-        added.addedName = name.toUtf8();
+        added.addedName = name.toUtf8().replace('\r', ' ').replace('\n', ' ');
         added.edited = true;
         added.text = '[' + added.addedName + ']' + lineEnd_;
         contents_.push_back(std::move(added));

@@ -104,7 +104,7 @@ QStringList IniFile::sectionNames() const
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
-    change([&](IniDocument& doc) { return doc.setValue(OneLineText(section), OneLineText(key), OneLine(value)); });
+    change([&](IniDocument& doc) { return doc.setValue(section, OneLineText(key), OneLine(value)); });
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value)
@@ -127,9 +127,9 @@ void IniFile::eraseSection(const QString& section)
     change([&](IniDocument& doc) { return doc.removeSection(section); });
 }
 
-// Outside a batch the change is written at once and undone in memory when that fails, so that
-// this object keeps describing the file as it stands.
-// A change that leaves the document as it was does not touch the file.
+// Outside a batch the change is written at once, and undone in memory when that fails, so that
+// this object keeps describing the file as it stands. A change that leaves the document as it
+// was does not touch the file.
 template <typename Change> void IniFile::change(Change&& edit)
 {
     if (batchDepth_ > 0) {

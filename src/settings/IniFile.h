@@ -51,8 +51,9 @@ public:
 
     // Each write throws IniWriteError and leaves the file (and this object) as it was when the
     // file cannot be replaced. A write that changes nothing (the same value again, deleting what
-    // is not there) leaves the file alone. Line breaks in a section name, key or value are written as blanks, so a value
-    // can never add lines of its own to the file.
+    // is not there) leaves the file alone. Line breaks in a key or value, or in the name of a
+    // section that the write adds, are written as blanks, so that no text can add lines of its
+    // own to the file.
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
     void writeBool(const QString& section, const QString& key, bool value); // "1" / "0"

@@ -236,6 +236,20 @@ TEST_F(IniFileTest, LineBreaksInAValueCannotAddLines)
     ini.writeString("0", "name", "evil\r\n[Settings]\nAPass=00");
     EXPECT_EQ(FileBytes(settingsPath()), "[0]\nname=evil  [Settings] APass=00\n");
     EXPECT_FALSE(IniFile(settingsPath()).sectionExists("Settings"));
+    ini.writeString("a\nb", "k", "v");
+    EXPECT_TRUE(FileBytes(settingsPath()).endsWith("\n[a b]\nk=v\n"));
+}
+
+TEST_F(IniFileTest, WritesReachSectionsWithOddHeaders)
+{
+    // A carriage return inside a header, and a header without "]", name the section as read.
+    const QString path = settingsWith("[x\ry]\n[open\n");
+    for (const char* name : {"x\ry", "open"}) {
+        IniFile ini(path);
+        ini.writeString(name, "k", "v");
+        EXPECT_EQ(IniFile(path).readString(name, "k", {}), "v");
+    }
+    EXPECT_EQ(FileBytes(path), "[x\ry]\nk=v\n[open\nk=v\n");
 }
 
 TEST_F(IniFileTest, ReplacingKeepsThePermissionsAndLeavesNoTemporaryFile)
