@@ -1,0 +1,116 @@
+// Switching the language from the options window: both windows re-text at once, the choice is
+// stored, and an unknown stored code leaves everything as it was.
+#include "OptionsFixture.h"
+
+#include "lang/LangText.h"
+#include "ui/main/TForm1.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace quillon;
+
+namespace {
+
+// What a user does: open the list and pick the item with the keyboard.
+void Pick(QComboBox* list, const QString& item)
+{
+    const int target = list->findText(item);
+    QVERIFY(target >= 0);
+    list->setFocus();
+    const Qt::Key direction = target > list->currentIndex() ? Qt::Key_Down : Qt::Key_Up;
+    while (list->currentIndex() != target)
+        QTest::keyClick(list, direction);
+}
+
+QString TextIn(const char* code, int n)
+{
+    const QString before = CurrentLanguageCode();
+    SelectLanguage(QString::fromLatin1(code));
+    const QString text = LangText(n);
+    SelectLanguage(before);
+    return text;
+}
+
+} // namespace
+
+class LanguageWindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void pickingRussianSwitchesBothWindowsAndStoresRu();
+    void unknownStoredCodeKeepsGermanLookupsAndWritesNothing();
+    void showingSelectsTheCurrentLanguage_data();
+    void showingSelectsTheCurrentLanguage();
+};
+
+void LanguageWindowsTest::pickingRussianSwitchesBothWindowsAndStoresRu()
+{
+    SelectLanguage(QStringLiteral("en"));
+    OptionsFixture f;
+    SimPlatform machine{SimState{}};
+    TForm1 main(machine);
+    Tinfoform form(*f.platform, [&main](int base) { main.ApplyLanguage(base); });
+    form.SetCentreOver(&main);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    Pick(form.findChild<QComboBox*>("cbbLanguage"), QStringLiteral("Русский (ru)"));
+
+    QCOMPARE(CurrentLanguageCode(), QStringLiteral("ru"));
+    QCOMPARE(CurrentLanguageBase(), 10000);
+    QCOMPARE(f.read("Language"), QStringLiteral("ru"));
+    QCOMPARE(form.windowTitle(), TextIn("ru", 5));
+    QCOMPARE(form.findChild<QLabel*>("lblHelp")->text(), TextIn("ru", 115));
+    QCOMPARE(form.findChild<QCheckBox*>("chkMinimizeOnClose")->toolTip(), TextIn("ru", 351));
+    QVERIFY(form.findChild<QLabel*>("lblInfo")->text().endsWith(TextIn("ru", 110) + "14.01.2007"));
+    QCOMPARE(main.findChild<QPushButton*>("btnInfo")->text(), TextIn("ru", 5));
+    QCOMPARE(main.findChild<QPushButton*>("btnActivate")->text(), TextIn("ru", 3));
+}
+
+void LanguageWindowsTest::unknownStoredCodeKeepsGermanLookupsAndWritesNothing()
+{
+    OptionsFixture f("[Settings]\r\nLanguage=xx\r\n");
+    SetCurrentLanguageBase(0);
+    SelectLanguage(QStringLiteral("xx"));
+    QCOMPARE(LangText(5), TextIn("de", 5));
+    const QByteArray before = f.bytes();
+
+    f.show();
+    QComboBox* list = f.find<QComboBox>("cbbLanguage");
+    QCOMPARE(list->currentText(), QStringLiteral("Deutsch"));
+    QCOMPARE(f.bytes(), before);
+    QVERIFY(f.appliedBases.isEmpty());
+    QCOMPARE(CurrentLanguageCode(), QStringLiteral("xx"));
+
+    Pick(list, QStringLiteral("English"));
+    QCOMPARE(f.appliedBases, QList<int>{1000});
+    QCOMPARE(f.read("Language"), QStringLiteral("en"));
+    QCOMPARE(f.find<QLabel>("lblHelp")->text(), TextIn("en", 115));
+}
+
+void LanguageWindowsTest::showingSelectsTheCurrentLanguage_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("English") << "en" << "English";
+    QTest::newRow("Vietnamese") << "vn" << "tiếng Việt (vn)";
+    QTest::newRow("Chinese") << "cn" << "汉语 (cn)";
+}
+
+void LanguageWindowsTest::showingSelectsTheCurrentLanguage()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, item);
+    OptionsFixture f("[Settings]\r\nLanguage=de\r\n");
+    SelectLanguage(code);
+    f.show();
+    QCOMPARE(f.find<QComboBox>("cbbLanguage")->currentText(), item);
+    // Showing re-applies and stores the current code; selecting its item is no new choice.
+    QCOMPARE(f.appliedBases, QList<int>{*LanguageBase(code)});
+    QCOMPARE(f.read("Language"), code);
+}
+
+QTEST_MAIN(LanguageWindowsTest)
+#include "LanguageWindowsTest.moc"

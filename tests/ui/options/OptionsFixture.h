@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/linux/XdgAutostart.h"
+#include "platform/sim/SimPlatform.h"
+#include "settings/IniFile.h"
+#include "ui/dialogs/Tinfoform.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+// The simulated machine, but with the real autostart entry in a folder of the test's own.
+class SimWithDesktopAutostart : public quillon::SimPlatform {
+public:
+    explicit SimWithDesktopAutostart(const QString& configHome)
+        : quillon::SimPlatform(quillon::SimState{})
+        , autostart_(configHome)
+    {
+    }
+    quillon::Autostart& autostart() override { return autostart_; }
+
+private:
+    quillon::XdgAutostart autostart_;
+};
+
+// An options window over its own settings.ini and autostart folder; the language callback
+// records the bases it is given.
+class OptionsFixture {
+public:
+    explicit OptionsFixture(const QByteArray& settings = "[Settings]\r\nLanguage=en\r\n")
+    {
+        path = dir.filePath(QStringLiteral("settings.ini"));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(settings);
+        file.close();
+        qputenv("QUILLON_SETTINGS", path.toUtf8());
+        platform = std::make_unique<SimWithDesktopAutostart>(dir.filePath(QStringLiteral("config")));
+        form = std::make_unique<quillon::Tinfoform>(*platform, [this](int base) { appliedBases.append(base); });
+    }
+
+    void show()
+    {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    QString read(const QString& key) const
+    {
+        return quillon::IniFile(path).readString(QStringLiteral("Settings"), key, QStringLiteral("<absent>"));
+    }
+
+    QByteArray bytes() const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QString autostartEntryPath() const { return dir.filePath(QStringLiteral("config/autostart/Quillon.desktop")); }
+
+    template <typename T>
+    T* find(const char* name) const
+    {
+        return form->findChild<T*>(QLatin1String(name));
+    }
+    QCheckBox* box(const char* name) const { return find<QCheckBox>(name); }
+
+    QTemporaryDir dir;
+    QString path;
+    std::unique_ptr<SimWithDesktopAutostart> platform;
+    std::unique_ptr<quillon::Tinfoform> form;
+    QList<int> appliedBases;
+};

@@ -1,0 +1,242 @@
+// The options window: loading and storing the five options, the autostart entry it writes
+// through the real desktop autostart folder, and the addresses its links open.
+#include "OptionsFixture.h"
+
+#include "lang/LangText.h"
+#include "platform/PlatformError.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using quillon::PlatformError;
+
+class TinfoformTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { quillon::SelectLanguage(QStringLiteral("en")); }
+
+    void windowLooksAsDesigned();
+    void okWritesTheAutostartEntry_data();
+    void okWritesTheAutostartEntry();
+    void removingAnAbsentEntryIsNoError();
+    void untickingAutostartUnticksAndDisablesMinimized();
+    void minimizedWithoutAutostartInTheFileIsShownOff();
+    void closeBoxStoresNothing();
+    void absentMinimizeNotExitShowsUncheckedAndOkStoresFalse();
+    void unopenableAutostartFolderIsReportedAfterTheOptionsAreStored();
+    void linksOpenTheirAddresses();
+    void helpPageIsTheCurrentLanguagesInTheSettingsFolder();
+    void addressesThatAreNoPlainLinksAreRefused_data();
+    void addressesThatAreNoPlainLinksAreRefused();
+};
+
+void TinfoformTest::windowLooksAsDesigned()
+{
+    OptionsFixture f;
+    f.show();
+    QCOMPARE(f.form->width(), 331);
+    QVERIFY(f.form->windowFlags().testFlag(Qt::Tool));
+    QVERIFY(f.form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(f.form->windowTitle(), QStringLiteral("Info"));
+    QCOMPARE(f.find<QLabel>("lblInfo")->text(), QStringLiteral("Quillon 2.3.3\n\r  release date: 14.01.2007"));
+    QCOMPARE(f.find<QLabel>("lblForum")->text(), QStringLiteral("Quillon Forum"));
+    QVERIFY(f.find<QLabel>("lblQuicklinks")->font().bold());
+    QVERIFY(f.find<QLabel>("lblContact")->font().bold());
+    for (const char* link : {"lblHelp", "lblForum", "lblHomeLink", "lblMail"}) {
+        QLabel* label = f.find<QLabel>(link);
+        QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    }
+    QCOMPARE(f.box("chkSilent")->toolTip(), quillon::LangText(82));
+    QCOMPARE(f.box("chkAdminMode")->text(), quillon::LangText(352));
+    QCOMPARE(f.find<QPushButton>("btnClose")->text(), QStringLiteral("OK"));
+}
+
+void TinfoformTest::okWritesTheAutostartEntry_data()
+{
+    QTest::addColumn<bool>("autostart");
+    QTest::addColumn<bool>("minimized");
+    QTest::addColumn<QString>("exec"); // empty: no entry
+
+    const QString program = QCoreApplication::applicationFilePath();
+    QTest::newRow("minimised in the tray") << true << true << program + QStringLiteral(" -h");
+    QTest::newRow("normally") << true << false << program;
+    QTest::newRow("not at all") << false << false << QString();
+}
+
+void TinfoformTest::okWritesTheAutostartEntry()
+{
+    QFETCH(bool, autostart);
+    QFETCH(bool, minimized);
+    QFETCH(QString, exec);
+
+    // A stale entry from an earlier choice is replaced or removed.
+    OptionsFixture f("[Settings]\r\nLanguage=en\r\nAutostart=1\r\nAutostartMinimized=1\r\n");
+    QVERIFY(f.platform->autostart().SetAutostart("Quillon", "/old/quillon", true, " -h"));
+    f.show();
+    if (f.box("chkAutostart")->isChecked() != autostart)
+        QTest::mouseClick(f.box("chkAutostart"), Qt::LeftButton);
+    if (f.box("chkMinimized")->isChecked() != minimized)
+        QTest::mouseClick(f.box("chkMinimized"), Qt::LeftButton);
+    QTest::mouseClick(f.find<QPushButton>("btnClose"), Qt::LeftButton);
+
+    QVERIFY(!f.form->isVisible());
+    QCOMPARE(f.read("Autostart"), autostart ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(f.read("AutostartMinimized"), minimized ? QStringLiteral("1") : QStringLiteral("0"));
+    QFile entry(f.autostartEntryPath());
+    if (exec.isEmpty()) {
+        QVERIFY(!entry.exists());
+        return;
+    }
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    const QByteArray content = entry.readAll();
+    QVERIFY2(content.contains("\nExec=" + exec.toUtf8() + "\n"), content.constData());
+    QVERIFY(content.contains("\nName=Quillon\n"));
+}
+
+void TinfoformTest::removingAnAbsentEntryIsNoError()
+{
+    OptionsFixture f;
+    f.show();
+    f.form->btnCloseClick();
+    QVERIFY(!QFile::exists(f.autostartEntryPath()));
+    QVERIFY(!QDir(f.dir.filePath("config/autostart")).exists());
+}
+
+void TinfoformTest::untickingAutostartUnticksAndDisablesMinimized()
+{
+    OptionsFixture f("[Settings]\r\nLanguage=en\r\nAutostart=1\r\nAutostartMinimized=1\r\n");
+    f.show();
+    QCheckBox* autostart = f.box("chkAutostart");
+    QCheckBox* minimized = f.box("chkMinimized");
+    QVERIFY(minimized->isChecked() && minimized->isEnabled());
+
+    QTest::mouseClick(autostart, Qt::LeftButton);
+    QVERIFY(!minimized->isChecked());
+    QVERIFY(!minimized->isEnabled());
+
+    QTest::mouseClick(autostart, Qt::LeftButton);
+    QVERIFY(minimized->isEnabled());
+    QVERIFY(!minimized->isChecked());
+}
+
+void TinfoformTest::minimizedWithoutAutostartInTheFileIsShownOff()
+{
+    // A hand-edited file: OK must not register a hidden start while "Start with Windows" is off.
+    OptionsFixture f("[Settings]\r\nLanguage=en\r\nAutostart=0\r\nAutostartMinimized=1\r\n");
+    f.show();
+    QVERIFY(!f.box("chkMinimized")->isChecked());
+    QVERIFY(!f.box("chkMinimized")->isEnabled());
+    f.form->btnCloseClick();
+    QVERIFY(!QFile::exists(f.autostartEntryPath()));
+    QCOMPARE(f.read("AutostartMinimized"), QStringLiteral("0"));
+}
+
+void TinfoformTest::closeBoxStoresNothing()
+{
+    OptionsFixture f("[Settings]\r\nLanguage=en\r\nSilentMode=1\r\n");
+    f.show();
+    const QByteArray before = f.bytes();
+    for (const char* name : {"chkAutostart", "chkSilent", "chkMinimizeOnClose", "chkAdminMode"})
+        QTest::mouseClick(f.box(name), Qt::LeftButton);
+    f.form->close();
+
+    QCOMPARE(f.bytes(), before);
+    QVERIFY(!QFile::exists(f.autostartEntryPath()));
+    f.show();
+    QVERIFY(!f.box("chkAutostart")->isChecked());
+    QVERIFY(f.box("chkSilent")->isChecked());
+    QVERIFY(!f.box("chkMinimizeOnClose")->isChecked());
+    QVERIFY(!f.box("chkAdminMode")->isChecked());
+}
+
+void TinfoformTest::absentMinimizeNotExitShowsUncheckedAndOkStoresFalse()
+{
+    OptionsFixture f("[Settings]\r\nLanguage=en\r\nMinimizeNotExit=1\r\n");
+    f.show();
+    QVERIFY(f.box("chkMinimizeOnClose")->isChecked());
+    f.form->close();
+
+    OptionsFixture g;
+    g.show();
+    QVERIFY(!g.box("chkMinimizeOnClose")->isChecked());
+    QCOMPARE(g.read("MinimizeNotExit"), QStringLiteral("<absent>"));
+    QTest::mouseClick(g.find<QPushButton>("btnClose"), Qt::LeftButton);
+    QCOMPARE(g.read("MinimizeNotExit"), QStringLiteral("0"));
+    QCOMPARE(g.read("SilentMode"), QStringLiteral("0"));
+    QCOMPARE(g.read("ADontShow"), QStringLiteral("0"));
+}
+
+void TinfoformTest::unopenableAutostartFolderIsReportedAfterTheOptionsAreStored()
+{
+    OptionsFixture f;
+    // The config home is a plain file, so no autostart folder can be made in it.
+    QFile blocker(f.dir.filePath("config"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    f.show();
+    QTest::mouseClick(f.box("chkAutostart"), Qt::LeftButton);
+    QTest::mouseClick(f.box("chkSilent"), Qt::LeftButton);
+
+    QVERIFY_THROWS_EXCEPTION(PlatformError, f.form->btnCloseClick());
+    QVERIFY(f.form->isVisible());
+    QCOMPARE(f.read("Autostart"), QStringLiteral("1"));
+    QCOMPARE(f.read("SilentMode"), QStringLiteral("1"));
+}
+
+void TinfoformTest::linksOpenTheirAddresses()
+{
+    OptionsFixture f("[Settings]\r\nLanguage=en\r\nWebSite=https://net.example.com/quillon/\r\n"
+                     "ContactMail=team@example.com\r\n");
+    f.show();
+    QCOMPARE(f.find<QLabel>("lblHomeLink")->text(), QStringLiteral("https://net.example.com/quillon/"));
+    QCOMPARE(f.find<QLabel>("lblMail")->text(), QStringLiteral("team@example.com"));
+    for (const char* link : {"lblForum", "lblHomeLink", "lblMail"})
+        QTest::mouseClick(f.find<QLabel>(link), Qt::LeftButton);
+
+    QCOMPARE(f.platform->state().openedAddresses,
+             QStringList({"https://net.example.com/quillon/support/", "https://net.example.com/quillon/index.php?ref=qln",
+                          "mailto:team@example.com"}));
+}
+
+void TinfoformTest::helpPageIsTheCurrentLanguagesInTheSettingsFolder()
+{
+    OptionsFixture f("[Settings]\r\nLanguage=vn\r\n");
+    QVERIFY(QDir(f.dir.path()).mkdir("QLN-Help"));
+    quillon::SelectLanguage(QStringLiteral("vn"));
+    f.show();
+    QTest::mouseClick(f.find<QLabel>("lblHelp"), Qt::LeftButton);
+    QCOMPARE(f.platform->state().openedAddresses, QStringList{f.dir.filePath("QLN-Help/qln2help_vn.htm")});
+}
+
+void TinfoformTest::addressesThatAreNoPlainLinksAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("link");
+    QTest::newRow("local file as site") << QByteArray("WebSite=file:///tmp/x.desktop#") << "forum";
+    QTest::newRow("site with a query") << QByteArray("WebSite=https://example.com/?a=b") << "home";
+    QTest::newRow("site without scheme") << QByteArray("WebSite=example.com") << "home";
+    QTest::newRow("mail with headers") << QByteArray("ContactMail=a@example.com?attach=/etc/passwd") << "mail";
+    QTest::newRow("mail without at") << QByteArray("ContactMail=nobody") << "mail";
+}
+
+void TinfoformTest::addressesThatAreNoPlainLinksAreRefused()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, link);
+    OptionsFixture f("[Settings]\r\nLanguage=en\r\n" + settings + "\r\n");
+    f.show();
+    if (link == u"forum")
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, f.form->lblForumClick());
+    else if (link == u"home")
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, f.form->lblHomeLinkClick());
+    else
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, f.form->lblMailClick());
+    QVERIFY(f.platform->state().openedAddresses.isEmpty());
+}
+
+QTEST_MAIN(TinfoformTest)
+#include "TinfoformTest.moc"
