@@ -218,6 +218,7 @@ void TMAdForm::FormShow()
         LoadAddressList(ini.readString(section_, QLatin1String(group.key), QString()),
                         *group.list);
     UpdateDeleteButtons();
+    btnClose->setFocus();
 }
 
 void TMAdForm::LoadAddressList(const QString& value, MAdListView& list)

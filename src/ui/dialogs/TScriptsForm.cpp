@@ -297,6 +297,8 @@ void TScriptsForm::tabBeforeAfterChange()
     SynScript->clear();
     CurrentPath = script.path;
     SynScript->setText(script.text.join(QStringLiteral("\r\n")));
+    // Undo must not bring back the text of the other tab or of the file shown before.
+    SynScript->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
     lblSecToWait->setText(LangText(shownTab_ == 1 ? 407 : 406));
     txtSecToWait->setText(QString::number(script.delay));
     lblScriptPath->setText(CurrentPath);

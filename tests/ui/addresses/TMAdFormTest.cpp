@@ -3,6 +3,7 @@
 #include "ui/dialogs/TMAdForm.h"
 #include "ui/main/OctetRowBox.h"
 
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
@@ -48,6 +49,7 @@ private slots:
     void okAfterEmptyingListStoresEmptyValue();
     void movingSecondDnsToTopSwapsThem();
     void closeBoxStoresNothing();
+    void unwritableSettingsKeepWindowOpen();
     void emptyAndOddEntriesSurviveStoring();
     void quotedFieldsDoNotGrowOnEveryOk();
     void focusMovesAlongRowsIntoTheList();
@@ -349,6 +351,21 @@ void TMAdFormTest::closeBoxStoresNothing()
     QCOMPARE(List("WINSListView")->topLevelItemCount(), 1);
 }
 
+void TMAdFormTest::unwritableSettingsKeepWindowOpen()
+{
+    WriteSettings("[0]\nDNSList=8.8.8.8|\n");
+    Show();
+    QSignalSpy stored(form_.get(), &TMAdForm::profileStored);
+    // A folder in place of the file: it cannot be read, so it is never replaced.
+    const QString folder = dir_->filePath(QStringLiteral("settings.ini.d"));
+    QVERIFY(QDir().mkpath(folder));
+    qputenv("QUILLON_SETTINGS", folder.toUtf8());
+    QVERIFY_THROWS_EXCEPTION(quillon::IniWriteError, form_->btnCloseClick());
+    QVERIFY(form_->isVisible());
+    QCOMPARE(stored.count(), 0);
+    QCOMPARE(List("DNSListView")->topLevelItemCount(), 1);
+}
+
 void TMAdFormTest::emptyAndOddEntriesSurviveStoring()
 {
     WriteSettings("[0]\nIPList=|10.0.0.1|1.1.1.1:255.0.0.0:extra|\nWINSList=||\n");
@@ -381,6 +398,9 @@ void TMAdFormTest::focusMovesAlongRowsIntoTheList()
     Show();
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QCOMPARE(QApplication::focusWidget(), form_->findChild<QPushButton*>("btnClose"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Row("txtIP")->field(0));
     Row("txtIP")->field(3)->setFocus();
     QTest::keyClicks(Row("txtIP")->field(3), QStringLiteral("010"));
     QCOMPARE(Row("txtIP")->field(3)->text(), QStringLiteral("010"));

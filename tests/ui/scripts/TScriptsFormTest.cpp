@@ -66,6 +66,8 @@ private slots:
     void dialogsStartInTheScriptsFolder();
     void missingFileKeepsItsPathAndIsNotCreated();
     void okWritesTheProfileOpenedFor();
+    void unwritableSettingsWriteNoScript();
+    void fileErrorsNameTheFile();
 
 private:
     void WriteSettings(const QByteArray& text);
@@ -431,6 +433,7 @@ void TScriptsFormTest::openReplacesTypedText()
     choice_ = Program("c.bat");
     form_->bicOpenClick();
     QCOMPARE(Editor()->text(), QStringLiteral("other\r\nfile"));
+    QVERIFY(!Editor()->isUndoAvailable());
     form_->btnSaveClick();
     QCOMPARE(ReadBytes(Program("b.bat")), QByteArray("old"));
     QCOMPARE(Stored("ScriptPath"), QStringLiteral("c.bat"));
@@ -482,6 +485,36 @@ void TScriptsFormTest::okWritesTheProfileOpenedFor()
     QCOMPARE(stored.at(0).at(0).toString(), QStringLiteral("2"));
     QCOMPARE(IniFile(settings_).readString("2", "ScriptDelayAfter", {}), QStringLiteral("9"));
     QCOMPARE(Stored("ScriptDelayAfter"), QStringLiteral("1"));
+}
+
+void TScriptsFormTest::unwritableSettingsWriteNoScript()
+{
+    WriteBytes(Program("b.bat"), "old");
+    WriteSettings("[0]\nScriptPath=b.bat\n");
+    Show();
+    Editor()->setText(QStringLiteral("new"));
+    QSignalSpy stored(form_.get(), &TScriptsForm::profileStored);
+    // A folder in place of the file: it cannot be read, so it is never replaced.
+    const QString folder = Program(QStringLiteral("settings.ini.d"));
+    QVERIFY(QDir().mkpath(folder));
+    qputenv("QUILLON_SETTINGS", folder.toUtf8());
+    QVERIFY_THROWS_EXCEPTION(quillon::IniWriteError, form_->btnSaveClick());
+    QCOMPARE(ReadBytes(Program("b.bat")), QByteArray("old"));
+    QVERIFY(form_->isVisible());
+    QCOMPARE(stored.count(), 0);
+}
+
+void TScriptsFormTest::fileErrorsNameTheFile()
+{
+    const QString missing = Program(QStringLiteral("gone/x.bat"));
+    try {
+        quillon::WriteScriptFile(missing, {{QStringLiteral("echo")}, quillon::ScriptEncoding::Utf16});
+        QFAIL("a file in a missing folder was written");
+    } catch (const ScriptFileError& error) {
+        QVERIFY(QString::fromUtf8(error.what())
+                    .startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(missing)));
+    }
+    QVERIFY_THROWS_EXCEPTION(ScriptFileError, quillon::ReadScriptFile(missing));
 }
 
 QTEST_MAIN(TScriptsFormTest)
