@@ -80,8 +80,6 @@ int ReplaceFileAtomically(const QString& path, const QByteArray& contents)
     int error = WriteAll(fd.get(), contents);
     if (error == 0 && ::fchmod(fd.get(), mode) != 0)
         error = errno;
-    if (error == 0 && ::fsync(fd.get()) != 0)
-        error = errno;
     if (const int closeError = fd.release(); error == 0)
         error = closeError;
     if (error == 0 && ::rename(temporary.constData(), target.constData()) != 0)

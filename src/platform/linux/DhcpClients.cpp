@@ -4,7 +4,7 @@
 #include "platform/linux/DetachedProcess.h"
 #include "platform/linux/Ipv4Text.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -64,6 +64,50 @@ QStringList CommandLineOf(const QString& pid)
     return arguments;
 }
 
+// Where DHCP clients keep their pid files: ours, then those of ifupdown, dhcpcd and a plain
+// `dhclient <if>`. A pid counts only while that process is a DHCP client of the link in this
+// network namespace, so stale files and reused pids are never taken for a client.
+QStringList PidFileCandidates(const QString& runtimeFolder, const QString& link)
+{
+    QStringList files;
+    for (const QString& folder : {runtimeFolder, QStringLiteral("/run/quillon")})
+        if (!folder.isEmpty())
+            for (const QString& client : kClientNames)
+                files << folder + QLatin1Char('/') + client + QLatin1Char('-') + link + QStringLiteral(".pid");
+    files << QStringLiteral("/run/dhclient.%1.pid").arg(link) << QStringLiteral("/run/dhclient-%1.pid").arg(link)
+          << QStringLiteral("/run/dhclient.pid") << QStringLiteral("/run/udhcpc.%1.pid").arg(link)
+          << QStringLiteral("/run/dhcpcd/%1-4.pid").arg(link) << QStringLiteral("/run/dhcpcd/%1.pid").arg(link)
+          << QStringLiteral("/run/dhcpcd-%1-4.pid").arg(link) << QStringLiteral("/run/dhcpcd-%1.pid").arg(link);
+    files.removeDuplicates();
+    return files;
+}
+
+std::optional<pid_t> PidIn(const QString& file)
+{
+    QByteArray text;
+    if (ReadWholeFile(file, text) != 0)
+        return std::nullopt;
+    bool number = false;
+    const int pid = text.trimmed().toInt(&number);
+    if (!number || pid <= 0)
+        return std::nullopt;
+    return static_cast<pid_t>(pid);
+}
+
+bool InThisNetworkNamespace(pid_t pid)
+{
+    static const bool unknownIsOurs = InInitialUserNamespace();
+    const QByteArray space = NetworkNamespaceOf(QString::number(pid));
+    return space.isEmpty() ? unknownIsOurs : space == NetworkNamespaceOf(QStringLiteral("self"));
+}
+
+bool IsClientOf(pid_t pid, const QString& link)
+{
+    const QStringList arguments = CommandLineOf(QString::number(pid));
+    return !arguments.isEmpty() && kClientNames.contains(QFileInfo(arguments.first()).fileName())
+        && DhcpClientProcess{pid, arguments}.manages(link) && InThisNetworkNamespace(pid);
+}
+
 bool Gone(pid_t pid)
 {
     if (::kill(pid, 0) != 0 && errno == ESRCH)
@@ -94,41 +138,6 @@ bool DhcpClientProcess::manages(const QString& interfaceName) const
     });
 }
 
-DhcpClientScan::DhcpClientScan()
-{
-    // A client of the same interface name in another network namespace is not ours to report.
-    const QByteArray ownNamespace = NetworkNamespaceOf(QStringLiteral("self"));
-    const bool unknownIsOurs = InInitialUserNamespace();
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString& entry : entries) {
-        bool numeric = false;
-        const pid_t pid = static_cast<pid_t>(entry.toInt(&numeric));
-        if (!numeric)
-            continue;
-        const QStringList arguments = CommandLineOf(entry);
-        if (arguments.isEmpty() || !kClientNames.contains(QFileInfo(arguments.first()).fileName()))
-            continue;
-        const QByteArray space = NetworkNamespaceOf(entry);
-        if (space.isEmpty() ? !unknownIsOurs : space != ownNamespace)
-            continue;
-        processes_.push_back({pid, arguments});
-    }
-}
-
-bool DhcpClientScan::managesLink(const QString& interfaceName) const
-{
-    return !managersOf(interfaceName).empty();
-}
-
-std::vector<pid_t> DhcpClientScan::managersOf(const QString& interfaceName) const
-{
-    std::vector<pid_t> pids;
-    for (const DhcpClientProcess& process : processes_)
-        if (process.manages(interfaceName))
-            pids.push_back(process.pid);
-    return pids;
-}
-
 DhcpClients::DhcpClients(QString runtimeFolder)
     : runtimeFolder_(std::move(runtimeFolder))
 {
@@ -151,34 +160,54 @@ std::pair<QString, QString> DhcpClients::program() const
     return {};
 }
 
+std::vector<pid_t> DhcpClients::managersOf(const QString& interfaceName) const
+{
+    std::vector<pid_t> pids;
+    for (const QString& file : PidFileCandidates(runtimeFolder_, interfaceName)) {
+        const auto pid = PidIn(file);
+        if (pid && std::find(pids.begin(), pids.end(), *pid) == pids.end() && IsClientOf(*pid, interfaceName))
+            pids.push_back(*pid);
+    }
+    return pids;
+}
+
+bool DhcpClients::manages(const QString& interfaceName) const
+{
+    return !managersOf(interfaceName).empty();
+}
+
 ResultCode DhcpClients::start(const QString& interfaceName) const
 {
-    if (DhcpClientScan().managesLink(interfaceName))
+    if (manages(interfaceName))
         return rc::Done;
     const auto [path, client] = program();
     if (path.isEmpty())
         return rc::DHCPServiceFailed;
     // Each runs in the foreground of its own detached session: we know its pid at once and
     // nothing waits for the first lease.
+    const QString pidFile = stateFile(client, interfaceName, QStringLiteral("pid"));
     QStringList arguments;
     if (client == QLatin1String("dhclient")) {
-        arguments << QStringLiteral("-4") << QStringLiteral("-d")
-                  << QStringLiteral("-pf") << stateFile(client, interfaceName, QStringLiteral("pid"))
+        arguments << QStringLiteral("-4") << QStringLiteral("-d") << QStringLiteral("-pf") << pidFile
                   << QStringLiteral("-lf") << stateFile(client, interfaceName, QStringLiteral("leases"))
                   << interfaceName;
     } else if (client == QLatin1String("dhcpcd")) {
         arguments << QStringLiteral("-4") << QStringLiteral("-B") << interfaceName;
     } else {
         arguments << QStringLiteral("-f") << QStringLiteral("-i") << interfaceName;
-        if (!runtimeFolder_.isEmpty())
-            arguments << QStringLiteral("-p") << stateFile(client, interfaceName, QStringLiteral("pid"));
     }
-    return SpawnDetached(path, arguments) ? rc::Done : rc::DHCPServiceFailed;
+    const auto pid = SpawnDetached(path, arguments);
+    if (!pid)
+        return rc::DHCPServiceFailed;
+    // Our own record of the client, whatever the client itself writes.
+    if (!runtimeFolder_.isEmpty())
+        ReplaceFileAtomically(pidFile, QByteArray::number(*pid) + '\n');
+    return rc::Done;
 }
 
 ResultCode DhcpClients::stop(const QString& interfaceName) const
 {
-    for (const pid_t pid : DhcpClientScan().managersOf(interfaceName)) {
+    for (const pid_t pid : managersOf(interfaceName)) {
         if (::kill(pid, SIGTERM) != 0) {
             if (errno == ESRCH)
                 continue;
@@ -189,6 +218,9 @@ ResultCode DhcpClients::stop(const QString& interfaceName) const
             WaitUntilGone(pid, 1000);
         }
     }
+    if (!runtimeFolder_.isEmpty())
+        for (const QString& client : kClientNames)
+            QFile::remove(stateFile(client, interfaceName, QStringLiteral("pid")));
     return rc::Done;
 }
 

@@ -11,24 +11,12 @@
 
 namespace quillon {
 
-// A DHCP client process of this network namespace and the arguments it was started with.
+// A DHCP client process and the arguments it was started with.
 struct DhcpClientProcess {
     pid_t pid = 0;
     QStringList arguments;
 
     bool manages(const QString& interfaceName) const;
-};
-
-// The DHCP clients running now (dhclient, dhcpcd, udhcpc, whoever started them), found through
-// /proc; one scan serves every link of an adapter listing.
-class DhcpClientScan {
-public:
-    DhcpClientScan();
-    bool managesLink(const QString& interfaceName) const;
-    std::vector<pid_t> managersOf(const QString& interfaceName) const;
-
-private:
-    std::vector<DhcpClientProcess> processes_;
 };
 
 // Starts and stops the DHCP client of one link. The client runs detached with its pid and lease
@@ -37,6 +25,10 @@ private:
 class DhcpClients {
 public:
     explicit DhcpClients(QString runtimeFolder);
+
+    // The running clients of the link (ours or anyone's), found through their pid files.
+    std::vector<pid_t> managersOf(const QString& interfaceName) const;
+    bool manages(const QString& interfaceName) const;
 
     // Whether dhclient, dhcpcd or udhcpc is installed (and can keep its state with us).
     bool installed() const;

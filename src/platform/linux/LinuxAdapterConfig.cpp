@@ -138,7 +138,7 @@ ResultCode LinuxAdapterConfig::SetGateways(const QStringList& gateways,
 ResultCode LinuxAdapterConfig::EnableDHCP()
 {
     return onCurrentLink([&](NetlinkSocket& socket, const LinkName& link) {
-        if (DhcpClientScan().managesLink(link.name))
+        if (services_->dhcp.manages(link.name))
             return rc::Done;
         if (!services_->dhcp.installed())
             return rc::DHCPServiceFailed;

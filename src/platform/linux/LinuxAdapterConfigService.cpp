@@ -47,7 +47,6 @@ AdapterConfigList LinuxAdapterConfigService::Connect()
     auto services = std::make_shared<LinuxNetworkServices>(LinuxNetworkServices{
         DnsOfThisSystem(resolvConfPath_, runtimeFolder), DhcpClients(runtimeFolder),
         SambaConfig(sambaConfPath_)});
-    const DhcpClientScan dhcpClients;
     const DeviceDescription devices;
 
     AdapterConfigList configs;
@@ -58,7 +57,7 @@ AdapterConfigList LinuxAdapterConfigService::Connect()
                                 devices.driver(link),
                                 OfLink(addresses, link.index),
                                 OfLink(routes, link.index),
-                                dhcpClients.managesLink(link.name),
+                                services->dhcp.manages(link.name),
                                 services->dns->servers(name),
                                 services->dns->domain(name)};
         configs.push_back(std::make_unique<LinuxAdapterConfig>(std::move(state), services));

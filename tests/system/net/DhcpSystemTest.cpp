@@ -5,7 +5,9 @@
 #include "platform/linux/DhcpClients.h"
 #include "platform/linux/LinuxAdapterConfigService.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -13,6 +15,16 @@
 
 namespace quillon::test {
 namespace {
+
+// DHCP clients of this namespace for the link, as pgrep sees them.
+int ClientsOf(const QString& link)
+{
+    QProcess pgrep;
+    pgrep.start("pgrep", {"--ns", QString::number(QCoreApplication::applicationPid()), "--nslist", "net",
+                          "-f", "^(/usr/sbin/|/sbin/)?(dhclient|udhcpc|dhcpcd) .*" + link});
+    pgrep.waitForFinished();
+    return static_cast<int>(pgrep.readAllStandardOutput().count('\n'));
+}
 
 bool WaitFor(const std::function<bool()>& condition, int milliseconds = 30000)
 {
@@ -57,7 +69,7 @@ TEST_F(DhcpSystem, LeaseArrivesAndStaticAgainEndsTheClient)
     auto leased = Take(service.Connect(), "{qa0}");
     EXPECT_EQ(leased->DHCPEnabled(), QStringLiteral("True"));
     EXPECT_EQ(leased->EnableDHCP(), rc::Done) << "a second call keeps the running client";
-    EXPECT_EQ(DhcpClientScan().managersOf("qa0").size(), 1u);
+    EXPECT_EQ(ClientsOf("qa0"), 1);
 
     // The lease's DNS comes back when DNS is automatic again.
     ASSERT_TRUE(WaitFor([&] { return readFile("/etc/resolv.conf").contains("10.77.0.53"); }));
@@ -67,7 +79,7 @@ TEST_F(DhcpSystem, LeaseArrivesAndStaticAgainEndsTheClient)
     EXPECT_FALSE(readFile("/etc/resolv.conf").contains("9.9.9.9"));
 
     EXPECT_EQ(leased->EnableStatic({"10.77.0.9"}, {"255.255.255.0"}), rc::Done);
-    EXPECT_TRUE(DhcpClientScan().managersOf("qa0").empty());
+    EXPECT_EQ(ClientsOf("qa0"), 0);
     EXPECT_EQ(KernelAddresses("qa0"), QStringList{"10.77.0.9/24 brd 10.77.0.255"});
     EXPECT_EQ(Take(service.Connect(), "{qa0}")->DHCPEnabled(), QStringLiteral("False"));
 }
