@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -82,6 +83,37 @@ TEST_F(DhcpSystem, LeaseArrivesAndStaticAgainEndsTheClient)
     EXPECT_EQ(ClientsOf("qa0"), 0);
     EXPECT_EQ(KernelAddresses("qa0"), QStringList{"10.77.0.9/24 brd 10.77.0.255"});
     EXPECT_EQ(Take(service.Connect(), "{qa0}")->DHCPEnabled(), QStringLiteral("False"));
+}
+
+TEST_F(DhcpSystem, UdhcpcServesWhereDhclientIsMissing)
+{
+    QUILLON_IN_SANDBOX();
+    Tool({"mount", "--bind", "/dev/null", "/usr/sbin/dhclient"});
+    DhcpPeer peer(QStringLiteral("qb0"));
+    LinuxAdapterConfigService service;
+    ASSERT_EQ(Take(service.Connect(), "{qa0}")->EnableDHCP(), rc::Done);
+    EXPECT_TRUE(WaitFor([] { return KernelAddresses("qa0").join(' ').startsWith("10.77.0.1"); }))
+        << KernelAddresses("qa0").join(", ").toStdString();
+    auto leased = Take(service.Connect(), "{qa0}");
+    EXPECT_EQ(leased->DHCPEnabled(), QStringLiteral("True"));
+    EXPECT_EQ(leased->EnableStatic({"10.77.0.9"}, {"255.255.255.0"}), rc::Done);
+    EXPECT_EQ(ClientsOf("qa0"), 0);
+}
+
+TEST_F(DhcpSystem, AClientStartedByHandIsSeenAndStopped)
+{
+    QUILLON_IN_SANDBOX();
+    QProcess byHand;
+    byHand.start("dhclient", {"-4", "-d", "-pf", "/run/dhclient.qa1.pid", "-lf", "/run/by-hand.leases", "qa1"});
+    ASSERT_TRUE(byHand.waitForStarted());
+    ASSERT_TRUE(WaitFor([] { return QFile::exists("/run/dhclient.qa1.pid"); }));
+    LinuxAdapterConfigService service;
+    auto qa1 = Take(service.Connect(), "{qa1}");
+    EXPECT_EQ(qa1->DHCPEnabled(), QStringLiteral("True"));
+    EXPECT_EQ(Take(service.Connect(), "{qa0}")->DHCPEnabled(), QStringLiteral("False"));
+    EXPECT_EQ(qa1->EnableStatic({"10.4.0.1"}, {"255.255.255.0"}), rc::Done);
+    EXPECT_TRUE(byHand.waitForFinished(5000)) << "EnableStatic ends the link's client";
+    EXPECT_EQ(KernelAddresses("qa1"), QStringList{"10.4.0.1/24 brd 10.4.0.255"});
 }
 
 TEST_F(DhcpSystem, NoClientInstalledGivesEightyOneAndKeepsTheAddresses)
