@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyle>
 #include <QToolButton>
 
@@ -206,7 +207,9 @@ void TMAdForm::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (parentWidget() != nullptr)
         move(parentWidget()->frameGeometry().center() - rect().center());
-    FormShow();
+    // Restoring a minimised window is no new showing: what is being edited stays.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TMAdForm::FormShow()

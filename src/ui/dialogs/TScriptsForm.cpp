@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
@@ -194,7 +195,9 @@ void TScriptsForm::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (centreOver_ != nullptr)
         move(centreOver_->frameGeometry().center() - rect().center());
-    FormShow();
+    // Restoring a minimised window is no new showing: what is being edited stays.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TScriptsForm::closeEvent(QCloseEvent* event)
