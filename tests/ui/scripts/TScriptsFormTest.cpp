@@ -65,6 +65,7 @@ private slots:
     void openReplacesTypedText();
     void dialogsStartInTheScriptsFolder();
     void missingFileKeepsItsPathAndIsNotCreated();
+    void unreadableScriptIsReportedAndTheOtherLoaded();
     void okWritesTheProfileOpenedFor();
     void unwritableSettingsWriteNoScript();
     void fileErrorsNameTheFile();
@@ -468,6 +469,29 @@ void TScriptsFormTest::missingFileKeepsItsPathAndIsNotCreated()
     form_->btnSaveClick();
     QCOMPARE(Stored("ScriptPath2"), QStringLiteral("gone.js"));
     QVERIFY(!QFile::exists(Program("gone.js")));
+}
+
+void TScriptsFormTest::unreadableScriptIsReportedAndTheOtherLoaded()
+{
+    // A folder where the before script should be cannot be read as one.
+    QVERIFY(QDir().mkpath(Program("folder.bat")));
+    WriteBytes(Program("a.bat"), "after");
+    WriteSettings("[0]\nScriptPath=folder.bat\nScriptPath2=a.bat\n");
+    try {
+        form_->FormShow();
+        QFAIL("a folder was read as a script");
+    } catch (const ScriptFileError& error) {
+        QVERIFY(QString::fromUtf8(error.what())
+                    .startsWith(QStringLiteral("Cannot open file \"%1\". ")
+                                    .arg(Program("folder.bat"))));
+    }
+    QCOMPARE(PathLabel(), QStringLiteral("folder.bat"));
+    QCOMPARE(Editor()->text(), QString());
+    Tabs()->setCurrentIndex(1);
+    QCOMPARE(Editor()->text(), QStringLiteral("after"));
+    form_->btnSaveClick();
+    QCOMPARE(Stored("ScriptPath"), QStringLiteral("folder.bat"));
+    QVERIFY(QFileInfo(Program("folder.bat")).isDir());
 }
 
 void TScriptsFormTest::okWritesTheProfileOpenedFor()
