@@ -9,7 +9,7 @@ packages=(
   libnl-3-dev libnl-route-3-dev libcups2-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # the machine the program and its tests work on
-  iproute2 util-linux passwd dnsmasq-base isc-dhcp-client udhcpc
+  iproute2 util-linux procps passwd dnsmasq-base isc-dhcp-client udhcpc
   cups-daemon cups-client openssl xdg-utils jq
   # windows without a screen, the tray host, screenshots, icons
   xvfb xauth trayer xdotool x11-utils imagemagick librsvg2-bin fonts-dejavu-core
