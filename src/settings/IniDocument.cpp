@@ -73,6 +73,8 @@ void IniDocument::findSections()
     const char* data = source_.constData();
     const qsizetype size = source_.size();
     const qsizetype textStart = source_.startsWith(kUtf8Bom) ? kUtf8Bom.size() : 0;
+    // One guess at the count spares the copies of a growing vector on large files.
+    sections_.reserve(std::size_t(size / 256 + 8));
     sections_.push_back(Section{});
     qsizetype from = textStart;
     while (from < size) {
