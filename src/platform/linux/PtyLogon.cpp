@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@ namespace quillon {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr std::chrono::milliseconds SecondPromptQuiet{300};
 
 // Pointer arrays for execve, built before the fork: the child of a threaded program may only
 // make system calls.
@@ -112,6 +114,7 @@ PtyLogon::Result PtyLogon::run(const std::vector<std::string>& argv, const std::
     int waitStatus = 0;
     bool exited = false;
     bool askedAgain = false;
+    std::optional<Clock::time_point> secondPromptSince;
     char buffer[4096];
     while (!exited && Clock::now() < deadline) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -121,17 +124,21 @@ PtyLogon::Result PtyLogon::run(const std::vector<std::string>& argv, const std::
         const ssize_t got = ready > 0 ? ::read(master, buffer, sizeof buffer) : 0;
         if (got > 0)
             watch.add(buffer, got);
-        if (got > 0 && watch.prompting()) {
-            if (result.prompted) {
-                askedAgain = true;
-                break;
-            }
+        if (got > 0 && watch.prompting() && !result.prompted) {
             writeAll(master, answer);
             wipe(answer);
             result.prompted = true;
             watch = PromptWatch();
+        } else if (got > 0) {
+            // su writes "su: " and its failure message separately: only a colon that nothing
+            // follows for a while is a second prompt.
+            secondPromptSince = watch.prompting() ? std::optional(Clock::now()) : std::nullopt;
         }
         exited = ::waitpid(pid, &waitStatus, WNOHANG) == pid;
+        if (!exited && secondPromptSince && Clock::now() - *secondPromptSince >= SecondPromptQuiet) {
+            askedAgain = true;
+            break;
+        }
         // Once the program has closed its terminal, poll() reports the hang-up at once on every
         // call: sleep on waitpid's answer instead of spinning.
         if (ready > 0 && got <= 0 && !exited)
