@@ -27,13 +27,13 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonTop = 190;
 
-struct RowSpec {
+struct RowNames {
     const char* captionName;
     const char* resultName;
     QString (*captionText)();
 };
 
-const RowSpec kRows[] = {
+const RowNames kRows[] = {
     {"lblIP", "lblIPResult", [] { return LangText(900) + QStringLiteral(" + ") + LangText(41); }},
     {"lblGateway", "lblGatewayResult", [] { return LangText(42); }},
     {"lblDNS", "lblDNSResult", [] { return LangText(901); }},
@@ -107,12 +107,12 @@ void Tactivatingform::BuildRows()
     const int resultLeft = kMargin + kCaptionWidth + kColumnGap;
     const int resultWidth = kClientWidth - resultLeft - kMargin;
     int top = kFirstRowTop;
-    for (const RowSpec& spec : kRows) {
+    for (const RowNames& names : kRows) {
         Row row{new QLabel(this), new QLabel(this)};
-        row.caption->setObjectName(QString::fromLatin1(spec.captionName));
+        row.caption->setObjectName(QString::fromLatin1(names.captionName));
         row.caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row.caption->setGeometry(kMargin, top, kCaptionWidth, kLineHeight);
-        row.result->setObjectName(QString::fromLatin1(spec.resultName));
+        row.result->setObjectName(QString::fromLatin1(names.resultName));
         row.result->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         row.result->setFont(bold);
         row.result->setGeometry(resultLeft, top, resultWidth, kLineHeight);
@@ -222,8 +222,11 @@ void Tactivatingform::FormShow()
     lblWait_->setText(LangText(119));
     for (const Row& row : rows_)
         SetTextColour(row.result, QColor(Qt::black));
-    for (const Row& row : rows_)
+    for (const Row& row : rows_) {
         row.result->clear();
+        // An error's explanation belongs to the run that showed it.
+        row.result->setToolTip(QString());
+    }
 }
 
 void Tactivatingform::ApplyRowCaptions()

@@ -107,8 +107,10 @@ void TactivatingformTest::showingResetsCaptionsTextsAndColours()
 {
     Tactivatingform dialog(state_);
     dialog.show();
-    for (const QString& name : kResultNames)
+    for (const QString& name : kResultNames) {
         dialog.SetResult(name, "stale", ResultColour::Red);
+        dialog.SetResultToolTip(name, "stale reason");
+    }
     dialog.SetCaption("Office");
     dialog.SetStatusText("Done");
     dialog.hide();
@@ -129,6 +131,7 @@ void TactivatingformTest::showingResetsCaptionsTextsAndColours()
     for (const QString& name : kResultNames) {
         const QLabel* result = dialog.findChild<QLabel*>(name);
         QVERIFY2(result->text().isEmpty(), qPrintable(name));
+        QVERIFY2(result->toolTip().isEmpty(), qPrintable(name));
         QCOMPARE(TextColour(result), QColor(Qt::black));
     }
     QVERIFY2(state_.StopFlag, "showing leaves the flags to the activation");
