@@ -1,6 +1,11 @@
 // The language list's rules: which code an item stands for, and which item shows a language.
 #include "ui/dialogs/LanguageSwitch.h"
 
+#include "lang/LangText.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
 #include <QtTest>
 
 using namespace quillon;
@@ -14,6 +19,7 @@ private slots:
     void baseSelectsItem_data();
     void baseSelectsItem();
     void laterMatchWinsAndNoMatchSelectsTheFirst();
+    void everyLanguageHasAUtf8HelpPage();
 };
 
 void LanguageSwitchTest::listHasTheElevenItemsInOrder()
@@ -77,6 +83,21 @@ void LanguageSwitchTest::laterMatchWinsAndNoMatchSelectsTheFirst()
     QCOMPARE(LanguageItemToSelect(items, "ti"), 2);
     QCOMPARE(LanguageItemToSelect(items, "Ti"), 0);
     QCOMPARE(LanguageItemToSelect({}, "ti"), 0);
+}
+
+void LanguageSwitchTest::everyLanguageHasAUtf8HelpPage()
+{
+    for (int i = 0; i < kLanguageCount; ++i) {
+        const QString code = QString::fromLatin1(Languages()[i].code);
+        QFile page(QStringLiteral(QUILLON_HELP_PAGES "/qln2help_%1.htm").arg(code));
+        QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(page.fileName()));
+        const QByteArray content = page.readAll();
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8(content);
+        QVERIFY2(!utf8.hasError(), qPrintable(code));
+        QVERIFY(text.contains(QStringLiteral("<meta charset=\"utf-8\">")));
+        QVERIFY(text.contains(QStringLiteral("-as N")) && text.contains(QStringLiteral("settings.ini")));
+    }
 }
 
 QTEST_MAIN(LanguageSwitchTest)
