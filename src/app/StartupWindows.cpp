@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "ui/dialogs/Tactivatingform.h"
+#include "ui/dialogs/Tinfoform.h"
 #include "ui/main/TForm1.h"
 
 namespace quillon {
@@ -30,6 +31,11 @@ AppWindows CreateWindows(StartMode mode, ActivationState& state, Platform& platf
         windows.progress = CreateProgressDialog(state, true);
     // Reads the start-up settings, creates missing profile sections and selects the language.
     windows.mainWindow = std::make_unique<TForm1>(platform);
+    TForm1* mainWindow = windows.mainWindow.get();
+    // A language picked in the options re-texts the main window at once.
+    windows.options = std::make_unique<Tinfoform>(platform, [mainWindow](int base) { mainWindow->ApplyLanguage(base); });
+    windows.options->SetCentreOver(mainWindow);
+    mainWindow->SetOptionsWindow(windows.options.get());
     if (!activating) {
         windows.progress = CreateProgressDialog(state, false);
         windows.progress->SetCentreOver(windows.mainWindow.get());

@@ -10,12 +10,14 @@ struct ActivationState;
 class Platform;
 class TForm1;
 class Tactivatingform;
+class Tinfoform;
 
 // The program's windows, each made once at start-up and kept for the whole run. Members are
 // destroyed in reverse order, the first-made window last.
 struct AppWindows {
     std::unique_ptr<Tactivatingform> progress;
     std::unique_ptr<TForm1> mainWindow;
+    std::unique_ptr<Tinfoform> options;
 
     AppWindows();
     ~AppWindows();
