@@ -18,8 +18,16 @@ for entry in "${fuzzers[@]}"; do
   corpus="$build/fuzz-corpus/$name"
   artifacts="$build/fuzz-artifacts/$name/"
   mkdir -p "$corpus" "$artifacts"
-  echo "fuzz.sh: running $name for ${seconds}s"
-  "$build/tests/fuzz/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$artifacts" -print_final_stats=1 "$corpus" "$top/tests/fuzz/corpus/${entry##*:}"
+  log="$build/fuzz-artifacts/$name.log"
+  echo "fuzz.sh: running $name for ${seconds}s (log: $log)"
+  # The fuzzer's progress lines go to its log; on a crash the end of the log is shown.
+  if ! "$build/tests/fuzz/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$artifacts" -print_final_stats=1 "$corpus" "$top/tests/fuzz/corpus/${entry##*:}" \
+    >"$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "fuzz.sh: $name found a crash; the input is in $artifacts"
+    exit 1
+  fi
+  grep -E '^Done [0-9]+ runs' "$log" || true
 done
 echo "fuzz.sh: no crash"

@@ -1,6 +1,8 @@
 #include "app/StartupWindows.h"
 
 #include "app/CommandLine.h"
+#include "ui/dialogs/TMAdForm.h"
+#include "ui/dialogs/TScriptsForm.h"
 #include "ui/dialogs/Tactivatingform.h"
 #include "ui/dialogs/Tinfoform.h"
 #include "ui/main/TForm1.h"
@@ -41,6 +43,19 @@ AppWindows CreateWindows(StartMode mode, ActivationState& state, Platform& platf
         windows.progress->SetCentreOver(windows.mainWindow.get());
     }
     windows.mainWindow->SetProgressDialog(windows.progress.get());
+
+    // Both side windows remember the profile they were opened for, so OK writes that one even
+    // when the main window has switched tabs meanwhile.
+    const auto currentSection = [mainWindow] { return mainWindow->CurrentSection(); };
+    windows.additionalAddresses = std::make_unique<TMAdForm>(currentSection, mainWindow);
+    windows.scripts = std::make_unique<TScriptsForm>(currentSection);
+    windows.scripts->SetCentreOver(mainWindow);
+    QObject::connect(windows.additionalAddresses.get(), &TMAdForm::profileStored, mainWindow,
+                     &TForm1::SideWindowStored);
+    QObject::connect(windows.scripts.get(), &TScriptsForm::profileStored, mainWindow,
+                     &TForm1::SideWindowStored);
+    mainWindow->SetAdditionalAddressesWindow(windows.additionalAddresses.get());
+    mainWindow->SetScriptsWindow(windows.scripts.get());
     return windows;
 }
 

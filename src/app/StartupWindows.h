@@ -11,6 +11,8 @@ class Platform;
 class TForm1;
 class Tactivatingform;
 class Tinfoform;
+class TMAdForm;
+class TScriptsForm;
 
 // The program's windows, each made once at start-up and kept for the whole run. Members are
 // destroyed in reverse order, the first-made window last.
@@ -18,6 +20,8 @@ struct AppWindows {
     std::unique_ptr<Tactivatingform> progress;
     std::unique_ptr<TForm1> mainWindow;
     std::unique_ptr<Tinfoform> options;
+    std::unique_ptr<TMAdForm> additionalAddresses;
+    std::unique_ptr<TScriptsForm> scripts;
 
     AppWindows();
     ~AppWindows();

@@ -61,6 +61,9 @@ public:
     void SaveSettings(const QString& section);
     void ChangesMade();
     bool HasChanges() const { return changes_; }
+    // A side window stored `section`: when it is the shown profile, load it again and take the
+    // focus to the tabs. Another profile is left alone so the shown one keeps its edits.
+    void SideWindowStored(const QString& section);
     // The shown profile's number, as the side windows address its section.
     int CurrentProfile() const { return shownTab_; }
     QString CurrentSection() const { return QString::number(shownTab_); }

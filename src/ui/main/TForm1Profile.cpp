@@ -195,6 +195,14 @@ void TForm1::tabsSetChange(int index)
     tabsSet->setFocus();
 }
 
+void TForm1::SideWindowStored(const QString& section)
+{
+    if (section != CurrentSection())
+        return;
+    Reported(this, [&] { tabsSetChanges(); });
+    tabsSet->setFocus();
+}
+
 void TForm1::tabsSetChanges(const QString& section)
 {
     const LoadingMark loading(loading_);
