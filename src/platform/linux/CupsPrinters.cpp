@@ -1,28 +1,36 @@
 #include "platform/linux/CupsPrinters.h"
 
-#include <cups/cups.h>
+#include "platform/linux/CupsLibrary.h"
 
 namespace quillon {
 
 namespace {
 
-// The destinations of one cupsGetDests2 call, freed when it goes out of scope.
+// The destinations of one cupsGetDests2 call, freed when it goes out of scope; none when
+// libcups is missing.
 class CupsDestinations {
 public:
-    CupsDestinations()
-        : count_(cupsGetDests2(CUPS_HTTP_DEFAULT, &dests_))
+    explicit CupsDestinations(const CupsLibrary& cups)
+        : cups_(cups)
     {
+        if (cups_.IsLoaded())
+            count_ = cups_.getDests2(CUPS_HTTP_DEFAULT, &dests_);
     }
-    ~CupsDestinations() { cupsFreeDests(count_, dests_); }
+    ~CupsDestinations()
+    {
+        if (cups_.IsLoaded())
+            cups_.freeDests(count_, dests_);
+    }
     CupsDestinations(const CupsDestinations&) = delete;
     CupsDestinations& operator=(const CupsDestinations&) = delete;
 
     cups_dest_t* begin() const { return dests_; }
     cups_dest_t* end() const { return dests_ + count_; }
 
-    bool save() const { return cupsSetDests2(CUPS_HTTP_DEFAULT, count_, dests_) == 0; }
+    bool save() const { return cups_.IsLoaded() && cups_.setDests2(CUPS_HTTP_DEFAULT, count_, dests_) == 0; }
 
 private:
+    const CupsLibrary& cups_;
     cups_dest_t* dests_ = nullptr;
     int count_ = 0;
 };
@@ -35,17 +43,26 @@ QString displayName(const cups_dest_t& dest)
     return name;
 }
 
-QString option(const cups_dest_t& dest, const char* name)
+} // namespace
+
+CupsPrinters::CupsPrinters(const CupsLibrary& library)
+    : library_(&library)
 {
-    return QString::fromUtf8(cupsGetOption(name, dest.num_options, dest.options));
 }
 
-} // namespace
+const CupsLibrary& CupsPrinters::Library() const
+{
+    return library_ != nullptr ? *library_ : CupsLibrary::System();
+}
 
 QList<PrinterInfo> CupsPrinters::InstalledPrinters() const
 {
+    const CupsLibrary& cups = Library();
+    const auto option = [&cups](const cups_dest_t& dest, const char* name) {
+        return QString::fromUtf8(cups.getOption(name, dest.num_options, dest.options));
+    };
     QList<PrinterInfo> printers;
-    for (const cups_dest_t& dest : CupsDestinations()) {
+    for (const cups_dest_t& dest : CupsDestinations(cups)) {
         const QString name = displayName(dest);
         printers.append({name, name, option(dest, "printer-make-and-model"), option(dest, "device-uri")});
     }
@@ -54,7 +71,7 @@ QList<PrinterInfo> CupsPrinters::InstalledPrinters() const
 
 QString CupsPrinters::DefaultPrinter() const
 {
-    for (const cups_dest_t& dest : CupsDestinations()) {
+    for (const cups_dest_t& dest : CupsDestinations(Library())) {
         if (dest.is_default)
             return displayName(dest);
     }
@@ -63,7 +80,7 @@ QString CupsPrinters::DefaultPrinter() const
 
 bool CupsPrinters::MakeDefault(const PrinterInfo& printer)
 {
-    const CupsDestinations dests;
+    const CupsDestinations dests(Library());
     bool found = false;
     // Names are compared exactly, with case, although CUPS itself would not mind the case.
     for (cups_dest_t& dest : dests) {
