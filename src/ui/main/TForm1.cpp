@@ -7,6 +7,7 @@
 #include "settings/SettingsPath.h"
 #include "settings/StartupReading.h"
 #include "ui/dialogs/Tactivatingform.h"
+#include "ui/main/CompiledPicture.h"
 #include "ui/main/DropDownBox.h"
 #include "ui/main/ProfileTabBar.h"
 
@@ -25,13 +26,6 @@
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QToolButton>
-
-// The pictures are compiled into the static UI library, whose resource initialiser the linker
-// would drop unless something names it.
-static void InitialiseResources()
-{
-    Q_INIT_RESOURCE(quillon);
-}
 
 namespace quillon {
 
@@ -89,7 +83,6 @@ TForm1::TForm1(Platform& platform, QWidget* parent)
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       platform_(platform)
 {
-    InitialiseResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quillon"));
     // The layout is measured for a narrow 8 pt face; a condensed face is used where there is one.
@@ -146,7 +139,7 @@ QWidget* TForm1::BuildPage(QWidget* parent)
     BuildDnsGroup(page);
     BuildAdditionalGroup(page);
     imgQLNLogo = Named<QLabel>("imgQLNLogo", page);
-    imgQLNLogo->setPixmap(QPixmap(QStringLiteral(":/quillon/logo.png")));
+    imgQLNLogo->setPixmap(CompiledPng(QStringLiteral(":/quillon/logo.png")));
     imgQLNLogo->setGeometry(309, 150, 100, 100);
     return page;
 }
@@ -295,7 +288,7 @@ void TForm1::BuildTabMenu()
 
 void TForm1::BuildTray()
 {
-    TNA_ = new QSystemTrayIcon(QIcon(QStringLiteral(":/quillon/icon.png")), this);
+    TNA_ = new QSystemTrayIcon(QIcon(CompiledPng(QStringLiteral(":/quillon/icon.png"))), this);
     TNA_->setObjectName(QStringLiteral("TNA"));
     TNA_PopUpPro_ = new QMenu(this);
     TNA_PopUpPro_->setObjectName(QStringLiteral("TNA_PopUpPro"));
