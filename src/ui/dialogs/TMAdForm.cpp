@@ -5,6 +5,7 @@
 #include "settings/Lists.h"
 #include "settings/SettingsPath.h"
 #include "ui/dialogs/MAdAddress.h"
+#include "ui/dialogs/StandardIconOnShow.h"
 #include "ui/main/ErrorReport.h"
 #include "ui/main/OctetRowBox.h"
 
@@ -111,7 +112,7 @@ TMAdForm::Group TMAdForm::BuildGroup(const char* name, const char* key, int left
     group.deleteButton->setObjectName(QStringLiteral("bicDelete%1Item").arg(suffix));
     group.deleteButton->setAutoRaise(true);
     group.deleteButton->setFocusPolicy(Qt::NoFocus);
-    group.deleteButton->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    SetStandardIconOnFirstShow(*group.deleteButton, QStyle::SP_TrashIcon);
     group.deleteButton->setGeometry(7, 56, 22, 22);
     group.addButton = new QPushButton(QStringLiteral("v"), group.box);
     group.addButton->setObjectName(QStringLiteral("btnAdd%1").arg(suffix));

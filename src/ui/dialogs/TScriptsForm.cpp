@@ -4,6 +4,7 @@
 #include "lang/LangText.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsPath.h"
+#include "ui/dialogs/StandardIconOnShow.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -54,7 +55,7 @@ QToolButton* ImageButton(const char* name, QStyle::StandardPixmap image, QWidget
     auto* button = Named<QToolButton>(name, parent, geometry);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setIcon(parent->style()->standardIcon(image));
+    SetStandardIconOnFirstShow(*button, image);
     return button;
 }
 
@@ -118,7 +119,7 @@ void TScriptsForm::BuildWindow()
     bicClear = ImageButton("bicClear", QStyle::SP_DialogCancelButton, page, {58, 6, 22, 22});
     lblScriptPath = Named<QLabel>("lblScriptPath", page, {82, 6, 444, 22});
     lblScriptPath->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    BuildEditor(page);
+    editorPage_ = page;
     txtSecToWait = Named<QLineEdit>("txtSecToWait", page, {10, 406, 23, 20});
     txtSecToWait->setMaxLength(3);
     lblSecToWait = Named<QLabel>("lblSecToWait", page, {38, 406, 480, 20});
@@ -126,9 +127,21 @@ void TScriptsForm::BuildWindow()
     btnCancel = Named<QPushButton>("btnCancel", page, {268, 424, 70, 17});
 }
 
-void TScriptsForm::BuildEditor(QWidget* page)
+QsciScintilla& TScriptsForm::Editor()
 {
-    SynScript = Named<QsciScintilla>("SynScript", page, {10, 32, 510, 368});
+    if (SynScript == nullptr)
+        BuildEditor();
+    return *SynScript;
+}
+
+// The editor and its lexers are made for the first showing, not at start-up with the window.
+void TScriptsForm::BuildEditor()
+{
+    SynScript = Named<QsciScintilla>("SynScript", editorPage_, {10, 32, 510, 368});
+    // Made last, but its place in the focus chain is before the pause, OK and Cancel.
+    setTabOrder(SynScript, txtSecToWait);
+    setTabOrder(txtSecToWait, btnSave);
+    setTabOrder(btnSave, btnCancel);
     const QFont editorFont(QStringLiteral("Courier New"), 10);
     SynScript->setFont(editorFont);
     SynScript->setUtf8(true);
@@ -144,25 +157,29 @@ void TScriptsForm::BuildEditor(QWidget* page)
          {ScriptHighlighter::Batch, ScriptHighlighter::VBScript, ScriptHighlighter::JScript})
         lexers_[static_cast<int>(highlighter)] = MakeScriptLexer(highlighter, editorFont, this);
     UseHighlighter(ScriptHighlighter::Batch);
+    connect(SynScript, &QsciScintilla::linesChanged, this, &TScriptsForm::FitGutter);
+    SynScript->show(); // the window may be showing already
 }
 
 void TScriptsForm::UseHighlighter(ScriptHighlighter highlighter)
 {
     QsciLexer* lexer = lexers_[static_cast<int>(highlighter)];
-    if (SynScript->lexer() == lexer)
+    QsciScintilla& editor = Editor();
+    if (editor.lexer() == lexer)
         return;
-    SynScript->setLexer(lexer);
+    editor.setLexer(lexer);
     // A new lexer restyles every style, the line numbers' one too.
-    SynScript->setCaretLineBackgroundColor(kCaretLine);
+    editor.setCaretLineBackgroundColor(kCaretLine);
     FitGutter();
 }
 
 void TScriptsForm::FitGutter()
 {
-    SynScript->setMarginsFont(QFont(QStringLiteral("Courier New"), 8));
+    QsciScintilla& editor = Editor();
+    editor.setMarginsFont(QFont(QStringLiteral("Courier New"), 8));
     const int digits = std::max<int>(kMinimumGutterDigits,
-                                     static_cast<int>(QString::number(SynScript->lines()).size()));
-    SynScript->setMarginWidth(0, QString(digits + 1, QLatin1Char('0')));
+                                     static_cast<int>(QString::number(editor.lines()).size()));
+    editor.setMarginWidth(0, QString(digits + 1, QLatin1Char('0')));
 }
 
 void TScriptsForm::ConnectHandlers()
@@ -173,7 +190,6 @@ void TScriptsForm::ConnectHandlers()
     connect(bicClear, &QToolButton::clicked, this, &TScriptsForm::bicClearClick);
     connect(btnSave, &QPushButton::clicked, this, &TScriptsForm::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, &TScriptsForm::btnCancelClick);
-    connect(SynScript, &QsciScintilla::linesChanged, this, &TScriptsForm::FitGutter);
 }
 
 void TScriptsForm::ApplyTexts()
@@ -287,25 +303,26 @@ void TScriptsForm::StoreCurrentTab()
     script.delay = ReadPause(txtSecToWait->text());
 }
 
-QStringList TScriptsForm::EditorLines() const
+QStringList TScriptsForm::EditorLines()
 {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    return SynScript->text().split(lineBreak);
+    return Editor().text().split(lineBreak);
 }
 
 void TScriptsForm::tabBeforeAfterChange()
 {
     shownTab_ = tabBeforeAfter->currentIndex();
     const Script& script = ShownScript();
-    SynScript->clear();
+    QsciScintilla& editor = Editor();
+    editor.clear();
     CurrentPath = script.path;
-    SynScript->setText(script.text.join(QStringLiteral("\r\n")));
+    editor.setText(script.text.join(QStringLiteral("\r\n")));
     // Undo must not bring back the text of the other tab or of the file shown before.
-    SynScript->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
+    editor.SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
     lblSecToWait->setText(LangText(shownTab_ == 1 ? 407 : 406));
     txtSecToWait->setText(QString::number(script.delay));
     lblScriptPath->setText(CurrentPath);
-    SynScript->setEnabled(!CurrentPath.isEmpty());
+    editor.setEnabled(!CurrentPath.isEmpty());
     if (const std::optional<ScriptHighlighter> highlighter = HighlighterForPath(CurrentPath))
         UseHighlighter(*highlighter);
 }

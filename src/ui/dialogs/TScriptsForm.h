@@ -78,7 +78,8 @@ private:
     };
 
     void BuildWindow();
-    void BuildEditor(QWidget* page);
+    QsciScintilla& Editor();
+    void BuildEditor();
     void ConnectHandlers();
     void ApplyTexts();
     void tabChanged(int index);
@@ -89,7 +90,7 @@ private:
     QString StartFolder() const;
     void UseHighlighter(ScriptHighlighter highlighter);
     void FitGutter();
-    QStringList EditorLines() const;
+    QStringList EditorLines();
     Script& ShownScript() { return scripts_[shownTab_]; }
 
     SectionSource currentSection_;
@@ -106,6 +107,7 @@ private:
     QToolButton* bicOpen = nullptr;
     QToolButton* bicClear = nullptr;
     QLabel* lblScriptPath = nullptr;
+    QWidget* editorPage_ = nullptr;
     QsciScintilla* SynScript = nullptr;
     QLineEdit* txtSecToWait = nullptr;
     QLabel* lblSecToWait = nullptr;

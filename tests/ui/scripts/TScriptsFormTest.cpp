@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 #include <memory>
@@ -62,6 +63,7 @@ private slots:
     void newScriptOverExistingFileEmptiesItAtOnce();
     void newScriptThatCannotBeCreatedReportsAndKeepsPath();
     void editorIsDisabledWithoutScriptAndAfterRemove();
+    void editorAndIconsAreMadeForTheFirstShowing();
     void openReplacesTypedText();
     void dialogsStartInTheScriptsFolder();
     void missingFileKeepsItsPathAndIsNotCreated();
@@ -420,6 +422,30 @@ void TScriptsFormTest::editorIsDisabledWithoutScriptAndAfterRemove()
     form_->btnSaveClick();
     QCOMPARE(Stored("ScriptPath"), QString());
     QCOMPARE(ReadBytes(Program("b.bat")), QByteArray("echo"));
+}
+
+// Made at start-up, the window leaves its editor and icons until it is first shown; the editor
+// then takes its place in the focus chain and is visible.
+void TScriptsFormTest::editorAndIconsAreMadeForTheFirstShowing()
+{
+    WriteBytes(Program("b.bat"), "echo");
+    WriteSettings("[0]\nScriptPath=b.bat\n");
+    auto* newButton = form_->findChild<QToolButton*>("bicNew");
+    QVERIFY(Editor() == nullptr);
+    QVERIFY(newButton->icon().isNull());
+    Show();
+    QVERIFY(Editor() != nullptr && Editor()->isVisible());
+    QCOMPARE(Editor()->text(), QStringLiteral("echo"));
+    for (const char* name : {"bicNew", "bicOpen", "bicClear"})
+        QVERIFY2(!form_->findChild<QToolButton*>(name)->icon().isNull(), name);
+    const QStringList focusable{"tabBeforeAfter", "SynScript", "txtSecToWait", "btnSave", "btnCancel"};
+    QStringList chain;
+    for (QWidget* widget = form_->nextInFocusChain(); widget != form_.get();
+         widget = widget->nextInFocusChain()) {
+        if (focusable.contains(widget->objectName()))
+            chain.append(widget->objectName());
+    }
+    QCOMPARE(chain, focusable);
 }
 
 void TScriptsFormTest::openReplacesTypedText()
