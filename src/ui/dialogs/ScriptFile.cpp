@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 
 namespace quillon {
 
@@ -30,8 +31,21 @@ QString DecodedText(const QByteArray& bytes, ScriptEncoding& encoding)
     }
     const bool utf8Mark = bytes.startsWith(kUtf8Mark);
     encoding = utf8Mark ? ScriptEncoding::Utf8WithMark : ScriptEncoding::EightBit;
-    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::ConvertInitialBom);
-    return decoder(utf8Mark ? bytes.mid(kUtf8Mark.size()) : bytes);
+    // Stateless: a sequence cut off at the end of the file counts as an error, not as pending.
+    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::ConvertInitialBom
+                                                         | QStringConverter::Flag::Stateless);
+    QString text = decoder(utf8Mark ? bytes.mid(kUtf8Mark.size()) : bytes);
+    // Replacement characters would be written back in place of the file's own bytes.
+    if (!utf8Mark && decoder.hasError()) {
+        encoding = ScriptEncoding::Latin1;
+        text = QString::fromLatin1(bytes);
+    }
+    return text;
+}
+
+bool FitsLatin1(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
 }
 
 QStringList SplitLines(const QString& text)
@@ -61,6 +75,8 @@ QByteArray EncodedText(const ScriptText& text)
         QStringEncoder encoder(QStringConverter::Utf16LE);
         return kLittleEndianMark + QByteArray(encoder(joined));
     }
+    if (text.encoding == ScriptEncoding::Latin1 && FitsLatin1(joined))
+        return joined.toLatin1();
     QStringEncoder encoder(QStringConverter::System, QStringConverter::Flag::Stateless);
     const QByteArray encoded = encoder(joined);
     return text.encoding == ScriptEncoding::Utf8WithMark ? kUtf8Mark + encoded : encoded;

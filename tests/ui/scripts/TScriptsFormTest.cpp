@@ -55,6 +55,7 @@ private slots:
     void fileIsWrittenBackInTheFormItWasRead_data();
     void fileIsWrittenBackInTheFormItWasRead();
     void editedLinesAreWrittenWithCrLfBetween();
+    void latin1ScriptThatGainsOtherCharactersBecomesUtf8();
     void writingKeepsTheExecutableBit();
     void lettersAsPauseRefuseOkAndWriteNothing();
     void badPauseKeepsTheTabAndItsText();
@@ -249,6 +250,11 @@ void TScriptsFormTest::fileIsWrittenBackInTheFormItWasRead_data()
     QTest::newRow("8-bit") << eightBit << eightBit;
     QTest::newRow("8-bit with a UTF-8 mark") << QByteArray("\xEF\xBB\xBFREM x\r\ndir")
                                              << QByteArray("\xEF\xBB\xBFREM x\r\ndir");
+    // A file in another 8-bit code page keeps its bytes, as it shows them.
+    const QByteArray latin1("echo \xE4\x80\r\ndir");
+    QTest::newRow("8-bit that is no UTF-8") << latin1 << latin1;
+    QTest::newRow("8-bit ending in a lead byte") << QByteArray("dir\r\nx\xE4")
+                                                 << QByteArray("dir\r\nx\xE4");
     QTest::newRow("lone LF and final break") << QByteArray("a\nb\n") << QByteArray("a\r\nb");
 }
 
@@ -274,6 +280,17 @@ void TScriptsFormTest::editedLinesAreWrittenWithCrLfBetween()
     form_->btnSaveClick();
     QCOMPARE(ReadBytes(Program("after.js")),
              QByteArray("\xFF\xFE" "o\0n\0e\0\r\0\n\0t\0w\0o\0\r\0\n\0t\0h\0r\0e\0e\0", 32));
+}
+
+void TScriptsFormTest::latin1ScriptThatGainsOtherCharactersBecomesUtf8()
+{
+    WriteBytes(Program("before.bat"), "echo \xE4");
+    WriteSettings("[0]\nScriptPath=before.bat\n");
+    Show();
+    QCOMPARE(Editor()->text(), QStringLiteral("echo \u00E4"));
+    Editor()->setText(Editor()->text() + QStringLiteral(" \u20AC"));
+    form_->btnSaveClick();
+    QCOMPARE(ReadBytes(Program("before.bat")), QByteArray("echo \xC3\xA4 \xE2\x82\xAC"));
 }
 
 void TScriptsFormTest::writingKeepsTheExecutableBit()
