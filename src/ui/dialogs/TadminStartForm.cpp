@@ -5,6 +5,7 @@
 #include "settings/IniFile.h"
 #include "ui/dialogs/AdminAccount.h"
 #include "ui/dialogs/CentreWindow.h"
+#include "ui/main/CompiledPicture.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -64,7 +65,8 @@ void TadminStartForm::BuildWindow()
 {
     imgLogo = AddLabel("imgLogo", {(kClientWidth - kLogoSize) / 2, 4, kLogoSize, kLogoSize});
     imgLogo->setAlignment(Qt::AlignCenter);
-    const QPixmap logo(kLogoResource);
+    // The start check may show this dialog before any other window has touched the pictures.
+    const QPixmap logo = CompiledPng(kLogoResource);
     if (!logo.isNull())
         imgLogo->setPixmap(logo.scaled(kLogoSize, kLogoSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 

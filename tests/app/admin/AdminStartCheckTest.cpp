@@ -186,6 +186,8 @@ void AdminStartCheckTest::failedRestartShowsTheDialogUnlessDontShow()
         QVERIFY(dialog->findChild<QLineEdit*>("txtPass")->text().isEmpty());
         QVERIFY(!dialog->findChild<QCheckBox*>("chkShowAdminForm")->isChecked());
         QVERIFY(!dialog->findChild<QLineEdit*>("txtDomain")->isVisibleTo(dialog));
+        // No other window exists yet at this point of the start-up.
+        QVERIFY(!dialog->findChild<QLabel*>("imgLogo")->pixmap().isNull());
         dialog->close();
     };
     QCOMPARE(asking.run(), AdminStartOutcome::GoOn);
