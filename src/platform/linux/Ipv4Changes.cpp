@@ -4,6 +4,8 @@
 #include "platform/linux/NetlinkSocket.h"
 #include "platform/linux/NetlinkWriter.h"
 
+#include <linux/rtnetlink.h>
+
 #include <algorithm>
 #include <cerrno>
 
@@ -65,7 +67,7 @@ ResultCode MakeAddressesExactly(NetlinkSocket& socket, int linkIndex,
 }
 
 ResultCode MakeDefaultRoutesExactly(NetlinkSocket& socket, int linkIndex,
-                                    const std::vector<RouteRecord>& wanted)
+                                    const std::vector<RouteRecord>& wanted, bool leaseRoutesStay)
 {
     const std::vector<RouteRecord> target = OnLink(wanted, linkIndex);
     const std::vector<RouteRecord> current = OfLink(ReadDefaultRoutes(socket), linkIndex);
@@ -81,7 +83,7 @@ ResultCode MakeDefaultRoutesExactly(NetlinkSocket& socket, int linkIndex,
         added.push_back(route);
     }
     for (const RouteRecord& route : current) {
-        if (Contains(target, route))
+        if (Contains(target, route) || (leaseRoutesStay && route.protocol != RTPROT_STATIC))
             continue;
         if (const ResultCode result = ResultOfChange(DeleteDefaultRoute(socket, route), rc::InvalidGateway))
             return result;

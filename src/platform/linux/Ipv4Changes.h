@@ -16,8 +16,9 @@ ResultCode MakeAddressesExactly(NetlinkSocket& socket, int linkIndex,
 
 // Makes the link's default routes exactly the list. The new routes are added first; when the
 // kernel refuses one, those added so far are taken back and the old routes stay, so the group
-// is never left half applied.
+// is never left half applied. With leaseRoutesStay, the routes a DHCP client added (any but
+// static ones) are left to it: they are the lease's, not gateways of the link's own.
 ResultCode MakeDefaultRoutesExactly(NetlinkSocket& socket, int linkIndex,
-                                    const std::vector<RouteRecord>& wanted);
+                                    const std::vector<RouteRecord>& wanted, bool leaseRoutesStay);
 
 } // namespace quillon

@@ -131,7 +131,8 @@ ResultCode LinuxAdapterConfig::SetGateways(const QStringList& gateways,
     if (parsed.result != rc::Done)
         return parsed.result;
     return onCurrentLink([&](NetlinkSocket& socket, const LinkName& link) {
-        return MakeDefaultRoutesExactly(socket, link.index, parsed.records);
+        return MakeDefaultRoutesExactly(socket, link.index, parsed.records,
+                                        services_->dhcp.manages(link.name));
     });
 }
 

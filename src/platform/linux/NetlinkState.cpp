@@ -106,7 +106,8 @@ std::vector<RouteRecord> ReadDefaultRoutes(NetlinkSocket& socket)
         const auto gateway = Ipv4Of(rtnl_route_nh_get_gateway(hop));
         if (!gateway)
             return;
-        routes.push_back({rtnl_route_nh_get_ifindex(hop), *gateway, rtnl_route_get_priority(route)});
+        routes.push_back({rtnl_route_nh_get_ifindex(hop), *gateway, rtnl_route_get_priority(route),
+                          rtnl_route_get_protocol(route)});
     });
     return routes;
 }

@@ -34,8 +34,14 @@ struct RouteRecord {
     int linkIndex = 0;
     std::uint32_t gateway = 0;
     std::uint32_t priority = 0;
+    // Who added it (RTPROT_*); 0 for a route still to be added, which becomes a static one. Not
+    // part of what the route is.
+    std::uint8_t protocol = 0;
 
-    bool operator==(const RouteRecord&) const = default;
+    bool operator==(const RouteRecord& other) const
+    {
+        return linkIndex == other.linkIndex && gateway == other.gateway && priority == other.priority;
+    }
 };
 
 // Dumps of the kernel's tables, in the kernel's order. Throw PlatformError when a dump fails.

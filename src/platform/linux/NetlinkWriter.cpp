@@ -71,7 +71,8 @@ std::unique_ptr<rtnl_route, RouteDeleter> RouteObject(const RouteRecord& record)
     rtnl_route_set_table(route.get(), RT_TABLE_MAIN);
     rtnl_route_set_type(route.get(), RTN_UNICAST);
     rtnl_route_set_scope(route.get(), RT_SCOPE_UNIVERSE);
-    rtnl_route_set_protocol(route.get(), RTPROT_STATIC);
+    // The kernel deletes a route only when the protocol named matches the one it was added with.
+    rtnl_route_set_protocol(route.get(), record.protocol != 0 ? record.protocol : RTPROT_STATIC);
     rtnl_route_set_priority(route.get(), record.priority);
     rtnl_route_set_dst(route.get(), anywhere.get());
     rtnl_route_nh_set_ifindex(hop, record.linkIndex);

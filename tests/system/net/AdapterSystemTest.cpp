@@ -69,6 +69,24 @@ TEST_F(AdapterSystem, ThreeGatewaysWithMetricsThenNone)
     EXPECT_TRUE(KernelDefaultRoutes("qa0").isEmpty());
 }
 
+// Routes the link had before, whoever added them (ifupdown's "gateway", a DHCP client gone since,
+// the administrator by hand), are replaced like our own.
+TEST_F(AdapterSystem, GatewaysOfAnyOriginAreReplaced)
+{
+    QUILLON_IN_SANDBOX();
+    Tool({"ip", "addr", "add", "10.1.0.5/24", "dev", "qa0"});
+    Tool({"ip", "route", "add", "default", "via", "10.1.0.9", "dev", "qa0", "proto", "boot"});
+    Tool({"ip", "route", "add", "default", "via", "10.1.0.8", "dev", "qa0", "metric", "5", "proto", "dhcp"});
+    Connected qa0(QStringLiteral("qa0"));
+
+    EXPECT_EQ(qa0.adapter->SetGateways({"10.1.0.1"}, QStringList{"1"}), rc::Done);
+    EXPECT_EQ(KernelDefaultRoutes("qa0"), QStringList{"10.1.0.1 metric 1"});
+
+    Tool({"ip", "route", "add", "default", "via", "10.1.0.9", "dev", "qa0", "metric", "3"});
+    EXPECT_EQ(qa0.adapter->SetGateways({}, std::nullopt), rc::Done);
+    EXPECT_TRUE(KernelDefaultRoutes("qa0").isEmpty()) << KernelDefaultRoutes("qa0").join(", ").toStdString();
+}
+
 TEST_F(AdapterSystem, SameMetricOnTwoLinksStandsSideBySide)
 {
     QUILLON_IN_SANDBOX();

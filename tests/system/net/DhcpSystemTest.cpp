@@ -85,6 +85,25 @@ TEST_F(DhcpSystem, LeaseArrivesAndStaticAgainEndsTheClient)
     EXPECT_EQ(Take(service.Connect(), "{qa0}")->DHCPEnabled(), QStringLiteral("False"));
 }
 
+// Automatic addressing clears the static gateways before it enables DHCP; on a link that already
+// holds a lease, the lease's default route must survive both, and a static one must go.
+TEST_F(DhcpSystem, AutomaticAgainOnALeasedLinkKeepsTheLeasesGateway)
+{
+    QUILLON_IN_SANDBOX();
+    DhcpPeer peer(QStringLiteral("qb0"));
+    LinuxAdapterConfigService service;
+    ASSERT_EQ(Take(service.Connect(), "{qa0}")->EnableDHCP(), rc::Done);
+    ASSERT_TRUE(WaitFor([] { return KernelDefaultRoutes("qa0") == QStringList{"10.77.0.1 metric 0"}; }))
+        << KernelDefaultRoutes("qa0").join(", ").toStdString();
+    Tool({"ip", "route", "add", "default", "via", "10.77.0.2", "dev", "qa0", "metric", "7", "proto", "static"});
+
+    auto leased = Take(service.Connect(), "{qa0}");
+    EXPECT_EQ(leased->SetGateways({}, std::nullopt), rc::Done);
+    EXPECT_EQ(leased->EnableDHCP(), rc::Done);
+    EXPECT_EQ(KernelDefaultRoutes("qa0"), QStringList{"10.77.0.1 metric 0"});
+    EXPECT_EQ(ClientsOf("qa0"), 1);
+}
+
 TEST_F(DhcpSystem, UdhcpcServesWhereDhclientIsMissing)
 {
     QUILLON_IN_SANDBOX();
