@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QAbstractItemView>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QSystemTrayIcon>
 #include <QGroupBox>
@@ -53,6 +54,12 @@ private:
     bool& loading_;
     bool before_;
 };
+
+// Focus that comes back after a menu or from another window has not moved into the control.
+bool EntersControl(const QFocusEvent& event)
+{
+    return event.reason() != Qt::PopupFocusReason && event.reason() != Qt::ActiveWindowFocusReason;
+}
 
 } // namespace
 
@@ -123,7 +130,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         || watched == txtDNSDomain;
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (!isEdit && watched != tabsSet && !loading_) {
+        if (!isEdit && watched != tabsSet && !loading_
+            && EntersControl(*static_cast<QFocusEvent*>(event))) {
             ChangesMade();
         }
         break;

@@ -42,6 +42,7 @@ class TForm1EditorTest : public QObject {
 private slots:
     void loadsFirstEntriesAndSavesThemInOrder();
     void focusOnCheckBoxMarksChangesButMousePasteDoesNot();
+    void focusComingBackToACheckBoxMarksNoChange();
     void clearingRowsMovesNextStoredEntryUp();
     void partlyFilledRowKeepsItsDots();
     void radioRulesFollowTheStoredChoice();
@@ -95,6 +96,33 @@ void TForm1EditorTest::focusOnCheckBoxMarksChangesButMousePasteDoesNot()
     ClickTab(g, 0);
     QCOMPARE(g.read("1", "chkWINS"), QStringLiteral("0"));
     QVERIFY(!g.form->HasChanges());
+}
+
+void TForm1EditorTest::focusComingBackToACheckBoxMarksNoChange()
+{
+    MainWindowFixture f("[1]\nname=One\n[Settings]\nMinimizeNotExit=0\n");
+    QVERIFY(f.show());
+    auto* wins = f.find<QCheckBox>("chkWINS");
+    wins->setFocus(Qt::TabFocusReason);
+    QVERIFY(f.form->HasChanges());
+
+    QMenu* menu = f.form->tabMenu(); // opening it saves the pending change
+    menu->popup(f.form->mapToGlobal(QPoint(20, 10)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QVERIFY(!f.form->HasChanges());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
+    QCOMPARE(QApplication::focusWidget(), wins);
+    QVERIFY(!f.form->HasChanges());
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    f.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    QCOMPARE(QApplication::focusWidget(), wins);
+    QVERIFY(!f.form->HasChanges());
 }
 
 void TForm1EditorTest::clearingRowsMovesNextStoredEntryUp()
