@@ -330,10 +330,11 @@ void TScriptsForm::tabBeforeAfterChange()
 QString TScriptsForm::StartFolder() const
 {
     const qsizetype slash = CurrentPath.lastIndexOf(QLatin1Char('/'));
-    if (slash <= 0)
+    if (slash < 0)
         return SettingsFolder();
-    // A relative folder is one below the program folder, never one below the working folder.
-    const QString folder = Resolved(CurrentPath.left(slash));
+    // A relative folder is one below the program folder, never one below the working folder;
+    // a file in the root folder keeps the slash as its folder.
+    const QString folder = Resolved(CurrentPath.left(std::max<qsizetype>(slash, 1)));
     return QFileInfo(folder).isDir() ? folder : SettingsFolder();
 }
 

@@ -67,6 +67,8 @@ private slots:
     void editorAndIconsAreMadeForTheFirstShowing();
     void openReplacesTypedText();
     void dialogsStartInTheScriptsFolder();
+    void startFolderOfAStoredPath_data();
+    void startFolderOfAStoredPath();
     void missingFileKeepsItsPathAndIsNotCreated();
     void unreadableScriptIsReportedAndTheOtherLoaded();
     void okWritesTheProfileOpenedFor();
@@ -500,6 +502,25 @@ void TScriptsFormTest::dialogsStartInTheScriptsFolder()
     // Cancelling a dialog changes nothing.
     Tabs()->setCurrentIndex(0);
     QCOMPARE(PathLabel(), QStringLiteral("sub/b.bat"));
+}
+
+void TScriptsFormTest::startFolderOfAStoredPath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("startFolder"); // "" for the program folder
+    QTest::newRow("file in the root folder") << "/b.bat" << "/";
+    QTest::newRow("folder that does not exist") << "/no/such/folder/b.bat" << "";
+    QTest::newRow("relative without folder") << "b.bat" << "";
+}
+
+void TScriptsFormTest::startFolderOfAStoredPath()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, startFolder);
+    WriteSettings(QStringLiteral("[0]\nScriptPath=%1\n").arg(path).toUtf8());
+    Show();
+    form_->bicOpenClick();
+    QCOMPARE(startFolders_, QStringList{startFolder.isEmpty() ? dir_->path() + "/" : startFolder});
 }
 
 void TScriptsFormTest::missingFileKeepsItsPathAndIsNotCreated()
