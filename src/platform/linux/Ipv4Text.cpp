@@ -52,6 +52,12 @@ QString FormatIpv4(std::uint32_t address)
         .arg(address & 0xff);
 }
 
+bool IsHostAddress(std::uint32_t address)
+{
+    const std::uint32_t firstOctet = address >> 24;
+    return firstOctet != 0 && firstOctet < 224;
+}
+
 std::optional<int> MaskToPrefix(const QString& mask)
 {
     const auto bits = ParseIpv4(mask);

@@ -30,7 +30,7 @@ ParsedInput<AddressRecord> ParseStaticAddresses(const QStringList& addresses, co
     ParsedInput<AddressRecord> parsed;
     for (qsizetype i = 0; i < addresses.size(); ++i) {
         const auto address = ParseIpv4(addresses[i]);
-        if (!address)
+        if (!address || !IsHostAddress(*address))
             return Failed<AddressRecord>(rc::InvalidIPAddress);
         const auto prefixLength = MaskToPrefix(masks[i]);
         if (!prefixLength)
@@ -48,7 +48,7 @@ ParsedInput<RouteRecord> ParseGateways(const QStringList& gateways,
     ParsedInput<RouteRecord> parsed;
     for (qsizetype i = 0; i < gateways.size(); ++i) {
         const auto gateway = ParseIpv4(gateways[i]);
-        if (!gateway)
+        if (!gateway || !IsHostAddress(*gateway))
             return Failed<RouteRecord>(rc::InvalidGateway);
         std::uint32_t metric = static_cast<std::uint32_t>(i + 1);
         if (metrics) {

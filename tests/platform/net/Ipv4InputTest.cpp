@@ -57,6 +57,11 @@ TEST(StaticInput, AddressListsAreRefusedWithTheirCode)
         {{"300.1.1.1"}, {"255.255.255.0"}, rc::InvalidIPAddress},
         {{"1.2.3"}, {"255.255.255.0"}, rc::InvalidIPAddress},
         {{""}, {"255.255.255.0"}, rc::InvalidIPAddress},
+        {{"0.0.0.0"}, {"255.255.255.0"}, rc::InvalidIPAddress},
+        {{"0.1.2.3"}, {"255.255.255.0"}, rc::InvalidIPAddress},
+        {{"224.0.0.5"}, {"255.255.255.0"}, rc::InvalidIPAddress},
+        {{"255.255.255.255"}, {"255.255.255.0"}, rc::InvalidIPAddress},
+        {{"1.0.0.1", "223.255.255.254"}, {"255.255.255.0", "255.255.255.0"}, rc::Done},
         {{"10.0.0.5", "10.0.0.6"}, {"255.255.255.0", "255.0.255.0"}, rc::InvalidSubnetMask},
         {{"10.0.0.5"}, {""}, rc::InvalidSubnetMask},
         {{"10.0.0.5", "10.0.0.6"}, {"255.255.255.0"}, rc::InvalidParameter},
@@ -93,6 +98,8 @@ TEST(StaticInput, GatewaysGetTheirMetricsOrOneTwoThree)
     EXPECT_EQ(ParseGateways({}, std::nullopt).result, rc::Done);
     EXPECT_EQ(ParseGateways({"10.0.0.256"}, QStringList{"1"}).result, rc::InvalidGateway);
     EXPECT_EQ(ParseGateways({""}, std::nullopt).result, rc::InvalidGateway);
+    for (const char* notAHost : {"0.0.0.0", "224.0.0.1", "255.255.255.255"})
+        EXPECT_EQ(ParseGateways({notAHost}, std::nullopt).result, rc::InvalidGateway) << notAHost;
     EXPECT_EQ(ParseGateways({"10.0.0.1"}, QStringList{"1", "2"}).result, rc::InvalidParameter);
     EXPECT_EQ(ParseGateways({"10.0.0.1"}, QStringList{"one"}).result, rc::InvalidParameter);
 }
