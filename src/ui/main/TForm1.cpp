@@ -41,6 +41,10 @@ constexpr int kPanelLeft = kPageWidth + 4;
 constexpr int kPanelButtonWidth = kClientWidth - kPanelLeft - 4;
 constexpr int kRowLeft = 112;
 constexpr int kSmallButton = 20;
+constexpr int kGroupWidth = 234;
+constexpr int kRadioLeft = 6;
+constexpr int kCaptionButtonLeft = 188;
+constexpr int kCaptionButtonHeight = 16;
 
 template <typename Widget, typename... Args>
 Widget* Named(const char* name, Args&&... args)
@@ -67,6 +71,22 @@ QToolButton* SmallButton(const char* name, const QString& caption, QWidget* pare
     button->setFocusPolicy(Qt::NoFocus);
     button->setGeometry(QRect(position, QSize(kSmallButton, 18)));
     return button;
+}
+
+// The Get and favourite buttons sit at the right end of their group's caption line, on the
+// window colour over the frame, so the radio buttons below have the group's whole width.
+QToolButton* CaptionLineButton(const char* name, const QString& caption, QWidget* group, int slot)
+{
+    QToolButton* button = SmallButton(name, caption, group, {kCaptionButtonLeft + kSmallButton * slot, 0});
+    button->resize(kSmallButton, kCaptionButtonHeight);
+    button->setAutoFillBackground(true);
+    return button;
+}
+
+// The two radio buttons of a group, one above the other, as wide as the group lets them be.
+QRect RadioRow(int row)
+{
+    return {kRadioLeft, 16 + 17 * row, kGroupWidth - kRadioLeft - 4, 17};
 }
 
 QCheckBox* GroupCheckBox(const char* name, QWidget* parent, const QPoint& position)
@@ -147,7 +167,7 @@ QWidget* TForm1::BuildPage(QWidget* parent)
 void TForm1::BuildIpGroup(QWidget* page)
 {
     gbIP = Named<QGroupBox>("gbIP", page);
-    gbIP->setGeometry(4, 30, 234, 120);
+    gbIP->setGeometry(4, 30, kGroupWidth, 120);
     lblIP = FieldLabel("lblIP", gbIP, {10, 53, 100, 16});
     lblSub = FieldLabel("lblSub", gbIP, {10, 75, 100, 16});
     lblGate = FieldLabel("lblGate", gbIP, {10, 97, 100, 16});
@@ -159,19 +179,19 @@ void TForm1::BuildIpGroup(QWidget* page)
     rowGate->move(kRowLeft, 96);
     rowGate->field(3)->setLastOfGroup(true);
     radautoip = Named<QRadioButton>("radautoip", gbIP);
-    radautoip->setGeometry(10, 16, 176, 17);
+    radautoip->setGeometry(RadioRow(0));
     radsetip = Named<QRadioButton>("radsetip", gbIP);
-    radsetip->setGeometry(10, 33, 176, 17);
+    radsetip->setGeometry(RadioRow(1));
     chkIP = GroupCheckBox("chkIP", gbIP, {0, 0});
     btnMoreIP = SmallButton("btnMoreIP", QStringLiteral("+"), gbIP, {208, 52});
-    btnGetIP = SmallButton("btnGetIP", QStringLiteral("\u21BB"), gbIP, {188, 14});
-    btnFavIP = SmallButton("btnFavIP", QStringLiteral("\u2605"), gbIP, {208, 14});
+    btnGetIP = CaptionLineButton("btnGetIP", QStringLiteral("\u21BB"), gbIP, 0);
+    btnFavIP = CaptionLineButton("btnFavIP", QStringLiteral("\u2605"), gbIP, 1);
 }
 
 void TForm1::BuildDnsGroup(QWidget* page)
 {
     gbDNS = Named<QGroupBox>("gbDNS", page);
-    gbDNS->setGeometry(4, 152, 234, 98);
+    gbDNS->setGeometry(4, 152, kGroupWidth, 98);
     lblDNSP = FieldLabel("lblDNSP", gbDNS, {10, 53, 100, 16});
     lblDNSA = FieldLabel("lblDNSA", gbDNS, {10, 75, 100, 16});
     rowDNSP = new OctetRowBox(QStringLiteral("lblDNSP"), TeditL::Mode::MainWindow, gbDNS);
@@ -180,19 +200,19 @@ void TForm1::BuildDnsGroup(QWidget* page)
     rowDNSA->move(kRowLeft, 74);
     rowDNSA->field(3)->setLastOfGroup(true);
     radautodns = Named<QRadioButton>("radautodns", gbDNS);
-    radautodns->setGeometry(10, 16, 176, 17);
+    radautodns->setGeometry(RadioRow(0));
     radsetdns = Named<QRadioButton>("radsetdns", gbDNS);
-    radsetdns->setGeometry(10, 33, 176, 17);
+    radsetdns->setGeometry(RadioRow(1));
     chkDNS = GroupCheckBox("chkDNS", gbDNS, {0, 0});
     btnMoreDNS = SmallButton("btnMoreDNS", QStringLiteral("+"), gbDNS, {208, 52});
-    btnGetDNS = SmallButton("btnGetDNS", QStringLiteral("\u21BB"), gbDNS, {188, 14});
-    btnFavDNS = SmallButton("btnFavDNS", QStringLiteral("\u2605"), gbDNS, {208, 14});
+    btnGetDNS = CaptionLineButton("btnGetDNS", QStringLiteral("\u21BB"), gbDNS, 0);
+    btnFavDNS = CaptionLineButton("btnFavDNS", QStringLiteral("\u2605"), gbDNS, 1);
 }
 
 void TForm1::BuildAdditionalGroup(QWidget* page)
 {
     gbReboot = Named<QGroupBox>("gbReboot", page);
-    gbReboot->setGeometry(242, 30, 234, 118);
+    gbReboot->setGeometry(242, 30, kGroupWidth, 118);
     const auto rowTop = [](int row) { return 15 + 17 * row; };
     const auto addRow = [&](int row, const char* checkName, const char* labelName) {
         auto* check = GroupCheckBox(checkName, gbReboot, {6, rowTop(row) + 1});

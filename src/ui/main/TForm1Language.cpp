@@ -2,6 +2,7 @@
 
 #include "lang/LangText.h"
 #include "ui/main/DropDownBox.h"
+#include "ui/main/ShrinkToFit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -47,9 +48,13 @@ void TForm1::ApplyLanguage(int base)
     radsetip->setText(LangText(21));
     radautodns->setText(LangText(22));
     radsetdns->setText(LangText(23));
+    for (QRadioButton* radio : {radautoip, radsetip, radautodns, radsetdns}) {
+        ShrinkToFit(*radio);
+    }
     const auto label = [](QLabel* target, int caption, int hint) {
         target->setText(LangText(caption));
         target->setToolTip(LangText(hint));
+        ShrinkToFit(*target);
     };
     label(lblIP, 40, 83);
     label(lblSub, 41, 83);

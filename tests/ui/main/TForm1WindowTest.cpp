@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -55,6 +57,8 @@ private slots:
     void startupReadsPlaceTabLanguageAndCreatesSections();
     void unknownLanguageKeepsInitialCaptions();
     void germanLanguageRetextsTheWindow();
+    void captionsFitTheirControls_data();
+    void captionsFitTheirControls();
 };
 
 void TForm1WindowTest::trayMenuListsProfilesForTheTray_data()
@@ -285,6 +289,40 @@ void TForm1WindowTest::germanLanguageRetextsTheWindow()
     f.form->ApplyLanguage(1000);
     QCOMPARE(f.find<QPushButton>("btnActivate")->text(), QStringLiteral("Activate"));
     QCOMPARE(quillon::CurrentLanguageBase(), 1000);
+}
+
+void TForm1WindowTest::captionsFitTheirControls_data()
+{
+    QTest::addColumn<int>("base");
+    QTest::newRow("English") << 1000;
+    QTest::newRow("German") << 0;
+}
+
+void TForm1WindowTest::captionsFitTheirControls()
+{
+    QFETCH(int, base);
+    MainWindowFixture f("[Settings]\nLanguage=fr\n");
+    f.form->ApplyLanguage(base); // after longer French captions, so shrinking is undone
+    const QList<const char*> controls = {"radautoip", "radsetip", "radautodns", "radsetdns",
+                                         "lblIP", "lblSub", "lblGate", "lblDNSP", "lblDNSA",
+                                         "lblComputerName", "lblWorkgroup", "lblDNSDomain",
+                                         "lblPrinter", "lblScript", "lblWINS"};
+    for (const char* name : controls) {
+        const QWidget* control = f.find<QWidget>(name);
+        QVERIFY2(control->sizeHint().width() <= control->width(), name);
+        QVERIFY2(control->font().pointSizeF() >= 6.0, name);
+    }
+    const QWidget* shortCaption = f.find<QRadioButton>("radsetip");
+    QCOMPARE(shortCaption->font().pointSizeF(), f.form->font().pointSizeF());
+    const QList<QStringList> groups = {{"radautoip", "btnGetIP", "btnFavIP"},
+                                       {"radautodns", "btnGetDNS", "btnFavDNS"}};
+    for (const QStringList& group : groups) {
+        const QRect radio = f.form->findChild<QRadioButton*>(group[0])->geometry();
+        for (const QString& button : group.mid(1)) {
+            QVERIFY2(!f.form->findChild<QToolButton*>(button)->geometry().intersects(radio),
+                     qPrintable(button));
+        }
+    }
 }
 
 QTEST_MAIN(TForm1WindowTest)
