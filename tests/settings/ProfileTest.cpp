@@ -218,6 +218,55 @@ TEST_F(ProfileTest, MigrationOfEmptyOctetsGivesEmptyLists)
     EXPECT_EQ(FileBytes(untouched), "[1]\nname=New\nIPList=1.1.1.1:255.0.0.0|\n");
 }
 
+// Old files kept one octet a key; each case is section "1" of such a file and the four lists
+// it turns into.
+struct LegacyCase {
+    const char* name;
+    QByteArray keys;
+    QString ipList, gatewayList, dnsList, winsList;
+};
+
+class LegacyMigrationTest : public ProfileTest, public ::testing::WithParamInterface<LegacyCase> {};
+
+TEST_P(LegacyMigrationTest, BuildsTheListsAndRemovesEveryOldKey)
+{
+    const LegacyCase& c = GetParam();
+    const QString path = settingsWith("[1]\nname=Old\nIP1=\n" + c.keys);
+    {
+        IniFile ini(path);
+        MigrateLegacyKeys(ini);
+    }
+    const IniFile ini(path);
+    EXPECT_EQ(ini.readString("1", "IPList", "absent"), c.ipList);
+    EXPECT_EQ(ini.readString("1", "GatewayList", "absent"), c.gatewayList);
+    EXPECT_EQ(ini.readString("1", "DNSList", "absent"), c.dnsList);
+    EXPECT_EQ(ini.readString("1", "WINSList", "absent"), c.winsList);
+    EXPECT_EQ(ini.sectionKeys("1"), QStringList({"name", "IPList", "GatewayList", "DNSList", "WINSList"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProfileTest, LegacyMigrationTest,
+    ::testing::Values(
+        // An empty 2IP still counts: the row is no longer exactly the empty one.
+        LegacyCase{"EmptySecondAddressKeepsTheRows", "2IP=\n", "...:...|:|", "", "", ""},
+        LegacyCase{"SecondAddressWithoutFirst", "2IP=10.0.0.5\n2Sub=255.0.0.0\n",
+                   "...:...|10.0.0.5:255.0.0.0|", "", "", ""},
+        LegacyCase{"ThirdAddressWithoutSecond", "3IP=10.0.0.6\n3Sub=255.0.0.0\n",
+                   "...:...|10.0.0.6:255.0.0.0|", "", "", ""},
+        LegacyCase{"AlternateDnsFollowsAnEmptyPreferred", "DNSA1=8\nDNSA2=8\nDNSA3=4\nDNSA4=4\n", "", "",
+                   "...|8.8.4.4|", ""},
+        // Only the first octet decides whether the alternate server was set.
+        LegacyCase{"AlternateDnsWithoutItsFirstOctetIsDropped", "DNSP1=1\nDNSP2=1\nDNSP3=1\nDNSP4=1\nDNSA2=8\n", "",
+                   "", "1.1.1.1|", ""},
+        LegacyCase{"FourthDnsWithoutThird", "DNS4=9.9.9.9\n", "", "", "...|9.9.9.9|", ""},
+        LegacyCase{"AllFourDnsServers",
+                   "DNSP1=1\nDNSP2=1\nDNSP3=1\nDNSP4=1\nDNSA1=8\nDNSA2=8\nDNSA3=8\nDNSA4=8\nDNS3=9.9.9.9\n"
+                   "DNS4=4.4.4.4\n",
+                   "", "", "1.1.1.1|8.8.8.8|9.9.9.9|4.4.4.4|", ""},
+        LegacyCase{"PartlyFilledRowsStayAsTyped", "IP2=168\nGate4=1\nWINS1=10\n", ".168..:...|", "...1|", "",
+                   "10...|"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ProfileTest, TrayHintNamesTheLastActiveProfile)
 {
     EXPECT_EQ(TrayHintText(IniFile(settingsWith("[Settings]\nLastActive=2\n[2]\nname=Home\n"))), "Quillon \n\rHome");
