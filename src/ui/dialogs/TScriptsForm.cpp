@@ -19,6 +19,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <Qsci/qsciscintilla.h>
+#include <algorithm>
 
 namespace quillon {
 
@@ -268,11 +269,12 @@ void TScriptsForm::ReadInto(Script& script)
 {
     script.text.clear();
     script.encoding = ScriptEncoding::EightBit;
-    script.unreadable = true;
+    script.keptAsIs = true;
     const ScriptText read = ReadScriptFile(Resolved(script.path));
     script.text = read.lines;
     script.encoding = read.encoding;
-    script.unreadable = false;
+    script.keptAsIs = std::any_of(read.lines.cbegin(), read.lines.cend(),
+                                  [](const QString& line) { return line.contains(QChar(0)); });
 }
 
 void TScriptsForm::tabChanged(int index)
@@ -316,13 +318,15 @@ void TScriptsForm::tabBeforeAfterChange()
     QsciScintilla& editor = Editor();
     editor.clear();
     CurrentPath = script.path;
-    editor.setText(script.text.join(QStringLiteral("\r\n")));
+    // The editor would end the text at a zero character; it shows as the sign for one.
+    editor.setText(script.text.join(QStringLiteral("\r\n")).replace(QChar(0), QChar(0x2400)));
     // Undo must not bring back the text of the other tab or of the file shown before.
     editor.SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
     lblSecToWait->setText(LangText(shownTab_ == 1 ? 407 : 406));
     txtSecToWait->setText(QString::number(script.delay));
     lblScriptPath->setText(CurrentPath);
     editor.setEnabled(!CurrentPath.isEmpty());
+    editor.setReadOnly(script.keptAsIs);
     if (const std::optional<ScriptHighlighter> highlighter = HighlighterForPath(CurrentPath))
         UseHighlighter(*highlighter);
 }
@@ -373,7 +377,7 @@ void TScriptsForm::bicClearClick()
     script.path.clear();
     script.text.clear();
     script.encoding = ScriptEncoding::EightBit;
-    script.unreadable = false;
+    script.keptAsIs = false;
     CurrentPath.clear();
     tabBeforeAfterChange();
 }
@@ -398,7 +402,7 @@ void TScriptsForm::btnSaveClick()
 
 void TScriptsForm::WriteBack(const Script& script) const
 {
-    if (script.path.isEmpty() || script.unreadable)
+    if (script.path.isEmpty() || script.keptAsIs)
         return;
     const QString file = Resolved(script.path);
     // A script that was deleted meanwhile is not brought back.

@@ -73,8 +73,9 @@ private:
         QStringList text;
         int delay = 0;
         ScriptEncoding encoding = ScriptEncoding::EightBit;
-        // The file could not be read, so OK must not overwrite it with an empty text.
-        bool unreadable = false;
+        // OK leaves the file as it is and its text is only shown: it could not be read, or it
+        // holds a zero byte (a program rather than a script), which the editor cannot carry.
+        bool keptAsIs = false;
     };
 
     void BuildWindow();

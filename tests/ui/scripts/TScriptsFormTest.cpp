@@ -71,6 +71,7 @@ private slots:
     void startFolderOfAStoredPath();
     void missingFileKeepsItsPathAndIsNotCreated();
     void unreadableScriptIsReportedAndTheOtherLoaded();
+    void fileWithAZeroByteIsOnlyShownAndKept();
     void okWritesTheProfileOpenedFor();
     void unwritableSettingsWriteNoScript();
     void fileErrorsNameTheFile();
@@ -556,6 +557,28 @@ void TScriptsFormTest::unreadableScriptIsReportedAndTheOtherLoaded()
     form_->btnSaveClick();
     QCOMPARE(Stored("ScriptPath"), QStringLiteral("folder.bat"));
     QVERIFY(QFileInfo(Program("folder.bat")).isDir());
+}
+
+void TScriptsFormTest::fileWithAZeroByteIsOnlyShownAndKept()
+{
+    // A program chosen as the script: the editor cannot carry its zero bytes.
+    const QByteArray program("\x7F" "ELF\0\x01\r\nrest\n", 13);
+    WriteBytes(Program("run"), program);
+    WriteSettings("[0]\nScriptPath=run\n");
+    Show();
+    QCOMPARE(Editor()->lines(), 2);
+    QVERIFY(Editor()->text().contains(QStringLiteral("ELF\u2400\u0001")));
+    QVERIFY(Editor()->isReadOnly());
+    Pause()->setText(QStringLiteral("7"));
+    form_->btnSaveClick();
+    QCOMPARE(ReadBytes(Program("run")), program);
+    QCOMPARE(Stored("ScriptDelayBefore"), QStringLiteral("7"));
+    // Another file on the same tab is edited as usual.
+    WriteBytes(Program("b.bat"), "echo");
+    choice_ = Program("b.bat");
+    Show();
+    form_->bicOpenClick();
+    QVERIFY(!Editor()->isReadOnly());
 }
 
 void TScriptsFormTest::okWritesTheProfileOpenedFor()
