@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QToolButton>
@@ -197,7 +198,17 @@ void TForm1::tabsSetChanging()
 
 void TForm1::tabsSetChange(int index)
 {
-    Reported(this, [&] { tabsSetChanging(); });
+    bool saved = false;
+    Reported(this, [&] {
+        tabsSetChanging();
+        saved = true;
+    });
+    if (!saved) {
+        // The edits exist only in the controls: staying on their tab keeps them for the next save.
+        const QSignalBlocker quiet(tabsSet);
+        tabsSet->setCurrentIndex(shownTab_);
+        return;
+    }
     shownTab_ = index;
     Reported(this, [&] { tabsSetChanges(); });
     tabsSet->setFocus();

@@ -43,6 +43,7 @@ private slots:
     void loadsFirstEntriesAndSavesThemInOrder();
     void focusOnCheckBoxMarksChangesButMousePasteDoesNot();
     void focusComingBackToACheckBoxMarksNoChange();
+    void failedSaveKeepsTheTabAndItsEdits();
     void clearingRowsMovesNextStoredEntryUp();
     void partlyFilledRowKeepsItsDots();
     void radioRulesFollowTheStoredChoice();
@@ -123,6 +124,33 @@ void TForm1EditorTest::focusComingBackToACheckBoxMarksNoChange()
     QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
     QCOMPARE(QApplication::focusWidget(), wins);
     QVERIFY(!f.form->HasChanges());
+}
+
+void TForm1EditorTest::failedSaveKeepsTheTabAndItsEdits()
+{
+    MainWindowFixture f("[1]\nname=One\n[2]\nname=Two\n[Settings]\nMinimizeNotExit=0\n");
+    QVERIFY(f.show());
+    auto* name = f.find<QLineEdit>("txtComputerName");
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClicks(name, QStringLiteral("pc9"));
+    // settings.ini now lies under a plain file: it cannot be written.
+    QFile blocker(f.dir.filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("QUILLON_SETTINGS", f.dir.filePath(QStringLiteral("blocker/settings.ini")).toUtf8());
+    QString report;
+    CaptureNextMessage(&report);
+    ClickTab(f, 2);
+    QVERIFY(!report.isEmpty());
+    QCOMPARE(f.find<QTabBar>("tabsSet")->currentIndex(), 1);
+    QCOMPARE(f.form->CurrentProfile(), 1);
+    QCOMPARE(name->text(), QStringLiteral("pc9"));
+    QVERIFY(f.form->HasChanges());
+
+    qputenv("QUILLON_SETTINGS", f.path.toUtf8());
+    ClickTab(f, 2);
+    QCOMPARE(f.read("1", "ComputerName"), QStringLiteral("pc9"));
+    QCOMPARE(f.form->CurrentProfile(), 2);
 }
 
 void TForm1EditorTest::clearingRowsMovesNextStoredEntryUp()
