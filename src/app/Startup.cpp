@@ -58,6 +58,8 @@ int Startup::Run()
 
     windows_ = CreateWindows(commandLine_.mode, TheActivationState(), *platform_);
     ReactToSecondStarts();
+    if (!windows_.mainWindow->StartupWriteError().isEmpty())
+        app_.ReportError(windows_.mainWindow->StartupWriteError());
     windows_.mainWindow->ShowForStartMode(commandLine_.mode);
     if (activating)
         StartCommandLineActivation();

@@ -41,6 +41,14 @@ void QuillonWorld::WriteSettings(const QByteArray& contents) const
     WriteFile(dir_.filePath("settings.ini"), contents);
 }
 
+void QuillonWorld::MakeSettingsUnwritable() const
+{
+    // A folder where settings.ini belongs: it reads as empty and no write can replace it,
+    // whoever runs the test (file modes do not bind root).
+    QFile::remove(dir_.filePath("settings.ini"));
+    QDir(dir_.path()).mkdir("settings.ini");
+}
+
 QByteArray QuillonWorld::Settings() const
 {
     return ReadFile(dir_.filePath("settings.ini"));

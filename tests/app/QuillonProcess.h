@@ -15,6 +15,7 @@ public:
     QuillonWorld();
 
     void WriteSettings(const QByteArray& contents) const;
+    void MakeSettingsUnwritable() const;
     QByteArray Settings() const;
     // The calls of the simulated machine that changed something.
     QJsonArray MachineCalls() const;

@@ -65,6 +65,20 @@ TEST_F(SingleInstanceTest, KilledFirstInstanceDoesNotBlockTheNextStart)
     EXPECT_FALSE(world.MachineCalls().isEmpty());
 }
 
+TEST_F(SingleInstanceTest, UnwritableSettingsAreReportedAndTheProgramStillStarts)
+{
+    world.MakeSettingsUnwritable();
+
+    auto first = StartFirst();
+
+    EXPECT_EQ(world.Run({}).exitCode, 0);
+    EXPECT_TRUE(WaitForOutput(*first, kTurnedAway, kStartMs)) << "the first did not keep running";
+    EXPECT_EQ(first->state(), QProcess::Running);
+    EXPECT_TRUE(first->readAllStandardError().contains("Unable to write to"))
+        << "the failed start-up write was not reported";
+    Stop(*first);
+}
+
 TEST_F(SingleInstanceTest, UpperCaseAStartsNormallyAndAppliesNothing)
 {
     auto normal = StartFirst();

@@ -327,7 +327,7 @@ void TForm1::ApplyTexts()
 void TForm1::ReadStartupSettings()
 {
     IniFile ini(SettingsPath());
-    MigrateLegacyKeys(ini);
+    KeepStartupWriteError([&] { MigrateLegacyKeys(ini); });
     TNA_->setToolTip(TrayHintText(ini));
     const QString language = ini.readString(kSettingsSection, QStringLiteral("Language"),
                                             QStringLiteral("en"));
@@ -343,7 +343,19 @@ void TForm1::ReadStartupSettings()
         const QSignalBlocker quiet(tabsSet); // the first load happens when the window shows
         tabsSet->setCurrentIndex(shownTab_);
     }
-    CreateMissingSections(ini);
+    KeepStartupWriteError([&] { CreateMissingSections(ini); });
+}
+
+void TForm1::KeepStartupWriteError(const std::function<void()>& write)
+{
+    // An unwritable settings.ini must not keep the program from starting: the window works
+    // with the defaults, and start-up reports the failure once the windows exist.
+    try {
+        write();
+    } catch (const IniWriteError& error) {
+        if (startupWriteError_.isEmpty())
+            startupWriteError_ = QString::fromUtf8(error.what());
+    }
 }
 
 } // namespace quillon

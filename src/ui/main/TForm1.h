@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -61,6 +63,8 @@ public:
     void SaveSettings(const QString& section);
     void ChangesMade();
     bool HasChanges() const { return changes_; }
+    // The error of a start-up write that failed (legacy keys, missing sections), "" when none.
+    const QString& StartupWriteError() const { return startupWriteError_; }
     // A side window stored `section`: when it is the shown profile, load it again and take the
     // focus to the tabs. Another profile is left alone so the shown one keeps its edits.
     void SideWindowStored(const QString& section);
@@ -148,6 +152,7 @@ private:
     void WatchChangeTriggers();
     void ApplyTexts();
     void ReadStartupSettings();
+    void KeepStartupWriteError(const std::function<void()>& write);
 
     // Loading and saving.
     ShownProfile CollectShownProfile() const;
@@ -184,6 +189,7 @@ private:
     bool loading_ = false;
     bool ending_ = false;
     int shownTab_ = 0;
+    QString startupWriteError_;
 
     QTabBar* tabsSet = nullptr;
     DropDownBox* cboxZeilen = nullptr;
