@@ -1,10 +1,9 @@
 #include "settings/CredentialCipher.h"
 
 #include "settings/CredentialPassphrase.h"
+#include "settings/CryptoLibrary.h"
 #include "settings/HexDigit.h"
 #include "settings/Rc4.h"
-
-#include <openssl/evp.h>
 
 #include <cstring>
 #include <stdexcept>
@@ -24,10 +23,11 @@ QByteArray Rc4(QByteArray data, const QByteArray& key)
 
 QByteArray CredentialKey()
 {
+    const CryptoLibrary& crypto = CryptoLibrary::System();
     const char* passphrase = QUILLON_CREDENTIAL_PASSPHRASE;
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(passphrase, std::strlen(passphrase), digest, &length, EVP_md5(), nullptr) != 1)
+    if (crypto.digest(passphrase, std::strlen(passphrase), digest, &length, crypto.md5(), nullptr) != 1)
         throw std::runtime_error("MD5 is not available");
     return QByteArray(reinterpret_cast<const char*>(digest), length).toHex();
 }

@@ -1,6 +1,6 @@
 #include "settings/Rc4.h"
 
-#include <openssl/crypto.h>
+#include <string.h>
 
 #include <stdexcept>
 #include <utility>
@@ -13,7 +13,8 @@ namespace {
 class StateWipe {
 public:
     explicit StateWipe(Rc4State& state) : state_(state) {}
-    ~StateWipe() { OPENSSL_cleanse(&state_, sizeof state_); }
+    // explicit_bzero, unlike memset, is not dropped as a dead store before the state goes out of scope.
+    ~StateWipe() { explicit_bzero(&state_, sizeof state_); }
     StateWipe(const StateWipe&) = delete;
     StateWipe& operator=(const StateWipe&) = delete;
 
