@@ -27,6 +27,9 @@
 #include <QSystemTrayIcon>
 #include <QToolButton>
 
+#include <initializer_list>
+#include <iterator>
+
 namespace quillon {
 
 namespace {
@@ -47,14 +50,14 @@ constexpr int kCaptionButtonLeft = 188;
 constexpr int kCaptionButtonHeight = 16;
 
 template <typename Widget, typename... Args>
-Widget* Named(const char* name, Args&&... args)
+Widget* Named(const QString& name, Args&&... args)
 {
     auto* widget = new Widget(std::forward<Args>(args)...);
-    widget->setObjectName(QLatin1String(name));
+    widget->setObjectName(name);
     return widget;
 }
 
-QLabel* FieldLabel(const char* name, QWidget* parent, const QRect& geometry)
+QLabel* FieldLabel(const QString& name, QWidget* parent, const QRect& geometry)
 {
     auto* label = Named<QLabel>(name, parent);
     label->setTextFormat(Qt::PlainText);
@@ -62,7 +65,7 @@ QLabel* FieldLabel(const char* name, QWidget* parent, const QRect& geometry)
     return label;
 }
 
-QToolButton* SmallButton(const char* name, const QString& caption, QWidget* parent,
+QToolButton* SmallButton(const QString& name, const QString& caption, QWidget* parent,
                          const QPoint& position)
 {
     auto* button = Named<QToolButton>(name, parent);
@@ -75,7 +78,7 @@ QToolButton* SmallButton(const char* name, const QString& caption, QWidget* pare
 
 // The Get and favourite buttons sit at the right end of their group's caption line, on the
 // window colour over the frame, so the radio buttons below have the group's whole width.
-QToolButton* CaptionLineButton(const char* name, const QString& caption, QWidget* group, int slot)
+QToolButton* CaptionLineButton(const QString& name, const QString& caption, QWidget* group, int slot)
 {
     QToolButton* button = SmallButton(name, caption, group, {kCaptionButtonLeft + kSmallButton * slot, 0});
     button->resize(kSmallButton, kCaptionButtonHeight);
@@ -89,11 +92,58 @@ QRect RadioRow(int row)
     return {kRadioLeft, 16 + 17 * row, kGroupWidth - kRadioLeft - 4, 17};
 }
 
-QCheckBox* GroupCheckBox(const char* name, QWidget* parent, const QPoint& position)
+QCheckBox* GroupCheckBox(const QString& name, QWidget* parent, const QPoint& position)
 {
     auto* box = Named<QCheckBox>(name, parent);
     box->setGeometry(QRect(position, QSize(14, 14)));
     return box;
+}
+
+// One octet row of an address group, with the label that names it.
+struct AddressRow {
+    const char* labelName;
+    QLabel*& label;
+    OctetRowBox*& row;
+};
+
+struct AddressGroupControls {
+    QGroupBox*& box;
+    QRadioButton*& automatic;
+    QRadioButton*& manual;
+    QCheckBox*& check;
+    QToolButton*& more;
+    QToolButton*& get;
+    QToolButton*& favourite;
+};
+
+// The IP and DNS groups share one shape; their controls are named after the group's kind
+// (gbIP, radautoip, btnGetDNS ..), and each octet row after its label.
+void BuildAddressGroup(QWidget* page, const QString& kind, int top, int height,
+                       std::initializer_list<AddressRow> rows, const AddressGroupControls& controls)
+{
+    QGroupBox* box = Named<QGroupBox>(QStringLiteral("gb") + kind, page);
+    controls.box = box;
+    box->setGeometry(4, top, kGroupWidth, height);
+    const auto rowTop = [](int line) { return 52 + 22 * line; };
+    int line = 0;
+    for (const AddressRow& row : rows) {
+        row.label = FieldLabel(QLatin1String(row.labelName), box, {10, rowTop(line++) + 1, 100, 16});
+    }
+    line = 0;
+    for (const AddressRow& row : rows) {
+        row.row = new OctetRowBox(QLatin1String(row.labelName), TeditL::Mode::MainWindow, box);
+        row.row->move(kRowLeft, rowTop(line++));
+    }
+    std::prev(rows.end())->row->field(3)->setLastOfGroup(true);
+    const QString lowerKind = kind.toLower();
+    controls.automatic = Named<QRadioButton>(QStringLiteral("radauto") + lowerKind, box);
+    controls.automatic->setGeometry(RadioRow(0));
+    controls.manual = Named<QRadioButton>(QStringLiteral("radset") + lowerKind, box);
+    controls.manual->setGeometry(RadioRow(1));
+    controls.check = GroupCheckBox(QStringLiteral("chk") + kind, box, {0, 0});
+    controls.more = SmallButton(QStringLiteral("btnMore") + kind, QStringLiteral("+"), box, {208, 52});
+    controls.get = CaptionLineButton(QStringLiteral("btnGet") + kind, QStringLiteral("\u21BB"), box, 0);
+    controls.favourite = CaptionLineButton(QStringLiteral("btnFav") + kind, QStringLiteral("\u2605"), box, 1);
 }
 
 } // namespace
@@ -155,58 +205,17 @@ QWidget* TForm1::BuildPage(QWidget* parent)
     cboxZeilen->setGeometry(6, 6, 400, 21);
     btnZeilenRefresh = Named<QPushButton>("btnZeilenRefresh", page);
     btnZeilenRefresh->setGeometry(410, 5, 64, 23);
-    BuildIpGroup(page);
-    BuildDnsGroup(page);
+    BuildAddressGroup(page, QStringLiteral("IP"), 30, 120,
+                      {{"lblIP", lblIP, rowIP}, {"lblSub", lblSub, rowSub}, {"lblGate", lblGate, rowGate}},
+                      {gbIP, radautoip, radsetip, chkIP, btnMoreIP, btnGetIP, btnFavIP});
+    BuildAddressGroup(page, QStringLiteral("DNS"), 152, 98,
+                      {{"lblDNSP", lblDNSP, rowDNSP}, {"lblDNSA", lblDNSA, rowDNSA}},
+                      {gbDNS, radautodns, radsetdns, chkDNS, btnMoreDNS, btnGetDNS, btnFavDNS});
     BuildAdditionalGroup(page);
     imgQLNLogo = Named<QLabel>("imgQLNLogo", page);
     imgQLNLogo->setPixmap(CompiledPng(QStringLiteral(":/quillon/logo.png")));
     imgQLNLogo->setGeometry(309, 150, 100, 100);
     return page;
-}
-
-void TForm1::BuildIpGroup(QWidget* page)
-{
-    gbIP = Named<QGroupBox>("gbIP", page);
-    gbIP->setGeometry(4, 30, kGroupWidth, 120);
-    lblIP = FieldLabel("lblIP", gbIP, {10, 53, 100, 16});
-    lblSub = FieldLabel("lblSub", gbIP, {10, 75, 100, 16});
-    lblGate = FieldLabel("lblGate", gbIP, {10, 97, 100, 16});
-    rowIP = new OctetRowBox(QStringLiteral("lblIP"), TeditL::Mode::MainWindow, gbIP);
-    rowIP->move(kRowLeft, 52);
-    rowSub = new OctetRowBox(QStringLiteral("lblSub"), TeditL::Mode::MainWindow, gbIP);
-    rowSub->move(kRowLeft, 74);
-    rowGate = new OctetRowBox(QStringLiteral("lblGate"), TeditL::Mode::MainWindow, gbIP);
-    rowGate->move(kRowLeft, 96);
-    rowGate->field(3)->setLastOfGroup(true);
-    radautoip = Named<QRadioButton>("radautoip", gbIP);
-    radautoip->setGeometry(RadioRow(0));
-    radsetip = Named<QRadioButton>("radsetip", gbIP);
-    radsetip->setGeometry(RadioRow(1));
-    chkIP = GroupCheckBox("chkIP", gbIP, {0, 0});
-    btnMoreIP = SmallButton("btnMoreIP", QStringLiteral("+"), gbIP, {208, 52});
-    btnGetIP = CaptionLineButton("btnGetIP", QStringLiteral("\u21BB"), gbIP, 0);
-    btnFavIP = CaptionLineButton("btnFavIP", QStringLiteral("\u2605"), gbIP, 1);
-}
-
-void TForm1::BuildDnsGroup(QWidget* page)
-{
-    gbDNS = Named<QGroupBox>("gbDNS", page);
-    gbDNS->setGeometry(4, 152, kGroupWidth, 98);
-    lblDNSP = FieldLabel("lblDNSP", gbDNS, {10, 53, 100, 16});
-    lblDNSA = FieldLabel("lblDNSA", gbDNS, {10, 75, 100, 16});
-    rowDNSP = new OctetRowBox(QStringLiteral("lblDNSP"), TeditL::Mode::MainWindow, gbDNS);
-    rowDNSP->move(kRowLeft, 52);
-    rowDNSA = new OctetRowBox(QStringLiteral("lblDNSA"), TeditL::Mode::MainWindow, gbDNS);
-    rowDNSA->move(kRowLeft, 74);
-    rowDNSA->field(3)->setLastOfGroup(true);
-    radautodns = Named<QRadioButton>("radautodns", gbDNS);
-    radautodns->setGeometry(RadioRow(0));
-    radsetdns = Named<QRadioButton>("radsetdns", gbDNS);
-    radsetdns->setGeometry(RadioRow(1));
-    chkDNS = GroupCheckBox("chkDNS", gbDNS, {0, 0});
-    btnMoreDNS = SmallButton("btnMoreDNS", QStringLiteral("+"), gbDNS, {208, 52});
-    btnGetDNS = CaptionLineButton("btnGetDNS", QStringLiteral("\u21BB"), gbDNS, 0);
-    btnFavDNS = CaptionLineButton("btnFavDNS", QStringLiteral("\u2605"), gbDNS, 1);
 }
 
 void TForm1::BuildAdditionalGroup(QWidget* page)

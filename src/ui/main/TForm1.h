@@ -141,8 +141,6 @@ private:
     // Building the window.
     void BuildWindow();
     QWidget* BuildPage(QWidget* parent);
-    void BuildIpGroup(QWidget* page);
-    void BuildDnsGroup(QWidget* page);
     void BuildAdditionalGroup(QWidget* page);
     void BuildRightPanel();
     void BuildStatusBar();
