@@ -21,6 +21,8 @@ function(quillon_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Shared test helpers are included as "support/...".
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   quillon_warnings(${name})
   # An empty property value would vanish from the list and shift the pairs: add labels only when given.
   set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

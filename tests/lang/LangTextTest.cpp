@@ -1,5 +1,5 @@
 #include "lang/LangText.h"
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

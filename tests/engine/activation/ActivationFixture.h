@@ -3,18 +3,12 @@
 #include "RecordingView.h"
 #include "engine/Activation.h"
 #include "platform/sim/SimPlatform.h"
+#include "support/QStringPrinter.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
-#include <ostream>
-
-// Readable failure messages for Qt texts.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace quillon {
 

@@ -1,15 +1,11 @@
 #pragma once
 
 #include "platform/sim/SimPlatform.h"
+#include "support/QStringPrinter.h"
 
 #include <QJsonDocument>
 #include <QStringList>
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 inline void PrintTo(const QStringList& list, std::ostream* os)
 {

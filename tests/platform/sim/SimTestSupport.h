@@ -1,19 +1,15 @@
 #pragma once
 
 #include "platform/sim/SimState.h"
+#include "support/QStringPrinter.h"
 
 #include <QJsonDocument>
 #include <QString>
 #include <ostream>
 
-// Readable failure messages for Qt texts and logged calls.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace quillon {
 
+// Readable failure messages for logged calls.
 inline void PrintTo(const SimCall& call, std::ostream* os)
 {
     *os << QJsonDocument(SimCallToJson(call)).toJson(QJsonDocument::Compact).toStdString();

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "support/QStringPrinter.h"
+
 #include <QByteArray>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
-#include <ostream>
 
 // Runs a program to its end and keeps what it printed.
 struct CommandResult {
@@ -21,9 +22,3 @@ QString probePath();
 
 // "key=value" lines of an output, as a map.
 QMap<QString, QString> keyValues(const QByteArray& output);
-
-// Readable failure messages for Qt strings.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
