@@ -45,12 +45,21 @@ CommandResult inPrivateMachine(const QString& script)
     return runCommand(argv);
 }
 
+// The "key=value" lines the script printed; a script that failed stops the test.
+void valuesInPrivateMachine(const QString& script, QMap<QString, QString>* values)
+{
+    const CommandResult result = inPrivateMachine(script);
+    ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    *values = keyValues(result.output);
+}
+
 TEST(HostnameSystem, SetComputerNameChangesKernelNameAndHostnameFile)
 {
     const QString hostBefore = hostName();
     const QByteArray fileBefore = hostnameFile();
 
-    const CommandResult result = inPrivateMachine(QStringLiteral(
+    QMap<QString, QString> values;
+    ASSERT_NO_FATAL_FAILURE(valuesInPrivateMachine(QStringLiteral(
         "hostname averyveryverylongname.example.org\n"
         "echo long=$(\"$probe\" computer-name)\n"
         "echo set=$(\"$probe\" set-computer-name Quillon-Test-7)\n"
@@ -58,9 +67,7 @@ TEST(HostnameSystem, SetComputerNameChangesKernelNameAndHostnameFile)
         "echo file=$(cat /etc/hostname)\n"
         "echo read=$(\"$probe\" computer-name)\n"
         "echo refused=$(\"$probe\" set-computer-name 'bad;name')\n"
-        "echo after=$(hostname)\n"));
-    ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
-    const auto values = keyValues(result.output);
+        "echo after=$(hostname)\n"), &values));
 
     EXPECT_EQ(values["long"], "averyveryverylo") << "first label, at most 15 characters";
     EXPECT_EQ(values["set"], "true");
@@ -77,20 +84,20 @@ TEST(HostnameSystem, SetComputerNameChangesKernelNameAndHostnameFile)
 TEST(HostnameSystem, FailedFileWriteLeavesTheKernelNameAsItWas)
 {
     // A read-only /etc: the name could not be kept, so it must not change at all.
-    const CommandResult result = inPrivateMachine(QStringLiteral(
+    QMap<QString, QString> values;
+    ASSERT_NO_FATAL_FAILURE(valuesInPrivateMachine(QStringLiteral(
         "hostname before\n"
         "mount -o remount,ro /etc\n"
         "echo set=$(\"$probe\" set-computer-name after)\n"
-        "echo kernel=$(hostname)\n"));
-    ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
-    const auto values = keyValues(result.output);
+        "echo kernel=$(hostname)\n"), &values));
     EXPECT_EQ(values["set"], "false");
     EXPECT_EQ(values["kernel"], "before");
 }
 
 TEST(HostnameSystem, JoinWorkgroupWritesSystemSmbConf)
 {
-    const CommandResult result = inPrivateMachine(QStringLiteral(
+    QMap<QString, QString> values;
+    ASSERT_NO_FATAL_FAILURE(valuesInPrivateMachine(QStringLiteral(
         "rm -rf /etc/samba\n"
         "echo missing=$(\"$probe\" join-workgroup OFFICE)\n"
         "mkdir /etc/samba\n"
@@ -98,9 +105,7 @@ TEST(HostnameSystem, JoinWorkgroupWritesSystemSmbConf)
         "echo joined=$(\"$probe\" join-workgroup OFFICE)\n"
         "echo read=$(\"$probe\" workgroup)\n"
         "echo invalid=$(\"$probe\" join-workgroup 'WG\n[homes]')\n"
-        "echo \"conf=$(tr '\\n\\t' '|~' < /etc/samba/smb.conf)\"\n"));
-    ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
-    const auto values = keyValues(result.output);
+        "echo \"conf=$(tr '\\n\\t' '|~' < /etc/samba/smb.conf)\"\n"), &values));
     EXPECT_EQ(values["missing"], "3");
     EXPECT_EQ(values["joined"], "0");
     EXPECT_EQ(values["read"], "OFFICE");
