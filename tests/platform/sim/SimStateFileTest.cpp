@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace quillon {
 namespace {
@@ -25,6 +26,20 @@ void WriteAll(const QString& path, const QByteArray& contents)
 
 class SimStateFile : public ::testing::Test {
 protected:
+    // The state as the file gives it back after a save.
+    SimState RoundTrip(const SimState& state)
+    {
+        SaveSimState(path, state);
+        return LoadSimState(path);
+    }
+
+    // A machine that runs on the file, which holds the state when it starts.
+    std::unique_ptr<SimPlatform> RunningOn(const SimState& state)
+    {
+        SaveSimState(path, state);
+        return std::make_unique<SimPlatform>(path);
+    }
+
     QTemporaryDir dir;
     QString path = dir.filePath("machine.json");
 };
@@ -37,8 +52,7 @@ TEST_F(SimStateFile, SampleLoadsAndSurvivesARoundTrip)
     EXPECT_EQ(sample.adapters[0].dhcpLease->gateways, QStringList{"10.0.0.1"});
     EXPECT_EQ(sample.scriptedResults.value("EnableStatic"), (QList<std::uint32_t>{81, 0}));
 
-    SaveSimState(path, sample);
-    const SimState again = LoadSimState(path);
+    const SimState again = RoundTrip(sample);
     EXPECT_EQ(SimStateToJson(again), SimStateToJson(sample));
 }
 
@@ -48,8 +62,7 @@ TEST_F(SimStateFile, AbsentAndEmptyListsStayApart)
     s.adapters = {StaticAdapter("{a}")};
     s.adapters[0].defaultIPGateway = QStringList{};
     s.adapters[0].dnsServerSearchOrder = std::nullopt;
-    SaveSimState(path, s);
-    const SimAdapter a = LoadSimState(path).adapters[0];
+    const SimAdapter a = RoundTrip(s).adapters[0];
     EXPECT_EQ(a.defaultIPGateway, QStringList{});
     EXPECT_EQ(a.dnsServerSearchOrder, std::nullopt);
 }
@@ -58,12 +71,10 @@ TEST_F(SimStateFile, EveryChangeLandsInTheFile)
 {
     SimState s;
     s.adapters = {StaticAdapter("{a}")};
-    SaveSimState(path, s);
-
-    SimPlatform sim(path);
-    auto adapters = sim.adapters().Connect();
+    const auto sim = RunningOn(s);
+    auto adapters = sim->adapters().Connect();
     ASSERT_EQ(adapters[0]->EnableStatic({"10.9.9.9"}, {"255.255.255.0"}), 0u);
-    ASSERT_TRUE(sim.identity().SetComputerName("LAB7"));
+    ASSERT_TRUE(sim->identity().SetComputerName("LAB7"));
 
     const SimState written = LoadSimState(path);
     EXPECT_EQ(written.adapters[0].ipAddress, QStringList{"10.9.9.9"});
@@ -77,15 +88,14 @@ TEST_F(SimStateFile, EditsOfTheFileAreSeenByARunningMachine)
 {
     SimState s;
     s.workgroup = "FIRST";
-    SaveSimState(path, s);
-    SimPlatform sim(path);
-    EXPECT_EQ(sim.identity().WorkgroupName(), "FIRST");
+    const auto sim = RunningOn(s);
+    EXPECT_EQ(sim->identity().WorkgroupName(), "FIRST");
 
     s.workgroup = "SECOND";
     s.scriptedResults.insert("JoinWorkgroup", {2224});
     SaveSimState(path, s);
-    EXPECT_EQ(sim.identity().WorkgroupName(), "SECOND");
-    EXPECT_EQ(sim.identity().JoinWorkgroup("THIRD"), 2224);
+    EXPECT_EQ(sim->identity().WorkgroupName(), "SECOND");
+    EXPECT_EQ(sim->identity().JoinWorkgroup("THIRD"), 2224);
     EXPECT_EQ(LoadSimState(path).workgroup, "SECOND");
 }
 
@@ -138,15 +148,14 @@ TEST_F(SimStateFile, AChangeThatCannotBeWrittenDoesNotCount)
 {
     SimState s;
     s.hostName = "OLD";
-    SaveSimState(path, s);
-    SimPlatform sim(path);
-    EXPECT_EQ(sim.identity().ComputerName(), "OLD");
+    const auto sim = RunningOn(s);
+    EXPECT_EQ(sim->identity().ComputerName(), "OLD");
 
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
     const bool modesHold = !QFile(dir.filePath("probe")).open(QIODevice::WriteOnly);
     if (modesHold) {
-        EXPECT_THROW(sim.identity().SetComputerName("NEW"), PlatformError);
-        EXPECT_EQ(sim.identity().ComputerName(), "OLD");
+        EXPECT_THROW(sim->identity().SetComputerName("NEW"), PlatformError);
+        EXPECT_EQ(sim->identity().ComputerName(), "OLD");
     }
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (!modesHold)
