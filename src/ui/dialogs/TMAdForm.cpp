@@ -4,6 +4,7 @@
 #include "settings/IniFile.h"
 #include "settings/Lists.h"
 #include "settings/SettingsPath.h"
+#include "ui/dialogs/CentreWindow.h"
 #include "ui/dialogs/MAdAddress.h"
 #include "ui/dialogs/StandardIconOnShow.h"
 #include "ui/main/ErrorReport.h"
@@ -206,8 +207,7 @@ void TMAdForm::ApplyTexts()
 void TMAdForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (parentWidget() != nullptr)
-        move(parentWidget()->frameGeometry().center() - rect().center());
+    CentreWindow(*this, parentWidget());
     // Restoring a minimised window is no new showing: what is being edited stays.
     if (!event->spontaneous())
         FormShow();

@@ -4,6 +4,7 @@
 #include "lang/LangText.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsPath.h"
+#include "ui/dialogs/CentreWindow.h"
 #include "ui/dialogs/StandardIconOnShow.h"
 
 #include <QCloseEvent>
@@ -210,8 +211,7 @@ void TScriptsForm::ApplyTexts()
 void TScriptsForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (centreOver_ != nullptr)
-        move(centreOver_->frameGeometry().center() - rect().center());
+    CentreWindow(*this, centreOver_);
     // Restoring a minimised window is no new showing: what is being edited stays.
     if (!event->spontaneous())
         FormShow();

@@ -2,6 +2,7 @@
 
 #include "engine/Activation.h"
 #include "lang/LangText.h"
+#include "ui/dialogs/CentreWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -9,7 +10,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 namespace quillon {
@@ -240,7 +240,7 @@ void Tactivatingform::showEvent(QShowEvent* event)
     // The window system's own show events (e.g. un-minimising) are no new showing.
     if (!event->spontaneous()) {
         FormShow();
-        CentreOnShow();
+        CentreWindow(*this, centreOver_);
     }
     QWidget::showEvent(event);
 }
@@ -250,17 +250,6 @@ void Tactivatingform::closeEvent(QCloseEvent* event)
     event->accept();
     if (programMainWindow_)
         emit programEndRequested();
-}
-
-void Tactivatingform::CentreOnShow()
-{
-    QRect area;
-    if (centreOver_ && centreOver_->isVisible())
-        area = centreOver_->frameGeometry();
-    else if (QScreen* shown = screen())
-        area = shown->availableGeometry();
-    if (area.isValid())
-        move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
 QLabel* Tactivatingform::ResultLabel(const QString& line) const

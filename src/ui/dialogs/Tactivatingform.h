@@ -65,7 +65,6 @@ private:
 
     void BuildRows();
     void ApplyRowCaptions();
-    void CentreOnShow();
     QLabel* ResultLabel(const QString& line) const;
     QColor ColourOf(ResultColour colour) const;
 
