@@ -1,5 +1,13 @@
-# Pieces of a private machine for the sandbox and the system tests; source it, then call the
-# functions from inside `unshare -rmnup --fork --mount-proc` (they change that namespace only).
+# Pieces of a private machine for the sandbox, the benchmarks and the system tests; source it,
+# then call the functions from inside rerun_in_private_machine (they change that machine only).
+
+readonly ADAPTER=quillon0 PEER=qpeer0
+
+# Runs this script again with --inside and the arguments, in fresh user, mount, network, UTS and
+# PID namespaces: as the PID namespace's first process, its end ends every process started there.
+rerun_in_private_machine() {
+  unshare -rmnup --fork --mount-proc bash "$0" --inside "$@"
+}
 
 # /etc becomes an overlay whose changes land in WORK, so that resolv.conf, hostname and smb.conf
 # can be replaced atomically (a rename onto a bind-mounted file would fail with EBUSY).
@@ -55,6 +63,27 @@ add_veth() {
   ip link set "$adapter" up
   in_peer ip addr add "$peer_address" dev "$peer"
   in_peer ip link set "$peer" up
+}
+
+# The one adapter of the benchmarks and system tests, ADAPTER, with PEER at 10.77.0.254.
+add_adapter() {
+  start_peer_namespace
+  add_veth "$ADAPTER" "$PEER" 10.77.0.254/24
+}
+
+# settings.ini keys of a static profile: 10.77.0.10/24 and 10.77.0.11 with SECOND_MASK,
+# gateways 10.77.0.1 to .3 and name servers 10.77.0.53 to .55.
+static_profile_keys() {
+  local second_mask=$1
+  cat <<INI
+chkIP=1
+IPradio=1
+IPList=10.77.0.10:255.255.255.0|10.77.0.11:$second_mask|
+GatewayList=10.77.0.1|10.77.0.2|10.77.0.3|
+chkDNS=1
+DNSradio=1
+DNSList=10.77.0.53|10.77.0.54|10.77.0.55|
+INI
 }
 
 # A DHCP server on PEER handing out FIRST..LAST of a /24, itself as router and name server.

@@ -35,13 +35,7 @@ SettingID={$ADAPTER1}
 name=Office
 ShowInTray=1
 DeviceID=0
-chkIP=1
-IPradio=1
-IPList=10.77.0.10:255.255.255.0|10.77.0.11:255.255.255.0|
-GatewayList=10.77.0.1|10.77.0.2|10.77.0.3|
-chkDNS=1
-DNSradio=1
-DNSList=10.77.0.53|10.77.0.54|10.77.0.55|
+$(static_profile_keys 255.255.255.0)
 [1]
 name=Home
 ShowInTray=1
@@ -126,5 +120,5 @@ ensure_built
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillon-sandbox.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 write_settings "$work/settings.ini"
-# A PID namespace as well, so that DHCP clients Quillon started end with the sandbox.
-unshare -rmnup --fork --mount-proc bash "$0" --inside "$work" "$@"
+# The PID namespace ends the DHCP clients Quillon started together with the sandbox.
+rerun_in_private_machine "$work" "$@"

@@ -14,23 +14,16 @@ if [ "${1:-}" = "--inside" ]; then
   work=$2 build=$3
   private_etc "$work"
   hide_host_services "$work"
-  start_peer_namespace
-  add_veth quillon0 qpeer0 10.77.0.254/24
+  add_adapter
   cat >"$work/settings.ini" <<INI
 [Settings]
 Language=en
 [Device0]
-SettingID={quillon0}
+SettingID={$ADAPTER}
 [0]
 name=Bench
 DeviceID=0
-chkIP=1
-IPradio=1
-IPList=10.77.0.10:255.255.255.0|10.77.0.11:255.255.255.0|
-GatewayList=10.77.0.1|10.77.0.2|10.77.0.3|
-chkDNS=1
-DNSradio=1
-DNSList=10.77.0.53|10.77.0.54|10.77.0.55|
+$(static_profile_keys 255.255.255.0)
 INI
   cat >"$work/kernel-work.sh" <<'SH'
 ip addr add 10.77.0.10/24 dev quillon0
@@ -58,4 +51,4 @@ command -v hyperfine >/dev/null || bash "$top/scripts/install-deps.sh"
 cmake --build "$build" --target quillon bench_minimal_qt
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillon-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-unshare -rmnup --fork --mount-proc bash "$0" --inside "$work" "$build"
+rerun_in_private_machine "$work" "$build"

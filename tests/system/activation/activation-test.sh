@@ -20,13 +20,7 @@ SettingID={$ADAPTER}
 [1]
 name=Everything
 DeviceID=0
-chkIP=1
-IPradio=1
-IPList=10.77.0.10:255.255.255.0|10.77.0.11:255.255.0.0|
-GatewayList=10.77.0.1|10.77.0.2|10.77.0.3|
-chkDNS=1
-DNSradio=1
-DNSList=10.77.0.53|10.77.0.54|10.77.0.55|
+$(static_profile_keys 255.255.0.0)
 chkWINS=1
 WINSList=10.77.0.61|10.77.0.62|
 chkWorkgroup=1

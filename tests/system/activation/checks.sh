@@ -1,7 +1,6 @@
-# Helpers of the system tests: a private machine with one adapter and a private cupsd, the
-# headless quillon, and checks that collect failures. Source it after scripts/private-machine.sh.
+# Helpers of the system tests: a private machine and a private cupsd, the headless quillon, and
+# checks that collect failures. Source it after scripts/private-machine.sh.
 
-readonly ADAPTER=quillon0 PEER=qpeer0
 failures=0
 
 # Runs this test script again inside fresh namespaces: run_in_sandbox QUILLON (outside), or
@@ -15,7 +14,7 @@ run_in_sandbox() {
   local work status=0
   work=$(mktemp -d "${TMPDIR:-/tmp}/quillon-system.XXXXXX")
   write_settings "$work"
-  unshare -rmnup --fork --mount-proc bash "$0" --inside "$work" "$1" || status=$?
+  rerun_in_private_machine "$work" "$1" || status=$?
   [ "$status" -eq 0 ] || { echo "--- quillon's error output:"; cat "$work/quillon.err" 2>/dev/null; }
   rm -rf "$work"
   return "$status"
@@ -26,11 +25,6 @@ private_machine() {
   hide_host_services "$1"
   export HOME=$1/home
   mkdir -p "$HOME"
-}
-
-add_adapter() {
-  start_peer_namespace
-  add_veth "$ADAPTER" "$PEER" 10.77.0.254/24
 }
 
 # A cupsd of our own on a socket in WORK, with the named queues; CUPS_SERVER points at it.
