@@ -59,16 +59,25 @@ TMAdForm::TMAdForm(SectionSource currentSection, QWidget* parent)
       currentSection_(std::move(currentSection))
 {
     setObjectName(QStringLiteral("MAdForm"));
-    BuildWindow();
-    SetFocusOrder();
-    ConnectHandlers();
-    UpdateDeleteButtons();
+    setFixedSize(714, 293);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+}
+
+bool TMAdForm::event(QEvent* event)
+{
+    // The window is made at start-up with the main window, but most runs never open it: its
+    // rows and lists, with their font matching, are made when it is first polished for showing.
+    if (event->type() == QEvent::Polish && btnClose == nullptr) {
+        BuildWindow();
+        SetFocusOrder();
+        ConnectHandlers();
+        UpdateDeleteButtons();
+    }
+    return QWidget::event(event);
 }
 
 void TMAdForm::BuildWindow()
 {
-    setFixedSize(714, 293);
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
     QList<QLabel*> labels;
     groups_[IP] = BuildGroup("grpIP", "IPList", 8, 243, {"txtIP", "txtSub"}, labels);
     groups_[Gateway] = BuildGroup("grpGateway", "GatewayList", 259, 143, {"txtGate"}, labels);

@@ -56,6 +56,7 @@ signals:
     void profileStored(const QString& section);
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

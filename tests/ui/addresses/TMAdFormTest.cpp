@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QGroupBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -54,6 +55,7 @@ private slots:
     void quotedFieldsDoNotGrowOnEveryOk();
     void focusMovesAlongRowsIntoTheList();
     void textsComeFromTheLanguage();
+    void rowsAndListsAreMadeForTheFirstShowing();
 
 private:
     void WriteSettings(const QByteArray& text);
@@ -429,6 +431,26 @@ void TMAdFormTest::textsComeFromTheLanguage()
     Show();
     QCOMPARE(form_->windowTitle(), quillon::LangText(380));
     QCOMPARE(List("DNSListView")->toolTip(), quillon::LangText(392) + QStringLiteral("\n\r\n\r"));
+}
+
+// Made at start-up, the window leaves its rows and lists until it is first shown; they are
+// visible then, and a second showing keeps the same ones.
+void TMAdFormTest::rowsAndListsAreMadeForTheFirstShowing()
+{
+    WriteSettings("[0]\nDNSList=10.0.0.53|\n");
+    QVERIFY(form_->findChild<QGroupBox*>() == nullptr);
+    QVERIFY(List("DNSListView") == nullptr);
+    QCOMPARE(form_->size(), QSize(714, 293));
+    Show();
+    MAdListView* dns = List("DNSListView");
+    QVERIFY(dns != nullptr && dns->isVisible());
+    QCOMPARE(dns->topLevelItemCount(), 1);
+    QVERIFY(Row("txtIP")->isVisible());
+    QVERIFY(form_->findChild<QPushButton*>("btnClose")->isVisible());
+    form_->close();
+    Show();
+    QCOMPARE(List("DNSListView"), dns);
+    QCOMPARE(form_->findChildren<MAdListView*>().size(), 4);
 }
 
 QTEST_MAIN(TMAdFormTest)
