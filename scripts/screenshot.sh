@@ -6,12 +6,14 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUILLON_BUILD_DIR:-$top/build}
 program="$build/src/app/quillon"
 [ -x "$program" ] || bash "$top/scripts/build.sh"
+# shellcheck source=sim-desktop.sh
+source "$top/scripts/sim-desktop.sh"
 
 work=$(mktemp -d)
 xvfb_pid=""
-app_pid=""
+quillon_pid=""
 cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$quillon_pid" ] && kill "$quillon_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -86,21 +88,10 @@ cat > "$work/machine.json" <<'JSON'
 }
 JSON
 
-display=":$((100 + RANDOM % 800))"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp &
-xvfb_pid=$!
-export DISPLAY="$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-
-QUILLON_PLATFORM=sim QUILLON_SIM_STATE="$work/machine.json" QUILLON_SETTINGS="$work/settings.ini" \
-  XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=xcb "$program" &
-app_pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name '^Quillon$' 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+start_xvfb ":$((100 + RANDOM % 800))" 1024x768x24
+x_answers || { echo "screenshot: Xvfb did not start" >&2; exit 1; }
+start_sim_quillon "$program" "$work"
+window=$(find_window --name '^Quillon$')
 [ -n "$window" ] || { echo "screenshot: the main window did not appear" >&2; exit 1; }
 sleep 1
 mkdir -p "$top/docs"

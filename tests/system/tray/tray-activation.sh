@@ -4,6 +4,8 @@
 # simulated machine. Exit 77 (skipped) when Xvfb, trayer or xdotool are missing.
 set -euo pipefail
 program=$1
+# shellcheck source=../../../scripts/sim-desktop.sh
+source "$(dirname "$0")/../../../scripts/sim-desktop.sh"
 for tool in Xvfb trayer xdotool xdpyinfo; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -53,30 +55,20 @@ cat > "$work/machine.json" <<'JSON'
   "Caption": "[00000002] sim0", "IPAddress": ["192.168.7.7"], "IPSubnet": ["255.255.255.0"]}]}
 JSON
 
-display=":$((200 + $$ % 700))"
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "SKIP: Xvfb did not start"; exit 77; }
+start_xvfb ":$((200 + $$ % 700))" 800x600x24
+pids+=("$xvfb_pid")
+x_answers || { echo "SKIP: Xvfb did not start"; exit 77; }
 
 trayer --edge top --align left --widthtype pixel --width 120 --heighttype pixel --height 24 \
   --SetDockType true --expand false >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
 
-QUILLON_PLATFORM=sim QUILLON_SIM_STATE="$work/machine.json" QUILLON_SETTINGS="$work/settings.ini" \
-  XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=xcb "$program" -h >"$work/quillon.log" 2>&1 &
-quillon=$!
-pids+=($quillon)
+start_sim_quillon "$program" "$work" -h >"$work/quillon.log" 2>&1
+pids+=("$quillon_pid")
 
 # The icon is the first client trayer embeds: it sits at the left end of the tray's bar.
-icon=""
-for _ in $(seq 100); do
-  icon=$(xdotool search --onlyvisible --classname quillon 2>/dev/null | head -1 || true)
-  [ -n "$icon" ] && break
-  sleep 0.1
-done
+icon=$(find_window --classname quillon)
 if [ -z "$icon" ]; then
   echo "FAIL: the tray icon did not appear"; cat "$work/quillon.log"; exit 1
 fi
