@@ -6,11 +6,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <vector>
 
 namespace quillon {
 
 namespace {
+
+// A read that a signal cannot cut short (async-signal-safe, for the forked processes too).
+ssize_t ReadRetrying(int fd, void* buffer, std::size_t size)
+{
+    ssize_t got;
+    do {
+        got = ::read(fd, buffer, size);
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
 
 // Only async-signal-safe calls from here on: the parent may have other threads.
 [[noreturn]] void RunGrandchild(const char* path, char* const* argv, int reportFd)
@@ -46,11 +57,7 @@ namespace {
     }
     ::close(exec[1]);
     int error = 0;
-    ssize_t got;
-    do {
-        got = ::read(exec[0], &error, sizeof error);
-    } while (got < 0 && errno == EINTR);
-    if (got > 0)
+    if (ReadRetrying(exec[0], &error, sizeof error) > 0)
         ::_exit(1);
     [[maybe_unused]] const ssize_t ignored = ::write(pidFd, &pid, sizeof pid);
     ::_exit(0);
@@ -84,10 +91,7 @@ std::optional<pid_t> SpawnDetached(const QString& program, const QStringList& ar
     }
     ::close(report[1]);
     pid_t pid = 0;
-    ssize_t got;
-    do {
-        got = ::read(report[0], &pid, sizeof pid);
-    } while (got < 0 && errno == EINTR);
+    const ssize_t got = ReadRetrying(report[0], &pid, sizeof pid);
     ::close(report[0]);
     int status = 0;
     while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
