@@ -8,6 +8,7 @@
 #include "settings/SettingsPath.h"
 #include "ui/dialogs/CentreWindow.h"
 #include "ui/dialogs/LanguageSwitch.h"
+#include "ui/main/ProgramVersion.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,7 +29,6 @@ namespace quillon {
 namespace {
 
 const QString kProductName = QStringLiteral("Quillon");
-const QString kVersion = QStringLiteral("2.3.3");
 const QString kReleaseDate = QStringLiteral("14.01.2007");
 // The autostart entry carries the application's title.
 const QString kAutostartName = QStringLiteral("Quillon");
@@ -207,7 +207,7 @@ void Tinfoform::SetCentreOver(QWidget* window)
 void Tinfoform::ApplyTexts()
 {
     setWindowTitle(LangText(5));
-    lblInfo->setText(kProductName + u' ' + kVersion + kLineBreak + QStringLiteral("  ") + LangText(110)
+    lblInfo->setText(kProductName + u' ' + ProgramVersion() + kLineBreak + QStringLiteral("  ") + LangText(110)
                      + kReleaseDate);
     lblQuicklinks->setText(LangText(113));
     lblContact->setText(LangText(114));

@@ -12,6 +12,7 @@
 #include "ui/main/DropDownBox.h"
 #include "ui/main/ErrorReport.h"
 #include "ui/main/ProfileView.h"
+#include "ui/main/ProgramVersion.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -40,7 +41,6 @@ namespace {
 constexpr int kProfileCount = 6;
 constexpr int kHintPause = 5000;
 constexpr int kNameLength = 255;
-const QString kVersionText = QStringLiteral("2.3.3");
 const QString kFavoriteSection = QStringLiteral("Fav");
 
 // Loading fills fields and flips radio buttons; none of that is the user touching a control.
@@ -499,7 +499,7 @@ void TForm1::btnInfoClick()
 
 void TForm1::FormShow()
 {
-    statusPanels_[2]->setText(kVersionText);
+    statusPanels_[2]->setText(ProgramVersion());
     for (QWidget* child : findChildren<QWidget*>()) {
         child->setToolTipDuration(kHintPause);
     }
