@@ -64,7 +64,7 @@ CONF
   local tries=0
   until lpstat -r >/dev/null 2>&1; do
     tries=$((tries + 1))
-    if [ "$tries" -gt 200 ]; then echo "cupsd did not start"; cat "$root/log/error_log"; exit 1; fi
+    if [ "$tries" -gt 600 ]; then echo "cupsd did not start within 30 s"; cat "$root/log/error_log"; exit 1; fi
     sleep 0.05
   done
   for queue in "$@"; do
