@@ -38,7 +38,7 @@ public:
                                      .toUtf8());
         daemon_.start(QStringLiteral("cupsd"), {"-f", "-c", path("cupsd.conf"), "-s", path("cups-files.conf")});
         daemon_.waitForStarted();
-        for (int i = 0; i < 100 && !QFileInfo::exists(socket()); ++i)
+        for (int i = 0; i < 600 && !QFileInfo::exists(socket()); ++i) // up to 30 s on a loaded machine
             QThread::msleep(50);
 
         // The client side: this process and every command it runs use the private server.
