@@ -63,17 +63,18 @@ TMAdForm::TMAdForm(SectionSource currentSection, QWidget* parent)
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 }
 
-bool TMAdForm::event(QEvent* event)
+void TMAdForm::setVisible(bool visible)
 {
     // The window is made at start-up with the main window, but most runs never open it: its
-    // rows and lists, with their font matching, are made when it is first polished for showing.
-    if (event->type() == QEvent::Polish && btnClose == nullptr) {
+    // rows and lists, with their font matching, are made before it is first shown. Polishing
+    // cannot be the moment, as showing the main window polishes this child window too.
+    if (visible && btnClose == nullptr) {
         BuildWindow();
         SetFocusOrder();
         ConnectHandlers();
         UpdateDeleteButtons();
     }
-    return QWidget::event(event);
+    QWidget::setVisible(visible);
 }
 
 void TMAdForm::BuildWindow()

@@ -30,6 +30,7 @@ public:
     explicit TMAdForm(SectionSource currentSection, QWidget* parent = nullptr);
 
     const QString& Section() const { return section_; }
+    void setVisible(bool visible) override;
 
     // Two conversions between a stored list value and a list view.
     static void LoadAddressList(const QString& value, MAdListView& list);
@@ -56,7 +57,6 @@ signals:
     void profileStored(const QString& section);
 
 protected:
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -438,6 +438,12 @@ void TMAdFormTest::textsComeFromTheLanguage()
 void TMAdFormTest::rowsAndListsAreMadeForTheFirstShowing()
 {
     WriteSettings("[0]\nDNSList=10.0.0.53|\n");
+    // Showing the main window polishes its child windows, this one too.
+    QWidget owner;
+    auto* child = new TMAdForm([this] { return section_; }, &owner);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QVERIFY(child->findChild<QGroupBox*>() == nullptr);
     QVERIFY(form_->findChild<QGroupBox*>() == nullptr);
     QVERIFY(List("DNSListView") == nullptr);
     QCOMPARE(form_->size(), QSize(714, 293));
