@@ -62,7 +62,8 @@ CONF
   cupsd -f -c "$root/cupsd.conf" -s "$root/cups-files.conf" &
   export CUPS_SERVER=$root/cups.sock
   local tries=0
-  until lpstat -r >/dev/null 2>&1; do
+  # lpstat -r exits 0 either way; only its answer tells whether the scheduler is up.
+  until [ "$(LC_ALL=C lpstat -r 2>/dev/null)" = "scheduler is running" ]; do
     tries=$((tries + 1))
     if [ "$tries" -gt 600 ]; then echo "cupsd did not start within 30 s"; cat "$root/log/error_log"; exit 1; fi
     sleep 0.05
