@@ -9,6 +9,7 @@
 #include "ui/dialogs/CentreWindow.h"
 #include "ui/dialogs/LanguageSwitch.h"
 #include "ui/main/ProgramVersion.h"
+#include "ui/main/ShrinkToFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QRegularExpression>
 #include <QShowEvent>
 #include <QUrl>
+#include <initializer_list>
 #include <stdexcept>
 
 namespace quillon {
@@ -220,6 +222,10 @@ void Tinfoform::ApplyTexts()
     chkMinimizeOnClose->setToolTip(LangText(351));
     chkAdminMode->setText(LangText(352));
     chkAdminMode->setToolTip(LangText(353));
+    // Long captions of some languages get a smaller font instead of being cut off.
+    for (QWidget* control : std::initializer_list<QWidget*>{lblHelp, chkAutostart, chkMinimized, chkSilent,
+                                                            chkMinimizeOnClose, chkAdminMode})
+        ShrinkToFit(*control);
 }
 
 void Tinfoform::ChangeLang(const QString& code)

@@ -43,6 +43,8 @@ private slots:
     void unknownStoredCodeKeepsGermanLookupsAndWritesNothing();
     void showingSelectsTheCurrentLanguage_data();
     void showingSelectsTheCurrentLanguage();
+    void optionCaptionsFitTheirBoxes_data();
+    void optionCaptionsFitTheirBoxes();
 };
 
 void LanguageWindowsTest::pickingRussianSwitchesBothWindowsAndStoresRu()
@@ -110,6 +112,34 @@ void LanguageWindowsTest::showingSelectsTheCurrentLanguage()
     // Showing re-applies and stores the current code; selecting its item is no new choice.
     QCOMPARE(f.appliedBases, QList<int>{*LanguageBase(code)});
     QCOMPARE(f.read("Language"), code);
+}
+
+void LanguageWindowsTest::optionCaptionsFitTheirBoxes_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::newRow("German") << "Deutsch";
+    QTest::newRow("Russian") << "Русский (ru)";
+    QTest::newRow("Vietnamese") << "tiếng Việt (vn)";
+}
+
+// The German, Russian and Vietnamese captions are longer than the English ones; every one must
+// still be readable whole, and none may run under the OK button.
+void LanguageWindowsTest::optionCaptionsFitTheirBoxes()
+{
+    QFETCH(QString, item);
+    OptionsFixture f;
+    SelectLanguage(QStringLiteral("en"));
+    f.show();
+    Pick(f.find<QComboBox>("cbbLanguage"), item);
+
+    const QRect ok = f.find<QPushButton>("btnClose")->geometry();
+    for (const char* name : {"chkAutostart", "chkMinimized", "chkSilent", "chkMinimizeOnClose", "chkAdminMode"}) {
+        auto* box = f.find<QCheckBox>(name);
+        QVERIFY2(box->sizeHint().width() <= box->width(), name);
+        QVERIFY2(!box->geometry().intersects(ok), name);
+    }
+    auto* help = f.find<QLabel>("lblHelp");
+    QVERIFY(help->sizeHint().width() <= help->width());
 }
 
 QTEST_MAIN(LanguageWindowsTest)
