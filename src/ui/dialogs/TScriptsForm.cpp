@@ -109,12 +109,13 @@ void TScriptsForm::BuildWindow()
 {
     setFixedSize(540, 475);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
-    tabBeforeAfter = Named<ScriptTabBar>("tabBeforeAfter", this, {4, 4, 532, 24});
+    // Two fixed-width tabs side by side, so the bar needs no scroll arrows.
+    tabBeforeAfter = Named<ScriptTabBar>("tabBeforeAfter", this, {2, 4, 2 * kTabWidth, 24});
     tabBeforeAfter->addTab(QString());
     tabBeforeAfter->addTab(QString());
     tabBeforeAfter->setExpanding(false);
     tabBeforeAfter->setDrawBase(false);
-    auto* page = Named<QFrame>("pageBeforeAfter", this, {4, 27, 532, 444});
+    auto* page = Named<QFrame>("pageBeforeAfter", this, {2, 27, 2 * kTabWidth, 444});
     page->setFrameShape(QFrame::StyledPanel);
     bicNew = ImageButton("bicNew", QStyle::SP_FileIcon, page, {10, 6, 22, 22});
     bicOpen = ImageButton("bicOpen", QStyle::SP_DirOpenIcon, page, {34, 6, 22, 22});

@@ -65,6 +65,7 @@ private slots:
     void newScriptThatCannotBeCreatedReportsAndKeepsPath();
     void editorIsDisabledWithoutScriptAndAfterRemove();
     void editorAndIconsAreMadeForTheFirstShowing();
+    void bothTabsShowWholeWithoutScrollArrows();
     void openReplacesTypedText();
     void dialogsStartInTheScriptsFolder();
     void startFolderOfAStoredPath_data();
@@ -466,6 +467,16 @@ void TScriptsFormTest::editorAndIconsAreMadeForTheFirstShowing()
             chain.append(widget->objectName());
     }
     QCOMPARE(chain, focusable);
+}
+
+void TScriptsFormTest::bothTabsShowWholeWithoutScrollArrows()
+{
+    Show();
+    auto* tabs = form_->findChild<QTabBar*>("tabBeforeAfter");
+    QVERIFY(tabs->geometry().right() < form_->width());
+    QVERIFY(tabs->tabRect(1).right() < tabs->width());
+    for (QToolButton* arrow : tabs->findChildren<QToolButton*>())
+        QVERIFY(!arrow->isVisible());
 }
 
 void TScriptsFormTest::openReplacesTypedText()
