@@ -15,6 +15,7 @@
 #include <QThread>
 #include <csignal>
 #include <optional>
+#include <utility>
 #include <sys/stat.h>
 
 namespace {
@@ -75,8 +76,12 @@ protected:
 
         // Portable use: the program and its settings.ini in one folder both accounts may write.
         ASSERT_EQ(::chmod(folder_.path().toLocal8Bit().constData(), 0777), 0);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLON_BINARY), programPath()));
-        ASSERT_EQ(::chmod(programPath().toLocal8Bit().constData(), 0755), 0);
+        // The build tree may lie in a folder the limited account cannot enter (/root is 0700).
+        for (const auto& [built, copy] : {std::pair{QStringLiteral(QUILLON_BINARY), programPath()},
+                                          std::pair{QStringLiteral(QUILLON_ADMIN_DIALOG_PROBE), probePath()}}) {
+            ASSERT_TRUE(QFile::copy(built, copy));
+            ASSERT_EQ(::chmod(copy.toLocal8Bit().constData(), 0755), 0);
+        }
     }
 
     void TearDown() override
@@ -109,6 +114,7 @@ protected:
     }
 
     QString programPath() const { return folder_.filePath("quillon"); }
+    QString probePath() const { return folder_.filePath("admin-dialog-probe"); }
     QString settingsPath() const { return folder_.filePath("settings.ini"); }
 
     QTemporaryDir folder_;
@@ -133,7 +139,7 @@ TEST_F(AdminModeSystem, WrongStoredPasswordOpensTheDialogWhichShowsTheLogonFailu
 {
     StoreAccount(admin_->name(), password_ + "-old");
     const QString typed = password_ + "-typo";
-    const CommandResult probe = RunAsLimitedUser({QStringLiteral(QUILLON_ADMIN_DIALOG_PROBE), settingsPath(),
+    const CommandResult probe = RunAsLimitedUser({probePath(), settingsPath(),
                                                   admin_->name()},
                                                  (typed + u'\n').toUtf8());
     ASSERT_EQ(probe.exitCode, 0) << probe.errors.constData();
