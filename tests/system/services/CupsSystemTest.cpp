@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <unistd.h>
+#include <csignal>
+#include <sys/prctl.h>
 
 using quillon::CupsPrinters;
 using quillon::PrinterInfo;
@@ -36,6 +38,8 @@ public:
                                                 "FileDevice Yes\nUser lp\nGroup lp\nSystemGroup root\n")
                                      .arg(folder_.path())
                                      .toUtf8());
+        // A crashing test must not leave its scheduler running.
+        daemon_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         daemon_.start(QStringLiteral("cupsd"), {"-f", "-c", path("cupsd.conf"), "-s", path("cups-files.conf")});
         daemon_.waitForStarted();
         for (int i = 0; i < 600 && !QFileInfo::exists(socket()); ++i) // up to 30 s on a loaded machine
