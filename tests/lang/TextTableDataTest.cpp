@@ -97,6 +97,25 @@ TEST_F(TextTableData, ButtonCaptionsCarryOneAcceleratorBeforeALetter)
     }
 }
 
+// 220 and 221 are the two buttons of one question box: the same accelerator on both would make
+// the key ambiguous, so the letters after the ampersands must differ (ignoring case).
+TEST_F(TextTableData, ButtonsOfTheCloseQuestionHaveDifferentAccelerators)
+{
+    for (const auto& [index, texts] : languages) {
+        const QString& minimize = texts.at(220);
+        const QString& exit = texts.at(221);
+        const qsizetype atMinimize = minimize.indexOf(QLatin1Char('&'));
+        const qsizetype atExit = exit.indexOf(QLatin1Char('&'));
+        ASSERT_GE(atMinimize, 0) << Where(index, 220);
+        ASSERT_GE(atExit, 0) << Where(index, 221);
+        ASSERT_LT(atMinimize + 1, minimize.size()) << Where(index, 220);
+        ASSERT_LT(atExit + 1, exit.size()) << Where(index, 221);
+        EXPECT_NE(minimize.at(atMinimize + 1).toCaseFolded(), exit.at(atExit + 1).toCaseFolded())
+            << Languages()[index].code << ": \"" << minimize.toStdString() << "\" and \""
+            << exit.toStdString() << "\"";
+    }
+}
+
 TEST_F(TextTableData, ProductNameStaysInItsTexts)
 {
     for (const auto& [index, texts] : languages) {
