@@ -1,8 +1,10 @@
 #include "MainWindowFixture.h"
 
 #include "lang/LangText.h"
+#include "ui/main/ShrinkToFit.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -59,6 +61,8 @@ private slots:
     void germanLanguageRetextsTheWindow();
     void captionsFitTheirControls_data();
     void captionsFitTheirControls();
+    void shrinkingFindsTheLargestSizeThatFits_data();
+    void shrinkingFindsTheLargestSizeThatFits();
 };
 
 void TForm1WindowTest::trayMenuListsProfilesForTheTray_data()
@@ -326,4 +330,44 @@ void TForm1WindowTest::captionsFitTheirControls()
 }
 
 QTEST_MAIN(TForm1WindowTest)
+void TForm1WindowTest::shrinkingFindsTheLargestSizeThatFits_data()
+{
+    QTest::addColumn<bool>("checkBox");
+    QTest::addColumn<int>("width");
+    for (int width = 20; width <= 260; width += 7) {
+        QTest::addRow("label %d", width) << false << width;
+        QTest::addRow("check box %d", width) << true << width;
+    }
+}
+
+// Starting from a guessed size must end on the size that trying every size from the top, half a
+// point at a time, ends on.
+void TForm1WindowTest::shrinkingFindsTheLargestSizeThatFits()
+{
+    QFETCH(bool, checkBox);
+    QFETCH(int, width);
+    const QString text = QStringLiteral("Automatische Konfiguration der DNS-Server (DHCP)");
+    QWidget parent;
+    QFont font = parent.font();
+    font.setPointSizeF(9.0);
+    parent.setFont(font);
+    const auto make = [&]() -> QWidget* {
+        QWidget* control = checkBox ? static_cast<QWidget*>(new QCheckBox(text, &parent))
+                                    : static_cast<QWidget*>(new QLabel(text, &parent));
+        control->setFixedWidth(width);
+        return control;
+    };
+    QWidget* fitted = make();
+    quillon::ShrinkToFit(*fitted);
+
+    QWidget* stepped = make();
+    QFont steppedFont = parent.font();
+    stepped->setFont(steppedFont);
+    while (stepped->sizeHint().width() > stepped->width() && steppedFont.pointSizeF() - 0.5 >= 6.0) {
+        steppedFont.setPointSizeF(steppedFont.pointSizeF() - 0.5);
+        stepped->setFont(steppedFont);
+    }
+    QCOMPARE(fitted->font().pointSizeF(), stepped->font().pointSizeF());
+}
+
 #include "TForm1WindowTest.moc"
