@@ -222,10 +222,20 @@ void Tinfoform::ApplyTexts()
     chkMinimizeOnClose->setToolTip(LangText(351));
     chkAdminMode->setText(LangText(352));
     chkAdminMode->setToolTip(LangText(353));
+    // Fitting loads the font at every size it tries, which a start that never opens this
+    // window should not pay for; a hidden window fits its captions when it is shown.
+    captionsFitted_ = false;
+    if (isVisible())
+        FitCaptions();
+}
+
+void Tinfoform::FitCaptions()
+{
     // Long captions of some languages get a smaller font instead of being cut off.
     for (QWidget* control : std::initializer_list<QWidget*>{lblHelp, chkAutostart, chkMinimized, chkSilent,
                                                             chkMinimizeOnClose, chkAdminMode})
         ShrinkToFit(*control);
+    captionsFitted_ = true;
 }
 
 void Tinfoform::ChangeLang(const QString& code)
@@ -383,6 +393,8 @@ void Tinfoform::showEvent(QShowEvent* event)
         CentreWindow(*this, centreOver_);
         FormShow();
     }
+    if (!captionsFitted_)
+        FitCaptions();
     QWidget::showEvent(event);
 }
 

@@ -70,6 +70,7 @@ private:
     QLabel* AddLink(const char* name, QWidget* parent, const QRect& geometry);
     QCheckBox* AddCheckBox(const char* name, int row);
     void ApplyTexts();
+    void FitCaptions();
     void SelectCurrentLanguage();
     void LoadOptions();
     void LoadAddresses();
@@ -82,6 +83,7 @@ private:
     QPointer<QWidget> centreOver_;
     QString webSite_;
     QString contactMail_;
+    bool captionsFitted_ = false;
 
     QLabel* lblInfo = nullptr;
     QLabel* lblHomeLink = nullptr;

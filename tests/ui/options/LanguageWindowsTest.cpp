@@ -45,6 +45,7 @@ private slots:
     void showingSelectsTheCurrentLanguage();
     void optionCaptionsFitTheirBoxes_data();
     void optionCaptionsFitTheirBoxes();
+    void hiddenWindowFitsItsCaptionsWhenFirstShown();
 };
 
 void LanguageWindowsTest::pickingRussianSwitchesBothWindowsAndStoresRu()
@@ -138,6 +139,34 @@ void LanguageWindowsTest::optionCaptionsFitTheirBoxes()
         QVERIFY2(box->sizeHint().width() <= box->width(), name);
         QVERIFY2(!box->geometry().intersects(ok), name);
     }
+    auto* help = f.find<QLabel>("lblHelp");
+    QVERIFY(help->sizeHint().width() <= help->width());
+}
+
+// Fitting costs a font load per size tried, so a window not yet shown only takes the texts; the
+// fonts are fitted when it is shown.
+void LanguageWindowsTest::hiddenWindowFitsItsCaptionsWhenFirstShown()
+{
+    OptionsFixture f;
+    SelectLanguage(QStringLiteral("en"));
+    f.form->ChangeLang(QStringLiteral("ru"));
+    const QList<const char*> names = {"chkAutostart", "chkMinimized", "chkSilent", "chkMinimizeOnClose", "chkAdminMode"};
+    QCOMPARE(f.box("chkAutostart")->text(), TextIn("ru", 117));
+    const qreal windowSize = f.form->font().pointSizeF();
+    bool anyTooLong = false;
+    for (const char* name : names) {
+        QCOMPARE(f.box(name)->font().pointSizeF(), windowSize);
+        anyTooLong = anyTooLong || f.box(name)->sizeHint().width() > f.box(name)->width();
+    }
+    QVERIFY(anyTooLong);
+
+    f.show();
+    bool anyShrunk = false;
+    for (const char* name : names) {
+        QVERIFY2(f.box(name)->sizeHint().width() <= f.box(name)->width(), name);
+        anyShrunk = anyShrunk || f.box(name)->font().pointSizeF() < windowSize;
+    }
+    QVERIFY(anyShrunk);
     auto* help = f.find<QLabel>("lblHelp");
     QVERIFY(help->sizeHint().width() <= help->width());
 }
