@@ -1,5 +1,7 @@
 #include "app/SingleInstance.h"
 
+#include "platform/linux/RuntimeFolder.h"
+
 #include <QDir>
 #include <QLocalSocket>
 #include <QtGlobal>
@@ -18,6 +20,12 @@ QString PerUserName(const QString& instanceName)
     return instanceName + QLatin1Char('-') + QString::number(::getuid());
 }
 
+// "" without a folder: a bare name would land in whatever folder we were started in.
+QString InFolder(const QString& folder, const QString& name)
+{
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(name);
+}
+
 } // namespace
 
 QString SingleInstanceFolder()
@@ -27,12 +35,14 @@ QString SingleInstanceFolder()
         if (!runtime.isEmpty())
             return runtime;
     }
-    return QDir::tempPath();
+    // Never the temporary folder itself: anyone could put a lock and a socket of that name there
+    // first and keep us from starting, or take our knock.
+    return PrivateTemporaryFolder();
 }
 
 SingleInstance::SingleInstance(const QString& runtimeFolder, const QString& instanceName)
-    : lockPath_(QDir(runtimeFolder).filePath(PerUserName(instanceName) + QStringLiteral(".lock")))
-    , serverName_(QDir(runtimeFolder).filePath(PerUserName(instanceName) + QStringLiteral(".socket")))
+    : lockPath_(InFolder(runtimeFolder, PerUserName(instanceName) + QStringLiteral(".lock")))
+    , serverName_(InFolder(runtimeFolder, PerUserName(instanceName) + QStringLiteral(".socket")))
     , lock_(lockPath_)
 {
     // Only a dead owner makes the lock stale; a long-running first instance must keep it.
@@ -49,6 +59,10 @@ SingleInstance::~SingleInstance()
 
 bool SingleInstance::TryBecomeFirst()
 {
+    if (lockPath_.isEmpty()) {
+        qWarning("Quillon: no private folder for the instance lock; a second start will not be noticed");
+        return true;
+    }
     // tryLock removes a lock whose process has gone (a crash, a kill) and takes it.
     if (!lock_.tryLock(0)) {
         if (lock_.error() == QLockFile::LockFailedError)

@@ -39,7 +39,8 @@ private:
     std::unique_ptr<QLocalServer> server_;
 };
 
-// $XDG_RUNTIME_DIR when it is set (QStandardPaths' runtime folder), else the temporary folder.
+// $XDG_RUNTIME_DIR when it is set (QStandardPaths' runtime folder, which must be ours), else our
+// private folder in the temporary folder; "" when there is none.
 QString SingleInstanceFolder();
 
 inline const QString kInstanceName = QStringLiteral("{DD46D5CA-05FF-4E88-94FA-2EE8BE7E2ED3}");

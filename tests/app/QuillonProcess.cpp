@@ -82,6 +82,11 @@ bool QuillonWorld::WaitForRuntimeFile(const QString& suffix, int timeoutMs) cons
     }
 }
 
+void QuillonWorld::UseTemporaryFolderOnly(const QString& folder)
+{
+    temporaryFolder_ = folder;
+}
+
 std::unique_ptr<QProcess> QuillonWorld::Start(const QStringList& arguments) const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -91,7 +96,12 @@ std::unique_ptr<QProcess> QuillonWorld::Start(const QStringList& arguments) cons
     env.insert("QUILLON_PLATFORM", "sim");
     env.insert("QUILLON_SIM_STATE", dir_.filePath("machine.json"));
     env.insert("QUILLON_SETTINGS", dir_.filePath("settings.ini"));
-    env.insert("XDG_RUNTIME_DIR", RuntimeFolder());
+    if (temporaryFolder_.isEmpty()) {
+        env.insert("XDG_RUNTIME_DIR", RuntimeFolder());
+    } else {
+        env.remove("XDG_RUNTIME_DIR");
+        env.insert("TMPDIR", temporaryFolder_);
+    }
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(env);
     process->start(QUILLON_BINARY, arguments);

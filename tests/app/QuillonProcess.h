@@ -23,6 +23,9 @@ public:
     // True once a file whose name contains the instance name and ends in suffix is there.
     bool WaitForRuntimeFile(const QString& suffix, int timeoutMs) const;
 
+    // Later starts get no XDG_RUNTIME_DIR and this folder as their temporary folder.
+    void UseTemporaryFolderOnly(const QString& folder);
+
     // Started, not waited for.
     std::unique_ptr<QProcess> Start(const QStringList& arguments) const;
 
@@ -37,6 +40,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    QString temporaryFolder_;
 };
 
 // Reads what the process has written so far until it contains text (at most timeoutMs).

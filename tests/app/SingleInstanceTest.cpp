@@ -2,7 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -92,6 +102,71 @@ TEST_F(SingleInstanceTest, UpperCaseAStartsNormallyAndAppliesNothing)
     EXPECT_TRUE(world.MachineCalls().isEmpty());
     Stop(*alone);
     upper->waitForFinished();
+}
+
+// A temporary folder as every machine has one (anyone may create files, nobody may remove
+// others'), in which another account has planted the lock and holds it with a live process
+// named like ours.
+class SquattedTemporaryFolder {
+public:
+    static constexpr uid_t kSquatter = 65534;
+
+    SquattedTemporaryFolder()
+    {
+        ::chmod(QFile::encodeName(dir_.path()).constData(), 01777);
+        const QString fake = dir_.filePath("quillon");
+        QFile::copy(QStandardPaths::findExecutable("sleep"), fake);
+        QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                        | QFile::ExeOther);
+        holder_.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", fake, "60"});
+        holder_.waitForStarted();
+        const QString exe = QStringLiteral("/proc/%1/exe").arg(holder_.processId());
+        for (int tries = 0; tries < 200 && QFileInfo(exe).symLinkTarget() != fake; ++tries)
+            QThread::msleep(10);
+
+        const QString lock = dir_.filePath(QStringLiteral("{DD46D5CA-05FF-4E88-94FA-2EE8BE7E2ED3}-%1.lock")
+                                               .arg(::getuid()));
+        QFile file(lock);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QByteArray::number(holder_.processId()) + "\nquillon\n"
+                       + QSysInfo::machineHostName().toUtf8() + '\n');
+        file.close();
+        [[maybe_unused]] const int owned = ::chown(QFile::encodeName(lock).constData(), kSquatter, kSquatter);
+    }
+    ~SquattedTemporaryFolder()
+    {
+        holder_.kill();
+        holder_.waitForFinished();
+    }
+
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    QProcess holder_;
+};
+
+TEST_F(SingleInstanceTest, AnotherAccountsLockInTheTemporaryFolderDoesNotKeepUsFromStarting)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as a second account";
+    const SquattedTemporaryFolder shared;
+    world.UseTemporaryFolderOnly(shared.path());
+
+    auto first = world.Start({});
+
+    const QString ours = shared.path() + QStringLiteral("/quillon-%1").arg(::getuid());
+    bool listening = false;
+    for (int waited = 0; waited < kStartMs && !listening && first->state() == QProcess::Running; waited += 20) {
+        listening = !QDir(ours).entryList({"*.socket"}, QDir::System).isEmpty();
+        first->waitForFinished(20);
+    }
+    EXPECT_TRUE(listening) << "the start was turned away by someone else's lock";
+    EXPECT_EQ(first->state(), QProcess::Running);
+    EXPECT_EQ(QFileInfo(ours).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup
+                                               | QFile::WriteGroup),
+              QFile::Permissions());
+    Stop(*first);
 }
 
 } // namespace

@@ -30,6 +30,11 @@ QString RuntimeFolder()
     const QString userRuntime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!userRuntime.isEmpty() && OwnFolder(userRuntime + QStringLiteral("/quillon"), 0700))
         return userRuntime + QStringLiteral("/quillon");
+    return PrivateTemporaryFolder();
+}
+
+QString PrivateTemporaryFolder()
+{
     const QString temporary = QDir::tempPath() + QStringLiteral("/quillon-%1").arg(::geteuid());
     return OwnFolder(temporary, 0700) ? temporary : QString();
 }

@@ -9,4 +9,8 @@ namespace quillon {
 // Created on first use; "" when it cannot be created.
 QString RuntimeFolder();
 
+// quillon-<uid> in the temporary folder, which every user can write to: made for us alone, or
+// already there and ours (not a link, not someone else's). "" when it cannot be had.
+QString PrivateTemporaryFolder();
+
 } // namespace quillon
