@@ -101,14 +101,4 @@ void SingleInstance::WakeFirstInstance() const
     socket.disconnectFromServer();
 }
 
-QString SingleInstance::LockFilePath() const
-{
-    return lockPath_;
-}
-
-QString SingleInstance::ServerName() const
-{
-    return serverName_;
-}
-
 } // namespace quillon

@@ -24,9 +24,6 @@ public:
     // From a later start: tells the first instance that someone tried to start again.
     void WakeFirstInstance() const;
 
-    QString LockFilePath() const;
-    QString ServerName() const;
-
 signals:
     void wakeRequested();
 

@@ -27,11 +27,6 @@ std::optional<std::uint32_t> ParseDottedQuad(const QString& text)
 
 } // namespace
 
-bool IsDottedQuad(const QString& text)
-{
-    return ParseDottedQuad(text).has_value();
-}
-
 bool IsHostAddress(const QString& text)
 {
     const std::optional<std::uint32_t> value = ParseDottedQuad(text);

@@ -7,8 +7,6 @@ namespace quillon {
 
 // The checks the configuration service makes before it changes anything.
 
-// Four decimal octets 0-255, nothing else.
-bool IsDottedQuad(const QString& text);
 // An address an interface or a server can have: not 0.x, loopback, multicast or broadcast.
 bool IsHostAddress(const QString& text);
 // Contiguous one bits from the top, at least one.
