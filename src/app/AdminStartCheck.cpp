@@ -3,7 +3,7 @@
 #include "platform/Accounts.h"
 #include "settings/IniFile.h"
 #include "ui/dialogs/AdminAccount.h"
-#include "ui/dialogs/TadminStartForm.h"
+#include "ui/dialogs/AdminAccountWindow.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -71,7 +71,7 @@ AdminStartOutcome AdminStartCheck(Accounts& accounts, const QString& settingsPat
                                         : QString::number(code) + QStringLiteral(": ") + accounts.ErrorMessage(code));
         return AdminStartOutcome::GoOn;
     }
-    TadminStartForm form(accounts, settingsPath, programFile);
+    AdminAccountWindow form(accounts, settingsPath, programFile);
     return form.exec() == QDialog::Accepted ? AdminStartOutcome::EndThisInstance : AdminStartOutcome::GoOn;
 }
 

@@ -10,8 +10,8 @@
 #include "platform/PlatformChoice.h"
 #include "settings/SettingsPath.h"
 #include "ui/dialogs/ConsoleResultEcho.h"
-#include "ui/dialogs/Tactivatingform.h"
-#include "ui/main/TForm1.h"
+#include "ui/dialogs/ActivationDialog.h"
+#include "ui/main/MainWindow.h"
 
 #include <cstdio>
 #include <exception>
@@ -114,14 +114,14 @@ void Startup::BringToFrontForSecondStart()
 
 void Startup::EndWithTheMainWindow()
 {
-    QObject::connect(windows_.mainWindow.get(), &TForm1::programEndRequested, &app_,
+    QObject::connect(windows_.mainWindow.get(), &MainWindow::programEndRequested, &app_,
                      [] { QCoreApplication::exit(0); });
 }
 
 void Startup::StartCommandLineActivation()
 {
-    Tactivatingform& dialog = *windows_.progress;
-    QObject::connect(&dialog, &Tactivatingform::programEndRequested, &app_,
+    ActivationDialog& dialog = *windows_.progress;
+    QObject::connect(&dialog, &ActivationDialog::programEndRequested, &app_,
                      [this] { QCoreApplication::exit(ActivationExitStatus()); });
     ActivationView* view = &dialog;
     if (app_.IsHeadless()) {

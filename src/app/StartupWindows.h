@@ -8,20 +8,20 @@ namespace quillon {
 
 struct ActivationState;
 class Platform;
-class TForm1;
-class Tactivatingform;
-class Tinfoform;
-class TMAdForm;
-class TScriptsForm;
+class MainWindow;
+class ActivationDialog;
+class InfoWindow;
+class AdditionalAddressesWindow;
+class ScriptsWindow;
 
 // The program's windows, each made once at start-up and kept for the whole run. Members are
 // destroyed in reverse order, the first-made window last.
 struct AppWindows {
-    std::unique_ptr<Tactivatingform> progress;
-    std::unique_ptr<TForm1> mainWindow;
-    std::unique_ptr<Tinfoform> options;
-    std::unique_ptr<TMAdForm> additionalAddresses;
-    std::unique_ptr<TScriptsForm> scripts;
+    std::unique_ptr<ActivationDialog> progress;
+    std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<InfoWindow> options;
+    std::unique_ptr<AdditionalAddressesWindow> additionalAddresses;
+    std::unique_ptr<ScriptsWindow> scripts;
 
     AppWindows();
     ~AppWindows();

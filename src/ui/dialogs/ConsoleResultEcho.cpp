@@ -1,6 +1,6 @@
 #include "ui/dialogs/ConsoleResultEcho.h"
 
-#include "ui/dialogs/Tactivatingform.h"
+#include "ui/dialogs/ActivationDialog.h"
 
 #include <utility>
 
@@ -13,7 +13,7 @@ const QString kUnderWayMarker = QStringLiteral("...");
 
 } // namespace
 
-ConsoleResultEcho::ConsoleResultEcho(Tactivatingform& dialog, std::FILE* out, std::FILE* err,
+ConsoleResultEcho::ConsoleResultEcho(ActivationDialog& dialog, std::FILE* out, std::FILE* err,
                                      std::function<void()> finished)
     : dialog_(dialog)
     , out_(out)

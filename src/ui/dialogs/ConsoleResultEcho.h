@@ -8,7 +8,7 @@
 
 namespace quillon {
 
-class Tactivatingform;
+class ActivationDialog;
 
 // Where no screen can be seen, the progress dialog's results also go to a stream, one line per
 // final result word ("IP + Subnet Mask: OK") and the status at the end ("Done"). Messages that
@@ -16,7 +16,7 @@ class Tactivatingform;
 class ConsoleResultEcho : public ActivationView {
 public:
     // finished runs once the activation has reached its end state (the status line is set).
-    ConsoleResultEcho(Tactivatingform& dialog, std::FILE* out, std::FILE* err,
+    ConsoleResultEcho(ActivationDialog& dialog, std::FILE* out, std::FILE* err,
                       std::function<void()> finished);
 
     void SetCaption(const QString& caption) override;
@@ -33,7 +33,7 @@ public:
 private:
     static void WriteLine(std::FILE* stream, const QString& text);
 
-    Tactivatingform& dialog_;
+    ActivationDialog& dialog_;
     std::FILE* out_;
     std::FILE* err_;
     std::function<void()> finished_;

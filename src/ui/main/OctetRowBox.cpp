@@ -29,7 +29,7 @@ QPalette BoxPalette(const QWidget& box)
 
 } // namespace
 
-OctetRowBox::OctetRowBox(const QString& rowName, TeditL::Mode mode, QWidget* parent)
+OctetRowBox::OctetRowBox(const QString& rowName, OctetEdit::Mode mode, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(rowName + QStringLiteral("Box"));
@@ -42,7 +42,7 @@ OctetRowBox::OctetRowBox(const QString& rowName, TeditL::Mode mode, QWidget* par
     QFont digits = font();
     digits.setPointSizeF(digits.pointSizeF() * 0.9); // three digits fit the narrow field
     for (int i = 0; i < 4; ++i) {
-        auto* field = new TeditL(mode, this);
+        auto* field = new OctetEdit(mode, this);
         field->setObjectName(rowName + QString::number(i + 1));
         field->setFrame(false);
         field->setFont(digits);
@@ -83,7 +83,7 @@ void OctetRowBox::setTexts(const OctetRow& texts)
 
 void OctetRowBox::clear()
 {
-    for (TeditL* field : fields_) {
+    for (OctetEdit* field : fields_) {
         field->clear();
     }
 }

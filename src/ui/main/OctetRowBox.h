@@ -1,7 +1,7 @@
 #pragma once
 
 #include "settings/ProfileWriter.h"
-#include "ui/main/TeditL.h"
+#include "ui/main/OctetEdit.h"
 
 #include <QString>
 #include <QWidget>
@@ -14,10 +14,10 @@ namespace quillon {
 class OctetRowBox : public QWidget {
     Q_OBJECT
 public:
-    OctetRowBox(const QString& rowName, TeditL::Mode mode, QWidget* parent);
+    OctetRowBox(const QString& rowName, OctetEdit::Mode mode, QWidget* parent);
 
-    TeditL* field(int index) const { return fields_[index]; }
-    const std::array<TeditL*, 4>& fields() const { return fields_; }
+    OctetEdit* field(int index) const { return fields_[index]; }
+    const std::array<OctetEdit*, 4>& fields() const { return fields_; }
     OctetRow texts() const;
     // Puts the parts of a dotted address into the fields, only when it has exactly four parts;
     // the fields keep their text otherwise.
@@ -26,7 +26,7 @@ public:
     void clear();
 
 private:
-    std::array<TeditL*, 4> fields_{};
+    std::array<OctetEdit*, 4> fields_{};
 };
 
 } // namespace quillon

@@ -1,5 +1,5 @@
 #include "ActivationFixture.h"
-#include "engine/ThreadAuslagerung.h"
+#include "engine/ActivationWorker.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -8,7 +8,7 @@
 namespace quillon {
 namespace {
 
-class ActivationWorker : public ActivationFixture {
+class ActivationWorkerTest : public ActivationFixture {
 protected:
     void ProcessEventsUntilDone()
     {
@@ -18,7 +18,7 @@ protected:
     }
 };
 
-TEST_F(ActivationWorker, RunsTheActivationOnTheUIThreadAsOneTask)
+TEST_F(ActivationWorkerTest, RunsTheActivationOnTheUIThreadAsOneTask)
 {
     WriteProfile({"chkDNS=1", "DNSradio=0"});
     sim = std::make_unique<SimPlatform>(machine);
@@ -32,7 +32,7 @@ TEST_F(ActivationWorker, RunsTheActivationOnTheUIThreadAsOneTask)
     EXPECT_TRUE(view.calls().endsWith("status Done"));
 }
 
-TEST_F(ActivationWorker, SecondRequestWhileOneRunsIsRefusedAndChangesNothing)
+TEST_F(ActivationWorkerTest, SecondRequestWhileOneRunsIsRefusedAndChangesNothing)
 {
     WriteProfile({"chkDNS=1", "DNSradio=0"});
     sim = std::make_unique<SimPlatform>(machine);
@@ -55,10 +55,10 @@ TEST_F(ActivationWorker, SecondRequestWhileOneRunsIsRefusedAndChangesNothing)
     ProcessEventsUntilDone();
 }
 
-TEST_F(ActivationWorker, WorkerFreesItselfWhenItHasEnded)
+TEST_F(ActivationWorkerTest, WorkerFreesItselfWhenItHasEnded)
 {
     bool ran = false;
-    QPointer<ThreadAuslagerung> worker = new ThreadAuslagerung([&] { ran = true; });
+    QPointer<ActivationWorker> worker = new ActivationWorker([&] { ran = true; });
     QDeadlineTimer deadline(30'000);
     while (worker && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);

@@ -2,7 +2,7 @@
 
 #include "platform/sim/SimPlatform.h"
 #include "settings/IniFile.h"
-#include "ui/main/TForm1.h"
+#include "ui/main/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,7 +28,7 @@ public:
         file.close();
         qputenv("QUILLON_SETTINGS", path.toUtf8());
         platform = std::make_unique<quillon::SimPlatform>(std::move(machine));
-        form = std::make_unique<quillon::TForm1>(*platform);
+        form = std::make_unique<quillon::MainWindow>(*platform);
     }
 
     bool show()
@@ -58,7 +58,7 @@ public:
     QTemporaryDir dir;
     QString path;
     std::unique_ptr<quillon::SimPlatform> platform;
-    std::unique_ptr<quillon::TForm1> form;
+    std::unique_ptr<quillon::MainWindow> form;
 };
 
 // Answers the next modal window that opens (a message box, the rename dialog) with `answer`.

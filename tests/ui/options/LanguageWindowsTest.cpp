@@ -3,7 +3,7 @@
 #include "OptionsFixture.h"
 
 #include "lang/LangText.h"
-#include "ui/main/TForm1.h"
+#include "ui/main/MainWindow.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -53,8 +53,8 @@ void LanguageWindowsTest::pickingRussianSwitchesBothWindowsAndStoresRu()
     SelectLanguage(QStringLiteral("en"));
     OptionsFixture f;
     SimPlatform machine{SimState{}};
-    TForm1 main(machine);
-    Tinfoform form(*f.platform, [&main](int base) { main.ApplyLanguage(base); });
+    MainWindow main(machine);
+    InfoWindow form(*f.platform, [&main](int base) { main.ApplyLanguage(base); });
     form.SetCentreOver(&main);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -3,7 +3,7 @@
 #include "platform/linux/XdgAutostart.h"
 #include "platform/sim/SimPlatform.h"
 #include "settings/IniFile.h"
-#include "ui/dialogs/Tinfoform.h"
+#include "ui/dialogs/InfoWindow.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -38,7 +38,7 @@ public:
         file.close();
         qputenv("QUILLON_SETTINGS", path.toUtf8());
         platform = std::make_unique<SimWithDesktopAutostart>(dir.filePath(QStringLiteral("config")));
-        form = std::make_unique<quillon::Tinfoform>(*platform, [this](int base) { appliedBases.append(base); });
+        form = std::make_unique<quillon::InfoWindow>(*platform, [this](int base) { appliedBases.append(base); });
     }
 
     void show()
@@ -70,6 +70,6 @@ public:
     QTemporaryDir dir;
     QString path;
     std::unique_ptr<SimWithDesktopAutostart> platform;
-    std::unique_ptr<quillon::Tinfoform> form;
+    std::unique_ptr<quillon::InfoWindow> form;
     QList<int> appliedBases;
 };

@@ -43,7 +43,7 @@ void AnswerCloseQuestion(const QString& button, QString* text)
 
 } // namespace
 
-class TForm1WindowTest : public QObject {
+class MainWindowBehaviourTest : public QObject {
     Q_OBJECT
 private slots:
     void trayMenuListsProfilesForTheTray_data();
@@ -65,7 +65,7 @@ private slots:
     void shrinkingFindsTheLargestSizeThatFits();
 };
 
-void TForm1WindowTest::trayMenuListsProfilesForTheTray_data()
+void MainWindowBehaviourTest::trayMenuListsProfilesForTheTray_data()
 {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QStringList>("items");
@@ -84,7 +84,7 @@ void TForm1WindowTest::trayMenuListsProfilesForTheTray_data()
         << (QStringList{QString(), QStringLiteral("Five")} + tail);
 }
 
-void TForm1WindowTest::trayMenuListsProfilesForTheTray()
+void MainWindowBehaviourTest::trayMenuListsProfilesForTheTray()
 {
     QFETCH(QByteArray, settings);
     QFETCH(QStringList, items);
@@ -98,13 +98,13 @@ void TForm1WindowTest::trayMenuListsProfilesForTheTray()
     QCOMPARE(menu.actions().at(menu.actions().size() - 2)->objectName(), QStringLiteral("HideWindow2"));
 }
 
-void TForm1WindowTest::trayQuitEndsWithoutWriting()
+void MainWindowBehaviourTest::trayQuitEndsWithoutWriting()
 {
     MainWindowFixture f("[1]\nname=One\n[Settings]\nCurrentTab=1\n");
     QVERIFY(f.show());
     const QByteArray before = f.bytes();
     QTest::keyClicks(f.find<QLineEdit>("txtComputerName"), QStringLiteral("pending"));
-    QSignalSpy ended(f.form.get(), &quillon::TForm1::programEndRequested);
+    QSignalSpy ended(f.form.get(), &quillon::MainWindow::programEndRequested);
     f.form->TNA_PopUpProPopup();
     f.form->trayMenu()->actions().at(f.form->trayMenu()->actions().size() - 2)->trigger();
     QCOMPARE(ended.count(), 1);
@@ -113,7 +113,7 @@ void TForm1WindowTest::trayQuitEndsWithoutWriting()
     QCOMPARE(f.bytes(), before);
 }
 
-void TForm1WindowTest::firstCloseAsksOnceAndMinimizes()
+void MainWindowBehaviourTest::firstCloseAsksOnceAndMinimizes()
 {
     MainWindowFixture f("[1]\nname=One\n");
     QVERIFY(f.show());
@@ -133,7 +133,7 @@ void TForm1WindowTest::firstCloseAsksOnceAndMinimizes()
 
     f.form->showNormal();
     question.clear();
-    QSignalSpy ended(f.form.get(), &quillon::TForm1::programEndRequested);
+    QSignalSpy ended(f.form.get(), &quillon::MainWindow::programEndRequested);
     f.form->close();
     QTest::qWait(50);
     QVERIFY(question.isEmpty());
@@ -141,11 +141,11 @@ void TForm1WindowTest::firstCloseAsksOnceAndMinimizes()
     QCOMPARE(ended.count(), 0);
 }
 
-void TForm1WindowTest::exitAnswerEndsAndIsKept()
+void MainWindowBehaviourTest::exitAnswerEndsAndIsKept()
 {
     MainWindowFixture f("[1]\n");
     QVERIFY(f.show());
-    QSignalSpy ended(f.form.get(), &quillon::TForm1::programEndRequested);
+    QSignalSpy ended(f.form.get(), &quillon::MainWindow::programEndRequested);
     QString question;
     AnswerCloseQuestion(QStringLiteral("&Exit"), &question);
     f.form->close();
@@ -154,11 +154,11 @@ void TForm1WindowTest::exitAnswerEndsAndIsKept()
     QCOMPARE(ended.count(), 1);
 }
 
-void TForm1WindowTest::quitButtonAsksButAlwaysEnds()
+void MainWindowBehaviourTest::quitButtonAsksButAlwaysEnds()
 {
     MainWindowFixture f("[1]\n");
     QVERIFY(f.show());
-    QSignalSpy ended(f.form.get(), &quillon::TForm1::programEndRequested);
+    QSignalSpy ended(f.form.get(), &quillon::MainWindow::programEndRequested);
     QString question;
     AnswerCloseQuestion(QStringLiteral("&Minimize"), &question);
     f.find<QPushButton>("btnClose")->click();
@@ -167,7 +167,7 @@ void TForm1WindowTest::quitButtonAsksButAlwaysEnds()
     QCOMPARE(ended.count(), 1);
 }
 
-void TForm1WindowTest::failingSaveAtCloseIsReportedAndCloseGoesOn()
+void MainWindowBehaviourTest::failingSaveAtCloseIsReportedAndCloseGoesOn()
 {
     MainWindowFixture f("[1]\n");
     QVERIFY(f.show());
@@ -202,7 +202,7 @@ void TForm1WindowTest::failingSaveAtCloseIsReportedAndCloseGoesOn()
     QVERIFY(f.form->isMinimized());
 }
 
-void TForm1WindowTest::rightClickOnOtherTabSwitchesAndTitlesTheMenu()
+void MainWindowBehaviourTest::rightClickOnOtherTabSwitchesAndTitlesTheMenu()
 {
     MainWindowFixture f("[1]\nname=One\n[4]\nname=Four\nShowInTray=1\n");
     QVERIFY(f.show());
@@ -229,7 +229,7 @@ void TForm1WindowTest::rightClickOnOtherTabSwitchesAndTitlesTheMenu()
     QVERIFY(!f.form->findChild<QAction*>(QStringLiteral("Profile1"))->isEnabled());
 }
 
-void TForm1WindowTest::showInTrayToggleFollowsTheFile()
+void MainWindowBehaviourTest::showInTrayToggleFollowsTheFile()
 {
     MainWindowFixture f("[1]\nShowInTray=1\n");
     QVERIFY(f.show());
@@ -244,7 +244,7 @@ void TForm1WindowTest::showInTrayToggleFollowsTheFile()
     QVERIFY(toggle->isChecked());
 }
 
-void TForm1WindowTest::hidingSavesPendingEdits()
+void MainWindowBehaviourTest::hidingSavesPendingEdits()
 {
     MainWindowFixture f("[1]\n");
     QVERIFY(f.show());
@@ -254,7 +254,7 @@ void TForm1WindowTest::hidingSavesPendingEdits()
     QVERIFY(!f.form->HasChanges());
 }
 
-void TForm1WindowTest::startupReadsPlaceTabLanguageAndCreatesSections()
+void MainWindowBehaviourTest::startupReadsPlaceTabLanguageAndCreatesSections()
 {
     MainWindowFixture f("[Settings]\nTop=5000\nLeft=30\nCurrentTab=3\nLastActive=3\nLanguage=en\n"
                         "[3]\nname=Lab\n[1]\nIP1=10\nIP2=0\nIP3=0\nIP4=1\nSub1=255\nSub2=0\nSub3=0\nSub4=0\n");
@@ -272,7 +272,7 @@ void TForm1WindowTest::startupReadsPlaceTabLanguageAndCreatesSections()
     QCOMPARE(f.form->size(), QSize(552, 292));
 }
 
-void TForm1WindowTest::unknownLanguageKeepsInitialCaptions()
+void MainWindowBehaviourTest::unknownLanguageKeepsInitialCaptions()
 {
     quillon::SetCurrentLanguageBase(0);
     MainWindowFixture f("[Settings]\nLanguage=xx\n");
@@ -281,7 +281,7 @@ void TForm1WindowTest::unknownLanguageKeepsInitialCaptions()
     QCOMPARE(f.find<QGroupBox>("gbIP")->title(), QStringLiteral("    IP"));
 }
 
-void TForm1WindowTest::germanLanguageRetextsTheWindow()
+void MainWindowBehaviourTest::germanLanguageRetextsTheWindow()
 {
     MainWindowFixture f("[Settings]\nLanguage=de\n");
     QCOMPARE(f.find<QPushButton>("btnActivate")->text(), QStringLiteral("Setzen"));
@@ -295,14 +295,14 @@ void TForm1WindowTest::germanLanguageRetextsTheWindow()
     QCOMPARE(quillon::CurrentLanguageBase(), 1000);
 }
 
-void TForm1WindowTest::captionsFitTheirControls_data()
+void MainWindowBehaviourTest::captionsFitTheirControls_data()
 {
     QTest::addColumn<int>("base");
     QTest::newRow("English") << 1000;
     QTest::newRow("German") << 0;
 }
 
-void TForm1WindowTest::captionsFitTheirControls()
+void MainWindowBehaviourTest::captionsFitTheirControls()
 {
     QFETCH(int, base);
     MainWindowFixture f("[Settings]\nLanguage=fr\n");
@@ -329,8 +329,8 @@ void TForm1WindowTest::captionsFitTheirControls()
     }
 }
 
-QTEST_MAIN(TForm1WindowTest)
-void TForm1WindowTest::shrinkingFindsTheLargestSizeThatFits_data()
+QTEST_MAIN(MainWindowBehaviourTest)
+void MainWindowBehaviourTest::shrinkingFindsTheLargestSizeThatFits_data()
 {
     QTest::addColumn<bool>("checkBox");
     QTest::addColumn<int>("width");
@@ -342,7 +342,7 @@ void TForm1WindowTest::shrinkingFindsTheLargestSizeThatFits_data()
 
 // Starting from a guessed size must end on the size that trying every size from the top, half a
 // point at a time, ends on.
-void TForm1WindowTest::shrinkingFindsTheLargestSizeThatFits()
+void MainWindowBehaviourTest::shrinkingFindsTheLargestSizeThatFits()
 {
     QFETCH(bool, checkBox);
     QFETCH(int, width);
@@ -370,4 +370,4 @@ void TForm1WindowTest::shrinkingFindsTheLargestSizeThatFits()
     QCOMPARE(fitted->font().pointSizeF(), stepped->font().pointSizeF());
 }
 
-#include "TForm1WindowTest.moc"
+#include "MainWindowBehaviourTest.moc"

@@ -28,22 +28,22 @@ namespace quillon {
 class DropDownBox;
 class IniFile;
 class Platform;
-class Tactivatingform;
+class ActivationDialog;
 struct ShownProfile;
 
 // The main window: one of the six profiles at a time, chosen with the tabs. It keeps no copy of
 // a profile: loading reads the tab's section of settings.ini into the controls, saving writes the
 // controls back, at fixed save points. It also owns the tray icon and its menu.
-class TForm1 : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
     // Reads the start-up settings (legacy keys, tray hint, language, place, current tab) and
     // creates the profile sections that are missing.
-    explicit TForm1(Platform& platform, QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(Platform& platform, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The windows this one opens; each may be left unset until it exists.
-    void SetProgressDialog(Tactivatingform* dialog);
+    void SetProgressDialog(ActivationDialog* dialog);
     void SetAdditionalAddressesWindow(QWidget* window);
     void SetScriptsWindow(QWidget* window);
     void SetOptionsWindow(QWidget* window);
@@ -178,7 +178,7 @@ private:
     OctetRowBox* rowOf(const QString& labelName) const;
 
     Platform& platform_;
-    QPointer<Tactivatingform> progress_;
+    QPointer<ActivationDialog> progress_;
     QPointer<QWidget> additionalAddresses_;
     QPointer<QWidget> scripts_;
     QPointer<QWidget> options_;

@@ -7,11 +7,11 @@ namespace quillon {
 
 // The activation's worker: it only hands its task to the UI thread, waits for it there and
 // ends. Starts when made and frees itself when it has ended.
-class ThreadAuslagerung : public QThread {
+class ActivationWorker : public QThread {
     Q_OBJECT
 
 public:
-    explicit ThreadAuslagerung(std::function<void()> task);
+    explicit ActivationWorker(std::function<void()> task);
 
 protected:
     void run() override;

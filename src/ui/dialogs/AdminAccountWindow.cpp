@@ -1,4 +1,4 @@
-#include "ui/dialogs/TadminStartForm.h"
+#include "ui/dialogs/AdminAccountWindow.h"
 
 #include "lang/LangText.h"
 #include "platform/Accounts.h"
@@ -30,7 +30,7 @@ const QString kLogoResource = QStringLiteral(":/quillon/logo.png");
 
 } // namespace
 
-TadminStartForm::TadminStartForm(Accounts& accounts, QString settingsPath, QString programFile, QWidget* parent)
+AdminAccountWindow::AdminAccountWindow(Accounts& accounts, QString settingsPath, QString programFile, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::CustomizeWindowHint)
     , accounts_(accounts)
@@ -45,7 +45,7 @@ TadminStartForm::TadminStartForm(Accounts& accounts, QString settingsPath, QStri
     BuildWindow();
 }
 
-QLabel* TadminStartForm::AddLabel(const char* name, const QRect& geometry)
+QLabel* AdminAccountWindow::AddLabel(const char* name, const QRect& geometry)
 {
     auto* label = new QLabel(this);
     label->setObjectName(QLatin1String(name));
@@ -53,7 +53,7 @@ QLabel* TadminStartForm::AddLabel(const char* name, const QRect& geometry)
     return label;
 }
 
-QLineEdit* TadminStartForm::AddField(const char* name, const QRect& geometry)
+QLineEdit* AdminAccountWindow::AddField(const char* name, const QRect& geometry)
 {
     auto* field = new QLineEdit(this);
     field->setObjectName(QLatin1String(name));
@@ -61,7 +61,7 @@ QLineEdit* TadminStartForm::AddField(const char* name, const QRect& geometry)
     return field;
 }
 
-void TadminStartForm::BuildWindow()
+void AdminAccountWindow::BuildWindow()
 {
     imgLogo = AddLabel("imgLogo", {(kClientWidth - kLogoSize) / 2, 4, kLogoSize, kLogoSize});
     imgLogo->setAlignment(Qt::AlignCenter);
@@ -102,10 +102,10 @@ void TadminStartForm::BuildWindow()
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setGeometry(kClientWidth - kMargin - 75, 272, 75, 25);
     btnOK->setDefault(true);
-    connect(btnOK, &QPushButton::clicked, this, &TadminStartForm::btnOKClick);
+    connect(btnOK, &QPushButton::clicked, this, &AdminAccountWindow::btnOKClick);
 }
 
-void TadminStartForm::FormShow()
+void AdminAccountWindow::FormShow()
 {
     setWindowTitle(LangText(340));
     lblAdminMsg->setText(LangText(341));
@@ -117,7 +117,7 @@ void TadminStartForm::FormShow()
     chkShowAdminForm->setToolTip(LangText(355));
 }
 
-void TadminStartForm::btnOKClick()
+void AdminAccountWindow::btnOKClick()
 {
     const AdminAccount account{txtName->text(), txtDomain->text(), txtPass->text(), chkShowAdminForm->isChecked()};
     {
@@ -135,7 +135,7 @@ void TadminStartForm::btnOKClick()
     lblResult->setText(LangText(123) + u' ' + QString::number(code) + kLineBreak + accounts_.ErrorMessage(code));
 }
 
-void TadminStartForm::showEvent(QShowEvent* event)
+void AdminAccountWindow::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
         FormShow();

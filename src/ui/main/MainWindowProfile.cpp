@@ -1,4 +1,4 @@
-#include "ui/main/TForm1.h"
+#include "ui/main/MainWindow.h"
 
 #include "engine/Activation.h"
 #include "engine/AdapterDiscovery.h"
@@ -8,7 +8,7 @@
 #include "settings/ProfileRecord.h"
 #include "settings/ProfileWriter.h"
 #include "settings/SettingsPath.h"
-#include "ui/dialogs/Tactivatingform.h"
+#include "ui/dialogs/ActivationDialog.h"
 #include "ui/main/DropDownBox.h"
 #include "ui/main/ErrorReport.h"
 #include "ui/main/ProfileView.h"
@@ -64,42 +64,42 @@ bool EntersControl(const QFocusEvent& event)
 
 } // namespace
 
-void TForm1::ConnectHandlers()
+void MainWindow::ConnectHandlers()
 {
-    connect(tabsSet, &QTabBar::currentChanged, this, &TForm1::tabsSetChange);
+    connect(tabsSet, &QTabBar::currentChanged, this, &MainWindow::tabsSetChange);
     connect(radautoip, &QRadioButton::toggled, this, [this](bool on) { if (on) radautoipClick(); });
     connect(radsetip, &QRadioButton::toggled, this, [this](bool on) { if (on) radsetipClick(); });
     for (OctetRowBox* row : {rowIP, rowSub, rowGate, rowDNSP, rowDNSA, rowWINS}) {
-        for (TeditL* field : row->fields()) {
-            connect(field, &TeditL::keyDown, this, &TForm1::lblIP1KeyDown);
-            connect(field, &TeditL::notANumber, this, [this](const QString& text) {
+        for (OctetEdit* field : row->fields()) {
+            connect(field, &OctetEdit::keyDown, this, &MainWindow::lblIP1KeyDown);
+            connect(field, &OctetEdit::notANumber, this, [this](const QString& text) {
                 ShowErrorReport(this, QStringLiteral("'%1' is not a valid integer value").arg(text));
             });
         }
     }
-    connect(cboxZeilen, &QComboBox::activated, this, &TForm1::ChangesMade);
+    connect(cboxZeilen, &QComboBox::activated, this, &MainWindow::ChangesMade);
     connect(cboxZeilen, &DropDownBox::listOpening, this, [this] { WidenDropDown(*cboxZeilen); });
-    connect(cboxPrinter, &DropDownBox::listOpening, this, &TForm1::cboxPrinterDropDown);
-    connect(btnZeilenRefresh, &QPushButton::clicked, this, &TForm1::btnZeilenRefreshClick);
+    connect(cboxPrinter, &DropDownBox::listOpening, this, &MainWindow::cboxPrinterDropDown);
+    connect(btnZeilenRefresh, &QPushButton::clicked, this, &MainWindow::btnZeilenRefreshClick);
     for (QToolButton* more : {btnMoreIP, btnMoreDNS, btnMoreWINS}) {
-        connect(more, &QToolButton::clicked, this, &TForm1::btnMoreIPClick);
+        connect(more, &QToolButton::clicked, this, &MainWindow::btnMoreIPClick);
     }
-    connect(btnScript, &QPushButton::clicked, this, &TForm1::btnScriptClick);
-    connect(btnActivate, &QPushButton::clicked, this, &TForm1::btnActivateClick);
-    connect(btnInfo, &QPushButton::clicked, this, &TForm1::btnInfoClick);
-    connect(btnClose, &QPushButton::clicked, this, &TForm1::btnCloseClick);
-    connect(btnGetIP, &QToolButton::clicked, this, &TForm1::btnGetIPClick);
-    connect(btnGetDNS, &QToolButton::clicked, this, &TForm1::btnGetDNSClick);
-    connect(btnFavIP, &QToolButton::clicked, this, &TForm1::btnFavIPClick);
-    connect(btnFavDNS, &QToolButton::clicked, this, &TForm1::btnFavDNSClick);
-    connect(txtComputerName, &QLineEdit::textChanged, this, &TForm1::txtComputerNameChange);
-    connect(txtWorkgroup, &QLineEdit::textChanged, this, &TForm1::txtWorkgroupChange);
-    connect(Tab_PopUp_, &QMenu::aboutToShow, this, &TForm1::Tab_PopUpPopup);
-    connect(Rename1, &QAction::triggered, this, &TForm1::Rename1Click);
-    connect(ClearCurrentSettings1, &QAction::triggered, this, &TForm1::ClearCurrentSettings1Click);
-    connect(SaveasFavorite1, &QAction::triggered, this, &TForm1::SaveasFavorite1Click);
-    connect(LoadFavorite1, &QAction::triggered, this, &TForm1::LoadFavorite1Click);
-    connect(ShowinTray1, &QAction::triggered, this, &TForm1::ShowinTray1Click);
+    connect(btnScript, &QPushButton::clicked, this, &MainWindow::btnScriptClick);
+    connect(btnActivate, &QPushButton::clicked, this, &MainWindow::btnActivateClick);
+    connect(btnInfo, &QPushButton::clicked, this, &MainWindow::btnInfoClick);
+    connect(btnClose, &QPushButton::clicked, this, &MainWindow::btnCloseClick);
+    connect(btnGetIP, &QToolButton::clicked, this, &MainWindow::btnGetIPClick);
+    connect(btnGetDNS, &QToolButton::clicked, this, &MainWindow::btnGetDNSClick);
+    connect(btnFavIP, &QToolButton::clicked, this, &MainWindow::btnFavIPClick);
+    connect(btnFavDNS, &QToolButton::clicked, this, &MainWindow::btnFavDNSClick);
+    connect(txtComputerName, &QLineEdit::textChanged, this, &MainWindow::txtComputerNameChange);
+    connect(txtWorkgroup, &QLineEdit::textChanged, this, &MainWindow::txtWorkgroupChange);
+    connect(Tab_PopUp_, &QMenu::aboutToShow, this, &MainWindow::Tab_PopUpPopup);
+    connect(Rename1, &QAction::triggered, this, &MainWindow::Rename1Click);
+    connect(ClearCurrentSettings1, &QAction::triggered, this, &MainWindow::ClearCurrentSettings1Click);
+    connect(SaveasFavorite1, &QAction::triggered, this, &MainWindow::SaveasFavorite1Click);
+    connect(LoadFavorite1, &QAction::triggered, this, &MainWindow::LoadFavorite1Click);
+    connect(ShowinTray1, &QAction::triggered, this, &MainWindow::ShowinTray1Click);
     connect(TNA_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
         if (why == QSystemTrayIcon::DoubleClick) {
             TNADblClick();
@@ -111,7 +111,7 @@ void TForm1::ConnectHandlers()
 
 // Entering these controls, or pressing a key in these edits, marks the profile changed; the
 // labels answer double-clicks; the tabs report the mouse and open their menu.
-void TForm1::WatchChangeTriggers()
+void MainWindow::WatchChangeTriggers()
 {
     for (QWidget* control : std::initializer_list<QWidget*>{
              radsetip, radautoip, chkIP, radsetdns, radautodns, chkDNS, cboxZeilen,
@@ -125,7 +125,7 @@ void TForm1::WatchChangeTriggers()
     }
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const bool isEdit = watched == txtComputerName || watched == txtWorkgroup
         || watched == txtDNSDomain;
@@ -179,24 +179,24 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::ChangesMade()
+void MainWindow::ChangesMade()
 {
     changes_ = true;
 }
 
-void TForm1::lblIP1KeyDown()
+void MainWindow::lblIP1KeyDown()
 {
     ChangesMade();
 }
 
-void TForm1::tabsSetChanging()
+void MainWindow::tabsSetChanging()
 {
     if (changes_) {
         SaveSettings(CurrentSection());
     }
 }
 
-void TForm1::tabsSetChange(int index)
+void MainWindow::tabsSetChange(int index)
 {
     bool saved = false;
     Reported(this, [&] {
@@ -214,7 +214,7 @@ void TForm1::tabsSetChange(int index)
     tabsSet->setFocus();
 }
 
-void TForm1::SideWindowStored(const QString& section)
+void MainWindow::SideWindowStored(const QString& section)
 {
     if (section != CurrentSection())
         return;
@@ -222,7 +222,7 @@ void TForm1::SideWindowStored(const QString& section)
     tabsSet->setFocus();
 }
 
-void TForm1::tabsSetChanges(const QString& section)
+void MainWindow::tabsSetChanges(const QString& section)
 {
     const LoadingMark loading(loading_);
     const IniFile ini(SettingsPath());
@@ -262,21 +262,21 @@ void TForm1::tabsSetChanges(const QString& section)
     ColourMoreButtons(profile.ipList, profile.gatewayList, profile.dnsList, profile.winsList);
 }
 
-void TForm1::ShowScriptLabel(const QString& before, const QString& after)
+void MainWindow::ShowScriptLabel(const QString& before, const QString& after)
 {
     const ScriptLabelText text = ScriptLabelFor(before, after);
     lblScriptPath->setText(text.caption);
     lblScriptPath->setToolTip(text.hint);
 }
 
-void TForm1::SelectPrinterItem(const QString& name)
+void MainWindow::SelectPrinterItem(const QString& name)
 {
     cboxPrinter->clear();
     cboxPrinter->addItem(name);
     cboxPrinter->setCurrentIndex(0);
 }
 
-void TForm1::ColourMoreButtons(const QString& ipList, const QString& gatewayList,
+void MainWindow::ColourMoreButtons(const QString& ipList, const QString& gatewayList,
                                const QString& dnsList, const QString& winsList)
 {
     const MoreMarks marks = MoreMarksOf(ipList, gatewayList, dnsList, winsList);
@@ -291,7 +291,7 @@ void TForm1::ColourMoreButtons(const QString& ipList, const QString& gatewayList
     colour(btnMoreWINS, marks.wins);
 }
 
-void TForm1::SetRadio(QRadioButton* button, bool selected)
+void MainWindow::SetRadio(QRadioButton* button, bool selected)
 {
     if (selected) {
         button->setChecked(true);
@@ -303,7 +303,7 @@ void TForm1::SetRadio(QRadioButton* button, bool selected)
     button->setAutoExclusive(true);
 }
 
-void TForm1::radautoipClick()
+void MainWindow::radautoipClick()
 {
     for (OctetRowBox* row : {rowIP, rowSub, rowGate}) {
         row->setEnabled(false);
@@ -311,7 +311,7 @@ void TForm1::radautoipClick()
     radautodns->setEnabled(true);
 }
 
-void TForm1::radsetipClick()
+void MainWindow::radsetipClick()
 {
     for (OctetRowBox* row : {rowIP, rowSub, rowGate}) {
         row->setEnabled(true);
@@ -320,7 +320,7 @@ void TForm1::radsetipClick()
     radautodns->setEnabled(false);
 }
 
-ShownProfile TForm1::CollectShownProfile() const
+ShownProfile MainWindow::CollectShownProfile() const
 {
     ShownProfile shown;
     shown.name = tabsSet->tabText(shownTab_);
@@ -348,7 +348,7 @@ ShownProfile TForm1::CollectShownProfile() const
     return shown;
 }
 
-void TForm1::SaveSettings(const QString& section)
+void MainWindow::SaveSettings(const QString& section)
 {
     IniFile ini(SettingsPath());
     if (section == kFavoriteSection) {
@@ -359,7 +359,7 @@ void TForm1::SaveSettings(const QString& section)
     changes_ = false;
 }
 
-OctetRowBox* TForm1::rowOf(const QString& labelName) const
+OctetRowBox* MainWindow::rowOf(const QString& labelName) const
 {
     for (OctetRowBox* row : {rowIP, rowSub, rowGate, rowDNSP, rowDNSA, rowWINS}) {
         if (row->field(0)->objectName() == labelName + QLatin1Char('1')) {
@@ -369,7 +369,7 @@ OctetRowBox* TForm1::rowOf(const QString& labelName) const
     return nullptr;
 }
 
-void TForm1::ClearIPFields(const QString& labelName)
+void MainWindow::ClearIPFields(const QString& labelName)
 {
     OctetRowBox* row = rowOf(labelName);
     if (row == nullptr) {
@@ -381,7 +381,7 @@ void TForm1::ClearIPFields(const QString& labelName)
     tabsSet->setFocus();
 }
 
-void TForm1::Rename1Click()
+void MainWindow::Rename1Click()
 {
     ChangesMade();
     const QString caption = QLatin1Char('"') + tabsSet->tabText(shownTab_) + QLatin1Char('"');
@@ -406,7 +406,7 @@ void TForm1::Rename1Click()
     });
 }
 
-void TForm1::ClearCurrentSettings1Click()
+void MainWindow::ClearCurrentSettings1Click()
 {
     Reported(this, [&] {
         IniFile ini(SettingsPath());
@@ -416,7 +416,7 @@ void TForm1::ClearCurrentSettings1Click()
     });
 }
 
-void TForm1::ShowSideWindow(QWidget* window)
+void MainWindow::ShowSideWindow(QWidget* window)
 {
     if (window == nullptr) {
         return;
@@ -426,7 +426,7 @@ void TForm1::ShowSideWindow(QWidget* window)
     window->activateWindow();
 }
 
-void TForm1::btnMoreIPClick()
+void MainWindow::btnMoreIPClick()
 {
     Reported(this, [&] {
         SaveSettings(CurrentSection());
@@ -435,7 +435,7 @@ void TForm1::btnMoreIPClick()
     });
 }
 
-void TForm1::btnScriptClick()
+void MainWindow::btnScriptClick()
 {
     Reported(this, [&] {
         ChangesMade();
@@ -445,7 +445,7 @@ void TForm1::btnScriptClick()
     });
 }
 
-void TForm1::btnActivateClick()
+void MainWindow::btnActivateClick()
 {
     Reported(this, [&] {
         if (changes_) {
@@ -455,7 +455,7 @@ void TForm1::btnActivateClick()
     });
 }
 
-void TForm1::ActivateProfile(int profile)
+void MainWindow::ActivateProfile(int profile)
 {
     if (progress_ == nullptr) {
         return;
@@ -466,13 +466,13 @@ void TForm1::ActivateProfile(int profile)
     StartActivationWorker(platform_, *progress_, SettingsPath(), StartMode::Normal);
 }
 
-void TForm1::SetAdapterItems(const QStringList& items)
+void MainWindow::SetAdapterItems(const QStringList& items)
 {
     cboxZeilen->clear();
     cboxZeilen->addItems(items);
 }
 
-void TForm1::btnZeilenRefreshClick()
+void MainWindow::btnZeilenRefreshClick()
 {
     ChangesMade();
     Reported(this, [&] {
@@ -482,7 +482,7 @@ void TForm1::btnZeilenRefreshClick()
     });
 }
 
-void TForm1::WidenDropDown(QComboBox& box)
+void MainWindow::WidenDropDown(QComboBox& box)
 {
     QList<int> widths;
     const QFontMetrics metrics(font());
@@ -492,12 +492,12 @@ void TForm1::WidenDropDown(QComboBox& box)
     box.view()->setMinimumWidth(WidenDropDownWidth(widths, box.maxVisibleItems(), box.width()));
 }
 
-void TForm1::btnInfoClick()
+void MainWindow::btnInfoClick()
 {
     ShowSideWindow(options_);
 }
 
-void TForm1::FormShow()
+void MainWindow::FormShow()
 {
     statusPanels_[2]->setText(ProgramVersion());
     for (QWidget* child : findChildren<QWidget*>()) {

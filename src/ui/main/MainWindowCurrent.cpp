@@ -1,4 +1,4 @@
-#include "ui/main/TForm1.h"
+#include "ui/main/MainWindow.h"
 
 #include "engine/AdapterDiscovery.h"
 #include "lang/LangText.h"
@@ -56,12 +56,12 @@ void PlainMessage(QWidget* parent, const QString& text)
 
 } // namespace
 
-void TForm1::ShowAdapterError(const std::exception& error)
+void MainWindow::ShowAdapterError(const std::exception& error)
 {
     PlainMessage(this, AdapterErrorMessage(error));
 }
 
-void TForm1::btnGetIPClick()
+void MainWindow::btnGetIPClick()
 {
     ChangesMade();
     if (cboxZeilen->currentText().isEmpty()) {
@@ -101,7 +101,7 @@ void TForm1::btnGetIPClick()
     }
 }
 
-void TForm1::btnGetDNSClick()
+void MainWindow::btnGetDNSClick()
 {
     ChangesMade();
     if (cboxZeilen->currentText().isEmpty()) {
@@ -128,17 +128,17 @@ void TForm1::btnGetDNSClick()
     }
 }
 
-void TForm1::lblComputerNameDblClick()
+void MainWindow::lblComputerNameDblClick()
 {
     txtComputerName->setText(CurrentComputerName(platform_.identity()));
 }
 
-void TForm1::lblWorkgroupDblClick()
+void MainWindow::lblWorkgroupDblClick()
 {
     txtWorkgroup->setText(CurrentWorkgroupName(platform_.identity()));
 }
 
-void TForm1::lblDNSDomainDblClick()
+void MainWindow::lblDNSDomainDblClick()
 {
     QList<AdapterSnapshot> snapshots;
     try {
@@ -153,12 +153,12 @@ void TForm1::lblDNSDomainDblClick()
     }
 }
 
-void TForm1::lblPrinterDblClick()
+void MainWindow::lblPrinterDblClick()
 {
     SelectPrinterItem(CurrentDefaultPrinter(platform_.printers()));
 }
 
-void TForm1::cboxPrinterDropDown()
+void MainWindow::cboxPrinterDropDown()
 {
     ChangesMade();
     cboxPrinter->clear();
@@ -167,7 +167,7 @@ void TForm1::cboxPrinterDropDown()
     WidenDropDown(*cboxPrinter);
 }
 
-void TForm1::lblScriptDblClick()
+void MainWindow::lblScriptDblClick()
 {
     IniFile ini(SettingsPath());
     IniBatch batch(ini);
@@ -177,7 +177,7 @@ void TForm1::lblScriptDblClick()
     ShowScriptLabel(QString(), QString());
 }
 
-void TForm1::FilterField(QLineEdit* field, bool allowSpace)
+void MainWindow::FilterField(QLineEdit* field, bool allowSpace)
 {
     const FilteredName filtered = RemoveForbiddenNameCharacters(field->text(), allowSpace);
     if (filtered.firstRemoved < 0) {
@@ -187,22 +187,22 @@ void TForm1::FilterField(QLineEdit* field, bool allowSpace)
     field->setCursorPosition(static_cast<int>(filtered.firstRemoved));
 }
 
-void TForm1::txtComputerNameChange()
+void MainWindow::txtComputerNameChange()
 {
     FilterField(txtComputerName, false);
 }
 
-void TForm1::txtWorkgroupChange()
+void MainWindow::txtWorkgroupChange()
 {
     FilterField(txtWorkgroup, true);
 }
 
-void TForm1::SaveasFavorite1Click()
+void MainWindow::SaveasFavorite1Click()
 {
     Reported(this, [&] { SaveSettings(kFavoriteSection); });
 }
 
-void TForm1::LoadFavorite1Click()
+void MainWindow::LoadFavorite1Click()
 {
     Reported(this, [&] {
         IniFile ini(SettingsPath());
@@ -216,13 +216,13 @@ void TForm1::LoadFavorite1Click()
     });
 }
 
-void TForm1::btnFavIPClick()
+void MainWindow::btnFavIPClick()
 {
     ChangesMade();
     setFavIP();
 }
 
-void TForm1::btnFavDNSClick()
+void MainWindow::btnFavDNSClick()
 {
     ChangesMade();
     setFavDNS();
@@ -230,7 +230,7 @@ void TForm1::btnFavDNSClick()
 
 // The favourite's rows come from its one-octet keys; a favourite saved by Save as Favorite has
 // none, so then the first entries of its address lists stand in for them.
-void TForm1::FillFavoriteRows(const IniFile& ini, const QList<OctetRowBox*>& rows,
+void MainWindow::FillFavoriteRows(const IniFile& ini, const QList<OctetRowBox*>& rows,
                               const QStringList& keyPrefixes, const QStringList& fromLists)
 {
     bool anyOctetKey = false;
@@ -253,7 +253,7 @@ void TForm1::FillFavoriteRows(const IniFile& ini, const QList<OctetRowBox*>& row
     }
 }
 
-void TForm1::setFavIP()
+void MainWindow::setFavIP()
 {
     Reported(this, [&] {
         const IniFile ini(SettingsPath());
@@ -269,7 +269,7 @@ void TForm1::setFavIP()
     });
 }
 
-void TForm1::setFavDNS()
+void MainWindow::setFavDNS()
 {
     Reported(this, [&] {
         const IniFile ini(SettingsPath());

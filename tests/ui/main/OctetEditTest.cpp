@@ -1,4 +1,4 @@
-#include "ui/main/TeditL.h"
+#include "ui/main/OctetEdit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -6,16 +6,16 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using quillon::TeditL;
+using quillon::OctetEdit;
 
 // One row of four fields followed by a plain edit, in a window that has the focus.
 class Row {
 public:
-    explicit Row(TeditL::Mode mode, bool lastKeepsFocus = false)
+    explicit Row(OctetEdit::Mode mode, bool lastKeepsFocus = false)
     {
         auto* layout = new QHBoxLayout(&window);
         for (auto*& field : fields) {
-            field = new TeditL(mode, &window);
+            field = new OctetEdit(mode, &window);
             layout->addWidget(field);
         }
         fields[3]->setLastOfGroup(lastKeepsFocus);
@@ -27,11 +27,11 @@ public:
         fields[0]->setFocus();
     }
     QWidget window;
-    TeditL* fields[4] = {};
+    OctetEdit* fields[4] = {};
     QLineEdit* after = nullptr;
 };
 
-class TeditLTest : public QObject {
+class OctetEditTest : public QObject {
     Q_OBJECT
 private slots:
     void typingCorrectsAndMovesOn_data();
@@ -49,7 +49,7 @@ private slots:
     void everyKeyIsAnnounced();
 };
 
-void TeditLTest::typingCorrectsAndMovesOn_data()
+void OctetEditTest::typingCorrectsAndMovesOn_data()
 {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("text");
@@ -60,11 +60,11 @@ void TeditLTest::typingCorrectsAndMovesOn_data()
     QTest::newRow("all zeros") << "000" << "0";
 }
 
-void TeditLTest::typingCorrectsAndMovesOn()
+void OctetEditTest::typingCorrectsAndMovesOn()
 {
     QFETCH(QString, keys);
     QFETCH(QString, text);
-    Row row(TeditL::Mode::MainWindow);
+    Row row(OctetEdit::Mode::MainWindow);
     QTest::keyClicks(row.fields[0], keys.left(2));
     QVERIFY(row.fields[0]->hasFocus());
     QTest::keyClicks(row.fields[0], keys.mid(2));
@@ -72,9 +72,9 @@ void TeditLTest::typingCorrectsAndMovesOn()
     QVERIFY(row.fields[1]->hasFocus());
 }
 
-void TeditLTest::fullStopMovesOnOnlyFromFilledField()
+void OctetEditTest::fullStopMovesOnOnlyFromFilledField()
 {
-    Row row(TeditL::Mode::MainWindow);
+    Row row(OctetEdit::Mode::MainWindow);
     QTest::keyClick(row.fields[0], Qt::Key_Period);
     QVERIFY(row.fields[0]->hasFocus());
     QCOMPARE(row.fields[0]->text(), QString());
@@ -93,9 +93,9 @@ void TeditLTest::fullStopMovesOnOnlyFromFilledField()
     QCOMPARE(row.fields[2]->text(), QStringLiteral("8"));
 }
 
-void TeditLTest::lastFieldOfGroupKeepsFocusAndSelects()
+void OctetEditTest::lastFieldOfGroupKeepsFocusAndSelects()
 {
-    Row row(TeditL::Mode::MainWindow, true);
+    Row row(OctetEdit::Mode::MainWindow, true);
     row.fields[3]->setFocus();
     QTest::keyClicks(row.fields[3], QStringLiteral("192"));
     QVERIFY(row.fields[3]->hasFocus());
@@ -104,7 +104,7 @@ void TeditLTest::lastFieldOfGroupKeepsFocusAndSelects()
     QCOMPARE(row.fields[3]->text(), QStringLiteral("5"));
 }
 
-void TeditLTest::pasteTakesOnlyWholeNumbers_data()
+void OctetEditTest::pasteTakesOnlyWholeNumbers_data()
 {
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("text");
@@ -116,19 +116,19 @@ void TeditLTest::pasteTakesOnlyWholeNumbers_data()
     QTest::newRow("long number corrected") << "1234" << "255";
 }
 
-void TeditLTest::pasteTakesOnlyWholeNumbers()
+void OctetEditTest::pasteTakesOnlyWholeNumbers()
 {
     QFETCH(QString, clipboard);
     QFETCH(QString, text);
-    Row row(TeditL::Mode::MainWindow);
+    Row row(OctetEdit::Mode::MainWindow);
     QApplication::clipboard()->setText(clipboard);
     QTest::keyClick(row.fields[0], Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(row.fields[0]->text(), text);
 }
 
-void TeditLTest::otherKeysInsertNothing()
+void OctetEditTest::otherKeysInsertNothing()
 {
-    Row row(TeditL::Mode::MainWindow);
+    Row row(OctetEdit::Mode::MainWindow);
     QTest::keyClicks(row.fields[0], QStringLiteral("a Z-!/"));
     QTest::keyClick(row.fields[0], Qt::Key_Space);
     QTest::keyClick(row.fields[0], Qt::Key_Minus);
@@ -144,9 +144,9 @@ void TeditLTest::otherKeysInsertNothing()
     QCOMPARE(row.fields[0]->text(), QStringLiteral("7"));
 }
 
-void TeditLTest::copyWorksCutAndUndoDoNot()
+void OctetEditTest::copyWorksCutAndUndoDoNot()
 {
-    Row row(TeditL::Mode::MainWindow);
+    Row row(OctetEdit::Mode::MainWindow);
     QTest::keyClicks(row.fields[0], QStringLiteral("42"));
     row.fields[0]->selectAll();
     QApplication::clipboard()->setText(QStringLiteral("before"));
@@ -157,10 +157,10 @@ void TeditLTest::copyWorksCutAndUndoDoNot()
     QCOMPARE(row.fields[0]->text(), QStringLiteral("42"));
 }
 
-void TeditLTest::notANumberIsReported()
+void OctetEditTest::notANumberIsReported()
 {
-    Row row(TeditL::Mode::MainWindow);
-    QSignalSpy spy(row.fields[0], &TeditL::notANumber);
+    Row row(OctetEdit::Mode::MainWindow);
+    QSignalSpy spy(row.fields[0], &OctetEdit::notANumber);
     QTest::keyClicks(row.fields[0], QStringLiteral("1"));
     QApplication::clipboard()->setText(QStringLiteral("-5"));
     QTest::keyClick(row.fields[0], Qt::Key_V, Qt::ControlModifier);
@@ -169,12 +169,12 @@ void TeditLTest::notANumberIsReported()
     QVERIFY(row.fields[0]->hasFocus());
 }
 
-void TeditLTest::clickAndFocusSelectWholeText()
+void OctetEditTest::clickAndFocusSelectWholeText()
 {
-    Row row(TeditL::Mode::MainWindow);
+    Row row(OctetEdit::Mode::MainWindow);
     row.fields[1]->setText(QStringLiteral("17"));
     row.fields[2]->setText(QStringLiteral("33"));
-    QSignalSpy clicks(row.fields[1], &TeditL::clicked);
+    QSignalSpy clicks(row.fields[1], &OctetEdit::clicked);
     QTest::mouseClick(row.fields[1], Qt::LeftButton, {}, QPoint(2, 2));
     QCOMPARE(row.fields[1]->selectedText(), QStringLiteral("17"));
     QCOMPARE(clicks.count(), 1);
@@ -184,9 +184,9 @@ void TeditLTest::clickAndFocusSelectWholeText()
     QCOMPARE(row.fields[2]->text(), QStringLiteral("9"));
 }
 
-void TeditLTest::programFillCorrectsWithoutMovingFocus()
+void OctetEditTest::programFillCorrectsWithoutMovingFocus()
 {
-    Row row(TeditL::Mode::MainWindow);
+    Row row(OctetEdit::Mode::MainWindow);
     row.after->setFocus();
     row.fields[0]->setText(QStringLiteral("010"));
     row.fields[1]->setText(QStringLiteral("300"));
@@ -195,9 +195,9 @@ void TeditLTest::programFillCorrectsWithoutMovingFocus()
     QVERIFY(row.after->hasFocus());
 }
 
-void TeditLTest::additionalAddressesKeepLeadingZerosAndAlwaysMoveOn()
+void OctetEditTest::additionalAddressesKeepLeadingZerosAndAlwaysMoveOn()
 {
-    Row row(TeditL::Mode::AdditionalAddresses, true);
+    Row row(OctetEdit::Mode::AdditionalAddresses, true);
     QTest::keyClicks(row.fields[0], QStringLiteral("012"));
     QCOMPARE(row.fields[0]->text(), QStringLiteral("012"));
     QVERIFY(row.fields[1]->hasFocus());
@@ -214,14 +214,14 @@ void TeditLTest::additionalAddressesKeepLeadingZerosAndAlwaysMoveOn()
     QCOMPARE(row.fields[2]->text(), QStringLiteral("1234")); // only exactly three are corrected
 }
 
-void TeditLTest::everyKeyIsAnnounced()
+void OctetEditTest::everyKeyIsAnnounced()
 {
-    Row row(TeditL::Mode::MainWindow);
-    QSignalSpy spy(row.fields[0], &TeditL::keyDown);
+    Row row(OctetEdit::Mode::MainWindow);
+    QSignalSpy spy(row.fields[0], &OctetEdit::keyDown);
     QTest::keyClicks(row.fields[0], QStringLiteral("1a"));
     QTest::keyClick(row.fields[0], Qt::Key_Left);
     QCOMPARE(spy.count(), 3);
 }
 
-QTEST_MAIN(TeditLTest)
-#include "TeditLTest.moc"
+QTEST_MAIN(OctetEditTest)
+#include "OctetEditTest.moc"

@@ -1,4 +1,4 @@
-#include "ui/main/TForm1.h"
+#include "ui/main/MainWindow.h"
 
 #include "lang/LangText.h"
 #include "platform/Platform.h"
@@ -6,7 +6,7 @@
 #include "settings/IniFile.h"
 #include "settings/SettingsPath.h"
 #include "settings/StartupReading.h"
-#include "ui/dialogs/Tactivatingform.h"
+#include "ui/dialogs/ActivationDialog.h"
 #include "ui/main/CompiledPicture.h"
 #include "ui/main/DropDownBox.h"
 #include "ui/main/ProfileTabBar.h"
@@ -131,7 +131,7 @@ void BuildAddressGroup(QWidget* page, const QString& kind, int top, int height,
     }
     line = 0;
     for (const AddressRow& row : rows) {
-        row.row = new OctetRowBox(QLatin1String(row.labelName), TeditL::Mode::MainWindow, box);
+        row.row = new OctetRowBox(QLatin1String(row.labelName), OctetEdit::Mode::MainWindow, box);
         row.row->move(kRowLeft, rowTop(line++));
     }
     std::prev(rows.end())->row->field(3)->setLastOfGroup(true);
@@ -148,7 +148,7 @@ void BuildAddressGroup(QWidget* page, const QString& kind, int top, int height,
 
 } // namespace
 
-TForm1::TForm1(Platform& platform, QWidget* parent)
+MainWindow::MainWindow(Platform& platform, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       platform_(platform)
@@ -171,17 +171,17 @@ TForm1::TForm1(Platform& platform, QWidget* parent)
     ReadStartupSettings();
 }
 
-TForm1::~TForm1()
+MainWindow::~MainWindow()
 {
     ending_ = true; // destroying the window is no save point
 }
 
-void TForm1::SetProgressDialog(Tactivatingform* dialog) { progress_ = dialog; }
-void TForm1::SetAdditionalAddressesWindow(QWidget* window) { additionalAddresses_ = window; }
-void TForm1::SetScriptsWindow(QWidget* window) { scripts_ = window; }
-void TForm1::SetOptionsWindow(QWidget* window) { options_ = window; }
+void MainWindow::SetProgressDialog(ActivationDialog* dialog) { progress_ = dialog; }
+void MainWindow::SetAdditionalAddressesWindow(QWidget* window) { additionalAddresses_ = window; }
+void MainWindow::SetScriptsWindow(QWidget* window) { scripts_ = window; }
+void MainWindow::SetOptionsWindow(QWidget* window) { options_ = window; }
 
-void TForm1::BuildWindow()
+void MainWindow::BuildWindow()
 {
     tabsSet = Named<ProfileTabBar>("tabsSet", this);
     tabsSet->setExpanding(false);
@@ -197,7 +197,7 @@ void TForm1::BuildWindow()
     BuildStatusBar();
 }
 
-QWidget* TForm1::BuildPage(QWidget* parent)
+QWidget* MainWindow::BuildPage(QWidget* parent)
 {
     auto* page = Named<QFrame>("tabPage", parent);
     page->setFrameShape(QFrame::StyledPanel);
@@ -218,7 +218,7 @@ QWidget* TForm1::BuildPage(QWidget* parent)
     return page;
 }
 
-void TForm1::BuildAdditionalGroup(QWidget* page)
+void MainWindow::BuildAdditionalGroup(QWidget* page)
 {
     gbReboot = Named<QGroupBox>("gbReboot", page);
     gbReboot->setGeometry(242, 30, kGroupWidth, 118);
@@ -240,7 +240,7 @@ void TForm1::BuildAdditionalGroup(QWidget* page)
     chkWorkgroup = addRow(2, "chkWorkgroup", "lblWorkgroup");
     txtWorkgroup = edit("txtWorkgroup", 2);
     chkWINS = addRow(3, "chkWINS", "lblWINS");
-    rowWINS = new OctetRowBox(QStringLiteral("lblWINS"), TeditL::Mode::MainWindow, gbReboot);
+    rowWINS = new OctetRowBox(QStringLiteral("lblWINS"), OctetEdit::Mode::MainWindow, gbReboot);
     rowWINS->move(kRowLeft, rowTop(3) - 2);
     rowWINS->field(3)->setLastOfGroup(true);
     rowWINS->setTexts({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
@@ -262,7 +262,7 @@ void TForm1::BuildAdditionalGroup(QWidget* page)
     lblScript = gbReboot->findChild<QLabel*>(QStringLiteral("lblScript"));
 }
 
-void TForm1::BuildRightPanel()
+void MainWindow::BuildRightPanel()
 {
     btnActivate = Named<QPushButton>("btnActivate", this);
     btnActivate->setGeometry(kPanelLeft, 24, kPanelButtonWidth, 40);
@@ -272,7 +272,7 @@ void TForm1::BuildRightPanel()
     btnClose->setGeometry(kPanelLeft, 244, kPanelButtonWidth, 24);
 }
 
-void TForm1::BuildStatusBar()
+void MainWindow::BuildStatusBar()
 {
     sbStatus = Named<QStatusBar>("sbStatus", this);
     sbStatus->setSizeGripEnabled(false);
@@ -292,7 +292,7 @@ void TForm1::BuildStatusBar()
     }
 }
 
-void TForm1::BuildTabMenu()
+void MainWindow::BuildTabMenu()
 {
     Tab_PopUp_ = Named<QMenu>("Tab_PopUp", this);
     Tab_PopUp_->setToolTipsVisible(true);
@@ -315,7 +315,7 @@ void TForm1::BuildTabMenu()
     ShowinTray1->setCheckable(true);
 }
 
-void TForm1::BuildTray()
+void MainWindow::BuildTray()
 {
     TNA_ = new QSystemTrayIcon(QIcon(CompiledPng(QStringLiteral(":/quillon/icon.png"))), this);
     TNA_->setObjectName(QStringLiteral("TNA"));
@@ -326,14 +326,14 @@ void TForm1::BuildTray()
 
 // The texts the window is made with; the language of settings.ini replaces them when it is
 // one of the eleven.
-void TForm1::ApplyTexts()
+void MainWindow::ApplyTexts()
 {
     const int base = CurrentLanguageBase();
     ApplyLanguage(1000);
     SetCurrentLanguageBase(base);
 }
 
-void TForm1::ReadStartupSettings()
+void MainWindow::ReadStartupSettings()
 {
     IniFile ini(SettingsPath());
     KeepStartupWriteError([&] { MigrateLegacyKeys(ini); });
@@ -355,7 +355,7 @@ void TForm1::ReadStartupSettings()
     KeepStartupWriteError([&] { CreateMissingSections(ini); });
 }
 
-void TForm1::KeepStartupWriteError(const std::function<void()>& write)
+void MainWindow::KeepStartupWriteError(const std::function<void()>& write)
 {
     // An unwritable settings.ini must not keep the program from starting: the window works
     // with the defaults, and start-up reports the failure once the windows exist.

@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "ui/main/TeditL.h"
+#include "ui/main/OctetEdit.h"
 
 #include <QCheckBox>
 #include <QInputDialog>
@@ -11,7 +11,7 @@
 #include <QTabBar>
 #include <QToolButton>
 
-using quillon::TeditL;
+using quillon::OctetEdit;
 
 namespace {
 
@@ -24,7 +24,7 @@ QString RowText(const MainWindowFixture& f, const QString& row)
 {
     QStringList parts;
     for (int k = 1; k <= 4; ++k) {
-        parts << f.form->findChild<TeditL*>(row + QString::number(k))->text();
+        parts << f.form->findChild<OctetEdit*>(row + QString::number(k))->text();
     }
     return parts.join(QLatin1Char('.'));
 }
@@ -37,7 +37,7 @@ void ClickTab(MainWindowFixture& f, int index, Qt::MouseButton button = Qt::Left
 
 } // namespace
 
-class TForm1EditorTest : public QObject {
+class MainWindowEditorTest : public QObject {
     Q_OBJECT
 private slots:
     void loadsFirstEntriesAndSavesThemInOrder();
@@ -55,14 +55,14 @@ private slots:
     void scriptLabelShowsFileNamesAndDoubleClickRemovesScripts();
 };
 
-void TForm1EditorTest::loadsFirstEntriesAndSavesThemInOrder()
+void MainWindowEditorTest::loadsFirstEntriesAndSavesThemInOrder()
 {
     MainWindowFixture f(kTwoAddresses);
     QVERIFY(f.show());
     QCOMPARE(RowText(f, QStringLiteral("lblIP")), QStringLiteral("10.0.0.1"));
     QCOMPARE(RowText(f, QStringLiteral("lblSub")), QStringLiteral("255.0.0.0"));
     QCOMPARE(RowText(f, QStringLiteral("lblDNSA")), QStringLiteral("10.0.0.54"));
-    auto* last = f.form->findChild<TeditL*>(QStringLiteral("lblIP4"));
+    auto* last = f.form->findChild<OctetEdit*>(QStringLiteral("lblIP4"));
     QTest::mouseClick(last, Qt::LeftButton);
     QTest::keyClicks(last, QStringLiteral("9"));
     ClickTab(f, 0);
@@ -73,7 +73,7 @@ void TForm1EditorTest::loadsFirstEntriesAndSavesThemInOrder()
     QCOMPARE(f.read("1", "chkIP"), QStringLiteral("1"));
 }
 
-void TForm1EditorTest::focusOnCheckBoxMarksChangesButMousePasteDoesNot()
+void MainWindowEditorTest::focusOnCheckBoxMarksChangesButMousePasteDoesNot()
 {
     MainWindowFixture f("[1]\nname=One\n[Settings]\nMinimizeNotExit=0\n");
     QVERIFY(f.show());
@@ -99,7 +99,7 @@ void TForm1EditorTest::focusOnCheckBoxMarksChangesButMousePasteDoesNot()
     QVERIFY(!g.form->HasChanges());
 }
 
-void TForm1EditorTest::focusComingBackToACheckBoxMarksNoChange()
+void MainWindowEditorTest::focusComingBackToACheckBoxMarksNoChange()
 {
     MainWindowFixture f("[1]\nname=One\n[Settings]\nMinimizeNotExit=0\n");
     QVERIFY(f.show());
@@ -126,7 +126,7 @@ void TForm1EditorTest::focusComingBackToACheckBoxMarksNoChange()
     QVERIFY(!f.form->HasChanges());
 }
 
-void TForm1EditorTest::failedSaveKeepsTheTabAndItsEdits()
+void MainWindowEditorTest::failedSaveKeepsTheTabAndItsEdits()
 {
     MainWindowFixture f("[1]\nname=One\n[2]\nname=Two\n[Settings]\nMinimizeNotExit=0\n");
     QVERIFY(f.show());
@@ -153,7 +153,7 @@ void TForm1EditorTest::failedSaveKeepsTheTabAndItsEdits()
     QCOMPARE(f.form->CurrentProfile(), 2);
 }
 
-void TForm1EditorTest::clearingRowsMovesNextStoredEntryUp()
+void MainWindowEditorTest::clearingRowsMovesNextStoredEntryUp()
 {
     MainWindowFixture f(kTwoAddresses);
     QVERIFY(f.show());
@@ -170,19 +170,19 @@ void TForm1EditorTest::clearingRowsMovesNextStoredEntryUp()
     QCOMPARE(f.read("1", "DNSList"), QStringLiteral("10.0.0.53|10.0.0.55|"));
 }
 
-void TForm1EditorTest::partlyFilledRowKeepsItsDots()
+void MainWindowEditorTest::partlyFilledRowKeepsItsDots()
 {
     MainWindowFixture f("[1]\nname=One\n");
     QVERIFY(f.show());
-    f.form->findChild<TeditL*>(QStringLiteral("lblIP1"))->setText(QStringLiteral("10"));
-    f.form->findChild<TeditL*>(QStringLiteral("lblIP4"))->setText(QStringLiteral("7"));
+    f.form->findChild<OctetEdit*>(QStringLiteral("lblIP1"))->setText(QStringLiteral("10"));
+    f.form->findChild<OctetEdit*>(QStringLiteral("lblIP4"))->setText(QStringLiteral("7"));
     f.form->SaveSettings(QStringLiteral("1"));
     QCOMPARE(f.read("1", "IPList"), QStringLiteral("10...7:...|"));
     f.form->tabsSetChanges();
     QCOMPARE(RowText(f, QStringLiteral("lblIP")), QStringLiteral("10...7"));
 }
 
-void TForm1EditorTest::radioRulesFollowTheStoredChoice()
+void MainWindowEditorTest::radioRulesFollowTheStoredChoice()
 {
     MainWindowFixture f("[0]\nIPradio=0\nDNSradio=0\nIPList=1.2.3.4:255.0.0.0|\n"
                         "[1]\nIPradio=1\nDNSradio=0\n[Settings]\nCurrentTab=0\n");
@@ -191,7 +191,7 @@ void TForm1EditorTest::radioRulesFollowTheStoredChoice()
     QVERIFY(f.find<QRadioButton>("radautoip")->isChecked());
     QVERIFY(autoDns->isChecked());
     QVERIFY(autoDns->isEnabled());
-    auto* ip1 = f.form->findChild<TeditL*>(QStringLiteral("lblIP1"));
+    auto* ip1 = f.form->findChild<OctetEdit*>(QStringLiteral("lblIP1"));
     QVERIFY(!ip1->isEnabled());
     f.form->SaveSettings(QStringLiteral("0"));
     QCOMPARE(f.read("0", "IPList"), QStringLiteral("1.2.3.4:255.0.0.0|")); // disabled, still saved
@@ -208,7 +208,7 @@ void TForm1EditorTest::radioRulesFollowTheStoredChoice()
     QVERIFY(!autoDns->isEnabled());
 }
 
-void TForm1EditorTest::moreButtonsTurnBlueBeyondShownEntries_data()
+void MainWindowEditorTest::moreButtonsTurnBlueBeyondShownEntries_data()
 {
     QTest::addColumn<QByteArray>("lists");
     QTest::addColumn<bool>("ipBlue");
@@ -223,7 +223,7 @@ void TForm1EditorTest::moreButtonsTurnBlueBeyondShownEntries_data()
         << QByteArray("DNSList=d|e|f|\nWINSList=w|x|\n") << false << true << true;
 }
 
-void TForm1EditorTest::moreButtonsTurnBlueBeyondShownEntries()
+void MainWindowEditorTest::moreButtonsTurnBlueBeyondShownEntries()
 {
     QFETCH(QByteArray, lists);
     QFETCH(bool, ipBlue);
@@ -239,7 +239,7 @@ void TForm1EditorTest::moreButtonsTurnBlueBeyondShownEntries()
     QCOMPARE(blue("btnMoreWINS"), winsBlue);
 }
 
-void TForm1EditorTest::clearEntriesKeepsCaption()
+void MainWindowEditorTest::clearEntriesKeepsCaption()
 {
     MainWindowFixture f("[3]\nname=Lab\nIPradio=0\nchkWINS=1\nComputerName=lab1\nIPList=1.2.3.4:255.0.0.0|\n"
                         "[Settings]\nCurrentTab=3\nMinimizeNotExit=0\n");
@@ -258,7 +258,7 @@ void TForm1EditorTest::clearEntriesKeepsCaption()
     QCOMPARE(f.read("3", "name"), QStringLiteral("Lab"));
 }
 
-void TForm1EditorTest::emptyRenameWritesEmptyName()
+void MainWindowEditorTest::emptyRenameWritesEmptyName()
 {
     MainWindowFixture f("[1]\nname=Home\n");
     QVERIFY(f.show());
@@ -285,11 +285,11 @@ void TForm1EditorTest::emptyRenameWritesEmptyName()
     QCOMPARE(f.read("1", "name"), QString());
 }
 
-void TForm1EditorTest::typingAnAddressWalksThroughTheGroup()
+void MainWindowEditorTest::typingAnAddressWalksThroughTheGroup()
 {
     MainWindowFixture f("[1]\nname=One\n");
     QVERIFY(f.show());
-    auto* first = f.form->findChild<TeditL*>(QStringLiteral("lblIP1"));
+    auto* first = f.form->findChild<OctetEdit*>(QStringLiteral("lblIP1"));
     first->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("192"));
     for (const char* octet : {"168", "001", "010", "255", "255", "255", "000", "192", "168", "001"}) {
@@ -304,7 +304,7 @@ void TForm1EditorTest::typingAnAddressWalksThroughTheGroup()
     QCOMPARE(f.read("1", "GatewayList"), QStringLiteral("192.168.1.254|"));
 }
 
-void TForm1EditorTest::scriptLabelShowsFileNamesAndDoubleClickRemovesScripts()
+void MainWindowEditorTest::scriptLabelShowsFileNamesAndDoubleClickRemovesScripts()
 {
     MainWindowFixture f("[1]\nchkScript=1\nScriptPath=/opt/s/before.sh\nScriptPath2=/opt/s/after.sh\n"
                         "[2]\nScriptPath2=/opt/s/after.sh\n");
@@ -322,5 +322,5 @@ void TForm1EditorTest::scriptLabelShowsFileNamesAndDoubleClickRemovesScripts()
     QCOMPARE(path->toolTip(), QStringLiteral("/opt/s/after.sh"));
 }
 
-QTEST_MAIN(TForm1EditorTest)
-#include "TForm1EditorTest.moc"
+QTEST_MAIN(MainWindowEditorTest)
+#include "MainWindowEditorTest.moc"

@@ -1,4 +1,4 @@
-#include "ui/dialogs/Tactivatingform.h"
+#include "ui/dialogs/ActivationDialog.h"
 
 #include "engine/Activation.h"
 #include "lang/LangText.h"
@@ -74,7 +74,7 @@ QColor ResultRed()
     return QColor(255, 0, 0);
 }
 
-Tactivatingform::Tactivatingform(ActivationState& state, QWidget* parent)
+ActivationDialog::ActivationDialog(ActivationState& state, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
     , state_(state)
@@ -97,10 +97,10 @@ Tactivatingform::Tactivatingform(ActivationState& state, QWidget* parent)
     btnClose_->setGeometry((kClientWidth - kButtonWidth) / 2, kButtonTop, kButtonWidth,
                            kButtonHeight);
     btnClose_->setDefault(true);
-    connect(btnClose_, &QPushButton::clicked, this, &Tactivatingform::btnCloseClick);
+    connect(btnClose_, &QPushButton::clicked, this, &ActivationDialog::btnCloseClick);
 }
 
-void Tactivatingform::BuildRows()
+void ActivationDialog::BuildRows()
 {
     QFont bold = font();
     bold.setBold(true);
@@ -122,50 +122,50 @@ void Tactivatingform::BuildRows()
     }
 }
 
-void Tactivatingform::SetCentreOver(QWidget* window)
+void ActivationDialog::SetCentreOver(QWidget* window)
 {
     centreOver_ = window;
 }
 
-void Tactivatingform::SetProgramMainWindow(bool isMainWindow)
+void ActivationDialog::SetProgramMainWindow(bool isMainWindow)
 {
     programMainWindow_ = isMainWindow;
 }
 
-bool Tactivatingform::IsProgramMainWindow() const
+bool ActivationDialog::IsProgramMainWindow() const
 {
     return programMainWindow_;
 }
 
-void Tactivatingform::ShowAndRaise()
+void ActivationDialog::ShowAndRaise()
 {
     show();
     raise();
     activateWindow();
 }
 
-QString Tactivatingform::RowCaption(const QString& resultLine) const
+QString ActivationDialog::RowCaption(const QString& resultLine) const
 {
     const auto row = rowsByResultName_.constFind(resultLine);
     return row == rowsByResultName_.constEnd() ? QString() : row->caption->text();
 }
 
-void Tactivatingform::SetCaption(const QString& caption)
+void ActivationDialog::SetCaption(const QString& caption)
 {
     setWindowTitle(caption);
 }
 
-void Tactivatingform::SetButtonText(const QString& text)
+void ActivationDialog::SetButtonText(const QString& text)
 {
     btnClose_->setText(text);
 }
 
-void Tactivatingform::SetStatusText(const QString& text)
+void ActivationDialog::SetStatusText(const QString& text)
 {
     lblWait_->setText(text);
 }
 
-void Tactivatingform::SetResult(const QString& line, const QString& text, ResultColour colour)
+void ActivationDialog::SetResult(const QString& line, const QString& text, ResultColour colour)
 {
     if (QLabel* label = ResultLabel(line)) {
         label->setText(text);
@@ -173,41 +173,41 @@ void Tactivatingform::SetResult(const QString& line, const QString& text, Result
     }
 }
 
-void Tactivatingform::SetResultText(const QString& line, const QString& text)
+void ActivationDialog::SetResultText(const QString& line, const QString& text)
 {
     if (QLabel* label = ResultLabel(line))
         label->setText(text);
 }
 
-void Tactivatingform::SetResultToolTip(const QString& line, const QString& tip)
+void ActivationDialog::SetResultToolTip(const QString& line, const QString& tip)
 {
     if (QLabel* label = ResultLabel(line))
         label->setToolTip(tip);
 }
 
-void Tactivatingform::ShowMessage(const QString& text)
+void ActivationDialog::ShowMessage(const QString& text)
 {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
                     QMessageBox::Ok, this);
     box.exec();
 }
 
-void Tactivatingform::ProcessPendingEvents()
+void ActivationDialog::ProcessPendingEvents()
 {
     QCoreApplication::processEvents();
 }
 
-void Tactivatingform::Close()
+void ActivationDialog::Close()
 {
     close();
 }
 
-void Tactivatingform::EndProgram()
+void ActivationDialog::EndProgram()
 {
     emit programEndRequested();
 }
 
-void Tactivatingform::btnCloseClick()
+void ActivationDialog::btnCloseClick()
 {
     if (state_.StopFlag)
         close();
@@ -215,7 +215,7 @@ void Tactivatingform::btnCloseClick()
         state_.StopFlag = true;
 }
 
-void Tactivatingform::FormShow()
+void ActivationDialog::FormShow()
 {
     ApplyRowCaptions();
     setWindowTitle(LangText(125));
@@ -229,13 +229,13 @@ void Tactivatingform::FormShow()
     }
 }
 
-void Tactivatingform::ApplyRowCaptions()
+void ActivationDialog::ApplyRowCaptions()
 {
     for (qsizetype i = 0; i < rows_.size(); ++i)
         rows_[i].caption->setText(kRows[i].captionText());
 }
 
-void Tactivatingform::showEvent(QShowEvent* event)
+void ActivationDialog::showEvent(QShowEvent* event)
 {
     // The window system's own show events (e.g. un-minimising) are no new showing.
     if (!event->spontaneous()) {
@@ -245,20 +245,20 @@ void Tactivatingform::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-void Tactivatingform::closeEvent(QCloseEvent* event)
+void ActivationDialog::closeEvent(QCloseEvent* event)
 {
     event->accept();
     if (programMainWindow_)
         emit programEndRequested();
 }
 
-QLabel* Tactivatingform::ResultLabel(const QString& line) const
+QLabel* ActivationDialog::ResultLabel(const QString& line) const
 {
     const auto row = rowsByResultName_.constFind(line);
     return row == rowsByResultName_.constEnd() ? nullptr : row->result;
 }
 
-QColor Tactivatingform::ColourOf(ResultColour colour) const
+QColor ActivationDialog::ColourOf(ResultColour colour) const
 {
     switch (colour) {
     case ResultColour::Green:

@@ -1,6 +1,6 @@
-#include "ui/dialogs/MAdListView.h"
+#include "ui/dialogs/AddressListView.h"
 
-#include "ui/dialogs/MAdAddress.h"
+#include "ui/dialogs/AdditionalAddress.h"
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -14,7 +14,7 @@ constexpr int kFieldsRole = Qt::UserRole;
 
 } // namespace
 
-MAdListView::MAdListView(const QString& name, const QList<int>& columnWidths, QWidget* parent)
+AddressListView::AddressListView(const QString& name, const QList<int>& columnWidths, QWidget* parent)
     : QTreeWidget(parent)
 {
     setObjectName(name);
@@ -36,7 +36,7 @@ MAdListView::MAdListView(const QString& name, const QList<int>& columnWidths, QW
         setColumnWidth(column, columnWidths[column]);
 }
 
-void MAdListView::AppendEntry(const QStringList& fields)
+void AddressListView::AppendEntry(const QStringList& fields)
 {
     auto* item = new QTreeWidgetItem(this);
     item->setData(0, kFieldsRole, fields);
@@ -50,18 +50,18 @@ void MAdListView::AppendEntry(const QStringList& fields)
     }
 }
 
-QStringList MAdListView::EntryFields(const QTreeWidgetItem& item)
+QStringList AddressListView::EntryFields(const QTreeWidgetItem& item)
 {
     return item.data(0, kFieldsRole).toStringList();
 }
 
-QTreeWidgetItem* MAdListView::SelectedItem() const
+QTreeWidgetItem* AddressListView::SelectedItem() const
 {
     const QList<QTreeWidgetItem*> selected = selectedItems();
     return selected.isEmpty() ? nullptr : selected.first();
 }
 
-void MAdListView::MoveItemBefore(QTreeWidgetItem* item, QTreeWidgetItem* target)
+void AddressListView::MoveItemBefore(QTreeWidgetItem* item, QTreeWidgetItem* target)
 {
     if (item == nullptr || item == target)
         return;
@@ -71,18 +71,18 @@ void MAdListView::MoveItemBefore(QTreeWidgetItem* item, QTreeWidgetItem* target)
     setCurrentItem(moved);
 }
 
-void MAdListView::Renumber()
+void AddressListView::Renumber()
 {
     for (int i = 0; i < topLevelItemCount(); ++i)
         topLevelItem(i)->setText(0, QString::number(i + 1));
 }
 
-bool MAdListView::AcceptsDragFrom(QObject* source)
+bool AddressListView::AcceptsDragFrom(QObject* source)
 {
     return dropHandler_ != nullptr && dropHandler_->GatewayListViewDragOver(*this, source);
 }
 
-void MAdListView::dragEnterEvent(QDragEnterEvent* event)
+void AddressListView::dragEnterEvent(QDragEnterEvent* event)
 {
     if (AcceptsDragFrom(event->source()))
         event->acceptProposedAction();
@@ -90,7 +90,7 @@ void MAdListView::dragEnterEvent(QDragEnterEvent* event)
         event->ignore();
 }
 
-void MAdListView::dragMoveEvent(QDragMoveEvent* event)
+void AddressListView::dragMoveEvent(QDragMoveEvent* event)
 {
     if (AcceptsDragFrom(event->source()))
         event->acceptProposedAction();
@@ -98,7 +98,7 @@ void MAdListView::dragMoveEvent(QDragMoveEvent* event)
         event->ignore();
 }
 
-void MAdListView::dropEvent(QDropEvent* event)
+void AddressListView::dropEvent(QDropEvent* event)
 {
     if (!AcceptsDragFrom(event->source())) {
         event->ignore();

@@ -17,10 +17,10 @@ struct ActivationState;
 
 // The progress dialog every activation reports into: one caption and one result word per group
 // of settings, and a button that first asks the activation to stop and then closes the dialog.
-class Tactivatingform : public QWidget, public ActivationView {
+class ActivationDialog : public QWidget, public ActivationView {
     Q_OBJECT
 public:
-    explicit Tactivatingform(ActivationState& state, QWidget* parent = nullptr);
+    explicit ActivationDialog(ActivationState& state, QWidget* parent = nullptr);
 
     // The window the dialog is centred over each time it is shown; none: centred on the screen.
     void SetCentreOver(QWidget* window);

@@ -1,4 +1,4 @@
-#include "engine/ThreadAuslagerung.h"
+#include "engine/ActivationWorker.h"
 
 #include "engine/Activation.h"
 
@@ -6,13 +6,13 @@
 
 namespace quillon {
 
-ThreadAuslagerung::ThreadAuslagerung(std::function<void()> task) : task_(std::move(task))
+ActivationWorker::ActivationWorker(std::function<void()> task) : task_(std::move(task))
 {
     connect(this, &QThread::finished, this, &QObject::deleteLater);
     start();
 }
 
-void ThreadAuslagerung::run()
+void ActivationWorker::run()
 {
     // The UI thread takes the task up the next time it processes events.
     QMetaObject::invokeMethod(QCoreApplication::instance(), task_, Qt::BlockingQueuedConnection);
@@ -27,7 +27,7 @@ bool StartActivationWorker(Platform& platform, ActivationView& view, const QStri
     state.Running = true;
     // The profile asked for now, whatever a refused request writes into the state meanwhile.
     const QString profile = state.ProfileToActivate;
-    new ThreadAuslagerung([&platform, &view, settingsPath, mode, profile] {
+    new ActivationWorker([&platform, &view, settingsPath, mode, profile] {
         TheActivationState().ProfileToActivate = profile;
         RunActivation(platform, view, settingsPath, mode);
     });

@@ -1,4 +1,4 @@
-#include "ui/dialogs/MAdAddress.h"
+#include "ui/dialogs/AdditionalAddress.h"
 
 #include <arpa/inet.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/dialogs/MAdListView.h"
+#include "ui/dialogs/AddressListView.h"
 
 #include <QString>
 #include <QWidget>
@@ -19,7 +19,7 @@ class OctetRowBox;
 // The additional addresses window: all four address lists of one profile (IP addresses with
 // masks, gateways, DNS and WINS servers), to add, remove, reorder and copy back entries. Each
 // showing reloads the lists from settings.ini; OK writes them back, the close box writes nothing.
-class TMAdForm : public QWidget, private MAdDropHandler {
+class AdditionalAddressesWindow : public QWidget, private AddressDropHandler {
     Q_OBJECT
 public:
     // The section of the profile the main window shows; asked once per showing, and that
@@ -27,14 +27,14 @@ public:
     using SectionSource = std::function<QString()>;
 
     // The window stays above its parent (the main window) and opens centred over it.
-    explicit TMAdForm(SectionSource currentSection, QWidget* parent = nullptr);
+    explicit AdditionalAddressesWindow(SectionSource currentSection, QWidget* parent = nullptr);
 
     const QString& Section() const { return section_; }
     void setVisible(bool visible) override;
 
     // Two conversions between a stored list value and a list view.
-    static void LoadAddressList(const QString& value, MAdListView& list);
-    static QString SaveAddressList(const MAdListView& list);
+    static void LoadAddressList(const QString& value, AddressListView& list);
+    static QString SaveAddressList(const AddressListView& list);
 
     void FormShow();
     void btnAddIPClick();
@@ -45,10 +45,10 @@ public:
     void bicDeleteGatewayItemClick();
     void bicDeleteDNSItemClick();
     void bicDeleteWINSItemClick();
-    void DeleteSelectedItem(MAdListView& list);
-    void GatewayListViewDblClick(MAdListView& list);
-    bool GatewayListViewDragOver(MAdListView& list, QObject* source) override;
-    void GatewayListViewDragDrop(MAdListView& list, QObject* source,
+    void DeleteSelectedItem(AddressListView& list);
+    void GatewayListViewDblClick(AddressListView& list);
+    bool GatewayListViewDragOver(AddressListView& list, QObject* source) override;
+    void GatewayListViewDragDrop(AddressListView& list, QObject* source,
                                  const QPoint& position) override;
     void btnCloseClick();
 
@@ -68,7 +68,7 @@ private:
         OctetRowBox* mask = nullptr; // only in the IP group
         QToolButton* deleteButton = nullptr;
         QPushButton* addButton = nullptr;
-        MAdListView* list = nullptr;
+        AddressListView* list = nullptr;
     };
     enum GroupIndex { IP, Gateway, DNS, WINS };
 
@@ -80,7 +80,7 @@ private:
     void ApplyTexts();
     void AddEntry(Group& group);
     void UpdateDeleteButtons();
-    Group* GroupOf(const MAdListView& list);
+    Group* GroupOf(const AddressListView& list);
 
     SectionSource currentSection_;
     QString section_;

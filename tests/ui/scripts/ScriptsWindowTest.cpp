@@ -1,6 +1,6 @@
 #include "lang/LangText.h"
 #include "settings/IniFile.h"
-#include "ui/dialogs/TScriptsForm.h"
+#include "ui/dialogs/ScriptsWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +18,7 @@
 using quillon::IniFile;
 using quillon::ScriptFileError;
 using quillon::ScriptPauseError;
-using quillon::TScriptsForm;
+using quillon::ScriptsWindow;
 
 namespace {
 
@@ -40,7 +40,7 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
 
 // A program folder of its own (the folder of settings.ini) for every test, file dialogs that
 // answer what the test put ready, and the window over profile "0".
-class TScriptsFormTest : public QObject {
+class ScriptsWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -93,10 +93,10 @@ private:
     QString section_;
     QString choice_;
     QStringList startFolders_;
-    std::unique_ptr<TScriptsForm> form_;
+    std::unique_ptr<ScriptsWindow> form_;
 };
 
-void TScriptsFormTest::init()
+void ScriptsWindowTest::init()
 {
     quillon::SelectLanguage(QStringLiteral("en"));
     dir_ = std::make_unique<QTemporaryDir>();
@@ -111,34 +111,34 @@ void TScriptsFormTest::init()
         startFolders_.append(startFolder);
         return choice_;
     };
-    form_ = std::make_unique<TScriptsForm>([this] { return section_; },
+    form_ = std::make_unique<ScriptsWindow>([this] { return section_; },
                                            quillon::ScriptFileDialogs{chooser, chooser});
 }
 
-void TScriptsFormTest::cleanup()
+void ScriptsWindowTest::cleanup()
 {
     form_.reset();
     elsewhere_.reset();
     dir_.reset();
 }
 
-void TScriptsFormTest::WriteSettings(const QByteArray& text)
+void ScriptsWindowTest::WriteSettings(const QByteArray& text)
 {
     WriteBytes(settings_, text);
 }
 
-void TScriptsFormTest::Show()
+void ScriptsWindowTest::Show()
 {
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }
 
-QString TScriptsFormTest::Stored(const QString& key) const
+QString ScriptsWindowTest::Stored(const QString& key) const
 {
     return IniFile(settings_).readString(QStringLiteral("0"), key, QStringLiteral("<absent>"));
 }
 
-void TScriptsFormTest::chosenFileIsStoredRelativeUnderProgramFolder_data()
+void ScriptsWindowTest::chosenFileIsStoredRelativeUnderProgramFolder_data()
 {
     QTest::addColumn<QString>("where"); // "program", "sibling" or "elsewhere"
     QTest::addColumn<QString>("name");
@@ -149,7 +149,7 @@ void TScriptsFormTest::chosenFileIsStoredRelativeUnderProgramFolder_data()
     QTest::newRow("elsewhere") << "elsewhere" << "net.bat" << false;
 }
 
-void TScriptsFormTest::chosenFileIsStoredRelativeUnderProgramFolder()
+void ScriptsWindowTest::chosenFileIsStoredRelativeUnderProgramFolder()
 {
     QFETCH(QString, where);
     QFETCH(QString, name);
@@ -171,7 +171,7 @@ void TScriptsFormTest::chosenFileIsStoredRelativeUnderProgramFolder()
         QDir(folder).removeRecursively();
 }
 
-void TScriptsFormTest::highlighterFollowsExactExtension_data()
+void ScriptsWindowTest::highlighterFollowsExactExtension_data()
 {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("language");
@@ -186,7 +186,7 @@ void TScriptsFormTest::highlighterFollowsExactExtension_data()
                                                   << "JavaScript";
 }
 
-void TScriptsFormTest::highlighterFollowsExactExtension()
+void ScriptsWindowTest::highlighterFollowsExactExtension()
 {
     QFETCH(QStringList, names);
     QFETCH(QString, language);
@@ -199,7 +199,7 @@ void TScriptsFormTest::highlighterFollowsExactExtension()
     QCOMPARE(QString::fromLatin1(Editor()->lexer()->language()), language);
 }
 
-void TScriptsFormTest::commentsAreNavy_data()
+void ScriptsWindowTest::commentsAreNavy_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("text");
@@ -218,7 +218,7 @@ void TScriptsFormTest::commentsAreNavy_data()
                                    << QByteArray("f()");
 }
 
-void TScriptsFormTest::commentsAreNavy()
+void ScriptsWindowTest::commentsAreNavy()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, text);
@@ -242,7 +242,7 @@ void TScriptsFormTest::commentsAreNavy()
     QVERIFY(foreground(other) != navy);
 }
 
-void TScriptsFormTest::fileIsWrittenBackInTheFormItWasRead_data()
+void ScriptsWindowTest::fileIsWrittenBackInTheFormItWasRead_data()
 {
     QTest::addColumn<QByteArray>("read");
     QTest::addColumn<QByteArray>("written");
@@ -262,7 +262,7 @@ void TScriptsFormTest::fileIsWrittenBackInTheFormItWasRead_data()
     QTest::newRow("lone LF and final break") << QByteArray("a\nb\n") << QByteArray("a\r\nb");
 }
 
-void TScriptsFormTest::fileIsWrittenBackInTheFormItWasRead()
+void ScriptsWindowTest::fileIsWrittenBackInTheFormItWasRead()
 {
     QFETCH(QByteArray, read);
     QFETCH(QByteArray, written);
@@ -274,7 +274,7 @@ void TScriptsFormTest::fileIsWrittenBackInTheFormItWasRead()
     QCOMPARE(ReadBytes(Program("before.bat")), written);
 }
 
-void TScriptsFormTest::editedLinesAreWrittenWithCrLfBetween()
+void ScriptsWindowTest::editedLinesAreWrittenWithCrLfBetween()
 {
     WriteBytes(Program("after.js"), QByteArray("\xFF\xFE" "x\0", 4));
     WriteSettings("[0]\nScriptPath2=after.js\n");
@@ -286,7 +286,7 @@ void TScriptsFormTest::editedLinesAreWrittenWithCrLfBetween()
              QByteArray("\xFF\xFE" "o\0n\0e\0\r\0\n\0t\0w\0o\0\r\0\n\0t\0h\0r\0e\0e\0", 32));
 }
 
-void TScriptsFormTest::latin1ScriptThatGainsOtherCharactersBecomesUtf8()
+void ScriptsWindowTest::latin1ScriptThatGainsOtherCharactersBecomesUtf8()
 {
     WriteBytes(Program("before.bat"), "echo \xE4");
     WriteSettings("[0]\nScriptPath=before.bat\n");
@@ -297,7 +297,7 @@ void TScriptsFormTest::latin1ScriptThatGainsOtherCharactersBecomesUtf8()
     QCOMPARE(ReadBytes(Program("before.bat")), QByteArray("echo \xC3\xA4 \xE2\x82\xAC"));
 }
 
-void TScriptsFormTest::writingKeepsTheExecutableBit()
+void ScriptsWindowTest::writingKeepsTheExecutableBit()
 {
     const QString script = Program("run.sh");
     WriteBytes(script, "#!/bin/sh\ntrue\n");
@@ -312,7 +312,7 @@ void TScriptsFormTest::writingKeepsTheExecutableBit()
     QVERIFY(QFile::permissions(script) & QFile::ExeOwner);
 }
 
-void TScriptsFormTest::lettersAsPauseRefuseOkAndWriteNothing()
+void ScriptsWindowTest::lettersAsPauseRefuseOkAndWriteNothing()
 {
     WriteBytes(Program("b.bat"), "echo");
     WriteSettings("[0]\nScriptPath=b.bat\nScriptDelayBefore=4\n");
@@ -320,7 +320,7 @@ void TScriptsFormTest::lettersAsPauseRefuseOkAndWriteNothing()
     Show();
     Editor()->setText(QStringLiteral("changed"));
     Pause()->setText(QStringLiteral("ab"));
-    QSignalSpy stored(form_.get(), &TScriptsForm::profileStored);
+    QSignalSpy stored(form_.get(), &ScriptsWindow::profileStored);
     try {
         form_->btnSaveClick();
         QFAIL("OK took a pause that is no integer");
@@ -334,7 +334,7 @@ void TScriptsFormTest::lettersAsPauseRefuseOkAndWriteNothing()
     QVERIFY(form_->isVisible());
 }
 
-void TScriptsFormTest::badPauseKeepsTheTabAndItsText()
+void ScriptsWindowTest::badPauseKeepsTheTabAndItsText()
 {
     WriteBytes(Program("b.bat"), "echo");
     WriteSettings("[0]\nScriptPath=b.bat\nScriptDelayBefore=4\n");
@@ -352,7 +352,7 @@ void TScriptsFormTest::badPauseKeepsTheTabAndItsText()
     QCOMPARE(Pause()->text(), QStringLiteral("5"));
 }
 
-void TScriptsFormTest::pausesOfBothTabsAreStoredUnchanged()
+void ScriptsWindowTest::pausesOfBothTabsAreStoredUnchanged()
 {
     WriteSettings("[0]\nScriptDelayBefore=x\n");
     Show();
@@ -374,13 +374,13 @@ void TScriptsFormTest::pausesOfBothTabsAreStoredUnchanged()
     QCOMPARE(Pause()->text(), QStringLiteral("999"));
 }
 
-void TScriptsFormTest::cancelLeavesSettingsAndFilesUnchanged()
+void ScriptsWindowTest::cancelLeavesSettingsAndFilesUnchanged()
 {
     WriteBytes(Program("b.bat"), "before");
     WriteBytes(Program("a.bat"), "after");
     WriteSettings("[0]\nScriptPath=b.bat\nScriptPath2=a.bat\nScriptDelayBefore=1\n");
     const QByteArray settingsBefore = ReadBytes(settings_);
-    QSignalSpy stored(form_.get(), &TScriptsForm::profileStored);
+    QSignalSpy stored(form_.get(), &ScriptsWindow::profileStored);
     Show();
     Editor()->setText(QStringLiteral("x"));
     Pause()->setText(QStringLiteral("7"));
@@ -397,7 +397,7 @@ void TScriptsFormTest::cancelLeavesSettingsAndFilesUnchanged()
     QCOMPARE(Editor()->text(), QStringLiteral("after"));
 }
 
-void TScriptsFormTest::newScriptOverExistingFileEmptiesItAtOnce()
+void ScriptsWindowTest::newScriptOverExistingFileEmptiesItAtOnce()
 {
     WriteBytes(Program("old.vbs"), "MsgBox 1");
     Show();
@@ -410,7 +410,7 @@ void TScriptsFormTest::newScriptOverExistingFileEmptiesItAtOnce()
     QCOMPARE(QString::fromLatin1(Editor()->lexer()->language()), QStringLiteral("VBScript"));
 }
 
-void TScriptsFormTest::newScriptThatCannotBeCreatedReportsAndKeepsPath()
+void ScriptsWindowTest::newScriptThatCannotBeCreatedReportsAndKeepsPath()
 {
     Show();
     choice_ = Program("no-such-folder/new.bat");
@@ -427,7 +427,7 @@ void TScriptsFormTest::newScriptThatCannotBeCreatedReportsAndKeepsPath()
     QVERIFY(!QFile::exists(choice_));
 }
 
-void TScriptsFormTest::editorIsDisabledWithoutScriptAndAfterRemove()
+void ScriptsWindowTest::editorIsDisabledWithoutScriptAndAfterRemove()
 {
     WriteBytes(Program("b.bat"), "echo");
     WriteSettings("[0]\nScriptPath=b.bat\nScriptPath2=\n");
@@ -447,7 +447,7 @@ void TScriptsFormTest::editorIsDisabledWithoutScriptAndAfterRemove()
 
 // Made at start-up, the window leaves its editor and icons until it is first shown; the editor
 // then takes its place in the focus chain and is visible.
-void TScriptsFormTest::editorAndIconsAreMadeForTheFirstShowing()
+void ScriptsWindowTest::editorAndIconsAreMadeForTheFirstShowing()
 {
     WriteBytes(Program("b.bat"), "echo");
     WriteSettings("[0]\nScriptPath=b.bat\n");
@@ -469,7 +469,7 @@ void TScriptsFormTest::editorAndIconsAreMadeForTheFirstShowing()
     QCOMPARE(chain, focusable);
 }
 
-void TScriptsFormTest::bothTabsShowWholeWithoutScrollArrows()
+void ScriptsWindowTest::bothTabsShowWholeWithoutScrollArrows()
 {
     Show();
     auto* tabs = form_->findChild<QTabBar*>("tabBeforeAfter");
@@ -479,7 +479,7 @@ void TScriptsFormTest::bothTabsShowWholeWithoutScrollArrows()
         QVERIFY(!arrow->isVisible());
 }
 
-void TScriptsFormTest::openReplacesTypedText()
+void ScriptsWindowTest::openReplacesTypedText()
 {
     WriteBytes(Program("b.bat"), "old");
     WriteBytes(Program("c.bat"), "other\r\nfile");
@@ -497,7 +497,7 @@ void TScriptsFormTest::openReplacesTypedText()
     QCOMPARE(Stored("ScriptPath"), QStringLiteral("c.bat"));
 }
 
-void TScriptsFormTest::dialogsStartInTheScriptsFolder()
+void ScriptsWindowTest::dialogsStartInTheScriptsFolder()
 {
     WriteBytes(Program("sub/b.bat"), "x");
     WriteBytes(elsewhere_->filePath("a.bat"), "y");
@@ -516,7 +516,7 @@ void TScriptsFormTest::dialogsStartInTheScriptsFolder()
     QCOMPARE(PathLabel(), QStringLiteral("sub/b.bat"));
 }
 
-void TScriptsFormTest::startFolderOfAStoredPath_data()
+void ScriptsWindowTest::startFolderOfAStoredPath_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("startFolder"); // "" for the program folder
@@ -525,7 +525,7 @@ void TScriptsFormTest::startFolderOfAStoredPath_data()
     QTest::newRow("relative without folder") << "b.bat" << "";
 }
 
-void TScriptsFormTest::startFolderOfAStoredPath()
+void ScriptsWindowTest::startFolderOfAStoredPath()
 {
     QFETCH(QString, path);
     QFETCH(QString, startFolder);
@@ -535,7 +535,7 @@ void TScriptsFormTest::startFolderOfAStoredPath()
     QCOMPARE(startFolders_, QStringList{startFolder.isEmpty() ? dir_->path() + "/" : startFolder});
 }
 
-void TScriptsFormTest::missingFileKeepsItsPathAndIsNotCreated()
+void ScriptsWindowTest::missingFileKeepsItsPathAndIsNotCreated()
 {
     WriteSettings("[0]\nScriptPath2=gone.js\n");
     Show();
@@ -547,7 +547,7 @@ void TScriptsFormTest::missingFileKeepsItsPathAndIsNotCreated()
     QVERIFY(!QFile::exists(Program("gone.js")));
 }
 
-void TScriptsFormTest::unreadableScriptIsReportedAndTheOtherLoaded()
+void ScriptsWindowTest::unreadableScriptIsReportedAndTheOtherLoaded()
 {
     // A folder where the before script should be cannot be read as one.
     QVERIFY(QDir().mkpath(Program("folder.bat")));
@@ -570,7 +570,7 @@ void TScriptsFormTest::unreadableScriptIsReportedAndTheOtherLoaded()
     QVERIFY(QFileInfo(Program("folder.bat")).isDir());
 }
 
-void TScriptsFormTest::fileWithAZeroByteIsOnlyShownAndKept()
+void ScriptsWindowTest::fileWithAZeroByteIsOnlyShownAndKept()
 {
     // A program chosen as the script: the editor cannot carry its zero bytes.
     const QByteArray program("\x7F" "ELF\0\x01\r\nrest\n", 13);
@@ -592,7 +592,7 @@ void TScriptsFormTest::fileWithAZeroByteIsOnlyShownAndKept()
     QVERIFY(!Editor()->isReadOnly());
 }
 
-void TScriptsFormTest::okWritesTheProfileOpenedFor()
+void ScriptsWindowTest::okWritesTheProfileOpenedFor()
 {
     WriteSettings("[0]\nScriptDelayAfter=1\n[2]\nScriptDelayAfter=2\n");
     section_ = QStringLiteral("2");
@@ -601,7 +601,7 @@ void TScriptsFormTest::okWritesTheProfileOpenedFor()
     QCOMPARE(Pause()->text(), QStringLiteral("2"));
     section_ = QStringLiteral("0");
     Pause()->setText(QStringLiteral("9"));
-    QSignalSpy stored(form_.get(), &TScriptsForm::profileStored);
+    QSignalSpy stored(form_.get(), &ScriptsWindow::profileStored);
     form_->btnSaveClick();
     QCOMPARE(stored.count(), 1);
     QCOMPARE(stored.at(0).at(0).toString(), QStringLiteral("2"));
@@ -609,13 +609,13 @@ void TScriptsFormTest::okWritesTheProfileOpenedFor()
     QCOMPARE(Stored("ScriptDelayAfter"), QStringLiteral("1"));
 }
 
-void TScriptsFormTest::unwritableSettingsWriteNoScript()
+void ScriptsWindowTest::unwritableSettingsWriteNoScript()
 {
     WriteBytes(Program("b.bat"), "old");
     WriteSettings("[0]\nScriptPath=b.bat\n");
     Show();
     Editor()->setText(QStringLiteral("new"));
-    QSignalSpy stored(form_.get(), &TScriptsForm::profileStored);
+    QSignalSpy stored(form_.get(), &ScriptsWindow::profileStored);
     // A folder in place of the file: it cannot be read, so it is never replaced.
     const QString folder = Program(QStringLiteral("settings.ini.d"));
     QVERIFY(QDir().mkpath(folder));
@@ -626,7 +626,7 @@ void TScriptsFormTest::unwritableSettingsWriteNoScript()
     QCOMPARE(stored.count(), 0);
 }
 
-void TScriptsFormTest::fileErrorsNameTheFile()
+void ScriptsWindowTest::fileErrorsNameTheFile()
 {
     const QString missing = Program(QStringLiteral("gone/x.bat"));
     try {
@@ -639,5 +639,5 @@ void TScriptsFormTest::fileErrorsNameTheFile()
     QVERIFY_THROWS_EXCEPTION(ScriptFileError, quillon::ReadScriptFile(missing));
 }
 
-QTEST_MAIN(TScriptsFormTest)
-#include "TScriptsFormTest.moc"
+QTEST_MAIN(ScriptsWindowTest)
+#include "ScriptsWindowTest.moc"

@@ -1,4 +1,4 @@
-#include "ui/main/TForm1.h"
+#include "ui/main/MainWindow.h"
 
 #include "lang/LangText.h"
 #include "ui/main/DropDownBox.h"
@@ -28,7 +28,7 @@ QString ClearEntriesHint()
 
 } // namespace
 
-void TForm1::ApplyLanguage(int base)
+void MainWindow::ApplyLanguage(int base)
 {
     SetCurrentLanguageBase(base);
     gbIP->setTitle(kCheckBoxRoom + LangText(900));

@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "ui/main/TeditL.h"
+#include "ui/main/OctetEdit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -12,7 +12,7 @@
 
 using quillon::SimAdapter;
 using quillon::SimState;
-using quillon::TeditL;
+using quillon::OctetEdit;
 
 namespace {
 
@@ -57,7 +57,7 @@ QString RowText(const MainWindowFixture& f, const QString& row)
 {
     QStringList parts;
     for (int k = 1; k <= 4; ++k) {
-        parts << f.form->findChild<TeditL*>(row + QString::number(k))->text();
+        parts << f.form->findChild<OctetEdit*>(row + QString::number(k))->text();
     }
     return parts.join(QLatin1Char('.'));
 }
@@ -70,7 +70,7 @@ void ChooseAdapter(MainWindowFixture& f, int position)
 
 } // namespace
 
-class TForm1CurrentValuesTest : public QObject {
+class MainWindowCurrentValuesTest : public QObject {
     Q_OBJECT
 private slots:
     void getIpOfDhcpAdapterFillsDisabledFields();
@@ -85,21 +85,21 @@ private slots:
     void favoriteButtonsUseOctetKeysOrFirstListEntries();
 };
 
-void TForm1CurrentValuesTest::getIpOfDhcpAdapterFillsDisabledFields()
+void MainWindowCurrentValuesTest::getIpOfDhcpAdapterFillsDisabledFields()
 {
     MainWindowFixture f("[1]\nname=One\n", ThreeAdapters());
     QVERIFY(f.show());
     ChooseAdapter(f, 0);
     f.find<QAbstractButton>("btnGetIP")->click();
     QVERIFY(f.find<QRadioButton>("radautoip")->isChecked());
-    QVERIFY(!f.form->findChild<TeditL*>(QStringLiteral("lblIP1"))->isEnabled());
+    QVERIFY(!f.form->findChild<OctetEdit*>(QStringLiteral("lblIP1"))->isEnabled());
     QCOMPARE(RowText(f, QStringLiteral("lblIP")), QStringLiteral("192.168.1.20"));
     QCOMPARE(RowText(f, QStringLiteral("lblSub")), QStringLiteral("255.255.255.0"));
     QCOMPARE(RowText(f, QStringLiteral("lblGate")), QStringLiteral("192.168.1.1"));
     QVERIFY(f.form->HasChanges());
 }
 
-void TForm1CurrentValuesTest::getIpOfStaticAdapterWithoutGateway()
+void MainWindowCurrentValuesTest::getIpOfStaticAdapterWithoutGateway()
 {
     MainWindowFixture f("[1]\nGatewayList=7.7.7.7|\nIPradio=0\n", ThreeAdapters());
     QVERIFY(f.show());
@@ -112,7 +112,7 @@ void TForm1CurrentValuesTest::getIpOfStaticAdapterWithoutGateway()
     QCOMPARE(RowText(f, QStringLiteral("lblGate")), QStringLiteral("..."));
 }
 
-void TForm1CurrentValuesTest::getIpOfUnpluggedAdapterChangesNoField()
+void MainWindowCurrentValuesTest::getIpOfUnpluggedAdapterChangesNoField()
 {
     MainWindowFixture f("[1]\nIPList=5.5.5.5:255.0.0.0|\n", ThreeAdapters());
     QVERIFY(f.show());
@@ -125,7 +125,7 @@ void TForm1CurrentValuesTest::getIpOfUnpluggedAdapterChangesNoField()
     QCOMPARE(RowText(f, QStringLiteral("lblIP")), QStringLiteral("5.5.5.5"));
 }
 
-void TForm1CurrentValuesTest::getIpWithoutAdaptersShowsAdapterError()
+void MainWindowCurrentValuesTest::getIpWithoutAdaptersShowsAdapterError()
 {
     MainWindowFixture f("[1]\n");
     QVERIFY(f.show());
@@ -143,7 +143,7 @@ void TForm1CurrentValuesTest::getIpWithoutAdaptersShowsAdapterError()
     QCOMPARE(dnsMessage, message);
 }
 
-void TForm1CurrentValuesTest::getDnsTakesFirstTwoServersOrAutomatic()
+void MainWindowCurrentValuesTest::getDnsTakesFirstTwoServersOrAutomatic()
 {
     MainWindowFixture f("[1]\nIPradio=0\nDNSList=4.4.4.4|5.5.5.5|\n", ThreeAdapters());
     QVERIFY(f.show());
@@ -159,7 +159,7 @@ void TForm1CurrentValuesTest::getDnsTakesFirstTwoServersOrAutomatic()
     QCOMPARE(RowText(f, QStringLiteral("lblDNSA")), QStringLiteral("..."));
 }
 
-void TForm1CurrentValuesTest::labelDoubleClicksReadTheMachine()
+void MainWindowCurrentValuesTest::labelDoubleClicksReadTheMachine()
 {
     MainWindowFixture f("[1]\n", ThreeAdapters());
     QVERIFY(f.show());
@@ -177,7 +177,7 @@ void TForm1CurrentValuesTest::labelDoubleClicksReadTheMachine()
     QCOMPARE(f.form->HasChanges(), before);
 }
 
-void TForm1CurrentValuesTest::printerListOpensWithInstalledPrinters()
+void MainWindowCurrentValuesTest::printerListOpensWithInstalledPrinters()
 {
     MainWindowFixture f("[1]\nPrinterName=Inkjet\n[Settings]\nMinimizeNotExit=0\n", ThreeAdapters());
     QVERIFY(f.show());
@@ -192,7 +192,7 @@ void TForm1CurrentValuesTest::printerListOpensWithInstalledPrinters()
     QCOMPARE(f.read("1", "PrinterName"), QString());
 }
 
-void TForm1CurrentValuesTest::nameFiltersDropForbiddenCharacters()
+void MainWindowCurrentValuesTest::nameFiltersDropForbiddenCharacters()
 {
     MainWindowFixture f("[1]\n");
     QVERIFY(f.show());
@@ -215,7 +215,7 @@ void TForm1CurrentValuesTest::nameFiltersDropForbiddenCharacters()
     QCOMPARE(pcName->text().size(), 15);
 }
 
-void TForm1CurrentValuesTest::favoriteRoundTrip()
+void MainWindowCurrentValuesTest::favoriteRoundTrip()
 {
     MainWindowFixture f("[1]\nname=Work\nScriptPath=/s/a.sh\nComputerName=w1\n"
                         "[2]\nname=Home\n[Settings]\nCurrentTab=1\n");
@@ -234,7 +234,7 @@ void TForm1CurrentValuesTest::favoriteRoundTrip()
     QCOMPARE(f.read("2", "name"), QStringLiteral("Home"));
 }
 
-void TForm1CurrentValuesTest::favoriteButtonsUseOctetKeysOrFirstListEntries()
+void MainWindowCurrentValuesTest::favoriteButtonsUseOctetKeysOrFirstListEntries()
 {
     MainWindowFixture f("[1]\n[Fav]\nIPList=10.9.8.7:255.255.0.0|10.9.8.6:255.255.0.0|\n"
                         "GatewayList=10.9.0.1|\nIPradio=0\nDNSList=1.0.0.1|1.0.0.2|\n");
@@ -260,5 +260,5 @@ void TForm1CurrentValuesTest::favoriteButtonsUseOctetKeysOrFirstListEntries()
     QVERIFY(!g.find<QCheckBox>("chkIP")->isChecked());
 }
 
-QTEST_MAIN(TForm1CurrentValuesTest)
-#include "TForm1CurrentValuesTest.moc"
+QTEST_MAIN(MainWindowCurrentValuesTest)
+#include "MainWindowCurrentValuesTest.moc"

@@ -1,4 +1,4 @@
-#include "ui/main/TeditL.h"
+#include "ui/main/OctetEdit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -41,13 +41,13 @@ bool isCaretOrModifierKey(int key)
 
 } // namespace
 
-TeditL::TeditL(Mode mode, QWidget* parent)
+OctetEdit::OctetEdit(Mode mode, QWidget* parent)
     : QLineEdit(parent), mode_(mode)
 {
-    connect(this, &QLineEdit::textChanged, this, &TeditL::applyChangeRule);
+    connect(this, &QLineEdit::textChanged, this, &OctetEdit::applyChangeRule);
 }
 
-std::optional<long long> TeditL::ReadWholeNumber(const QString& text)
+std::optional<long long> OctetEdit::ReadWholeNumber(const QString& text)
 {
     static const QRegularExpression wholeNumber(QStringLiteral("^\\s*[+-]?\\d+\\s*$"));
     if (!wholeNumber.match(text).hasMatch()) {
@@ -61,7 +61,7 @@ std::optional<long long> TeditL::ReadWholeNumber(const QString& text)
     return value;
 }
 
-void TeditL::keyPressEvent(QKeyEvent* event)
+void OctetEdit::keyPressEvent(QKeyEvent* event)
 {
     emit keyDown();
     if (event->matches(QKeySequence::Copy)) {
@@ -91,7 +91,7 @@ void TeditL::keyPressEvent(QKeyEvent* event)
     }
 }
 
-bool TeditL::clipboardHoldsWholeNumber() const
+bool OctetEdit::clipboardHoldsWholeNumber() const
 {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (data == nullptr || !data->hasText()) {
@@ -100,14 +100,14 @@ bool TeditL::clipboardHoldsWholeNumber() const
     return ReadWholeNumber(data->text()).has_value();
 }
 
-void TeditL::mouseReleaseEvent(QMouseEvent* event)
+void OctetEdit::mouseReleaseEvent(QMouseEvent* event)
 {
     QLineEdit::mouseReleaseEvent(event);
     selectAll();
     emit clicked();
 }
 
-void TeditL::focusInEvent(QFocusEvent* event)
+void OctetEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
     if (event->reason() != Qt::MouseFocusReason) {
@@ -115,7 +115,7 @@ void TeditL::focusInEvent(QFocusEvent* event)
     }
 }
 
-void TeditL::applyChangeRule(const QString& text)
+void OctetEdit::applyChangeRule(const QString& text)
 {
     if (correcting_) {
         return;
@@ -139,7 +139,7 @@ void TeditL::applyChangeRule(const QString& text)
     moveOn();
 }
 
-QString TeditL::correctedText(const QString& text, long long value) const
+QString OctetEdit::correctedText(const QString& text, long long value) const
 {
     if (value > kOctetMax) {
         return QString::number(kOctetMax);
@@ -150,7 +150,7 @@ QString TeditL::correctedText(const QString& text, long long value) const
     return mode_ == Mode::MainWindow ? QString::number(value) : text;
 }
 
-void TeditL::moveOn()
+void OctetEdit::moveOn()
 {
     // Only the user's own typing or pasting moves on; filling a field from the program doesn't.
     if (!hasFocus()) {

@@ -1,4 +1,4 @@
-#include "ui/dialogs/TScriptsForm.h"
+#include "ui/dialogs/ScriptsWindow.h"
 
 #include "engine/Scripts.h"
 #include "lang/LangText.h"
@@ -89,7 +89,7 @@ int ReadPause(const QString& text)
 
 } // namespace
 
-TScriptsForm::TScriptsForm(SectionSource currentSection, ScriptFileDialogs dialogs,
+ScriptsWindow::ScriptsWindow(SectionSource currentSection, ScriptFileDialogs dialogs,
                            QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint),
@@ -100,12 +100,12 @@ TScriptsForm::TScriptsForm(SectionSource currentSection, ScriptFileDialogs dialo
     ConnectHandlers();
 }
 
-void TScriptsForm::SetCentreOver(QWidget* window)
+void ScriptsWindow::SetCentreOver(QWidget* window)
 {
     centreOver_ = window;
 }
 
-void TScriptsForm::BuildWindow()
+void ScriptsWindow::BuildWindow()
 {
     setFixedSize(540, 475);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
@@ -130,7 +130,7 @@ void TScriptsForm::BuildWindow()
     btnCancel = Named<QPushButton>("btnCancel", page, {268, 424, 70, 17});
 }
 
-QsciScintilla& TScriptsForm::Editor()
+QsciScintilla& ScriptsWindow::Editor()
 {
     if (SynScript == nullptr)
         BuildEditor();
@@ -138,7 +138,7 @@ QsciScintilla& TScriptsForm::Editor()
 }
 
 // The editor and its lexers are made for the first showing, not at start-up with the window.
-void TScriptsForm::BuildEditor()
+void ScriptsWindow::BuildEditor()
 {
     SynScript = Named<QsciScintilla>("SynScript", editorPage_, {10, 32, 510, 368});
     // Made last, but its place in the focus chain is before the pause, OK and Cancel.
@@ -160,11 +160,11 @@ void TScriptsForm::BuildEditor()
          {ScriptHighlighter::Batch, ScriptHighlighter::VBScript, ScriptHighlighter::JScript})
         lexers_[static_cast<int>(highlighter)] = MakeScriptLexer(highlighter, editorFont, this);
     UseHighlighter(ScriptHighlighter::Batch);
-    connect(SynScript, &QsciScintilla::linesChanged, this, &TScriptsForm::FitGutter);
+    connect(SynScript, &QsciScintilla::linesChanged, this, &ScriptsWindow::FitGutter);
     SynScript->show(); // the window may be showing already
 }
 
-void TScriptsForm::UseHighlighter(ScriptHighlighter highlighter)
+void ScriptsWindow::UseHighlighter(ScriptHighlighter highlighter)
 {
     QsciLexer* lexer = lexers_[static_cast<int>(highlighter)];
     QsciScintilla& editor = Editor();
@@ -176,7 +176,7 @@ void TScriptsForm::UseHighlighter(ScriptHighlighter highlighter)
     FitGutter();
 }
 
-void TScriptsForm::FitGutter()
+void ScriptsWindow::FitGutter()
 {
     QsciScintilla& editor = Editor();
     editor.setMarginsFont(QFont(QStringLiteral("Courier New"), 8));
@@ -185,17 +185,17 @@ void TScriptsForm::FitGutter()
     editor.setMarginWidth(0, QString(digits + 1, QLatin1Char('0')));
 }
 
-void TScriptsForm::ConnectHandlers()
+void ScriptsWindow::ConnectHandlers()
 {
-    connect(tabBeforeAfter, &QTabBar::currentChanged, this, &TScriptsForm::tabChanged);
-    connect(bicNew, &QToolButton::clicked, this, &TScriptsForm::bicNewClick);
-    connect(bicOpen, &QToolButton::clicked, this, &TScriptsForm::bicOpenClick);
-    connect(bicClear, &QToolButton::clicked, this, &TScriptsForm::bicClearClick);
-    connect(btnSave, &QPushButton::clicked, this, &TScriptsForm::btnSaveClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TScriptsForm::btnCancelClick);
+    connect(tabBeforeAfter, &QTabBar::currentChanged, this, &ScriptsWindow::tabChanged);
+    connect(bicNew, &QToolButton::clicked, this, &ScriptsWindow::bicNewClick);
+    connect(bicOpen, &QToolButton::clicked, this, &ScriptsWindow::bicOpenClick);
+    connect(bicClear, &QToolButton::clicked, this, &ScriptsWindow::bicClearClick);
+    connect(btnSave, &QPushButton::clicked, this, &ScriptsWindow::btnSaveClick);
+    connect(btnCancel, &QPushButton::clicked, this, &ScriptsWindow::btnCancelClick);
 }
 
-void TScriptsForm::ApplyTexts()
+void ScriptsWindow::ApplyTexts()
 {
     setWindowTitle(LangText(400));
     tabBeforeAfter->setTabText(0, LangText(401));
@@ -209,7 +209,7 @@ void TScriptsForm::ApplyTexts()
     btnSave->setText(LangText(902));
 }
 
-void TScriptsForm::showEvent(QShowEvent* event)
+void ScriptsWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     CentreWindow(*this, centreOver_);
@@ -218,13 +218,13 @@ void TScriptsForm::showEvent(QShowEvent* event)
         FormShow();
 }
 
-void TScriptsForm::closeEvent(QCloseEvent* event)
+void ScriptsWindow::closeEvent(QCloseEvent* event)
 {
     FormClose();
     QWidget::closeEvent(event);
 }
 
-void TScriptsForm::FormShow()
+void ScriptsWindow::FormShow()
 {
     section_ = currentSection_();
     scripts_ = {};
@@ -242,7 +242,7 @@ void TScriptsForm::FormShow()
         throw ScriptFileError(readError.toStdString());
 }
 
-void TScriptsForm::LoadScript()
+void ScriptsWindow::LoadScript()
 {
     const IniFile ini(SettingsPath());
     Script& before = scripts_[0];
@@ -266,7 +266,7 @@ void TScriptsForm::LoadScript()
         throw ScriptFileError(firstError.toStdString());
 }
 
-void TScriptsForm::ReadInto(Script& script)
+void ScriptsWindow::ReadInto(Script& script)
 {
     script.text.clear();
     script.encoding = ScriptEncoding::EightBit;
@@ -278,7 +278,7 @@ void TScriptsForm::ReadInto(Script& script)
                                   [](const QString& line) { return line.contains(QChar(0)); });
 }
 
-void TScriptsForm::tabChanged(int index)
+void ScriptsWindow::tabChanged(int index)
 {
     if (index == shownTab_)
         return;
@@ -294,25 +294,25 @@ void TScriptsForm::tabChanged(int index)
     tabBeforeAfterChange();
 }
 
-void TScriptsForm::tabBeforeAfterChanging()
+void ScriptsWindow::tabBeforeAfterChanging()
 {
     StoreCurrentTab();
 }
 
-void TScriptsForm::StoreCurrentTab()
+void ScriptsWindow::StoreCurrentTab()
 {
     Script& script = ShownScript();
     script.text = EditorLines();
     script.delay = ReadPause(txtSecToWait->text());
 }
 
-QStringList TScriptsForm::EditorLines()
+QStringList ScriptsWindow::EditorLines()
 {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     return Editor().text().split(lineBreak);
 }
 
-void TScriptsForm::tabBeforeAfterChange()
+void ScriptsWindow::tabBeforeAfterChange()
 {
     shownTab_ = tabBeforeAfter->currentIndex();
     const Script& script = ShownScript();
@@ -332,7 +332,7 @@ void TScriptsForm::tabBeforeAfterChange()
         UseHighlighter(*highlighter);
 }
 
-QString TScriptsForm::StartFolder() const
+QString ScriptsWindow::StartFolder() const
 {
     const qsizetype slash = CurrentPath.lastIndexOf(QLatin1Char('/'));
     if (slash < 0)
@@ -343,17 +343,17 @@ QString TScriptsForm::StartFolder() const
     return QFileInfo(folder).isDir() ? folder : SettingsFolder();
 }
 
-void TScriptsForm::bicNewClick()
+void ScriptsWindow::bicNewClick()
 {
     ChooseScript(dialogs_.chooseNew, true);
 }
 
-void TScriptsForm::bicOpenClick()
+void ScriptsWindow::bicOpenClick()
 {
     ChooseScript(dialogs_.chooseExisting, false);
 }
 
-void TScriptsForm::ChooseScript(const ScriptFileDialogs::Chooser& choose, bool createEmpty)
+void ScriptsWindow::ChooseScript(const ScriptFileDialogs::Chooser& choose, bool createEmpty)
 {
     const QString file = choose(this, StartFolder());
     if (!file.isEmpty()) {
@@ -372,7 +372,7 @@ void TScriptsForm::ChooseScript(const ScriptFileDialogs::Chooser& choose, bool c
     tabBeforeAfterChange();
 }
 
-void TScriptsForm::bicClearClick()
+void ScriptsWindow::bicClearClick()
 {
     Script& script = ShownScript();
     script.path.clear();
@@ -383,7 +383,7 @@ void TScriptsForm::bicClearClick()
     tabBeforeAfterChange();
 }
 
-void TScriptsForm::btnSaveClick()
+void ScriptsWindow::btnSaveClick()
 {
     StoreCurrentTab();
     {
@@ -401,7 +401,7 @@ void TScriptsForm::btnSaveClick()
     close();
 }
 
-void TScriptsForm::WriteBack(const Script& script) const
+void ScriptsWindow::WriteBack(const Script& script) const
 {
     if (script.path.isEmpty() || script.keptAsIs)
         return;
@@ -412,12 +412,12 @@ void TScriptsForm::WriteBack(const Script& script) const
     WriteScriptFile(file, {script.text, script.encoding});
 }
 
-void TScriptsForm::btnCancelClick()
+void ScriptsWindow::btnCancelClick()
 {
     close();
 }
 
-void TScriptsForm::FormClose()
+void ScriptsWindow::FormClose()
 {
     for (Script& script : scripts_)
         script.text.clear();

@@ -2,7 +2,7 @@
 #include "lang/LangText.h"
 #include "platform/sim/SimPlatform.h"
 #include "ui/dialogs/ConsoleResultEcho.h"
-#include "ui/dialogs/Tactivatingform.h"
+#include "ui/dialogs/ActivationDialog.h"
 
 #include <QFile>
 #include <QLabel>
@@ -61,7 +61,7 @@ struct ActivationFixture {
 
 } // namespace
 
-class TactivatingformTest : public QObject {
+class ActivationDialogTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -85,16 +85,16 @@ private:
     ActivationState state_;
 };
 
-void TactivatingformTest::init()
+void ActivationDialogTest::init()
 {
     SelectLanguage("en");
     state_ = ActivationState{};
     TheActivationState() = ActivationState{};
 }
 
-void TactivatingformTest::isASmallToolWindowThatStaysOnTop()
+void ActivationDialogTest::isASmallToolWindowThatStaysOnTop()
 {
-    Tactivatingform dialog(state_);
+    ActivationDialog dialog(state_);
     QVERIFY(dialog.windowFlags().testFlag(Qt::Tool));
     QVERIFY(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(dialog.size(), QSize(282, 228));
@@ -103,9 +103,9 @@ void TactivatingformTest::isASmallToolWindowThatStaysOnTop()
     QVERIFY(dialog.findChild<QLabel*>("lblWait"));
 }
 
-void TactivatingformTest::showingResetsCaptionsTextsAndColours()
+void ActivationDialogTest::showingResetsCaptionsTextsAndColours()
 {
-    Tactivatingform dialog(state_);
+    ActivationDialog dialog(state_);
     dialog.show();
     for (const QString& name : kResultNames) {
         dialog.SetResult(name, "stale", ResultColour::Red);
@@ -137,18 +137,18 @@ void TactivatingformTest::showingResetsCaptionsTextsAndColours()
     QVERIFY2(state_.StopFlag, "showing leaves the flags to the activation");
 }
 
-void TactivatingformTest::showingAVisibleDialogKeepsItsRows()
+void ActivationDialogTest::showingAVisibleDialogKeepsItsRows()
 {
-    Tactivatingform dialog(state_);
+    ActivationDialog dialog(state_);
     dialog.show();
     dialog.SetResult("lblDNSResult", "OK", ResultColour::Green);
     dialog.ShowAndRaise();
     QCOMPARE(dialog.findChild<QLabel*>("lblDNSResult")->text(), QString("OK"));
 }
 
-void TactivatingformTest::resultWordsAreBoldInTheirColours()
+void ActivationDialogTest::resultWordsAreBoldInTheirColours()
 {
-    Tactivatingform dialog(state_);
+    ActivationDialog dialog(state_);
     dialog.show();
     dialog.SetResult("lblIPResult", "OK", ResultColour::Green);
     dialog.SetResult("lblGatewayResult", "Invalid", ResultColour::Red);
@@ -166,9 +166,9 @@ void TactivatingformTest::resultWordsAreBoldInTheirColours()
     dialog.SetResult("lblNoSuchResult", "OK", ResultColour::Green); // ignored, no crash
 }
 
-void TactivatingformTest::buttonStopsFirstAndClosesOnceStopped()
+void ActivationDialogTest::buttonStopsFirstAndClosesOnceStopped()
 {
-    Tactivatingform dialog(state_);
+    ActivationDialog dialog(state_);
     dialog.show();
     dialog.SetButtonText(LangText(9));
     QPushButton* button = dialog.findChild<QPushButton*>("btnClose");
@@ -182,10 +182,10 @@ void TactivatingformTest::buttonStopsFirstAndClosesOnceStopped()
     QVERIFY(!dialog.isVisible());
 }
 
-void TactivatingformTest::closeBoxHidesUnlessItIsTheMainWindow()
+void ActivationDialogTest::closeBoxHidesUnlessItIsTheMainWindow()
 {
-    Tactivatingform dialog(state_);
-    QSignalSpy ends(&dialog, &Tactivatingform::programEndRequested);
+    ActivationDialog dialog(state_);
+    QSignalSpy ends(&dialog, &ActivationDialog::programEndRequested);
     dialog.show();
     dialog.close();
     QVERIFY(!dialog.isVisible());
@@ -198,12 +198,12 @@ void TactivatingformTest::closeBoxHidesUnlessItIsTheMainWindow()
     QCOMPARE(ends.count(), 1);
 }
 
-void TactivatingformTest::silentRunWithoutErrorsClosesByItself()
+void ActivationDialogTest::silentRunWithoutErrorsClosesByItself()
 {
     ActivationFixture machine;
     const QString settings = machine.WriteSettings(
         "chkIP=1\nIPradio=1\nIPList=10.0.0.5:255.0.0.0|\nchkDNS=0\n", true);
-    Tactivatingform dialog(TheActivationState());
+    ActivationDialog dialog(TheActivationState());
     dialog.show();
     TheActivationState().ProfileToActivate = "0";
 
@@ -214,12 +214,12 @@ void TactivatingformTest::silentRunWithoutErrorsClosesByItself()
     QCOMPARE(TextColour(dialog.findChild<QLabel*>("lblIPResult")), QColor(0, 128, 0));
 }
 
-void TactivatingformTest::silentRunWithAnErrorStaysOpenDone()
+void ActivationDialogTest::silentRunWithAnErrorStaysOpenDone()
 {
     ActivationFixture machine;
     const QString settings = machine.WriteSettings(
         "chkIP=0\nchkDNS=1\nDNSradio=1\nDNSList=\n", true);
-    Tactivatingform dialog(TheActivationState());
+    ActivationDialog dialog(TheActivationState());
     dialog.show();
     TheActivationState().ProfileToActivate = "0";
 
@@ -237,14 +237,14 @@ void TactivatingformTest::silentRunWithAnErrorStaysOpenDone()
     QVERIFY(!dialog.isVisible());
 }
 
-void TactivatingformTest::cancelOnceStopsBeforeTheAddresses()
+void ActivationDialogTest::cancelOnceStopsBeforeTheAddresses()
 {
     ActivationFixture machine;
     const QString settings = machine.WriteSettings(
         "chkScript=1\nScriptPath=before.sh\nScriptDelayBefore=2\n"
         "chkIP=1\nIPradio=1\nIPList=10.0.0.5:255.0.0.0|\nchkDNS=1\nDNSradio=0\n",
         false);
-    Tactivatingform dialog(TheActivationState());
+    ActivationDialog dialog(TheActivationState());
     dialog.show();
     TheActivationState().ProfileToActivate = "0";
     QPushButton* button = dialog.findChild<QPushButton*>("btnClose");
@@ -261,14 +261,14 @@ void TactivatingformTest::cancelOnceStopsBeforeTheAddresses()
     QCOMPARE(machine.EnableStaticCalls(), 0);
 }
 
-void TactivatingformTest::cancelTwiceClosesAndStillStops()
+void ActivationDialogTest::cancelTwiceClosesAndStillStops()
 {
     ActivationFixture machine;
     const QString settings = machine.WriteSettings(
         "chkScript=1\nScriptPath=before.sh\nScriptDelayBefore=2\n"
         "chkIP=1\nIPradio=1\nIPList=10.0.0.5:255.0.0.0|\n",
         false);
-    Tactivatingform dialog(TheActivationState());
+    ActivationDialog dialog(TheActivationState());
     dialog.show();
     TheActivationState().ProfileToActivate = "0";
     QPushButton* button = dialog.findChild<QPushButton*>("btnClose");
@@ -283,9 +283,9 @@ void TactivatingformTest::cancelTwiceClosesAndStillStops()
     QCOMPARE(machine.EnableStaticCalls(), 0);
 }
 
-void TactivatingformTest::echoWritesFinalWordsAndTheEnd()
+void ActivationDialogTest::echoWritesFinalWordsAndTheEnd()
 {
-    Tactivatingform dialog(state_);
+    ActivationDialog dialog(state_);
     dialog.show();
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
@@ -314,5 +314,5 @@ void TactivatingformTest::echoWritesFinalWordsAndTheEnd()
     QCOMPARE(dialog.findChild<QLabel*>("lblWait")->text(), QString("Done"));
 }
 
-QTEST_MAIN(TactivatingformTest)
-#include "TactivatingformTest.moc"
+QTEST_MAIN(ActivationDialogTest)
+#include "ActivationDialogTest.moc"

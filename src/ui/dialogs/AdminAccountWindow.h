@@ -15,10 +15,10 @@ class Accounts;
 // Asks a user without administrator rights for an administrator account, stores it enciphered
 // and restarts the program under it. Shown modally during start-up; accepted only when the new
 // instance was started, so that this one ends.
-class TadminStartForm : public QDialog {
+class AdminAccountWindow : public QDialog {
     Q_OBJECT
 public:
-    TadminStartForm(Accounts& accounts, QString settingsPath, QString programFile, QWidget* parent = nullptr);
+    AdminAccountWindow(Accounts& accounts, QString settingsPath, QString programFile, QWidget* parent = nullptr);
 
     void FormShow();
     void btnOKClick();

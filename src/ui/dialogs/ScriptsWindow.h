@@ -31,14 +31,14 @@ public:
 // The scripts editor: the before and after scripts of one profile, their texts and pauses.
 // Each showing reloads everything from settings.ini and the two files; OK writes them back,
 // closing in any other way writes nothing.
-class TScriptsForm : public QWidget {
+class ScriptsWindow : public QWidget {
     Q_OBJECT
 public:
     // The section of the profile the main window shows; asked once per showing, and that
     // profile is the one OK writes, whatever the main window shows by then.
     using SectionSource = std::function<QString()>;
 
-    explicit TScriptsForm(SectionSource currentSection,
+    explicit ScriptsWindow(SectionSource currentSection,
                           ScriptFileDialogs dialogs = StandardScriptFileDialogs(),
                           QWidget* parent = nullptr);
 

@@ -1,6 +1,6 @@
 #include "lang/LangText.h"
 #include "settings/IniFile.h"
-#include "ui/dialogs/TMAdForm.h"
+#include "ui/dialogs/AdditionalAddressesWindow.h"
 #include "ui/main/OctetRowBox.h"
 
 #include <QDir>
@@ -16,8 +16,8 @@
 #include <memory>
 
 using quillon::IniFile;
-using quillon::MAdListView;
-using quillon::TMAdForm;
+using quillon::AddressListView;
+using quillon::AdditionalAddressesWindow;
 
 namespace {
 
@@ -30,7 +30,7 @@ QByteArray ReadBytes(const QString& path)
 } // namespace
 
 // A settings.ini of its own for every test and the window over it, showing profile "0".
-class TMAdFormTest : public QObject {
+class AdditionalAddressesWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -60,17 +60,17 @@ private slots:
 private:
     void WriteSettings(const QByteArray& text);
     void Show();
-    MAdListView* List(const char* name) const;
+    AddressListView* List(const char* name) const;
     quillon::OctetRowBox* Row(const char* name) const;
     QString Stored(const QString& section, const QString& key) const;
 
     std::unique_ptr<QTemporaryDir> dir_;
     QString settings_;
     QString section_ = QStringLiteral("0");
-    std::unique_ptr<TMAdForm> form_;
+    std::unique_ptr<AdditionalAddressesWindow> form_;
 };
 
-void TMAdFormTest::init()
+void AdditionalAddressesWindowTest::init()
 {
     quillon::SelectLanguage(QStringLiteral("en"));
     dir_ = std::make_unique<QTemporaryDir>();
@@ -78,44 +78,44 @@ void TMAdFormTest::init()
     settings_ = dir_->filePath(QStringLiteral("settings.ini"));
     qputenv("QUILLON_SETTINGS", settings_.toUtf8());
     section_ = QStringLiteral("0");
-    form_ = std::make_unique<TMAdForm>([this] { return section_; });
+    form_ = std::make_unique<AdditionalAddressesWindow>([this] { return section_; });
 }
 
-void TMAdFormTest::cleanup()
+void AdditionalAddressesWindowTest::cleanup()
 {
     form_.reset();
     dir_.reset();
 }
 
-void TMAdFormTest::WriteSettings(const QByteArray& text)
+void AdditionalAddressesWindowTest::WriteSettings(const QByteArray& text)
 {
     QFile file(settings_);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(text);
 }
 
-void TMAdFormTest::Show()
+void AdditionalAddressesWindowTest::Show()
 {
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }
 
-MAdListView* TMAdFormTest::List(const char* name) const
+AddressListView* AdditionalAddressesWindowTest::List(const char* name) const
 {
-    return form_->findChild<MAdListView*>(QLatin1String(name));
+    return form_->findChild<AddressListView*>(QLatin1String(name));
 }
 
-quillon::OctetRowBox* TMAdFormTest::Row(const char* name) const
+quillon::OctetRowBox* AdditionalAddressesWindowTest::Row(const char* name) const
 {
     return form_->findChild<quillon::OctetRowBox*>(QLatin1String(name) + QStringLiteral("Box"));
 }
 
-QString TMAdFormTest::Stored(const QString& section, const QString& key) const
+QString AdditionalAddressesWindowTest::Stored(const QString& section, const QString& key) const
 {
     return IniFile(settings_).readString(section, key, QStringLiteral("<absent>"));
 }
 
-void TMAdFormTest::addTakesOnlyWhatInetAddrParses_data()
+void AdditionalAddressesWindowTest::addTakesOnlyWhatInetAddrParses_data()
 {
     QTest::addColumn<QStringList>("octets");
     QTest::addColumn<bool>("added");
@@ -128,7 +128,7 @@ void TMAdFormTest::addTakesOnlyWhatInetAddrParses_data()
     QTest::newRow("broadcast") << QStringList{"255", "255", "255", "255"} << false;
 }
 
-void TMAdFormTest::addTakesOnlyWhatInetAddrParses()
+void AdditionalAddressesWindowTest::addTakesOnlyWhatInetAddrParses()
 {
     QFETCH(QStringList, octets);
     QFETCH(bool, added);
@@ -140,7 +140,7 @@ void TMAdFormTest::addTakesOnlyWhatInetAddrParses()
     form_->btnAddDNSClick();
     form_->btnAddWINSClick();
     for (const char* listName : {"IPListView", "GatewayListView", "DNSListView", "WINSListView"}) {
-        MAdListView* list = List(listName);
+        AddressListView* list = List(listName);
         QCOMPARE(list->topLevelItemCount(), added ? 1 : 0);
         if (added)
             QCOMPARE(list->topLevelItem(0)->text(1), octets.join(QLatin1Char('.')));
@@ -149,7 +149,7 @@ void TMAdFormTest::addTakesOnlyWhatInetAddrParses()
     QCOMPARE(Row("txtIP")->field(3)->text(), octets[3]);
 }
 
-void TMAdFormTest::emptyMaskIsStoredAsThreeDots()
+void AdditionalAddressesWindowTest::emptyMaskIsStoredAsThreeDots()
 {
     Show();
     Row("txtIP")->setTexts({"10", "0", "0", "1"});
@@ -158,13 +158,13 @@ void TMAdFormTest::emptyMaskIsStoredAsThreeDots()
     QCOMPARE(Stored("0", "IPList"), QStringLiteral("10.0.0.1:...|"));
 }
 
-void TMAdFormTest::sameAddressTwiceGivesTwoNumberedEntries()
+void AdditionalAddressesWindowTest::sameAddressTwiceGivesTwoNumberedEntries()
 {
     Show();
     Row("txtDNS")->setTexts({"8", "8", "8", "8"});
     QTest::mouseClick(form_->findChild<QPushButton*>("btnAddDNS"), Qt::LeftButton);
     QTest::mouseClick(form_->findChild<QPushButton*>("btnAddDNS"), Qt::LeftButton);
-    MAdListView* list = List("DNSListView");
+    AddressListView* list = List("DNSListView");
     QCOMPARE(list->topLevelItemCount(), 2);
     QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("1"));
     QCOMPARE(list->topLevelItem(1)->text(0), QStringLiteral("2"));
@@ -172,7 +172,7 @@ void TMAdFormTest::sameAddressTwiceGivesTwoNumberedEntries()
     QCOMPARE(Stored("0", "DNSList"), QStringLiteral("8.8.8.8|8.8.8.8|"));
 }
 
-void TMAdFormTest::dragPutsItemJustBeforeTarget_data()
+void AdditionalAddressesWindowTest::dragPutsItemJustBeforeTarget_data()
 {
     QTest::addColumn<int>("dragged");
     QTest::addColumn<int>("target"); // -1: below the last item
@@ -183,14 +183,14 @@ void TMAdFormTest::dragPutsItemJustBeforeTarget_data()
     QTest::newRow("2 onto itself") << 1 << 1 << "1.1.1.1|2.2.2.2|3.3.3.3|";
 }
 
-void TMAdFormTest::dragPutsItemJustBeforeTarget()
+void AdditionalAddressesWindowTest::dragPutsItemJustBeforeTarget()
 {
     QFETCH(int, dragged);
     QFETCH(int, target);
     QFETCH(QString, stored);
     WriteSettings("[0]\nGatewayList=1.1.1.1|2.2.2.2|3.3.3.3|\n");
     Show();
-    MAdListView* list = List("GatewayListView");
+    AddressListView* list = List("GatewayListView");
     list->setCurrentItem(list->topLevelItem(dragged));
     const QPoint below = list->visualItemRect(list->topLevelItem(2)).bottomLeft() + QPoint(5, 30);
     const QPoint position =
@@ -199,15 +199,15 @@ void TMAdFormTest::dragPutsItemJustBeforeTarget()
     form_->GatewayListViewDragDrop(*list, list, position);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(list->topLevelItem(i)->text(0), QString::number(i + 1));
-    QCOMPARE(TMAdForm::SaveAddressList(*list), stored);
+    QCOMPARE(AdditionalAddressesWindow::SaveAddressList(*list), stored);
 }
 
-void TMAdFormTest::dragOntoAnotherListIsRefused()
+void AdditionalAddressesWindowTest::dragOntoAnotherListIsRefused()
 {
     WriteSettings("[0]\nGatewayList=1.1.1.1|2.2.2.2|\nDNSList=8.8.8.8|9.9.9.9|\n");
     Show();
-    MAdListView* gateways = List("GatewayListView");
-    MAdListView* dns = List("DNSListView");
+    AddressListView* gateways = List("GatewayListView");
+    AddressListView* dns = List("DNSListView");
     gateways->setCurrentItem(gateways->topLevelItem(0));
     dns->setCurrentItem(dns->topLevelItem(1));
     QVERIFY(!form_->GatewayListViewDragOver(*dns, gateways));
@@ -221,15 +221,15 @@ void TMAdFormTest::dragOntoAnotherListIsRefused()
     QCoreApplication::sendEvent(dns->viewport(), &drop);
     QVERIFY(!drop.isAccepted());
 
-    QCOMPARE(TMAdForm::SaveAddressList(*dns), QStringLiteral("8.8.8.8|9.9.9.9|"));
-    QCOMPARE(TMAdForm::SaveAddressList(*gateways), QStringLiteral("1.1.1.1|2.2.2.2|"));
+    QCOMPARE(AdditionalAddressesWindow::SaveAddressList(*dns), QStringLiteral("8.8.8.8|9.9.9.9|"));
+    QCOMPARE(AdditionalAddressesWindow::SaveAddressList(*gateways), QStringLiteral("1.1.1.1|2.2.2.2|"));
 }
 
-void TMAdFormTest::invalidEntryIsOrangeAndCopiesBack()
+void AdditionalAddressesWindowTest::invalidEntryIsOrangeAndCopiesBack()
 {
     WriteSettings("[0]\nIPList=10.1.1.1:255.0.0.0|192.168.1.:255.255.255.0|\n");
     Show();
-    MAdListView* list = List("IPListView");
+    AddressListView* list = List("IPListView");
     const QColor orange(255, 228, 143);
     QVERIFY(list->topLevelItem(0)->background(1).color() != orange);
     for (int column = 0; column < 3; ++column)
@@ -242,13 +242,13 @@ void TMAdFormTest::invalidEntryIsOrangeAndCopiesBack()
     QCOMPARE(Row("txtSub")->texts(), (quillon::OctetRow{"255", "255", "255", "0"}));
 }
 
-void TMAdFormTest::copyBackFillsAddressAndMask()
+void AdditionalAddressesWindowTest::copyBackFillsAddressAndMask()
 {
     WriteSettings("[0]\nIPList=10.1.2.3:255.0.0.0|1.2:255.0.0.0|\nWINSList=|\n");
     Show();
     Row("txtIP")->setTexts({"7", "7", "7", "7"});
     Row("txtSub")->setTexts({"6", "6", "6", "6"});
-    MAdListView* ip = List("IPListView");
+    AddressListView* ip = List("IPListView");
     // Without a selection, nothing happens.
     form_->GatewayListViewDblClick(*ip);
     QCOMPARE(Row("txtIP")->texts(), (quillon::OctetRow{"7", "7", "7", "7"}));
@@ -261,18 +261,18 @@ void TMAdFormTest::copyBackFillsAddressAndMask()
     QCOMPARE(Row("txtIP")->texts(), (quillon::OctetRow{"10", "1", "2", "3"}));
     QCOMPARE(Row("txtSub")->texts(), (quillon::OctetRow{"255", "0", "0", "0"}));
     // An empty entry has nothing to copy.
-    MAdListView* wins = List("WINSListView");
+    AddressListView* wins = List("WINSListView");
     Row("txtWINS")->setTexts({"1", "1", "1", "1"});
     wins->setCurrentItem(wins->topLevelItem(0));
     form_->GatewayListViewDblClick(*wins);
     QCOMPARE(Row("txtWINS")->texts(), (quillon::OctetRow{"1", "1", "1", "1"}));
 }
 
-void TMAdFormTest::deleteRenumbersAndButtonsFollowSelection()
+void AdditionalAddressesWindowTest::deleteRenumbersAndButtonsFollowSelection()
 {
     WriteSettings("[0]\nWINSList=1.1.1.1|2.2.2.2|3.3.3.3|\nDNSList=8.8.8.8|\n");
     Show();
-    MAdListView* list = List("WINSListView");
+    AddressListView* list = List("WINSListView");
     auto* deleteWins = form_->findChild<QToolButton*>("bicDeleteWINSItem");
     auto* deleteDns = form_->findChild<QToolButton*>("bicDeleteDNSItem");
     QVERIFY(!deleteWins->isEnabled());
@@ -293,7 +293,7 @@ void TMAdFormTest::deleteRenumbersAndButtonsFollowSelection()
     QCOMPARE(list->topLevelItemCount(), 2);
 }
 
-void TMAdFormTest::okStoresListsOfTheProfileOpenedFor()
+void AdditionalAddressesWindowTest::okStoresListsOfTheProfileOpenedFor()
 {
     WriteSettings("[0]\nGatewayList=1.1.1.1|\n[3]\nGatewayList=3.3.3.3|\nDNSList=9.9.9.9|\n");
     section_ = QStringLiteral("3");
@@ -303,7 +303,7 @@ void TMAdFormTest::okStoresListsOfTheProfileOpenedFor()
     section_ = QStringLiteral("0");
     Row("txtGate")->setTexts({"4", "4", "4", "4"});
     form_->btnAddGatewayClick();
-    QSignalSpy stored(form_.get(), &TMAdForm::profileStored);
+    QSignalSpy stored(form_.get(), &AdditionalAddressesWindow::profileStored);
     QTest::mouseClick(form_->findChild<QPushButton*>("btnClose"), Qt::LeftButton);
     QCOMPARE(stored.count(), 1);
     QCOMPARE(stored.at(0).at(0).toString(), QStringLiteral("3"));
@@ -314,22 +314,22 @@ void TMAdFormTest::okStoresListsOfTheProfileOpenedFor()
     QCOMPARE(Stored("0", "DNSList"), QStringLiteral("<absent>"));
 }
 
-void TMAdFormTest::okAfterEmptyingListStoresEmptyValue()
+void AdditionalAddressesWindowTest::okAfterEmptyingListStoresEmptyValue()
 {
     WriteSettings("[0]\nDNSList=8.8.8.8|\n");
     Show();
-    MAdListView* list = List("DNSListView");
+    AddressListView* list = List("DNSListView");
     list->setCurrentItem(list->topLevelItem(0));
     form_->bicDeleteDNSItemClick();
     form_->btnCloseClick();
     QCOMPARE(Stored("0", "DNSList"), QString());
 }
 
-void TMAdFormTest::movingSecondDnsToTopSwapsThem()
+void AdditionalAddressesWindowTest::movingSecondDnsToTopSwapsThem()
 {
     WriteSettings("[0]\nDNSList=8.8.8.8|9.9.9.9|\n");
     Show();
-    MAdListView* list = List("DNSListView");
+    AddressListView* list = List("DNSListView");
     list->setCurrentItem(list->topLevelItem(1));
     const QPoint top = list->visualItemRect(list->topLevelItem(0)).center();
     form_->GatewayListViewDragDrop(*list, list, top);
@@ -337,11 +337,11 @@ void TMAdFormTest::movingSecondDnsToTopSwapsThem()
     QCOMPARE(Stored("0", "DNSList"), QStringLiteral("9.9.9.9|8.8.8.8|"));
 }
 
-void TMAdFormTest::closeBoxStoresNothing()
+void AdditionalAddressesWindowTest::closeBoxStoresNothing()
 {
     WriteSettings("[0]\nWINSList=1.1.1.1|\n");
     const QByteArray before = ReadBytes(settings_);
-    QSignalSpy stored(form_.get(), &TMAdForm::profileStored);
+    QSignalSpy stored(form_.get(), &AdditionalAddressesWindow::profileStored);
     Show();
     Row("txtWINS")->setTexts({"2", "2", "2", "2"});
     form_->btnAddWINSClick();
@@ -353,11 +353,11 @@ void TMAdFormTest::closeBoxStoresNothing()
     QCOMPARE(List("WINSListView")->topLevelItemCount(), 1);
 }
 
-void TMAdFormTest::unwritableSettingsKeepWindowOpen()
+void AdditionalAddressesWindowTest::unwritableSettingsKeepWindowOpen()
 {
     WriteSettings("[0]\nDNSList=8.8.8.8|\n");
     Show();
-    QSignalSpy stored(form_.get(), &TMAdForm::profileStored);
+    QSignalSpy stored(form_.get(), &AdditionalAddressesWindow::profileStored);
     // A folder in place of the file: it cannot be read, so it is never replaced.
     const QString folder = dir_->filePath(QStringLiteral("settings.ini.d"));
     QVERIFY(QDir().mkpath(folder));
@@ -368,11 +368,11 @@ void TMAdFormTest::unwritableSettingsKeepWindowOpen()
     QCOMPARE(List("DNSListView")->topLevelItemCount(), 1);
 }
 
-void TMAdFormTest::emptyAndOddEntriesSurviveStoring()
+void AdditionalAddressesWindowTest::emptyAndOddEntriesSurviveStoring()
 {
     WriteSettings("[0]\nIPList=|10.0.0.1|1.1.1.1:255.0.0.0:extra|\nWINSList=||\n");
     Show();
-    MAdListView* ip = List("IPListView");
+    AddressListView* ip = List("IPListView");
     QCOMPARE(ip->topLevelItemCount(), 3);
     QCOMPARE(ip->topLevelItem(0)->text(1), QString());
     QCOMPARE(ip->topLevelItem(1)->text(2), QString());
@@ -383,7 +383,7 @@ void TMAdFormTest::emptyAndOddEntriesSurviveStoring()
     QCOMPARE(Stored("0", "WINSList"), QStringLiteral("||"));
 }
 
-void TMAdFormTest::quotedFieldsDoNotGrowOnEveryOk()
+void AdditionalAddressesWindowTest::quotedFieldsDoNotGrowOnEveryOk()
 {
     WriteSettings("[0]\nGatewayList=a b|say \"hi\"|1.1.1.1|\n");
     Show();
@@ -395,7 +395,7 @@ void TMAdFormTest::quotedFieldsDoNotGrowOnEveryOk()
     QCOMPARE(Stored("0", "GatewayList"), once);
 }
 
-void TMAdFormTest::focusMovesAlongRowsIntoTheList()
+void AdditionalAddressesWindowTest::focusMovesAlongRowsIntoTheList()
 {
     Show();
     form_->activateWindow();
@@ -417,10 +417,10 @@ void TMAdFormTest::focusMovesAlongRowsIntoTheList()
     QCOMPARE(QApplication::focusWidget(), Row("txtGate")->field(0));
 }
 
-void TMAdFormTest::textsComeFromTheLanguage()
+void AdditionalAddressesWindowTest::textsComeFromTheLanguage()
 {
     Show();
-    MAdListView* ip = List("IPListView");
+    AddressListView* ip = List("IPListView");
     QCOMPARE(form_->windowTitle(), quillon::LangText(380));
     QCOMPARE(ip->headerItem()->text(0), QStringLiteral("#"));
     QCOMPARE(ip->headerItem()->text(2), quillon::LangText(41));
@@ -435,12 +435,12 @@ void TMAdFormTest::textsComeFromTheLanguage()
 
 // Made at start-up, the window leaves its rows and lists until it is first shown; they are
 // visible then, and a second showing keeps the same ones.
-void TMAdFormTest::rowsAndListsAreMadeForTheFirstShowing()
+void AdditionalAddressesWindowTest::rowsAndListsAreMadeForTheFirstShowing()
 {
     WriteSettings("[0]\nDNSList=10.0.0.53|\n");
     // Showing the main window polishes its child windows, this one too.
     QWidget owner;
-    auto* child = new TMAdForm([this] { return section_; }, &owner);
+    auto* child = new AdditionalAddressesWindow([this] { return section_; }, &owner);
     owner.show();
     QVERIFY(QTest::qWaitForWindowExposed(&owner));
     QVERIFY(child->findChild<QGroupBox*>() == nullptr);
@@ -448,7 +448,7 @@ void TMAdFormTest::rowsAndListsAreMadeForTheFirstShowing()
     QVERIFY(List("DNSListView") == nullptr);
     QCOMPARE(form_->size(), QSize(714, 293));
     Show();
-    MAdListView* dns = List("DNSListView");
+    AddressListView* dns = List("DNSListView");
     QVERIFY(dns != nullptr && dns->isVisible());
     QCOMPARE(dns->topLevelItemCount(), 1);
     QVERIFY(Row("txtIP")->isVisible());
@@ -456,8 +456,8 @@ void TMAdFormTest::rowsAndListsAreMadeForTheFirstShowing()
     form_->close();
     Show();
     QCOMPARE(List("DNSListView"), dns);
-    QCOMPARE(form_->findChildren<MAdListView*>().size(), 4);
+    QCOMPARE(form_->findChildren<AddressListView*>().size(), 4);
 }
 
-QTEST_MAIN(TMAdFormTest)
-#include "TMAdFormTest.moc"
+QTEST_MAIN(AdditionalAddressesWindowTest)
+#include "AdditionalAddressesWindowTest.moc"

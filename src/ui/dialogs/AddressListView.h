@@ -7,30 +7,30 @@
 
 namespace quillon {
 
-class MAdListView;
+class AddressListView;
 
 // Decides on drags over a list and carries out drops on it (the additional addresses window).
-class MAdDropHandler {
+class AddressDropHandler {
 public:
-    virtual bool GatewayListViewDragOver(MAdListView& list, QObject* source) = 0;
-    virtual void GatewayListViewDragDrop(MAdListView& list, QObject* source,
+    virtual bool GatewayListViewDragOver(AddressListView& list, QObject* source) = 0;
+    virtual void GatewayListViewDragDrop(AddressListView& list, QObject* source,
                                          const QPoint& position) = 0;
 
 protected:
-    ~MAdDropHandler() = default;
+    ~AddressDropHandler() = default;
 };
 
 // One address list in report style: column 0 the entry's number, then the entry's fields.
 // Whole rows are selected, one at a time, and nothing is edited in place. Each item keeps all
 // the fields of its stored entry, also those beyond the shown columns, so storing gives back
 // what was loaded. An entry whose address is no valid one is drawn on light orange.
-class MAdListView : public QTreeWidget {
+class AddressListView : public QTreeWidget {
     Q_OBJECT
 public:
     // Column widths, column 0 ("#") included.
-    MAdListView(const QString& name, const QList<int>& columnWidths, QWidget* parent);
+    AddressListView(const QString& name, const QList<int>& columnWidths, QWidget* parent);
 
-    void SetDropHandler(MAdDropHandler* handler) { dropHandler_ = handler; }
+    void SetDropHandler(AddressDropHandler* handler) { dropHandler_ = handler; }
 
     void AppendEntry(const QStringList& fields);
     static QStringList EntryFields(const QTreeWidgetItem& item);
@@ -50,7 +50,7 @@ protected:
 private:
     bool AcceptsDragFrom(QObject* source);
 
-    MAdDropHandler* dropHandler_ = nullptr;
+    AddressDropHandler* dropHandler_ = nullptr;
 };
 
 } // namespace quillon

@@ -1,4 +1,4 @@
-#include "ui/dialogs/Tinfoform.h"
+#include "ui/dialogs/InfoWindow.h"
 
 #include "lang/LangText.h"
 #include "platform/Platform.h"
@@ -107,7 +107,7 @@ QString HelpFilePath(const QString& languageCode)
     return HelpFolder() + QStringLiteral("qln2help_") + languageCode + QStringLiteral(".htm");
 }
 
-Tinfoform::Tinfoform(Platform& platform, std::function<void(int base)> applyLanguage, QWidget* parent)
+InfoWindow::InfoWindow(Platform& platform, std::function<void(int base)> applyLanguage, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::CustomizeWindowHint)
     , platform_(platform)
@@ -125,7 +125,7 @@ Tinfoform::Tinfoform(Platform& platform, std::function<void(int base)> applyLang
     ApplyTexts();
 }
 
-QLabel* Tinfoform::AddLabel(const char* name, QWidget* parent, const QRect& geometry)
+QLabel* InfoWindow::AddLabel(const char* name, QWidget* parent, const QRect& geometry)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
@@ -133,7 +133,7 @@ QLabel* Tinfoform::AddLabel(const char* name, QWidget* parent, const QRect& geom
     return label;
 }
 
-QLabel* Tinfoform::AddLink(const char* name, QWidget* parent, const QRect& geometry)
+QLabel* InfoWindow::AddLink(const char* name, QWidget* parent, const QRect& geometry)
 {
     QLabel* label = AddLabel(name, parent, geometry);
     SetLinkLook(label);
@@ -141,7 +141,7 @@ QLabel* Tinfoform::AddLink(const char* name, QWidget* parent, const QRect& geome
     return label;
 }
 
-void Tinfoform::BuildInfoArea()
+void InfoWindow::BuildInfoArea()
 {
     lblInfo = AddLabel("lblInfo", this, {8, 8, 180, 40});
     lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -164,7 +164,7 @@ void Tinfoform::BuildInfoArea()
     lblMail = AddLink("lblMail", pnlInfoLinks, {6, 68, linkWidth, 16});
 }
 
-QCheckBox* Tinfoform::AddCheckBox(const char* name, int row)
+QCheckBox* InfoWindow::AddCheckBox(const char* name, int row)
 {
     auto* box = new QCheckBox(pnlSettings);
     box->setObjectName(QLatin1String(name));
@@ -172,7 +172,7 @@ QCheckBox* Tinfoform::AddCheckBox(const char* name, int row)
     return box;
 }
 
-void Tinfoform::BuildSettingsPanel()
+void InfoWindow::BuildSettingsPanel()
 {
     pnlSettings = new QFrame(this);
     pnlSettings->setObjectName(QStringLiteral("pnlSettings"));
@@ -185,28 +185,28 @@ void Tinfoform::BuildSettingsPanel()
     cbbLanguage->setEditable(false);
     cbbLanguage->setMaxVisibleItems(15);
     cbbLanguage->addItems(LanguageItemTexts());
-    connect(cbbLanguage, &QComboBox::currentIndexChanged, this, &Tinfoform::cbbLanguageChange);
+    connect(cbbLanguage, &QComboBox::currentIndexChanged, this, &InfoWindow::cbbLanguageChange);
 
     chkAutostart = AddCheckBox("chkAutostart", 0);
     chkMinimized = AddCheckBox("chkMinimized", 1);
     chkSilent = AddCheckBox("chkSilent", 2);
     chkMinimizeOnClose = AddCheckBox("chkMinimizeOnClose", 3);
     chkAdminMode = AddCheckBox("chkAdminMode", 4);
-    connect(chkAutostart, &QCheckBox::toggled, this, &Tinfoform::chkAutostartClick);
+    connect(chkAutostart, &QCheckBox::toggled, this, &InfoWindow::chkAutostartClick);
 
     btnClose = new QPushButton(QStringLiteral("OK"), pnlSettings);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setGeometry(pnlSettings->width() - 75 - 8, kSettingsHeight - 25 - 6, 75, 25);
     btnClose->setDefault(true);
-    connect(btnClose, &QPushButton::clicked, this, &Tinfoform::btnCloseClick);
+    connect(btnClose, &QPushButton::clicked, this, &InfoWindow::btnCloseClick);
 }
 
-void Tinfoform::SetCentreOver(QWidget* window)
+void InfoWindow::SetCentreOver(QWidget* window)
 {
     centreOver_ = window;
 }
 
-void Tinfoform::ApplyTexts()
+void InfoWindow::ApplyTexts()
 {
     setWindowTitle(LangText(5));
     lblInfo->setText(kProductName + u' ' + ProgramVersion() + kLineBreak + QStringLiteral("  ") + LangText(110)
@@ -229,7 +229,7 @@ void Tinfoform::ApplyTexts()
         FitCaptions();
 }
 
-void Tinfoform::FitCaptions()
+void InfoWindow::FitCaptions()
 {
     // Long captions of some languages get a smaller font instead of being cut off.
     for (QWidget* control : std::initializer_list<QWidget*>{lblHelp, chkAutostart, chkMinimized, chkSilent,
@@ -238,7 +238,7 @@ void Tinfoform::FitCaptions()
     captionsFitted_ = true;
 }
 
-void Tinfoform::ChangeLang(const QString& code)
+void InfoWindow::ChangeLang(const QString& code)
 {
     SetCurrentLanguageCode(code);
     const std::optional<int> base = LanguageBase(code);
@@ -249,20 +249,20 @@ void Tinfoform::ChangeLang(const QString& code)
     ChangeInfoLang(*base, code);
 }
 
-void Tinfoform::ChangeInfoLang(int base, const QString& code)
+void InfoWindow::ChangeInfoLang(int base, const QString& code)
 {
     SetCurrentLanguageBase(base);
     ApplyTexts();
     IniFile(SettingsPath()).writeString(kSettingsSection, QStringLiteral("Language"), code);
 }
 
-void Tinfoform::cbbLanguageChange(int index)
+void InfoWindow::cbbLanguageChange(int index)
 {
     if (const std::optional<QString> code = LanguageCodeOfItem(cbbLanguage->itemText(index)))
         ChangeLang(*code);
 }
 
-void Tinfoform::FormShow()
+void InfoWindow::FormShow()
 {
     ChangeLang(CurrentLanguageCode());
     setWindowTitle(LangText(5));
@@ -271,7 +271,7 @@ void Tinfoform::FormShow()
     LoadOptions();
 }
 
-void Tinfoform::SelectCurrentLanguage()
+void InfoWindow::SelectCurrentLanguage()
 {
     QStringList items;
     for (int i = 0; i < cbbLanguage->count(); ++i)
@@ -281,7 +281,7 @@ void Tinfoform::SelectCurrentLanguage()
     cbbLanguage->setCurrentIndex(LanguageItemToSelect(items, LanguageSelectionKey(CurrentLanguageBase())));
 }
 
-void Tinfoform::LoadAddresses()
+void InfoWindow::LoadAddresses()
 {
     const IniFile ini(SettingsPath());
     webSite_ = ini.readString(kSettingsSection, kWebSiteKey, kDefaultWebSite);
@@ -290,7 +290,7 @@ void Tinfoform::LoadAddresses()
     lblMail->setText(contactMail_);
 }
 
-void Tinfoform::LoadOptions()
+void InfoWindow::LoadOptions()
 {
     const IniFile ini(SettingsPath());
     chkAutostart->setChecked(ini.readBool(kSettingsSection, kAutostartKey, false));
@@ -303,7 +303,7 @@ void Tinfoform::LoadOptions()
     chkAutostartClick();
 }
 
-void Tinfoform::chkAutostartClick()
+void InfoWindow::chkAutostartClick()
 {
     if (chkAutostart->isChecked()) {
         chkMinimized->setEnabled(true);
@@ -313,14 +313,14 @@ void Tinfoform::chkAutostartClick()
     chkMinimized->setEnabled(false);
 }
 
-void Tinfoform::btnCloseClick()
+void InfoWindow::btnCloseClick()
 {
     StoreOptions();
     StoreAutostart();
     hide();
 }
 
-void Tinfoform::StoreOptions()
+void InfoWindow::StoreOptions()
 {
     IniFile ini(SettingsPath());
     IniBatch batch(ini);
@@ -332,7 +332,7 @@ void Tinfoform::StoreOptions()
     batch.commit();
 }
 
-void Tinfoform::StoreAutostart()
+void InfoWindow::StoreAutostart()
 {
     const QString program = QCoreApplication::applicationFilePath();
     Autostart& autostart = platform_.autostart();
@@ -348,7 +348,7 @@ void Tinfoform::StoreAutostart()
         throw PlatformError("Unable to open the autostart folder; the start with the desktop session was not changed");
 }
 
-QString Tinfoform::WebSite() const
+QString InfoWindow::WebSite() const
 {
     if (!IsPlainWebAddress(webSite_))
         throw std::invalid_argument(
@@ -361,22 +361,22 @@ QString Tinfoform::WebSite() const
     return site;
 }
 
-void Tinfoform::lblHelpClick()
+void InfoWindow::lblHelpClick()
 {
     OpenInBrowser(platform_.shell(), HelpFilePath(CurrentLanguageCode()));
 }
 
-void Tinfoform::lblForumClick()
+void InfoWindow::lblForumClick()
 {
     OpenInBrowser(platform_.shell(), WebSite() + QStringLiteral("/support/"));
 }
 
-void Tinfoform::lblHomeLinkClick()
+void InfoWindow::lblHomeLinkClick()
 {
     OpenInBrowser(platform_.shell(), WebSite() + QStringLiteral("/index.php?ref=qln"));
 }
 
-void Tinfoform::lblMailClick()
+void InfoWindow::lblMailClick()
 {
     if (!IsPlainMailAddress(contactMail_))
         throw std::invalid_argument(
@@ -386,7 +386,7 @@ void Tinfoform::lblMailClick()
     platform_.shell().OpenAddress(QStringLiteral("mailto:") + contactMail_);
 }
 
-void Tinfoform::showEvent(QShowEvent* event)
+void InfoWindow::showEvent(QShowEvent* event)
 {
     // The window system's own show events (e.g. un-minimising) are no new showing.
     if (!event->spontaneous()) {
@@ -398,7 +398,7 @@ void Tinfoform::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-bool Tinfoform::eventFilter(QObject* watched, QEvent* event)
+bool InfoWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {

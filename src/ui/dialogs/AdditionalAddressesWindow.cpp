@@ -1,11 +1,11 @@
-#include "ui/dialogs/TMAdForm.h"
+#include "ui/dialogs/AdditionalAddressesWindow.h"
 
 #include "lang/LangText.h"
 #include "settings/IniFile.h"
 #include "settings/Lists.h"
 #include "settings/SettingsPath.h"
 #include "ui/dialogs/CentreWindow.h"
-#include "ui/dialogs/MAdAddress.h"
+#include "ui/dialogs/AdditionalAddress.h"
 #include "ui/dialogs/StandardIconOnShow.h"
 #include "ui/main/ErrorReport.h"
 #include "ui/main/OctetRowBox.h"
@@ -53,7 +53,7 @@ bool CopyIntoRow(const QString& address, OctetRowBox& row)
 
 } // namespace
 
-TMAdForm::TMAdForm(SectionSource currentSection, QWidget* parent)
+AdditionalAddressesWindow::AdditionalAddressesWindow(SectionSource currentSection, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint),
       currentSection_(std::move(currentSection))
@@ -63,7 +63,7 @@ TMAdForm::TMAdForm(SectionSource currentSection, QWidget* parent)
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 }
 
-void TMAdForm::setVisible(bool visible)
+void AdditionalAddressesWindow::setVisible(bool visible)
 {
     // The window is made at start-up with the main window, but most runs never open it: its
     // rows and lists, with their font matching, are made before it is first shown. Polishing
@@ -77,7 +77,7 @@ void TMAdForm::setVisible(bool visible)
     QWidget::setVisible(visible);
 }
 
-void TMAdForm::BuildWindow()
+void AdditionalAddressesWindow::BuildWindow()
 {
     QList<QLabel*> labels;
     groups_[IP] = BuildGroup("grpIP", "IPList", 8, 243, {"txtIP", "txtSub"}, labels);
@@ -98,7 +98,7 @@ void TMAdForm::BuildWindow()
     btnClose->setGeometry((width() - 75) / 2, 266, 75, 23);
 }
 
-TMAdForm::Group TMAdForm::BuildGroup(const char* name, const char* key, int left, int width,
+AdditionalAddressesWindow::Group AdditionalAddressesWindow::BuildGroup(const char* name, const char* key, int left, int width,
                                      const QStringList& rowNames, QList<QLabel*>& labels)
 {
     Group group;
@@ -114,7 +114,7 @@ TMAdForm::Group TMAdForm::BuildGroup(const char* name, const char* key, int left
         label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         label->setGeometry(rowLeft, 16, kRowWidth, 14);
         labels.append(label);
-        auto* row = new OctetRowBox(rowNames[i], TeditL::Mode::AdditionalAddresses, group.box);
+        auto* row = new OctetRowBox(rowNames[i], OctetEdit::Mode::AdditionalAddresses, group.box);
         row->move(rowLeft, 32);
         (i == 0 ? group.address : group.mask) = row;
     }
@@ -131,13 +131,13 @@ TMAdForm::Group TMAdForm::BuildGroup(const char* name, const char* key, int left
     QList<int> columns{kNumberColumnWidth, kAddressColumnWidth};
     if (group.mask != nullptr)
         columns.append(kAddressColumnWidth);
-    group.list = new MAdListView(QStringLiteral("%1ListView").arg(suffix), columns, group.box);
+    group.list = new AddressListView(QStringLiteral("%1ListView").arg(suffix), columns, group.box);
     group.list->setGeometry(7, kListTop, width - 14, kListHeight);
     group.list->SetDropHandler(this);
     return group;
 }
 
-void TMAdForm::SetFocusOrder()
+void AdditionalAddressesWindow::SetFocusOrder()
 {
     QWidget* previous = btnClose;
     const auto chain = [&previous](QWidget* next) {
@@ -148,7 +148,7 @@ void TMAdForm::SetFocusOrder()
         for (OctetRowBox* row : {group.address, group.mask}) {
             if (row == nullptr)
                 continue;
-            for (TeditL* field : row->fields())
+            for (OctetEdit* field : row->fields())
                 chain(field);
         }
         chain(group.list);
@@ -156,40 +156,40 @@ void TMAdForm::SetFocusOrder()
     }
 }
 
-void TMAdForm::ConnectHandlers()
+void AdditionalAddressesWindow::ConnectHandlers()
 {
-    connect(groups_[IP].addButton, &QPushButton::clicked, this, &TMAdForm::btnAddIPClick);
+    connect(groups_[IP].addButton, &QPushButton::clicked, this, &AdditionalAddressesWindow::btnAddIPClick);
     connect(groups_[Gateway].addButton, &QPushButton::clicked, this,
-            &TMAdForm::btnAddGatewayClick);
-    connect(groups_[DNS].addButton, &QPushButton::clicked, this, &TMAdForm::btnAddDNSClick);
-    connect(groups_[WINS].addButton, &QPushButton::clicked, this, &TMAdForm::btnAddWINSClick);
+            &AdditionalAddressesWindow::btnAddGatewayClick);
+    connect(groups_[DNS].addButton, &QPushButton::clicked, this, &AdditionalAddressesWindow::btnAddDNSClick);
+    connect(groups_[WINS].addButton, &QPushButton::clicked, this, &AdditionalAddressesWindow::btnAddWINSClick);
     connect(groups_[IP].deleteButton, &QToolButton::clicked, this,
-            &TMAdForm::bicDeleteIPItemClick);
+            &AdditionalAddressesWindow::bicDeleteIPItemClick);
     connect(groups_[Gateway].deleteButton, &QToolButton::clicked, this,
-            &TMAdForm::bicDeleteGatewayItemClick);
+            &AdditionalAddressesWindow::bicDeleteGatewayItemClick);
     connect(groups_[DNS].deleteButton, &QToolButton::clicked, this,
-            &TMAdForm::bicDeleteDNSItemClick);
+            &AdditionalAddressesWindow::bicDeleteDNSItemClick);
     connect(groups_[WINS].deleteButton, &QToolButton::clicked, this,
-            &TMAdForm::bicDeleteWINSItemClick);
+            &AdditionalAddressesWindow::bicDeleteWINSItemClick);
     for (const Group& group : groups_) {
-        MAdListView* list = group.list;
+        AddressListView* list = group.list;
         connect(list, &QTreeWidget::itemDoubleClicked, this,
                 [this, list] { GatewayListViewDblClick(*list); });
-        connect(list, &QTreeWidget::itemSelectionChanged, this, &TMAdForm::UpdateDeleteButtons);
+        connect(list, &QTreeWidget::itemSelectionChanged, this, &AdditionalAddressesWindow::UpdateDeleteButtons);
         for (OctetRowBox* row : {group.address, group.mask}) {
             if (row == nullptr)
                 continue;
-            for (TeditL* field : row->fields())
-                connect(field, &TeditL::notANumber, this, [this](const QString& text) {
+            for (OctetEdit* field : row->fields())
+                connect(field, &OctetEdit::notANumber, this, [this](const QString& text) {
                     ShowErrorReport(this,
                                     QStringLiteral("'%1' is not a valid integer value").arg(text));
                 });
         }
     }
-    connect(btnClose, &QPushButton::clicked, this, &TMAdForm::btnCloseClick);
+    connect(btnClose, &QPushButton::clicked, this, &AdditionalAddressesWindow::btnCloseClick);
 }
 
-void TMAdForm::ApplyTexts()
+void AdditionalAddressesWindow::ApplyTexts()
 {
     setWindowTitle(LangText(380));
     groups_[IP].box->setTitle(LangText(900));
@@ -214,7 +214,7 @@ void TMAdForm::ApplyTexts()
     }
 }
 
-void TMAdForm::showEvent(QShowEvent* event)
+void AdditionalAddressesWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     CentreWindow(*this, parentWidget());
@@ -223,7 +223,7 @@ void TMAdForm::showEvent(QShowEvent* event)
         FormShow();
 }
 
-void TMAdForm::FormShow()
+void AdditionalAddressesWindow::FormShow()
 {
     ApplyTexts();
     section_ = currentSection_();
@@ -235,18 +235,18 @@ void TMAdForm::FormShow()
     btnClose->setFocus();
 }
 
-void TMAdForm::LoadAddressList(const QString& value, MAdListView& list)
+void AdditionalAddressesWindow::LoadAddressList(const QString& value, AddressListView& list)
 {
     list.clear();
     for (const QString& entry : SplitList(value, kEntrySeparator))
         list.AppendEntry(SplitList(entry, kFieldSeparator));
 }
 
-QString TMAdForm::SaveAddressList(const MAdListView& list)
+QString AdditionalAddressesWindow::SaveAddressList(const AddressListView& list)
 {
     QStringList entries;
     for (int i = 0; i < list.topLevelItemCount(); ++i) {
-        QStringList fields = MAdListView::EntryFields(*list.topLevelItem(i));
+        QStringList fields = AddressListView::EntryFields(*list.topLevelItem(i));
         for (QString& field : fields)
             field = StoredAddressField(field);
         entries.append(fields.join(kFieldSeparator));
@@ -254,12 +254,12 @@ QString TMAdForm::SaveAddressList(const MAdListView& list)
     return JoinList(entries, kEntrySeparator);
 }
 
-void TMAdForm::btnAddIPClick() { AddEntry(groups_[IP]); }
-void TMAdForm::btnAddGatewayClick() { AddEntry(groups_[Gateway]); }
-void TMAdForm::btnAddDNSClick() { AddEntry(groups_[DNS]); }
-void TMAdForm::btnAddWINSClick() { AddEntry(groups_[WINS]); }
+void AdditionalAddressesWindow::btnAddIPClick() { AddEntry(groups_[IP]); }
+void AdditionalAddressesWindow::btnAddGatewayClick() { AddEntry(groups_[Gateway]); }
+void AdditionalAddressesWindow::btnAddDNSClick() { AddEntry(groups_[DNS]); }
+void AdditionalAddressesWindow::btnAddWINSClick() { AddEntry(groups_[WINS]); }
 
-void TMAdForm::AddEntry(Group& group)
+void AdditionalAddressesWindow::AddEntry(Group& group)
 {
     const QString address = Dotted(*group.address);
     if (!IsInetAddress(address))
@@ -271,12 +271,12 @@ void TMAdForm::AddEntry(Group& group)
     group.list->AppendEntry(fields);
 }
 
-void TMAdForm::bicDeleteIPItemClick() { DeleteSelectedItem(*groups_[IP].list); }
-void TMAdForm::bicDeleteGatewayItemClick() { DeleteSelectedItem(*groups_[Gateway].list); }
-void TMAdForm::bicDeleteDNSItemClick() { DeleteSelectedItem(*groups_[DNS].list); }
-void TMAdForm::bicDeleteWINSItemClick() { DeleteSelectedItem(*groups_[WINS].list); }
+void AdditionalAddressesWindow::bicDeleteIPItemClick() { DeleteSelectedItem(*groups_[IP].list); }
+void AdditionalAddressesWindow::bicDeleteGatewayItemClick() { DeleteSelectedItem(*groups_[Gateway].list); }
+void AdditionalAddressesWindow::bicDeleteDNSItemClick() { DeleteSelectedItem(*groups_[DNS].list); }
+void AdditionalAddressesWindow::bicDeleteWINSItemClick() { DeleteSelectedItem(*groups_[WINS].list); }
 
-void TMAdForm::DeleteSelectedItem(MAdListView& list)
+void AdditionalAddressesWindow::DeleteSelectedItem(AddressListView& list)
 {
     delete list.SelectedItem();
     // The row that takes the deleted one's place must not count as chosen for the next delete.
@@ -285,25 +285,25 @@ void TMAdForm::DeleteSelectedItem(MAdListView& list)
     UpdateDeleteButtons();
 }
 
-void TMAdForm::GatewayListViewDblClick(MAdListView& list)
+void AdditionalAddressesWindow::GatewayListViewDblClick(AddressListView& list)
 {
     const QTreeWidgetItem* item = list.SelectedItem();
     Group* group = GroupOf(list);
     if (item == nullptr || group == nullptr)
         return;
-    const QStringList fields = MAdListView::EntryFields(*item);
+    const QStringList fields = AddressListView::EntryFields(*item);
     if (!CopyIntoRow(fields.value(0), *group->address))
         return;
     if (group->mask != nullptr)
         CopyIntoRow(fields.value(1), *group->mask);
 }
 
-bool TMAdForm::GatewayListViewDragOver(MAdListView& list, QObject* source)
+bool AdditionalAddressesWindow::GatewayListViewDragOver(AddressListView& list, QObject* source)
 {
     return source == &list;
 }
 
-void TMAdForm::GatewayListViewDragDrop(MAdListView& list, QObject* source,
+void AdditionalAddressesWindow::GatewayListViewDragDrop(AddressListView& list, QObject* source,
                                        const QPoint& position)
 {
     if (!GatewayListViewDragOver(list, source))
@@ -312,7 +312,7 @@ void TMAdForm::GatewayListViewDragDrop(MAdListView& list, QObject* source,
     list.Renumber();
 }
 
-void TMAdForm::UpdateDeleteButtons()
+void AdditionalAddressesWindow::UpdateDeleteButtons()
 {
     for (const Group& group : groups_) {
         if (group.deleteButton != nullptr)
@@ -320,7 +320,7 @@ void TMAdForm::UpdateDeleteButtons()
     }
 }
 
-TMAdForm::Group* TMAdForm::GroupOf(const MAdListView& list)
+AdditionalAddressesWindow::Group* AdditionalAddressesWindow::GroupOf(const AddressListView& list)
 {
     for (Group& group : groups_) {
         if (group.list == &list)
@@ -329,7 +329,7 @@ TMAdForm::Group* TMAdForm::GroupOf(const MAdListView& list)
     return nullptr;
 }
 
-void TMAdForm::btnCloseClick()
+void AdditionalAddressesWindow::btnCloseClick()
 {
     {
         IniFile ini(SettingsPath());

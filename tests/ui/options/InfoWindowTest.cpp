@@ -13,7 +13,7 @@
 
 using quillon::PlatformError;
 
-class TinfoformTest : public QObject {
+class InfoWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void init() { quillon::SelectLanguage(QStringLiteral("en")); }
@@ -33,7 +33,7 @@ private slots:
     void addressesThatAreNoPlainLinksAreRefused();
 };
 
-void TinfoformTest::windowLooksAsDesigned()
+void InfoWindowTest::windowLooksAsDesigned()
 {
     OptionsFixture f;
     f.show();
@@ -55,7 +55,7 @@ void TinfoformTest::windowLooksAsDesigned()
     QCOMPARE(f.find<QPushButton>("btnClose")->text(), QStringLiteral("OK"));
 }
 
-void TinfoformTest::okWritesTheAutostartEntry_data()
+void InfoWindowTest::okWritesTheAutostartEntry_data()
 {
     QTest::addColumn<bool>("autostart");
     QTest::addColumn<bool>("minimized");
@@ -67,7 +67,7 @@ void TinfoformTest::okWritesTheAutostartEntry_data()
     QTest::newRow("not at all") << false << false << QString();
 }
 
-void TinfoformTest::okWritesTheAutostartEntry()
+void InfoWindowTest::okWritesTheAutostartEntry()
 {
     QFETCH(bool, autostart);
     QFETCH(bool, minimized);
@@ -97,7 +97,7 @@ void TinfoformTest::okWritesTheAutostartEntry()
     QVERIFY(content.contains("\nName=Quillon\n"));
 }
 
-void TinfoformTest::removingAnAbsentEntryIsNoError()
+void InfoWindowTest::removingAnAbsentEntryIsNoError()
 {
     OptionsFixture f;
     f.show();
@@ -106,7 +106,7 @@ void TinfoformTest::removingAnAbsentEntryIsNoError()
     QVERIFY(!QDir(f.dir.filePath("config/autostart")).exists());
 }
 
-void TinfoformTest::untickingAutostartUnticksAndDisablesMinimized()
+void InfoWindowTest::untickingAutostartUnticksAndDisablesMinimized()
 {
     OptionsFixture f("[Settings]\r\nLanguage=en\r\nAutostart=1\r\nAutostartMinimized=1\r\n");
     f.show();
@@ -123,7 +123,7 @@ void TinfoformTest::untickingAutostartUnticksAndDisablesMinimized()
     QVERIFY(!minimized->isChecked());
 }
 
-void TinfoformTest::minimizedWithoutAutostartInTheFileIsShownOff()
+void InfoWindowTest::minimizedWithoutAutostartInTheFileIsShownOff()
 {
     // A hand-edited file: OK must not register a hidden start while "Start with Windows" is off.
     OptionsFixture f("[Settings]\r\nLanguage=en\r\nAutostart=0\r\nAutostartMinimized=1\r\n");
@@ -135,7 +135,7 @@ void TinfoformTest::minimizedWithoutAutostartInTheFileIsShownOff()
     QCOMPARE(f.read("AutostartMinimized"), QStringLiteral("0"));
 }
 
-void TinfoformTest::closeBoxStoresNothing()
+void InfoWindowTest::closeBoxStoresNothing()
 {
     OptionsFixture f("[Settings]\r\nLanguage=en\r\nSilentMode=1\r\n");
     f.show();
@@ -153,7 +153,7 @@ void TinfoformTest::closeBoxStoresNothing()
     QVERIFY(!f.box("chkAdminMode")->isChecked());
 }
 
-void TinfoformTest::absentMinimizeNotExitShowsUncheckedAndOkStoresFalse()
+void InfoWindowTest::absentMinimizeNotExitShowsUncheckedAndOkStoresFalse()
 {
     OptionsFixture f("[Settings]\r\nLanguage=en\r\nMinimizeNotExit=1\r\n");
     f.show();
@@ -170,7 +170,7 @@ void TinfoformTest::absentMinimizeNotExitShowsUncheckedAndOkStoresFalse()
     QCOMPARE(g.read("ADontShow"), QStringLiteral("0"));
 }
 
-void TinfoformTest::unopenableAutostartFolderIsReportedAfterTheOptionsAreStored()
+void InfoWindowTest::unopenableAutostartFolderIsReportedAfterTheOptionsAreStored()
 {
     OptionsFixture f;
     // The config home is a plain file, so no autostart folder can be made in it.
@@ -187,7 +187,7 @@ void TinfoformTest::unopenableAutostartFolderIsReportedAfterTheOptionsAreStored(
     QCOMPARE(f.read("SilentMode"), QStringLiteral("1"));
 }
 
-void TinfoformTest::linksOpenTheirAddresses()
+void InfoWindowTest::linksOpenTheirAddresses()
 {
     OptionsFixture f("[Settings]\r\nLanguage=en\r\nWebSite=https://net.example.com/quillon/\r\n"
                      "ContactMail=team@example.com\r\n");
@@ -202,7 +202,7 @@ void TinfoformTest::linksOpenTheirAddresses()
                           "mailto:team@example.com"}));
 }
 
-void TinfoformTest::helpPageIsTheCurrentLanguagesInTheSettingsFolder()
+void InfoWindowTest::helpPageIsTheCurrentLanguagesInTheSettingsFolder()
 {
     OptionsFixture f("[Settings]\r\nLanguage=vn\r\n");
     QVERIFY(QDir(f.dir.path()).mkdir("QLN-Help"));
@@ -212,7 +212,7 @@ void TinfoformTest::helpPageIsTheCurrentLanguagesInTheSettingsFolder()
     QCOMPARE(f.platform->state().openedAddresses, QStringList{f.dir.filePath("QLN-Help/qln2help_vn.htm")});
 }
 
-void TinfoformTest::addressesThatAreNoPlainLinksAreRefused_data()
+void InfoWindowTest::addressesThatAreNoPlainLinksAreRefused_data()
 {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QString>("link");
@@ -223,7 +223,7 @@ void TinfoformTest::addressesThatAreNoPlainLinksAreRefused_data()
     QTest::newRow("mail without at") << QByteArray("ContactMail=nobody") << "mail";
 }
 
-void TinfoformTest::addressesThatAreNoPlainLinksAreRefused()
+void InfoWindowTest::addressesThatAreNoPlainLinksAreRefused()
 {
     QFETCH(QByteArray, settings);
     QFETCH(QString, link);
@@ -238,5 +238,5 @@ void TinfoformTest::addressesThatAreNoPlainLinksAreRefused()
     QVERIFY(f.platform->state().openedAddresses.isEmpty());
 }
 
-QTEST_MAIN(TinfoformTest)
-#include "TinfoformTest.moc"
+QTEST_MAIN(InfoWindowTest)
+#include "InfoWindowTest.moc"

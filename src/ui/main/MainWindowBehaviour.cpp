@@ -1,4 +1,4 @@
-#include "ui/main/TForm1.h"
+#include "ui/main/MainWindow.h"
 
 #include "lang/LangText.h"
 #include "settings/GlobalSettings.h"
@@ -26,17 +26,17 @@ const QString kShowInTray = QStringLiteral("ShowInTray");
 
 } // namespace
 
-void TForm1::SetTrayIconVisible(bool visible)
+void MainWindow::SetTrayIconVisible(bool visible)
 {
     TNA_->setVisible(visible);
 }
 
-bool TForm1::TrayUsable() const
+bool MainWindow::TrayUsable() const
 {
     return QSystemTrayIcon::isSystemTrayAvailable() && TNA_->isVisible();
 }
 
-void TForm1::ShowForStartMode(StartMode mode)
+void MainWindow::ShowForStartMode(StartMode mode)
 {
     switch (mode) {
     case StartMode::Normal:
@@ -57,12 +57,12 @@ void TForm1::ShowForStartMode(StartMode mode)
     }
 }
 
-void TForm1::BringToFront()
+void MainWindow::BringToFront()
 {
     ShowWindow1Click();
 }
 
-void TForm1::TNA_PopUpProPopup()
+void MainWindow::TNA_PopUpProPopup()
 {
     TNA_PopUpPro_->clear();
     Reported(this, [&] {
@@ -79,48 +79,48 @@ void TForm1::TNA_PopUpProPopup()
     TNA_PopUpPro_->addSeparator();
     QAction* quit = TNA_PopUpPro_->addAction(LangText(6));
     quit->setObjectName(QStringLiteral("HideWindow2"));
-    connect(quit, &QAction::triggered, this, &TForm1::HideWindow1Click);
+    connect(quit, &QAction::triggered, this, &MainWindow::HideWindow1Click);
     QAction* showWindow = TNA_PopUpPro_->addAction(QStringLiteral("&Quillon"));
     showWindow->setObjectName(QStringLiteral("ShowWindow2"));
     QFont bold = showWindow->font();
     bold.setBold(true);
     showWindow->setFont(bold);
     TNA_PopUpPro_->setDefaultAction(showWindow);
-    connect(showWindow, &QAction::triggered, this, &TForm1::ShowWindow1Click);
+    connect(showWindow, &QAction::triggered, this, &MainWindow::ShowWindow1Click);
 }
 
-void TForm1::ShowTrayMenu()
+void MainWindow::ShowTrayMenu()
 {
     TNA_PopUpProPopup();
     const QPoint click = QCursor::pos();
     TNA_PopUpPro_->popup(click - QPoint(TNA_PopUpPro_->sizeHint().width() / 2, 0));
 }
 
-void TForm1::EndProgram()
+void MainWindow::EndProgram()
 {
     ending_ = true;
     TNA_->hide();
     emit programEndRequested();
 }
 
-void TForm1::HideWindow1Click()
+void MainWindow::HideWindow1Click()
 {
     EndProgram();
 }
 
-void TForm1::ShowWindow1Click()
+void MainWindow::ShowWindow1Click()
 {
     showNormal();
     raise();
     activateWindow();
 }
 
-void TForm1::TNADblClick()
+void MainWindow::TNADblClick()
 {
     ShowWindow1Click();
 }
 
-void TForm1::Tab_PopUpPopup()
+void MainWindow::Tab_PopUpPopup()
 {
     Reported(this, [&] {
         if (changes_) {
@@ -132,7 +132,7 @@ void TForm1::Tab_PopUpPopup()
     Profile1->setText(LangText(327) + QStringLiteral(" #: ") + CurrentSection());
 }
 
-void TForm1::ShowinTray1Click()
+void MainWindow::ShowinTray1Click()
 {
     Reported(this, [&] {
         IniFile ini(SettingsPath());
@@ -140,7 +140,7 @@ void TForm1::ShowinTray1Click()
     });
 }
 
-void TForm1::tabsSetMouseDown(Qt::MouseButton button, bool doubleClick, const QPoint& position)
+void MainWindow::tabsSetMouseDown(Qt::MouseButton button, bool doubleClick, const QPoint& position)
 {
     const int tab = tabsSet->tabAt(position);
     if (tab >= 0 && tab != tabsSet->currentIndex() && button == Qt::RightButton) {
@@ -150,14 +150,14 @@ void TForm1::tabsSetMouseDown(Qt::MouseButton button, bool doubleClick, const QP
     }
 }
 
-void TForm1::FormHide()
+void MainWindow::FormHide()
 {
     if (!ending_ && changes_) {
         Reported(this, [&] { SaveSettings(CurrentSection()); });
     }
 }
 
-void TForm1::SaveOnClose()
+void MainWindow::SaveOnClose()
 {
     try {
         SaveSettings(CurrentSection());
@@ -173,7 +173,7 @@ void TForm1::SaveOnClose()
     }
 }
 
-bool TForm1::CloseHandling(CloseOrigin origin)
+bool MainWindow::CloseHandling(CloseOrigin origin)
 {
     SaveOnClose();
     if (!isVisible()) {
@@ -195,17 +195,17 @@ bool TForm1::CloseHandling(CloseOrigin origin)
     return false;
 }
 
-bool TForm1::FormClose()
+bool MainWindow::FormClose()
 {
     return CloseHandling(CloseOrigin::CloseBox);
 }
 
-void TForm1::btnCloseClick()
+void MainWindow::btnCloseClick()
 {
     CloseHandling(CloseOrigin::QuitButton);
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (ending_ || FormClose()) {
         event->accept();
@@ -214,7 +214,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     }
 }
 
-void TForm1::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous()) {
@@ -222,7 +222,7 @@ void TForm1::showEvent(QShowEvent* event)
     }
 }
 
-void TForm1::hideEvent(QHideEvent* event)
+void MainWindow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     if (!event->spontaneous()) {
@@ -230,7 +230,7 @@ void TForm1::hideEvent(QHideEvent* event)
     }
 }
 
-void TForm1::changeEvent(QEvent* event)
+void MainWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMinimized() && TrayUsable()) {

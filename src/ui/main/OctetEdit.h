@@ -9,7 +9,7 @@ namespace quillon {
 // lets through digits and the editing keys only, corrects its text once three characters stand
 // in it, moves the focus on like the Tab key, and selects its whole text on a click or when it
 // receives the focus, so typing always replaces an octet.
-class TeditL : public QLineEdit {
+class OctetEdit : public QLineEdit {
     Q_OBJECT
 public:
     enum class Mode {
@@ -20,7 +20,7 @@ public:
         AdditionalAddresses,
     };
 
-    explicit TeditL(Mode mode = Mode::MainWindow, QWidget* parent = nullptr);
+    explicit OctetEdit(Mode mode = Mode::MainWindow, QWidget* parent = nullptr);
 
     Mode mode() const { return mode_; }
     // The last field of a group keeps the focus after its third character (main window only).
