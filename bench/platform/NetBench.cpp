@@ -67,8 +67,9 @@ void ApplyThroughIpScript(benchmark::State& state)
     std::size_t turn = 0;
     for (auto _ : state) {
         const Profile& p = kProfiles[turn++ % 2];
-        if (!Run(QStringLiteral("/bin/sh"), {QStringLiteral(QUILLON_APPLY_SCRIPT), "qa0", p.address + '/' + p.prefix,
-                                             p.gateway1, p.gateway2, p.dns1, p.dns2}))
+        if (!Run(QStringLiteral("/bin/sh"),
+                 {QStringLiteral(QUILLON_APPLY_SCRIPT), "qa0", p.address + '/' + p.prefix,
+                  p.gateway1, p.gateway2, p.dns1, p.dns2}))
             state.SkipWithError("the ip script failed");
     }
 }
@@ -79,16 +80,19 @@ void ConnectAndReadAll(benchmark::State& state)
 {
     const int links = static_cast<int>(state.range(0));
     QProcess holder;
-    holder.start(QStringLiteral("unshare"), {QStringLiteral("-n"), QStringLiteral("sleep"), QStringLiteral("600")});
+    holder.start(QStringLiteral("unshare"),
+                 {QStringLiteral("-n"), QStringLiteral("sleep"), QStringLiteral("600")});
     holder.waitForStarted();
-    while (QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(holder.processId())).endsWith("unshare"))
+    while (QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(holder.processId()))
+               .endsWith("unshare"))
         ;
     QByteArray batch;
     for (int i = 0; i < links; ++i) {
         const QByteArray name = "qv" + QByteArray::number(i);
         batch += "link add " + name + " type veth peer name qp" + QByteArray::number(i) + " netns "
             + QByteArray::number(holder.processId()) + "\nlink set " + name + " up\naddr add 10.9."
-            + QByteArray::number(i / 250) + '.' + QByteArray::number(i % 250 + 1) + "/16 dev " + name + '\n';
+            + QByteArray::number(i / 250) + '.' + QByteArray::number(i % 250 + 1) + "/16 dev "
+            + name + '\n';
     }
     if (!Run(QStringLiteral("ip"), {QStringLiteral("-batch"), QStringLiteral("-")}, batch))
         state.SkipWithError("could not make the links");
@@ -97,9 +101,11 @@ void ConnectAndReadAll(benchmark::State& state)
     std::size_t read = 0;
     for (auto _ : state) {
         for (const auto& adapter : service.Connect()) {
-            read += adapter->SettingID().size() + adapter->MACAddress().size() + adapter->ServiceName().size()
-                + adapter->Caption().size() + adapter->DNSDomain().size() + adapter->IPEnabled().size()
-                + adapter->DHCPEnabled().size() + adapter->IPAddress().value_or(QStringList()).size()
+            read += adapter->SettingID().size() + adapter->MACAddress().size()
+                + adapter->ServiceName().size() + adapter->Caption().size()
+                + adapter->DNSDomain().size() + adapter->IPEnabled().size()
+                + adapter->DHCPEnabled().size()
+                + adapter->IPAddress().value_or(QStringList()).size()
                 + adapter->IPSubnet().value_or(QStringList()).size()
                 + adapter->DefaultIPGateway().value_or(QStringList()).size()
                 + adapter->DNSServerSearchOrder().value_or(QStringList()).size();
@@ -126,11 +132,13 @@ bool PrepareSandbox(QTemporaryDir& layers)
 {
     QDir().mkpath(layers.filePath("upper"));
     QDir().mkpath(layers.filePath("work"));
-    return Run("mount", {"-t", "overlay", "overlay", "-o",
-                         QStringLiteral("lowerdir=/etc,upperdir=%1,workdir=%2").arg(layers.filePath("upper"), layers.filePath("work")),
-                         "/etc"})
-        && Run("mount", {"-t", "tmpfs", "tmpfs", "/run"}) && Run("mount", {"-t", "sysfs", "sysfs", "/sys"})
-        && Run("ip", {"link", "set", "lo", "up"})
+    return Run("mount",
+               {"-t", "overlay", "overlay", "-o",
+                QStringLiteral("lowerdir=/etc,upperdir=%1,workdir=%2")
+                    .arg(layers.filePath("upper"), layers.filePath("work")),
+                "/etc"})
+        && Run("mount", {"-t", "tmpfs", "tmpfs", "/run"})
+        && Run("mount", {"-t", "sysfs", "sysfs", "/sys"}) && Run("ip", {"link", "set", "lo", "up"})
         && Run("ip", {"link", "add", "qa0", "type", "veth", "peer", "name", "qb0"})
         && Run("ip", {"link", "set", "qa0", "up"}) && Run("ip", {"link", "set", "qb0", "up"});
 }

@@ -17,13 +17,18 @@ using quillon::IniFile;
 QByteArray ProfileSection(int number)
 {
     const QByteArray n = QByteArray::number(number);
-    return "[" + n + "]\nname=Profile " + n + "\nDeviceID=0\nIPradio=1\n"
-           "IPList=192.168.0." + QByteArray::number(number % 250) + ":255.255.255.0|10.0.0.2:255.0.0.0|\n"
-           "GatewayList=192.168.0.1|\nDNSradio=1\nDNSList=192.168.0.1|8.8.8.8|\nWINSList=\n"
-           "chkIP=1\nchkDNS=1\nchkComputername=0\nchkWorkgroup=0\nchkDNSDomain=0\nchkWINS=0\n"
-           "chkScript=0\nchkPrinter=0\nComputerName=pc-" + n + "\nWorkgroup=WORKGROUP\n"
-           "DNSDomain=example.org\nPrinterName=Laser\nScriptPath=before.sh\nScriptPath2=after.sh\n"
-           "ScriptDelayBefore=0\nScriptDelayAfter=0\nShowInTray=1\n\n";
+    return "[" + n + "]\nname=Profile " + n
+        + "\nDeviceID=0\nIPradio=1\n"
+          "IPList=192.168.0."
+        + QByteArray::number(number % 250)
+        + ":255.255.255.0|10.0.0.2:255.0.0.0|\n"
+          "GatewayList=192.168.0.1|\nDNSradio=1\nDNSList=192.168.0.1|8.8.8.8|\nWINSList=\n"
+          "chkIP=1\nchkDNS=1\nchkComputername=0\nchkWorkgroup=0\nchkDNSDomain=0\nchkWINS=0\n"
+          "chkScript=0\nchkPrinter=0\nComputerName=pc-"
+        + n
+        + "\nWorkgroup=WORKGROUP\n"
+          "DNSDomain=example.org\nPrinterName=Laser\nScriptPath=before.sh\nScriptPath2=after.sh\n"
+          "ScriptDelayBefore=0\nScriptDelayAfter=0\nShowInTray=1\n\n";
 }
 
 // One file per size, made once for the whole run.
@@ -70,7 +75,8 @@ void ReadProfile(benchmark::State& state)
     const QString section = MiddleSection(state);
     for (auto _ : state) {
         const IniFile ini(path);
-        benchmark::DoNotOptimize(quillon::ReadProfile(ini, section, quillon::ProfileReader::Editor));
+        benchmark::DoNotOptimize(
+            quillon::ReadProfile(ini, section, quillon::ProfileReader::Editor));
     }
 }
 
@@ -105,7 +111,8 @@ void WriteKey(benchmark::State& state)
     int round = 0;
     for (auto _ : state) {
         IniFile ini(path);
-        ini.writeString(section, QStringLiteral("name"), QStringLiteral("Profile %1").arg(++round % 2));
+        ini.writeString(section, QStringLiteral("name"),
+                        QStringLiteral("Profile %1").arg(++round % 2));
     }
 }
 

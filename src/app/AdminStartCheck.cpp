@@ -19,10 +19,11 @@ bool TakesProfileNumber(const QString& firstArgument)
 
 void ReportFailedRestart(const QString& reason)
 {
-    std::fprintf(stderr,
-                 "Quillon: no restart under the stored administrator account (%s); going on with this "
-                 "user's rights\n",
-                 qPrintable(reason));
+    std::fprintf(
+        stderr,
+        "Quillon: no restart under the stored administrator account (%s); going on with this "
+        "user's rights\n",
+        qPrintable(reason));
     std::fflush(stderr);
 }
 
@@ -47,8 +48,8 @@ QStringList RelaunchArguments(const QStringList& commandLine)
     return TakesProfileNumber(given.front()) ? given.mid(0, 2) : given.mid(0, 1);
 }
 
-AdminStartOutcome AdminStartCheck(Accounts& accounts, const QString& settingsPath, const QStringList& commandLine,
-                                  AdminDialogUse dialog)
+AdminStartOutcome AdminStartCheck(Accounts& accounts, const QString& settingsPath,
+                                  const QStringList& commandLine, AdminDialogUse dialog)
 {
     if (accounts.IsUserAdmin())
         return AdminStartOutcome::GoOn;
@@ -56,11 +57,12 @@ AdminStartOutcome AdminStartCheck(Accounts& accounts, const QString& settingsPat
     const AdminAccount stored = ReadAdminAccount(IniFile(settingsPath));
     const QString programFile = QCoreApplication::applicationFilePath();
     // Restarting as ourselves would only come back here without rights: that counts as failed.
-    const bool sameAccount = FoldedUserName(stored.name) == FoldedUserName(accounts.CurrentUserName());
+    const bool sameAccount =
+        FoldedUserName(stored.name) == FoldedUserName(accounts.CurrentUserName());
     std::uint32_t code = 0;
     if (!sameAccount) {
-        code = accounts.RelaunchAsUser(stored.name, RelaunchDomain(stored.domain), stored.password, programFile,
-                                       RelaunchArguments(commandLine));
+        code = accounts.RelaunchAsUser(stored.name, RelaunchDomain(stored.domain), stored.password,
+                                       programFile, RelaunchArguments(commandLine));
         if (code == 0)
             return AdminStartOutcome::EndThisInstance;
     }
@@ -68,11 +70,13 @@ AdminStartOutcome AdminStartCheck(Accounts& accounts, const QString& settingsPat
         return AdminStartOutcome::GoOn;
     if (dialog == AdminDialogUse::None) {
         ReportFailedRestart(sameAccount ? QStringLiteral("it is this user's own")
-                                        : QString::number(code) + QStringLiteral(": ") + accounts.ErrorMessage(code));
+                                        : QString::number(code) + QStringLiteral(": ")
+                                    + accounts.ErrorMessage(code));
         return AdminStartOutcome::GoOn;
     }
     AdminAccountWindow form(accounts, settingsPath, programFile);
-    return form.exec() == QDialog::Accepted ? AdminStartOutcome::EndThisInstance : AdminStartOutcome::GoOn;
+    return form.exec() == QDialog::Accepted ? AdminStartOutcome::EndThisInstance
+                                            : AdminStartOutcome::GoOn;
 }
 
 } // namespace quillon

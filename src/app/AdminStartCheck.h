@@ -8,7 +8,7 @@ namespace quillon {
 class Accounts;
 
 enum class AdminStartOutcome {
-    GoOn,            // start-up continues with the rights this user has
+    GoOn, // start-up continues with the rights this user has
     EndThisInstance, // the program was started again under the stored account
 };
 
@@ -23,8 +23,8 @@ enum class AdminDialogUse {
 // compared without case), which counts as a failed restart; after a failure the administrator
 // dialog opens unless ADontShow is set. `commandLine` is the program's (program first); the
 // restarted instance gets its first argument, and with -a or -as the profile number as well.
-AdminStartOutcome AdminStartCheck(Accounts& accounts, const QString& settingsPath, const QStringList& commandLine,
-                                  AdminDialogUse dialog);
+AdminStartOutcome AdminStartCheck(Accounts& accounts, const QString& settingsPath,
+                                  const QStringList& commandLine, AdminDialogUse dialog);
 
 // The arguments the restarted instance gets from this command line (program first).
 QStringList RelaunchArguments(const QStringList& commandLine);

@@ -8,8 +8,7 @@
 namespace quillon {
 
 QuillonApplication::QuillonApplication(int& argc, char** argv, bool headless)
-    : QApplication(argc, argv)
-    , headless_(headless)
+    : QApplication(argc, argv), headless_(headless)
 {
 }
 

@@ -19,7 +19,6 @@ public:
     void ReportError(const QString& text);
 
 private:
-
     bool headless_;
     bool reporting_ = false;
 };

@@ -4,8 +4,8 @@
 
 #include <QDir>
 #include <QLocalSocket>
-#include <QtGlobal>
 #include <QStandardPaths>
+#include <QtGlobal>
 
 #include <unistd.h>
 
@@ -41,9 +41,9 @@ QString SingleInstanceFolder()
 }
 
 SingleInstance::SingleInstance(const QString& runtimeFolder, const QString& instanceName)
-    : lockPath_(InFolder(runtimeFolder, PerUserName(instanceName) + QStringLiteral(".lock")))
-    , serverName_(InFolder(runtimeFolder, PerUserName(instanceName) + QStringLiteral(".socket")))
-    , lock_(lockPath_)
+    : lockPath_(InFolder(runtimeFolder, PerUserName(instanceName) + QStringLiteral(".lock"))),
+      serverName_(InFolder(runtimeFolder, PerUserName(instanceName) + QStringLiteral(".socket"))),
+      lock_(lockPath_)
 {
     // Only a dead owner makes the lock stale; a long-running first instance must keep it.
     lock_.setStaleLockTime(0);
@@ -60,7 +60,8 @@ SingleInstance::~SingleInstance()
 bool SingleInstance::TryBecomeFirst()
 {
     if (lockPath_.isEmpty()) {
-        qWarning("Quillon: no private folder for the instance lock; a second start will not be noticed");
+        qWarning(
+            "Quillon: no private folder for the instance lock; a second start will not be noticed");
         return true;
     }
     // tryLock removes a lock whose process has gone (a crash, a kill) and takes it.

@@ -9,8 +9,8 @@
 #include "platform/Platform.h"
 #include "platform/PlatformChoice.h"
 #include "settings/SettingsPath.h"
-#include "ui/dialogs/ConsoleResultEcho.h"
 #include "ui/dialogs/ActivationDialog.h"
+#include "ui/dialogs/ConsoleResultEcho.h"
 #include "ui/main/MainWindow.h"
 
 #include <cstdio>
@@ -32,8 +32,7 @@ void WriteLine(std::FILE* stream, const QString& text)
 } // namespace
 
 Startup::Startup(QuillonApplication& app)
-    : app_(app)
-    , commandLine_(ReadCommandLine(app.arguments()))
+    : app_(app), commandLine_(ReadCommandLine(app.arguments()))
 {
 }
 

@@ -1,10 +1,10 @@
 #include "app/StartupWindows.h"
 
 #include "app/CommandLine.h"
-#include "ui/dialogs/AdditionalAddressesWindow.h"
-#include "ui/dialogs/ScriptsWindow.h"
 #include "ui/dialogs/ActivationDialog.h"
+#include "ui/dialogs/AdditionalAddressesWindow.h"
 #include "ui/dialogs/InfoWindow.h"
+#include "ui/dialogs/ScriptsWindow.h"
 #include "ui/main/MainWindow.h"
 
 namespace quillon {
@@ -35,7 +35,8 @@ AppWindows CreateWindows(StartMode mode, ActivationState& state, Platform& platf
     windows.mainWindow = std::make_unique<MainWindow>(platform);
     MainWindow* mainWindow = windows.mainWindow.get();
     // A language picked in the options re-texts the main window at once.
-    windows.options = std::make_unique<InfoWindow>(platform, [mainWindow](int base) { mainWindow->ApplyLanguage(base); });
+    windows.options = std::make_unique<InfoWindow>(
+        platform, [mainWindow](int base) { mainWindow->ApplyLanguage(base); });
     windows.options->SetCentreOver(mainWindow);
     mainWindow->SetOptionsWindow(windows.options.get());
     if (!activating) {
@@ -47,11 +48,12 @@ AppWindows CreateWindows(StartMode mode, ActivationState& state, Platform& platf
     // Both side windows remember the profile they were opened for, so OK writes that one even
     // when the main window has switched tabs meanwhile.
     const auto currentSection = [mainWindow] { return mainWindow->CurrentSection(); };
-    windows.additionalAddresses = std::make_unique<AdditionalAddressesWindow>(currentSection, mainWindow);
+    windows.additionalAddresses =
+        std::make_unique<AdditionalAddressesWindow>(currentSection, mainWindow);
     windows.scripts = std::make_unique<ScriptsWindow>(currentSection);
     windows.scripts->SetCentreOver(mainWindow);
-    QObject::connect(windows.additionalAddresses.get(), &AdditionalAddressesWindow::profileStored, mainWindow,
-                     &MainWindow::SideWindowStored);
+    QObject::connect(windows.additionalAddresses.get(), &AdditionalAddressesWindow::profileStored,
+                     mainWindow, &MainWindow::SideWindowStored);
     QObject::connect(windows.scripts.get(), &ScriptsWindow::profileStored, mainWindow,
                      &MainWindow::SideWindowStored);
     mainWindow->SetAdditionalAddressesWindow(windows.additionalAddresses.get());

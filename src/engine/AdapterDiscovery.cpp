@@ -21,8 +21,7 @@ constexpr int kDropDownMargin = 5;
 bool PassesFilters(const AdapterConfig& adapter)
 {
     const QString mac = adapter.MACAddress();
-    return !mac.isEmpty()
-        && mac.mid(9, 8) != QLatin1String("00:00:00")
+    return !mac.isEmpty() && mac.mid(9, 8) != QLatin1String("00:00:00")
         && adapter.IPEnabled() == QLatin1String("True")
         && adapter.ServiceName() != QLatin1String("NdisIP");
 }
@@ -76,7 +75,8 @@ QList<AdapterSnapshot> QueryAdapters(AdapterConfigService& service)
 
 QString AdapterListItem(const QString& connectionName, const QString& caption)
 {
-    return connectionName + QStringLiteral("  (") + caption.mid(kCaptionIndexLength) + QLatin1Char(')');
+    return connectionName + QStringLiteral("  (") + caption.mid(kCaptionIndexLength)
+        + QLatin1Char(')');
 }
 
 QStringList RefreshAdapterList(AdapterConfigService& service, IniFile& ini)

@@ -18,8 +18,16 @@ constexpr int kSnapshotFields = 10;
 using AdapterSnapshot = std::array<QString, kSnapshotFields>;
 
 enum SnapshotField {
-    SnapCaption = 0, SnapMAC, SnapServiceName, SnapSettingID, SnapDHCPEnabled, SnapDNSDomain,
-    SnapGateways, SnapDNSServers, SnapIPAddresses, SnapSubnetMasks
+    SnapCaption = 0,
+    SnapMAC,
+    SnapServiceName,
+    SnapSettingID,
+    SnapDHCPEnabled,
+    SnapDNSDomain,
+    SnapGateways,
+    SnapDNSServers,
+    SnapIPAddresses,
+    SnapSubnetMasks
 };
 
 // Adapters that pass the four filters, in the service's order. Throws PlatformError when the

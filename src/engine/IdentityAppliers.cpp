@@ -17,8 +17,7 @@ constexpr int kMaxWorkgroupLength = 63;
 
 } // namespace
 
-void ApplyComputerName(ActivationProgress& progress, MachineIdentity& identity,
-                       const QString& name)
+void ApplyComputerName(ActivationProgress& progress, MachineIdentity& identity, const QString& name)
 {
     progress.ShowResult(ResultLine::Computername, step::UnderWay);
     if (name.toUpper() == CurrentWorkgroupName(identity).toUpper()) {
@@ -49,8 +48,7 @@ void ApplyDNSDomain(ActivationProgress& progress, AdapterConfig& adapter, const 
 }
 
 void ApplyWINSServers(ActivationProgress& progress, AdapterConfig& adapter,
-                      AdapterConfigService& service, const QString& settingId,
-                      QStringList servers)
+                      AdapterConfigService& service, const QString& settingId, QStringList servers)
 {
     progress.ShowResult(ResultLine::WINS, step::UnderWay);
     while (servers.size() < 2)

@@ -24,8 +24,7 @@ void ApplyDNSDomain(ActivationProgress& progress, AdapterConfig& adapter, const 
 // Primary and secondary go to the adapter; a longer list is also written whole to the
 // name-server list, whose failure (PlatformError) escapes.
 void ApplyWINSServers(ActivationProgress& progress, AdapterConfig& adapter,
-                      AdapterConfigService& service, const QString& settingId,
-                      QStringList servers);
+                      AdapterConfigService& service, const QString& settingId, QStringList servers);
 void ApplyDefaultPrinter(ActivationProgress& progress, Printers& printers, const QString& name);
 
 // Makes every installed printer of exactly this name (with case) the default: 0 when one was

@@ -6,8 +6,14 @@ namespace quillon {
 
 namespace {
 
-ResultWord Success(const QString& text) { return {text, ResultColour::Green, false}; }
-ResultWord Failure(const QString& text) { return {text, ResultColour::Red, true}; }
+ResultWord Success(const QString& text)
+{
+    return {text, ResultColour::Green, false};
+}
+ResultWord Failure(const QString& text)
+{
+    return {text, ResultColour::Red, true};
+}
 
 } // namespace
 

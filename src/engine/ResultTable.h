@@ -14,14 +14,17 @@ using StepCode = std::int32_t;
 
 namespace step {
 inline constexpr StepCode UnderWay = -2;
-inline constexpr StepCode Failed = -3;       // a system call failed without a code of its own
+inline constexpr StepCode Failed = -3; // a system call failed without a code of its own
 inline constexpr StepCode Done = 0;
 inline constexpr StepCode NoSuchPrinter = 66;
 inline constexpr StepCode NotAcceptable = 70;
 } // namespace step
 
 // The configuration service's unsigned codes, read as the signed value the table knows.
-inline StepCode ToStepCode(ResultCode code) { return static_cast<StepCode>(code); }
+inline StepCode ToStepCode(ResultCode code)
+{
+    return static_cast<StepCode>(code);
+}
 
 struct ResultWord {
     QString text;

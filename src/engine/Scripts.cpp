@@ -33,8 +33,8 @@ void WaitWithMessages(qint64 milliseconds)
     if (milliseconds <= 0 || QCoreApplication::closingDown())
         return;
     // A single-shot timer takes an int; a longer pause ends at its largest value (about 24 days).
-    const int timeout = static_cast<int>(
-        std::min<qint64>(milliseconds, std::numeric_limits<int>::max()));
+    const int timeout =
+        static_cast<int>(std::min<qint64>(milliseconds, std::numeric_limits<int>::max()));
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);

@@ -17,7 +17,8 @@ QString LangText(int n)
     const auto found = std::ranges::lower_bound(table, id, {}, &CompiledText::id);
     if (found == table.end() || found->id != id)
         return {};
-    return CutToTextLimit(QString::fromUtf8(found->text.data(), static_cast<qsizetype>(found->text.size())));
+    return CutToTextLimit(
+        QString::fromUtf8(found->text.data(), static_cast<qsizetype>(found->text.size())));
 }
 
 } // namespace quillon

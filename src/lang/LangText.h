@@ -26,7 +26,7 @@ void SelectLanguage(const QString& code);
 // The eleven languages in index order.
 struct LanguageInfo {
     int index;
-    const char* code;     // "de", "en", ...
+    const char* code; // "de", "en", ...
     const char* itemText; // "Deutsch", "English", ... as the language list shows it (UTF-8)
 };
 const LanguageInfo* Languages(); // 11 entries

@@ -10,17 +10,10 @@ namespace {
 
 // Index order is part of the stored ids (index * 1000 + n); never reorder.
 constexpr LanguageInfo kLanguages[kLanguageCount] = {
-    {0, "de", "Deutsch"},
-    {1, "en", "English"},
-    {2, "fr", "Français"},
-    {3, "es", "Español"},
-    {4, "pt", "Português"},
-    {5, "vn", "tiếng Việt (vn)"},
-    {6, "it", "Italiano"},
-    {7, "pl", "Polski"},
-    {8, "sv", "Svenska"},
-    {9, "cn", "汉语 (cn)"},
-    {10, "ru", "Русский (ru)"},
+    {0, "de", "Deutsch"},   {1, "en", "English"},       {2, "fr", "Français"},
+    {3, "es", "Español"},   {4, "pt", "Português"},     {5, "vn", "tiếng Việt (vn)"},
+    {6, "it", "Italiano"},  {7, "pl", "Polski"},        {8, "sv", "Svenska"},
+    {9, "cn", "汉语 (cn)"}, {10, "ru", "Русский (ru)"},
 };
 
 } // namespace

@@ -6,7 +6,7 @@
 namespace quillon {
 
 struct PrinterInfo {
-    QString name;   // as the printing system lists it
+    QString name; // as the printing system lists it
     QString device;
     QString driver;
     QString port;

@@ -33,12 +33,16 @@ QString AdapterSection(int position)
 
 QList<AdapterEntry> ReadAdapterTable(const IniFile& ini)
 {
-    const int count = std::min(ini.readInteger(kSettingsSection, kDevicesKey, 0), kMaxAdapterEntries);
+    const int count =
+        std::min(ini.readInteger(kSettingsSection, kDevicesKey, 0), kMaxAdapterEntries);
     QList<AdapterEntry> entries;
     for (int i = 0; i < count; ++i) {
         const QString section = AdapterSection(i);
-        const auto text = [&](const char* key) { return ini.readString(section, QLatin1String(key), {}); };
-        entries.append({text("Caption"), text("MACAddress"), text("ServiceName"), text("SettingID")});
+        const auto text = [&](const char* key) {
+            return ini.readString(section, QLatin1String(key), {});
+        };
+        entries.append(
+            {text("Caption"), text("MACAddress"), text("ServiceName"), text("SettingID")});
     }
     return entries;
 }

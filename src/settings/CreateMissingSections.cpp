@@ -11,7 +11,8 @@ void CreateMissingSections(IniFile& ini)
     constexpr int kStandardCategoryText = 326;
     IniBatch batch(ini);
     if (!ini.sectionExists(QStringLiteral("ProCats")))
-        ini.writeString(QStringLiteral("ProCats"), QStringLiteral("1"), LangText(kStandardCategoryText));
+        ini.writeString(QStringLiteral("ProCats"), QStringLiteral("1"),
+                        LangText(kStandardCategoryText));
     for (int profile = 0; profile <= 5; ++profile) {
         const QString section = QString::number(profile);
         if (!ini.sectionExists(section)) {

@@ -27,7 +27,8 @@ QByteArray CredentialKey()
     const char* passphrase = QUILLON_CREDENTIAL_PASSPHRASE;
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (crypto.digest(passphrase, std::strlen(passphrase), digest, &length, crypto.md5(), nullptr) != 1)
+    if (crypto.digest(passphrase, std::strlen(passphrase), digest, &length, crypto.md5(), nullptr)
+        != 1)
         throw std::runtime_error("MD5 is not available");
     return QByteArray(reinterpret_cast<const char*>(digest), length).toHex();
 }

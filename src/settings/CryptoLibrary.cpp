@@ -17,14 +17,14 @@ constexpr const char* kSystemLibrary = "libcrypto.so.3";
 
 std::runtime_error LoadError(const char* fileName, const std::string& reason)
 {
-    return std::runtime_error(std::string("The cipher library ") + fileName
-                              + " could not be loaded, so the stored administrator account cannot be read or "
-                                "stored: "
-                              + reason);
+    return std::runtime_error(
+        std::string("The cipher library ") + fileName
+        + " could not be loaded, so the stored administrator account cannot be read or "
+          "stored: "
+        + reason);
 }
 
-template <typename Function>
-Function Resolve(void* handle, const char* symbol)
+template<typename Function> Function Resolve(void* handle, const char* symbol)
 {
     return reinterpret_cast<Function>(dlsym(handle, symbol));
 }
@@ -42,7 +42,8 @@ CryptoLibrary::CryptoLibrary(const char* fileName)
         dlclose(handle);
         throw LoadError(fileName, "it has no EVP_Digest or no EVP_md5");
     }
-    // Otherwise never closed: libcrypto registers exit handlers of its own and keeps per-thread state.
+    // Otherwise never closed: libcrypto registers exit handlers of its own and keeps per-thread
+    // state.
 }
 
 const CryptoLibrary& CryptoLibrary::System()

@@ -7,8 +7,12 @@ namespace quillon {
 GlobalSettings ReadGlobalSettings(const IniFile& ini)
 {
     const QString& s = kSettingsSection;
-    const auto text = [&](const char* key, const QString& def) { return ini.readString(s, QLatin1String(key), def); };
-    const auto number = [&](const char* key, int def) { return ini.readInteger(s, QLatin1String(key), def); };
+    const auto text = [&](const char* key, const QString& def) {
+        return ini.readString(s, QLatin1String(key), def);
+    };
+    const auto number = [&](const char* key, int def) {
+        return ini.readInteger(s, QLatin1String(key), def);
+    };
     const auto flag = [&](const char* key) { return ini.readBool(s, QLatin1String(key), false); };
 
     GlobalSettings settings;

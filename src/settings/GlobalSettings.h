@@ -22,9 +22,9 @@ struct GlobalSettings {
     bool autostart = false;
     bool autostartMinimized = false;
     bool aDontShow = false;
-    QString aName;   // enciphered, as stored
+    QString aName; // enciphered, as stored
     QString aDomain; // enciphered, as stored
-    QString aPass;   // enciphered, as stored
+    QString aPass; // enciphered, as stored
 };
 
 GlobalSettings ReadGlobalSettings(const IniFile& ini);

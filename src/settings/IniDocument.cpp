@@ -41,7 +41,8 @@ qsizetype LineEndFrom(QByteArrayView text, qsizetype pos)
 // without decoding.
 bool FoldedEquals(QByteArrayView name, const QString& folded)
 {
-    const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return uchar(c) < 0x80; });
+    const bool ascii =
+        std::all_of(name.begin(), name.end(), [](char c) { return uchar(c) < 0x80; });
     if (!ascii)
         return QString::fromUtf8(name).toCaseFolded() == folded;
     if (name.size() != folded.size())
@@ -57,8 +58,7 @@ bool FoldedEquals(QByteArrayView name, const QString& folded)
 
 } // namespace
 
-IniDocument::IniDocument(QByteArray bytes)
-    : source_(std::move(bytes))
+IniDocument::IniDocument(QByteArray bytes) : source_(std::move(bytes))
 {
     const qsizetype firstBreak = source_.indexOf('\n');
     if (firstBreak > 0 && source_[firstBreak - 1] == '\r')
@@ -175,7 +175,8 @@ void IniDocument::indexKeys(int index)
     while (pos < text.size()) {
         const qsizetype breakPos = LineEndFrom(text, pos);
         const qsizetype nextLine = breakPos < text.size() ? breakPos + 1 : text.size();
-        const qsizetype contentEnd = breakPos > pos && text[breakPos - 1] == '\r' ? breakPos - 1 : breakPos;
+        const qsizetype contentEnd =
+            breakPos > pos && text[breakPos - 1] == '\r' ? breakPos - 1 : breakPos;
         const QByteArrayView line = text.sliced(pos, contentEnd - pos);
         const QByteArrayView trimmed = Trimmed(line);
         const qsizetype equals = line.indexOf('=');
@@ -183,7 +184,8 @@ void IniDocument::indexKeys(int index)
             const QByteArrayView key = Trimmed(line.first(equals));
             if (!key.isEmpty()) {
                 const QByteArrayView value = Trimmed(line.sliced(equals + 1));
-                const qsizetype valueBegin = value.isEmpty() ? contentEnd : value.data() - text.data();
+                const qsizetype valueBegin =
+                    value.isEmpty() ? contentEnd : value.data() - text.data();
                 contents.keys.push_back(KeyLine{pos, nextLine, key.data() - text.data(), key.size(),
                                                 valueBegin, valueBegin + value.size(), contentEnd});
             }
@@ -211,7 +213,8 @@ std::optional<QByteArrayView> IniDocument::findValue(const QString& section, con
     const KeyLine* line = findKey(index, key.toCaseFolded());
     if (!line)
         return std::nullopt;
-    return sectionBytes(sections_[index]).sliced(line->valueBegin, line->valueEnd - line->valueBegin);
+    return sectionBytes(sections_[index])
+        .sliced(line->valueBegin, line->valueEnd - line->valueBegin);
 }
 
 bool IniDocument::hasSection(const QString& section) const
@@ -281,11 +284,13 @@ bool IniDocument::setValue(const QString& section, const QString& key, const QBy
     const int index = sectionForWrite(section);
     Contents& contents = contents_[sections_[index].contents];
     if (const KeyLine* existing = findKey(index, key.toCaseFolded())) {
-        contents.text.replace(existing->valueBegin, existing->contentEnd - existing->valueBegin, value);
+        contents.text.replace(existing->valueBegin, existing->contentEnd - existing->valueBegin,
+                              value);
     } else {
         // A new key goes after the section's last key, so that comments and blank lines that
         // lead into the next section stay in front of it.
-        qsizetype insertAt = contents.keys.empty() ? contents.bodyBegin : contents.keys.back().nextLine;
+        qsizetype insertAt =
+            contents.keys.empty() ? contents.bodyBegin : contents.keys.back().nextLine;
         QByteArray line = key.toUtf8() + '=' + value + lineEnd_;
         if (insertAt > 0 && contents.text[insertAt - 1] != '\n')
             line.prepend(lineEnd_);

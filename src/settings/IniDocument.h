@@ -35,25 +35,25 @@ public:
 private:
     // Offsets into the section's bytes.
     struct KeyLine {
-        qsizetype lineBegin, nextLine;  // the line, and where the next one starts
+        qsizetype lineBegin, nextLine; // the line, and where the next one starts
         qsizetype keyBegin, keySize;
         qsizetype valueBegin, valueEnd; // without the blanks around the value
-        qsizetype contentEnd;           // end of the line without its line break
+        qsizetype contentEnd; // end of the line without its line break
     };
     // A section once it is used.
     struct Contents {
         QByteArray addedName; // name of a section that a write added
         bool edited = false;
-        QByteArray text;      // the section's own bytes once edited
+        QByteArray text; // the section's own bytes once edited
         qsizetype bodyBegin = 0; // where the lines after the header start
         std::vector<KeyLine> keys;
     };
     // Plain numbers only, since a file may hold thousands of sections.
     struct Section {
-        bool hasHeader = false;       // false only for the lines before the first header
+        bool hasHeader = false; // false only for the lines before the first header
         qsizetype begin = 0, end = 0; // span in source_; empty for an added section
         qsizetype nameBegin = 0, nameSize = 0; // the trimmed name between the brackets
-        int contents = -1;            // index into contents_ once used
+        int contents = -1; // index into contents_ once used
     };
 
     void findSections();

@@ -42,8 +42,7 @@ QString OneLineText(const QString& text)
 
 } // namespace
 
-IniFile::IniFile(const QString& path)
-    : path_(path)
+IniFile::IniFile(const QString& path) : path_(path)
 {
     doc_ = std::make_unique<IniDocument>(ReadWholeFile(path_, readFailed_));
 }
@@ -104,7 +103,8 @@ QStringList IniFile::sectionNames() const
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
-    change([&](IniDocument& doc) { return doc.setValue(section, OneLineText(key), OneLine(value)); });
+    change(
+        [&](IniDocument& doc) { return doc.setValue(section, OneLineText(key), OneLine(value)); });
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value)
@@ -130,7 +130,7 @@ void IniFile::eraseSection(const QString& section)
 // Outside a batch the change is written at once, and undone in memory when that fails, so that
 // this object keeps describing the file as it stands. A change that leaves the document as it
 // was does not touch the file.
-template <typename Change> void IniFile::change(Change&& edit)
+template<typename Change> void IniFile::change(Change&& edit)
 {
     if (batchDepth_ > 0) {
         batchChanged_ = edit(*doc_) || batchChanged_;
@@ -149,7 +149,9 @@ template <typename Change> void IniFile::change(Change&& edit)
 
 void IniFile::save() const
 {
-    const auto fail = [this] { return IniWriteError(("Unable to write to " + path_).toStdString()); };
+    const auto fail = [this] {
+        return IniWriteError(("Unable to write to " + path_).toStdString());
+    };
     if (readFailed_)
         throw fail();
     QDir().mkpath(QFileInfo(path_).absolutePath());
@@ -161,8 +163,7 @@ void IniFile::save() const
         throw fail();
 }
 
-IniBatch::IniBatch(IniFile& ini)
-    : ini_(ini)
+IniBatch::IniBatch(IniFile& ini) : ini_(ini)
 {
     if (ini_.batchDepth_++ == 0) {
         ini_.batchStart_ = std::make_unique<IniDocument>(*ini_.doc_);

@@ -63,7 +63,7 @@ public:
 private:
     friend class IniBatch;
 
-    template <typename Change> void change(Change&& edit);
+    template<typename Change> void change(Change&& edit);
     void save() const;
 
     QString path_;

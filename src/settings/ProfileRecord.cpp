@@ -20,14 +20,21 @@ ProfileRecord ReadProfile(const IniFile& ini, const QString& section, ProfileRea
 {
     const bool editor = reader == ProfileReader::Editor;
     const ReaderDefaults& defaults = editor ? kEditorDefaults : kActivationDefaults;
-    const auto text = [&](const char* key) { return ini.readString(section, QLatin1String(key), {}); };
-    const auto flag = [&](const char* key, bool def) { return ini.readBool(section, QLatin1String(key), def); };
-    const auto number = [&](const char* key) { return ini.readInteger(section, QLatin1String(key), 0); };
+    const auto text = [&](const char* key) {
+        return ini.readString(section, QLatin1String(key), {});
+    };
+    const auto flag = [&](const char* key, bool def) {
+        return ini.readBool(section, QLatin1String(key), def);
+    };
+    const auto number = [&](const char* key) {
+        return ini.readInteger(section, QLatin1String(key), 0);
+    };
 
     ProfileRecord profile;
     profile.name = text("name");
-    profile.deviceId = editor ? QString::number(ini.readInteger(section, QStringLiteral("DeviceID"), -1))
-                              : text("DeviceID");
+    profile.deviceId = editor
+        ? QString::number(ini.readInteger(section, QStringLiteral("DeviceID"), -1))
+        : text("DeviceID");
     profile.ipRadio = flag("IPradio", defaults.ipRadio);
     profile.ipList = text("IPList");
     profile.gatewayList = text("GatewayList");

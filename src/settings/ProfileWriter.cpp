@@ -44,11 +44,13 @@ SavedLists MergeShownRows(const QString& storedIpList, const QString& storedGate
                           const QString& storedDnsList, const QString& storedWinsList,
                           const ShownProfile& shown)
 {
-    QStringList dns = WithShownRows(storedDnsList, {Dotted(shown.dnsPreferred), Dotted(shown.dnsAlternate)});
+    QStringList dns =
+        WithShownRows(storedDnsList, {Dotted(shown.dnsPreferred), Dotted(shown.dnsAlternate)});
     if (dns[1] == kEmptyAddressRow)
         dns.removeAt(1);
     return SavedLists{
-        Merged(WithShownRows(storedIpList, {Dotted(shown.ip) + ':' + Dotted(shown.mask)}), kEmptyIpRow),
+        Merged(WithShownRows(storedIpList, {Dotted(shown.ip) + ':' + Dotted(shown.mask)}),
+               kEmptyIpRow),
         Merged(WithShownRows(storedGatewayList, {Dotted(shown.gateway)}), kEmptyAddressRow),
         Merged(dns, kEmptyAddressRow),
         Merged(WithShownRows(storedWinsList, {Dotted(shown.wins)}), kEmptyAddressRow),
@@ -57,7 +59,9 @@ SavedLists MergeShownRows(const QString& storedIpList, const QString& storedGate
 
 void SaveProfile(IniFile& ini, const QString& section, const ShownProfile& shown)
 {
-    const auto text = [&](const char* key) { return ini.readString(section, QLatin1String(key), {}); };
+    const auto text = [&](const char* key) {
+        return ini.readString(section, QLatin1String(key), {});
+    };
     const SavedLists lists = MergeShownRows(text("IPList"), text("GatewayList"), text("DNSList"),
                                             text("WINSList"), shown);
     IniBatch batch(ini);

@@ -12,11 +12,11 @@ using OctetRow = std::array<QString, 4>;
 
 // What the main window hands over when it saves a profile section.
 struct ShownProfile {
-    QString name;          // caption of the selected tab
-    int deviceIndex = -1;  // selected adapter list position, -1 for none
+    QString name; // caption of the selected tab
+    int deviceIndex = -1; // selected adapter list position, -1 for none
     OctetRow ip, mask, gateway, dnsPreferred, dnsAlternate, wins;
-    bool ipRadio = true;   // static addresses selected
-    bool dnsRadio = true;  // static DNS selected
+    bool ipRadio = true; // static addresses selected
+    bool dnsRadio = true; // static DNS selected
     bool chkIP = true, chkDNS = true, chkComputername = false, chkWorkgroup = false,
          chkDNSDomain = false, chkWINS = false, chkScript = false, chkPrinter = false;
     QString computerName, workgroup, dnsDomain, printerName;

@@ -12,8 +12,9 @@ namespace {
 // Wipes the state on every way out of the cipher, exceptions included.
 class StateWipe {
 public:
-    explicit StateWipe(Rc4State& state) : state_(state) {}
-    // explicit_bzero, unlike memset, is not dropped as a dead store before the state goes out of scope.
+    explicit StateWipe(Rc4State& state) : state_(state) { }
+    // explicit_bzero, unlike memset, is not dropped as a dead store before the state goes out of
+    // scope.
     ~StateWipe() { explicit_bzero(&state_, sizeof state_); }
     StateWipe(const StateWipe&) = delete;
     StateWipe& operator=(const StateWipe&) = delete;
@@ -29,7 +30,8 @@ void ScheduleKey(QByteArrayView key, Rc4State& state)
     // j lives in the state from the start, so that nothing key-derived is left outside it.
     state.j = 0;
     for (int k = 0; k < 256; ++k) {
-        state.j = static_cast<unsigned char>(state.j + state.s[k] + static_cast<unsigned char>(key[k % key.size()]));
+        state.j = static_cast<unsigned char>(state.j + state.s[k]
+                                             + static_cast<unsigned char>(key[k % key.size()]));
         std::swap(state.s[k], state.s[state.j]);
     }
     // The output generator starts from i = j = 0, as every published RC4 does.
@@ -49,7 +51,8 @@ void Rc4Crypt(QByteArrayView key, QByteArray& data, Rc4State& state)
         state.i = static_cast<unsigned char>(state.i + 1);
         state.j = static_cast<unsigned char>(state.j + state.s[state.i]);
         std::swap(state.s[state.i], state.s[state.j]);
-        const unsigned char keystream = state.s[static_cast<unsigned char>(state.s[state.i] + state.s[state.j])];
+        const unsigned char keystream =
+            state.s[static_cast<unsigned char>(state.s[state.i] + state.s[state.j])];
         byte = static_cast<char>(static_cast<unsigned char>(byte) ^ keystream);
     }
 }

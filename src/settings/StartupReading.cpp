@@ -39,7 +39,8 @@ void MigrateLegacyKeys(IniFile& ini)
 {
     if (!Has(ini, "IP1"))
         return;
-    QString ipList = JoinedOctets(ini, QStringLiteral("IP")) + ':' + JoinedOctets(ini, QStringLiteral("Sub")) + '|';
+    QString ipList = JoinedOctets(ini, QStringLiteral("IP")) + ':'
+        + JoinedOctets(ini, QStringLiteral("Sub")) + '|';
     if (Has(ini, "2IP"))
         ipList += Value(ini, "2IP") + ':' + Value(ini, "2Sub") + '|';
     if (Has(ini, "3IP"))
@@ -56,7 +57,8 @@ void MigrateLegacyKeys(IniFile& ini)
 
     IniBatch batch(ini);
     ini.writeString(kLegacySection, QStringLiteral("IPList"), UnlessEmptyRow(ipList, "...:...|"));
-    ini.writeString(kLegacySection, QStringLiteral("GatewayList"), UnlessEmptyRow(gatewayList, "...|"));
+    ini.writeString(kLegacySection, QStringLiteral("GatewayList"),
+                    UnlessEmptyRow(gatewayList, "...|"));
     ini.writeString(kLegacySection, QStringLiteral("DNSList"), UnlessEmptyRow(dnsList, "...|"));
     ini.writeString(kLegacySection, QStringLiteral("WINSList"), UnlessEmptyRow(winsList, "...|"));
     for (const char* prefix : {"IP", "Sub", "Gate", "DNSP", "DNSA", "WINS"}) {
@@ -70,8 +72,10 @@ void MigrateLegacyKeys(IniFile& ini)
 
 QString TrayHintText(const IniFile& ini)
 {
-    const QString lastActive = ini.readString(kSettingsSection, QStringLiteral("LastActive"), QStringLiteral("0"));
-    return QStringLiteral("Quillon \n\r") + ini.readString(lastActive, QStringLiteral("name"), QStringLiteral(" "));
+    const QString lastActive =
+        ini.readString(kSettingsSection, QStringLiteral("LastActive"), QStringLiteral("0"));
+    return QStringLiteral("Quillon \n\r")
+        + ini.readString(lastActive, QStringLiteral("name"), QStringLiteral(" "));
 }
 
 QPoint PlaceMainWindow(const IniFile& ini, const QSize& screen)

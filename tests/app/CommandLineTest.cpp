@@ -11,7 +11,7 @@ struct Refused {
     QStringList arguments;
 };
 
-class RefusedProfileTest : public ::testing::TestWithParam<Refused> {};
+class RefusedProfileTest : public ::testing::TestWithParam<Refused> { };
 
 TEST_P(RefusedProfileTest, EndsAtOnceWithNothingApplied)
 {
@@ -28,12 +28,13 @@ TEST_P(RefusedProfileTest, EndsAtOnceWithNothingApplied)
     EXPECT_TRUE(world.MachineCalls().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CommandLine, RefusedProfileTest,
-    ::testing::Values(Refused{"LeadingZero", {"-a", "00"}}, Refused{"NoSuchSection", {"-a", "2"}},
-                      Refused{"NoNumber", {"-a"}}, Refused{"NotAnInteger", {"-as", "Office"}},
-                      Refused{"SilentNoSuchSection", {"-as", "5"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CommandLine, RefusedProfileTest,
+                         ::testing::Values(Refused{"LeadingZero", {"-a", "00"}},
+                                           Refused{"NoSuchSection", {"-a", "2"}},
+                                           Refused{"NoNumber", {"-a"}},
+                                           Refused{"NotAnInteger", {"-as", "Office"}},
+                                           Refused{"SilentNoSuchSection", {"-as", "5"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLineActivation, SilentRunPrintsFinalWordsWritesLastActiveAndExitsZero)
 {

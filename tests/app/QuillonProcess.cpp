@@ -72,8 +72,9 @@ bool QuillonWorld::WaitForRuntimeFile(const QString& suffix, int timeoutMs) cons
     const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
         const QStringList names =
-            QDir(RuntimeFolder()).entryList({"*DD46D5CA-05FF-4E88-94FA-2EE8BE7E2ED3*" + suffix},
-                                            QDir::Files | QDir::System | QDir::Hidden);
+            QDir(RuntimeFolder())
+                .entryList({"*DD46D5CA-05FF-4E88-94FA-2EE8BE7E2ED3*" + suffix},
+                           QDir::Files | QDir::System | QDir::Hidden);
         if (!names.isEmpty())
             return true;
         if (deadline.hasExpired())

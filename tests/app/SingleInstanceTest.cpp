@@ -116,22 +116,24 @@ public:
         ::chmod(QFile::encodeName(dir_.path()).constData(), 01777);
         const QString fake = dir_.filePath("quillon");
         QFile::copy(QStandardPaths::findExecutable("sleep"), fake);
-        QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
-                                        | QFile::ExeOther);
+        QFile::setPermissions(fake,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                  | QFile::ReadOther | QFile::ExeOther);
         holder_.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", fake, "60"});
         holder_.waitForStarted();
         const QString exe = QStringLiteral("/proc/%1/exe").arg(holder_.processId());
         for (int tries = 0; tries < 200 && QFileInfo(exe).symLinkTarget() != fake; ++tries)
             QThread::msleep(10);
 
-        const QString lock = dir_.filePath(QStringLiteral("{DD46D5CA-05FF-4E88-94FA-2EE8BE7E2ED3}-%1.lock")
-                                               .arg(::getuid()));
+        const QString lock = dir_.filePath(
+            QStringLiteral("{DD46D5CA-05FF-4E88-94FA-2EE8BE7E2ED3}-%1.lock").arg(::getuid()));
         QFile file(lock);
         if (file.open(QIODevice::WriteOnly))
             file.write(QByteArray::number(holder_.processId()) + "\nquillon\n"
                        + QSysInfo::machineHostName().toUtf8() + '\n');
         file.close();
-        [[maybe_unused]] const int owned = ::chown(QFile::encodeName(lock).constData(), kSquatter, kSquatter);
+        [[maybe_unused]] const int owned =
+            ::chown(QFile::encodeName(lock).constData(), kSquatter, kSquatter);
     }
     ~SquattedTemporaryFolder()
     {
@@ -157,14 +159,15 @@ TEST_F(SingleInstanceTest, AnotherAccountsLockInTheTemporaryFolderDoesNotKeepUsF
 
     const QString ours = shared.path() + QStringLiteral("/quillon-%1").arg(::getuid());
     bool listening = false;
-    for (int waited = 0; waited < kStartMs && !listening && first->state() == QProcess::Running; waited += 20) {
+    for (int waited = 0; waited < kStartMs && !listening && first->state() == QProcess::Running;
+         waited += 20) {
         listening = !QDir(ours).entryList({"*.socket"}, QDir::System).isEmpty();
         first->waitForFinished(20);
     }
     EXPECT_TRUE(listening) << "the start was turned away by someone else's lock";
     EXPECT_EQ(first->state(), QProcess::Running);
-    EXPECT_EQ(QFileInfo(ours).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup
-                                               | QFile::WriteGroup),
+    EXPECT_EQ(QFileInfo(ours).permissions()
+                  & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
               QFile::Permissions());
     Stop(*first);
 }

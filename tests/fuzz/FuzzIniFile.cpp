@@ -15,7 +15,8 @@ namespace {
 QString TemporaryTemplate()
 {
     const QString shared = QStringLiteral("/dev/shm");
-    const QString folder = QFileInfo(shared).isDir() && QFileInfo(shared).isWritable() ? shared : QDir::tempPath();
+    const QString folder =
+        QFileInfo(shared).isDir() && QFileInfo(shared).isWritable() ? shared : QDir::tempPath();
     return folder + QStringLiteral("/quillon-fuzz-XXXXXX");
 }
 

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
         }
         // Joining gives the text back, with a separator added when it did not end with one.
-        const QString expected = text.isEmpty() || text.endsWith(separator) ? text : text + separator;
+        const QString expected =
+            text.isEmpty() || text.endsWith(separator) ? text : text + separator;
         if (quillon::JoinList(entries, separator) != expected)
             std::abort();
     }

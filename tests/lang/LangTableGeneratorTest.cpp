@@ -35,8 +35,10 @@ protected:
         generator.start(QStringLiteral(QUILLON_LANGGEN_PATH), QStringList{outputPath} + dataFiles);
         EXPECT_TRUE(generator.waitForFinished(30000));
         QFile output(outputPath);
-        const QString generated = output.open(QIODevice::ReadOnly) ? QString::fromUtf8(output.readAll()) : QString();
-        return {generator.exitCode(), QString::fromUtf8(generator.readAllStandardError()), generated};
+        const QString generated =
+            output.open(QIODevice::ReadOnly) ? QString::fromUtf8(output.readAll()) : QString();
+        return {generator.exitCode(), QString::fromUtf8(generator.readAllStandardError()),
+                generated};
     }
 };
 
@@ -45,17 +47,18 @@ TEST_F(LangTableGenerator, CompilesTextsUnderLanguageIndexTimesThousandPlusNumbe
     ASSERT_TRUE(dir.isValid());
     const QString first = WriteDataFile(QStringLiteral("de.txt"), "# comment\n\n3 \"Setzen\"\n");
     const QString second = WriteDataFile(QStringLiteral("en.txt"),
-        "\xEF\xBB\xBF# a UTF-8 mark, CRLF lines and escapes\r\n"
-        "  64   \"ends with a space \"  \r\n"
-        "65 \" say \\\"hi\\\" \\\\ \xC3\xBC\"\r\n"
-        "999 \"\"\n");
+                                         "\xEF\xBB\xBF# a UTF-8 mark, CRLF lines and escapes\r\n"
+                                         "  64   \"ends with a space \"  \r\n"
+                                         "65 \" say \\\"hi\\\" \\\\ \xC3\xBC\"\r\n"
+                                         "999 \"\"\n");
 
     const GeneratorRun run = Run({first, second});
 
     EXPECT_EQ(run.exitCode, 0) << qPrintable(run.errors);
     EXPECT_TRUE(run.output.contains(QStringLiteral("{3, \"Setzen\"sv},")));
     EXPECT_TRUE(run.output.contains(QStringLiteral("{1064, \"ends with a space \"sv},")));
-    EXPECT_TRUE(run.output.contains(QStringLiteral("{1065, \" say \\\"hi\\\" \\\\ \\303\\274\"sv},")));
+    EXPECT_TRUE(
+        run.output.contains(QStringLiteral("{1065, \" say \\\"hi\\\" \\\\ \\303\\274\"sv},")));
     EXPECT_TRUE(run.output.contains(QStringLiteral("{1999, \"\"sv},")));
 }
 
@@ -70,8 +73,10 @@ TEST_F(LangTableGenerator, BadLinesStopTheBuildNamingFileAndLine)
         {"# fine\nActivate \"x\"\n", "bad.txt:2: error: expected a text number"},
         {"3\"Activate\"\n", "bad.txt:1: error: expected a blank"},
         {"3 \"Activate\n", "bad.txt:1: error: the text has no closing double quote"},
-        {"3 \"Activate\" again\n", "bad.txt:1: error: unexpected characters after the closing double quote"},
-        {"3 \"a\"\n4 \"b\"\n3 \"c\"\n", "bad.txt:3: error: text number 3 appears twice (first on line 1)"},
+        {"3 \"Activate\" again\n",
+         "bad.txt:1: error: unexpected characters after the closing double quote"},
+        {"3 \"a\"\n4 \"b\"\n3 \"c\"\n",
+         "bad.txt:3: error: text number 3 appears twice (first on line 1)"},
         {"1000 \"x\"\n", "bad.txt:1: error: text number 1000 is too large"},
         {"0000012345 \"x\"\n", "bad.txt:1: error: text number 0000012345 is too large"},
         {"-3 \"x\"\n", "bad.txt:1: error: expected a text number"},
@@ -85,19 +90,22 @@ TEST_F(LangTableGenerator, BadLinesStopTheBuildNamingFileAndLine)
         const QString bad = WriteDataFile(QStringLiteral("bad.txt"), c.content);
         const GeneratorRun run = Run({good, bad});
         EXPECT_NE(run.exitCode, 0) << c.content.constData();
-        EXPECT_TRUE(run.errors.contains(QString::fromUtf8(c.error))) << c.content.constData() << " gave: " << qPrintable(run.errors);
+        EXPECT_TRUE(run.errors.contains(QString::fromUtf8(c.error)))
+            << c.content.constData() << " gave: " << qPrintable(run.errors);
     }
 }
 
 TEST_F(LangTableGenerator, ReportsEveryBadLineOfEveryFileAtOnce)
 {
     ASSERT_TRUE(dir.isValid());
-    const QString first = WriteDataFile(QStringLiteral("first.txt"), "1 \"a\"\n2 b\n3 \"c\"\n4 \"d\n");
+    const QString first =
+        WriteDataFile(QStringLiteral("first.txt"), "1 \"a\"\n2 b\n3 \"c\"\n4 \"d\n");
     const QString second = WriteDataFile(QStringLiteral("second.txt"), "1000 \"x\"\n");
     const GeneratorRun run = Run({first, second});
     EXPECT_NE(run.exitCode, 0);
     for (const char* where : {"first.txt:2: error:", "first.txt:4: error:", "second.txt:1: error:"})
-        EXPECT_TRUE(run.errors.contains(QString::fromUtf8(where))) << where << " missing in: " << qPrintable(run.errors);
+        EXPECT_TRUE(run.errors.contains(QString::fromUtf8(where)))
+            << where << " missing in: " << qPrintable(run.errors);
     EXPECT_TRUE(run.output.isEmpty()) << "no table may be written from bad files";
 }
 

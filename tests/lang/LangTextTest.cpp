@@ -48,10 +48,25 @@ TEST_F(LangTextTest, LanguageBaseKnowsExactlyTheElevenCodes)
         const char* code;
         std::optional<int> base;
     } cases[] = {
-        {"de", 0}, {"en", 1000}, {"fr", 2000}, {"es", 3000}, {"pt", 4000}, {"vn", 5000},
-        {"it", 6000}, {"pl", 7000}, {"sv", 8000}, {"cn", 9000}, {"ru", 10000},
-        {"De", std::nullopt}, {"EN", std::nullopt}, {"en ", std::nullopt}, {" en", std::nullopt},
-        {"", std::nullopt}, {"vi", std::nullopt}, {"zh", std::nullopt}, {"english", std::nullopt},
+        {"de", 0},
+        {"en", 1000},
+        {"fr", 2000},
+        {"es", 3000},
+        {"pt", 4000},
+        {"vn", 5000},
+        {"it", 6000},
+        {"pl", 7000},
+        {"sv", 8000},
+        {"cn", 9000},
+        {"ru", 10000},
+        {"De", std::nullopt},
+        {"EN", std::nullopt},
+        {"en ", std::nullopt},
+        {" en", std::nullopt},
+        {"", std::nullopt},
+        {"vi", std::nullopt},
+        {"zh", std::nullopt},
+        {"english", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LanguageBase(QString::fromUtf8(c.code)), c.base) << "code \"" << c.code << "\"";
@@ -74,9 +89,9 @@ TEST_F(LangTextTest, EachLanguageShowsItsOwnActivateCaption)
         const char* code;
         const char* text;
     } cases[] = {
-        {"de", "Setzen"}, {"en", "Activate"}, {"fr", "Activer"}, {"es", "Activar"},
-        {"pt", "Ativar"}, {"vn", "Kích hoạt"}, {"it", "Attiva"}, {"pl", "Aktywuj"},
-        {"sv", "Aktivera"}, {"cn", "激活"}, {"ru", "Применить"},
+        {"de", "Setzen"},   {"en", "Activate"},  {"fr", "Activer"},   {"es", "Activar"},
+        {"pt", "Ativar"},   {"vn", "Kích hoạt"}, {"it", "Attiva"},    {"pl", "Aktywuj"},
+        {"sv", "Aktivera"}, {"cn", "激活"},      {"ru", "Применить"},
     };
     for (const auto& c : cases) {
         SelectLanguage(QString::fromUtf8(c.code));

@@ -73,8 +73,10 @@ TEST_F(TextTableData, SpacesAtTheEndsAreWhereEnglishHasThem)
         for (const auto& [number, text] : texts) {
             const auto found = english.find(number);
             const QString reference = found == english.end() ? QString() : found->second;
-            EXPECT_EQ(text.startsWith(QLatin1Char(' ')), reference.startsWith(QLatin1Char(' '))) << Where(index, number);
-            EXPECT_EQ(text.endsWith(QLatin1Char(' ')), reference.endsWith(QLatin1Char(' '))) << Where(index, number);
+            EXPECT_EQ(text.startsWith(QLatin1Char(' ')), reference.startsWith(QLatin1Char(' ')))
+                << Where(index, number);
+            EXPECT_EQ(text.endsWith(QLatin1Char(' ')), reference.endsWith(QLatin1Char(' ')))
+                << Where(index, number);
             EXPECT_FALSE(text.trimmed().isEmpty()) << Where(index, number);
         }
     }
@@ -120,7 +122,8 @@ TEST_F(TextTableData, ProductNameStaysInItsTexts)
 {
     for (const auto& [index, texts] : languages) {
         for (int number : {217, 342})
-            EXPECT_TRUE(texts.at(number).contains(QStringLiteral("Quillon"))) << Where(index, number);
+            EXPECT_TRUE(texts.at(number).contains(QStringLiteral("Quillon")))
+                << Where(index, number);
     }
 }
 

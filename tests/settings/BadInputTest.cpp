@@ -66,36 +66,42 @@ void ReadEverything(const QString& path)
     PlaceMainWindow(ini, QSize(1920, 1080));
 }
 
-class BadInputTest : public ::testing::Test, protected test::SettingsFolderFixture {};
+class BadInputTest : public ::testing::Test, protected test::SettingsFolderFixture { };
 
 TEST_F(BadInputTest, ReadersFallBackAndNeverChangeTheFile)
 {
     const BadFile files[] = {
         {"empty", "", Defaults},
         {"binary", RandomBytes(4096), [](const GlobalSettings&) {}},
-        {"truncated in a key", "[Settings]\nLanguage=de\nTo", [](const GlobalSettings& s) {
+        {"truncated in a key", "[Settings]\nLanguage=de\nTo",
+         [](const GlobalSettings& s) {
              EXPECT_EQ(s.language, "de");
              EXPECT_EQ(s.top, 200);
          }},
         {"truncated in a header", "[Sett", Defaults},
         {"lines without =", "[Settings]\nLanguage\nTop 300\n[0]\nname\n", Defaults},
         {"keys outside any section", "Language=de\nTop=5\n[0]\nname=x\n", Defaults},
-        {"values of the wrong kind", "[Settings]\nTop=abc\nLeft=1.5\nCurrentTab=\nDevices=-\nSilentMode=yes\n"
-                                     "MinimizeNotExit=maybe\n", Defaults},
+        {"values of the wrong kind",
+         "[Settings]\nTop=abc\nLeft=1.5\nCurrentTab=\nDevices=-\nSilentMode=yes\n"
+         "MinimizeNotExit=maybe\n",
+         Defaults},
         {"duplicate sections and keys", "[Settings]\nTop=10\nTop=30\n[SETTINGS]\nTop=20\nLeft=5\n",
          [](const GlobalSettings& s) {
              EXPECT_EQ(s.top, 10);
              EXPECT_EQ(s.left, 200);
          }},
-        {"a very long value", "[Settings]\nLanguage=" + kLongValue + "\nTop=9\n", [](const GlobalSettings& s) {
+        {"a very long value", "[Settings]\nLanguage=" + kLongValue + "\nTop=9\n",
+         [](const GlobalSettings& s) {
              EXPECT_EQ(s.language, QString(2047, 'x'));
              EXPECT_EQ(s.top, 9);
          }},
         {"a very long line without =", "[Settings]\n" + kLongValue + "\n", Defaults},
         {"a very long section name", "[" + kLongValue + "]\nTop=1\n", Defaults},
-        {"invalid UTF-8", "[Settings]\nLanguage=\xff\xfe\n\xc3[0]\nname=\xc3\n[\xff]\n\xed\xa0\x80=1\n",
+        {"invalid UTF-8",
+         "[Settings]\nLanguage=\xff\xfe\n\xc3[0]\nname=\xc3\n[\xff]\n\xed\xa0\x80=1\n",
          [](const GlobalSettings& s) { EXPECT_EQ(s.language, "\uFFFD\uFFFD"); }},
-        {"NUL bytes", QByteArray(kWithNul, sizeof kWithNul - 1), [](const GlobalSettings& s) {
+        {"NUL bytes", QByteArray(kWithNul, sizeof kWithNul - 1),
+         [](const GlobalSettings& s) {
              EXPECT_EQ(s.language, QString::fromUtf8("d\0e", 3));
              EXPECT_EQ(s.top, 200);
          }},

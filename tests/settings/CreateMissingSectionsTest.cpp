@@ -14,7 +14,7 @@ namespace {
 
 using test::FileBytes;
 
-class CreateMissingSectionsTest : public ::testing::Test, protected test::SettingsFolderFixture {};
+class CreateMissingSectionsTest : public ::testing::Test, protected test::SettingsFolderFixture { };
 
 TEST_F(CreateMissingSectionsTest, FirstStartCreatesCategoriesAndSixProfiles)
 {
@@ -23,7 +23,8 @@ TEST_F(CreateMissingSectionsTest, FirstStartCreatesCategoriesAndSixProfiles)
     CreateMissingSections(ini);
     QByteArray expected = "[ProCats]\n1=Est\xc3\xa1ndar\n";
     for (int i = 0; i <= 5; ++i)
-        expected += "[" + QByteArray::number(i) + "]\nShowInTray=1\nname=SET" + QByteArray::number(i) + "\n";
+        expected += "[" + QByteArray::number(i) + "]\nShowInTray=1\nname=SET"
+            + QByteArray::number(i) + "\n";
     EXPECT_EQ(FileBytes(settingsPath()), expected);
 }
 
@@ -32,11 +33,11 @@ TEST_F(CreateMissingSectionsTest, ExistingSectionsStayAsTheyAre)
     SelectLanguage("en");
     const QByteArray complete = "[ProCats]\n1=Mine\n[0]\n[1]\nname=Home\n[2]\n[3]\n[4]\n[5]\n";
     const QString path = settingsWith(complete);
-    struct stat before {};
+    struct stat before { };
     stat(QFile::encodeName(path).constData(), &before);
     IniFile ini(path);
     CreateMissingSections(ini);
-    struct stat after {};
+    struct stat after { };
     stat(QFile::encodeName(path).constData(), &after);
     EXPECT_EQ(after.st_ino, before.st_ino); // nothing missing: the file is not even rewritten
 

@@ -55,7 +55,8 @@ TEST(CredentialCipherTest, LongTextsRunPastTheFirst256KeystreamBytes)
     const QByteArray stored = EncryptText(plain, kDefaultKey);
     EXPECT_EQ(stored.size(), 600);
     EXPECT_TRUE(stored.startsWith("58AEB53040358A3D521F2127B06C7EF4"));
-    EXPECT_TRUE(stored.endsWith("5CC74E30CD68ECC7915D892D9044DD3E8BA1966443B5C872AF1393ECD2E5F6E2C5EC76D38C2D46FC"));
+    EXPECT_TRUE(stored.endsWith(
+        "5CC74E30CD68ECC7915D892D9044DD3E8BA1966443B5C872AF1393ECD2E5F6E2C5EC76D38C2D46FC"));
     EXPECT_EQ(DecryptText(stored, kDefaultKey), plain);
 }
 

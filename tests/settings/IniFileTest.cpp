@@ -16,11 +16,11 @@ namespace {
 using test::FileBytes;
 using test::PutFile;
 
-class IniFileTest : public ::testing::Test, protected test::SettingsFolderFixture {};
+class IniFileTest : public ::testing::Test, protected test::SettingsFolderFixture { };
 
 struct stat Stat(const QString& path)
 {
-    struct stat info {};
+    struct stat info { };
     stat(QFile::encodeName(path).constData(), &info);
     return info;
 }
@@ -30,25 +30,24 @@ ino_t Inode(const QString& path)
     return Stat(path).st_ino;
 }
 
-const QByteArray kLookupFile =
-    "; a comment\n"
-    "stray=before any section\n"
-    "[Settings]\n"
-    "Language = de  \n"
-    "Empty=\n"
-    "\tTabbed\t=\tvalue with  inner  blanks\t\n"
-    "[settings]\n"
-    "Language=fr\n"
-    "[Dup]\n"
-    "k=first\n"
-    "K=second\n"
-    "a line without an equals sign\n"
-    "=no key\n"
-    "; k=commented\n"
-    "  [ Spaced ]  \n"
-    " indented = yes\n"
-    "[Unicode]\n"
-    "Name=Büro \xc3\xa9t\xc3\xa9\n";
+const QByteArray kLookupFile = "; a comment\n"
+                               "stray=before any section\n"
+                               "[Settings]\n"
+                               "Language = de  \n"
+                               "Empty=\n"
+                               "\tTabbed\t=\tvalue with  inner  blanks\t\n"
+                               "[settings]\n"
+                               "Language=fr\n"
+                               "[Dup]\n"
+                               "k=first\n"
+                               "K=second\n"
+                               "a line without an equals sign\n"
+                               "=no key\n"
+                               "; k=commented\n"
+                               "  [ Spaced ]  \n"
+                               " indented = yes\n"
+                               "[Unicode]\n"
+                               "Name=Büro \xc3\xa9t\xc3\xa9\n";
 
 struct LookupCase {
     const char* section;
@@ -60,19 +59,19 @@ TEST_F(IniFileTest, LookupFollowsTheProfileFileRules)
 {
     const IniFile ini(settingsWith(kLookupFile));
     const LookupCase cases[] = {
-        {"Settings", "Language", "de"},       // blanks around the value go
-        {"SETTINGS", "language", "de"},       // names ignore case; the first section wins
-        {"Settings", "Empty", ""},            // present but empty is not the default
+        {"Settings", "Language", "de"}, // blanks around the value go
+        {"SETTINGS", "language", "de"}, // names ignore case; the first section wins
+        {"Settings", "Empty", ""}, // present but empty is not the default
         {"Settings", "Tabbed", "value with  inner  blanks"},
-        {"Dup", "k", "first"},                // the first of two keys wins
+        {"Dup", "k", "first"}, // the first of two keys wins
         {"dup", "K", "first"},
-        {"Spaced", "indented", "yes"},        // blanks around header and key names go
+        {"Spaced", "indented", "yes"}, // blanks around header and key names go
         {"Unicode", "name", "Büro été"},
         {"Settings", "Missing", nullptr},
         {"Missing", "Language", nullptr},
-        {"", "stray", nullptr},               // keys before the first section are not read
-        {"Dup", "", nullptr},                 // "=no key" has no key
-        {"Dup", "; k", nullptr},              // comments are not keys
+        {"", "stray", nullptr}, // keys before the first section are not read
+        {"Dup", "", nullptr}, // "=no key" has no key
+        {"Dup", "; k", nullptr}, // comments are not keys
         {"Dup", "a line without an equals sign", nullptr},
     };
     for (const LookupCase& c : cases) {
@@ -80,13 +79,15 @@ TEST_F(IniFileTest, LookupFollowsTheProfileFileRules)
         const QString value = ini.readString(QString::fromUtf8(c.section), QString::fromUtf8(c.key),
                                              QStringLiteral("<default>"));
         EXPECT_EQ(value, c.expected ? QString::fromUtf8(c.expected) : QStringLiteral("<default>"));
-        EXPECT_EQ(ini.valueExists(QString::fromUtf8(c.section), QString::fromUtf8(c.key)), c.expected != nullptr);
+        EXPECT_EQ(ini.valueExists(QString::fromUtf8(c.section), QString::fromUtf8(c.key)),
+                  c.expected != nullptr);
     }
     EXPECT_TRUE(ini.sectionExists(QStringLiteral("spaced")));
     EXPECT_FALSE(ini.sectionExists(QString()));
     EXPECT_EQ(ini.sectionKeys(QStringLiteral("dup")), QStringList{QStringLiteral("k")});
     EXPECT_EQ(ini.sectionKeys(QStringLiteral("Settings")),
-              (QStringList{QStringLiteral("Language"), QStringLiteral("Empty"), QStringLiteral("Tabbed")}));
+              (QStringList{QStringLiteral("Language"), QStringLiteral("Empty"),
+                           QStringLiteral("Tabbed")}));
     EXPECT_TRUE(ini.sectionKeys(QStringLiteral("Missing")).isEmpty());
 }
 
@@ -99,13 +100,32 @@ constexpr int kNoNumber = 4242;
 TEST_F(IniFileTest, IntegersAreDecimalOrHexWithPrefix)
 {
     const NumberCase cases[] = {
-        {"12", 12}, {"-5", -5}, {"+7", 7}, {"0", 0}, {"007", 7},
-        {"0x1F", 31}, {"0X10", 16}, {"$ff", 255}, {"$FFFFFFFF", -1}, {"0x7fffffff", 2147483647},
-        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
-        {"2147483648", kNoNumber}, {"-2147483649", kNoNumber}, {"0x100000000", kNoNumber},
-        {"", kNoNumber}, {"12abc", kNoNumber}, {"1e3", kNoNumber}, {"1.5", kNoNumber},
-        {"0x", kNoNumber}, {"$", kNoNumber}, {"$-1", kNoNumber}, {"-", kNoNumber},
-        {"1 2", kNoNumber}, {"ff", kNoNumber}, {"99999999999999999999", kNoNumber},
+        {"12", 12},
+        {"-5", -5},
+        {"+7", 7},
+        {"0", 0},
+        {"007", 7},
+        {"0x1F", 31},
+        {"0X10", 16},
+        {"$ff", 255},
+        {"$FFFFFFFF", -1},
+        {"0x7fffffff", 2147483647},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", kNoNumber},
+        {"-2147483649", kNoNumber},
+        {"0x100000000", kNoNumber},
+        {"", kNoNumber},
+        {"12abc", kNoNumber},
+        {"1e3", kNoNumber},
+        {"1.5", kNoNumber},
+        {"0x", kNoNumber},
+        {"$", kNoNumber},
+        {"$-1", kNoNumber},
+        {"-", kNoNumber},
+        {"1 2", kNoNumber},
+        {"ff", kNoNumber},
+        {"99999999999999999999", kNoNumber},
     };
     QByteArray file = "[N]\n";
     for (int i = 0; i < int(std::size(cases)); ++i)
@@ -113,14 +133,18 @@ TEST_F(IniFileTest, IntegersAreDecimalOrHexWithPrefix)
     const IniFile ini(settingsWith(file));
     for (int i = 0; i < int(std::size(cases)); ++i) {
         SCOPED_TRACE(cases[i].stored);
-        EXPECT_EQ(ini.readInteger(QStringLiteral("N"), QStringLiteral("k%1").arg(i), kNoNumber), cases[i].expected);
+        EXPECT_EQ(ini.readInteger(QStringLiteral("N"), QStringLiteral("k%1").arg(i), kNoNumber),
+                  cases[i].expected);
     }
 }
 
 TEST_F(IniFileTest, BooleansAreAnyNonZeroIntegerAndWrittenAsOneOrZero)
 {
-    const IniFile ini(settingsWith("[B]\none=1\nseven=7\nminus=-1\nzero=0\nhexzero=0x0\nword=yes\nempty=\n"));
-    const auto read = [&](const char* key, bool def) { return ini.readBool(QStringLiteral("B"), QLatin1String(key), def); };
+    const IniFile ini(
+        settingsWith("[B]\none=1\nseven=7\nminus=-1\nzero=0\nhexzero=0x0\nword=yes\nempty=\n"));
+    const auto read = [&](const char* key, bool def) {
+        return ini.readBool(QStringLiteral("B"), QLatin1String(key), def);
+    };
     EXPECT_TRUE(read("one", false));
     EXPECT_TRUE(read("seven", false));
     EXPECT_TRUE(read("minus", false));
@@ -145,30 +169,32 @@ TEST_F(IniFileTest, ReadsAtMost2047CharactersButStoresTheWholeValue)
         IniFile ini(settingsPath());
         ini.writeString(QStringLiteral("L"), QStringLiteral("long"), longValue);
         // A character outside the BMP must not be cut in half at the limit.
-        ini.writeString(QStringLiteral("L"), QStringLiteral("emoji"), QString(2046, QLatin1Char('a')) + QStringLiteral("\U0001F600"));
+        ini.writeString(QStringLiteral("L"), QStringLiteral("emoji"),
+                        QString(2046, QLatin1Char('a')) + QStringLiteral("\U0001F600"));
     }
     const IniFile ini(settingsPath());
-    EXPECT_EQ(ini.readString(QStringLiteral("L"), QStringLiteral("long"), {}), longValue.left(2047));
-    EXPECT_EQ(ini.readString(QStringLiteral("L"), QStringLiteral("emoji"), {}), QString(2046, QLatin1Char('a')));
+    EXPECT_EQ(ini.readString(QStringLiteral("L"), QStringLiteral("long"), {}),
+              longValue.left(2047));
+    EXPECT_EQ(ini.readString(QStringLiteral("L"), QStringLiteral("emoji"), {}),
+              QString(2046, QLatin1Char('a')));
     EXPECT_TRUE(FileBytes(settingsPath()).contains("long=" + longValue.toUtf8() + "\n"));
 }
 
 // A file with CRLF line ends, comments, blank lines, unknown keys, odd spacing, bytes that are
 // no UTF-8 and no line break at its end.
-const QByteArray kLayoutFile =
-    "\xEF\xBB\xBF; Quillon settings\r\n"
-    "[Settings]\r\n"
-    "Language = de  \r\n"
-    "Unknown=kept\r\n"
-    "\r\n"
-    "; belongs to the profile below\r\n"
-    "[0]\r\n"
-    "name=Home\r\n"
-    "Bytes=\xff\xfe\xc3(\r\n"
-    "name=duplicate\r\n"
-    "\r\n"
-    "[Fav]\r\n"
-    "IPList=1.2.3.4:255.0.0.0|";
+const QByteArray kLayoutFile = "\xEF\xBB\xBF; Quillon settings\r\n"
+                               "[Settings]\r\n"
+                               "Language = de  \r\n"
+                               "Unknown=kept\r\n"
+                               "\r\n"
+                               "; belongs to the profile below\r\n"
+                               "[0]\r\n"
+                               "name=Home\r\n"
+                               "Bytes=\xff\xfe\xc3(\r\n"
+                               "name=duplicate\r\n"
+                               "\r\n"
+                               "[Fav]\r\n"
+                               "IPList=1.2.3.4:255.0.0.0|";
 
 struct LayoutCase {
     const char* what;
@@ -194,9 +220,12 @@ TEST_F(IniFileTest, WritesChangeOnlyTheLinesTheyConcern)
         {"erase a section", [](IniFile& ini) { ini.eraseSection("fav"); },
          QByteArray(kLayoutFile).replace("[Fav]\r\nIPList=1.2.3.4:255.0.0.0|", "")},
         {"erase the first section", [](IniFile& ini) { ini.eraseSection("Settings"); },
-         QByteArray(kLayoutFile).replace("[Settings]\r\nLanguage = de  \r\nUnknown=kept\r\n\r\n"
-                                         "; belongs to the profile below\r\n", "")},
-        {"write into a section holding invalid UTF-8", [](IniFile& ini) { ini.writeString("0", "DeviceID", "1"); },
+         QByteArray(kLayoutFile)
+             .replace("[Settings]\r\nLanguage = de  \r\nUnknown=kept\r\n\r\n"
+                      "; belongs to the profile below\r\n",
+                      "")},
+        {"write into a section holding invalid UTF-8",
+         [](IniFile& ini) { ini.writeString("0", "DeviceID", "1"); },
          QByteArray(kLayoutFile).replace("name=duplicate\r\n", "name=duplicate\r\nDeviceID=1\r\n")},
     };
     for (const LayoutCase& c : cases) {

@@ -23,21 +23,23 @@ QByteArray Prefix()
 {
     QByteArray prefix = "; kept as it is\n";
     for (int i = 0; i < 200; ++i)
-        prefix += "[Device" + QByteArray::number(i) + "]\nCaption=[00000001] adapter " + QByteArray::number(i) + "\n\n";
+        prefix += "[Device" + QByteArray::number(i) + "]\nCaption=[00000001] adapter "
+            + QByteArray::number(i) + "\n\n";
     return prefix;
 }
 
 pid_t StartWriteLoop(const QString& path)
 {
     const QByteArray file = QFile::encodeName(path);
-    char* const argv[] = {const_cast<char*>(SETTINGS_WRITE_LOOP), const_cast<char*>(file.constData()), nullptr};
+    char* const argv[] = {const_cast<char*>(SETTINGS_WRITE_LOOP),
+                          const_cast<char*>(file.constData()), nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, SETTINGS_WRITE_LOOP, nullptr, nullptr, argv, environ) != 0)
         return -1;
     return pid;
 }
 
-class KillDuringWriteTest : public ::testing::Test, protected test::SettingsFolderFixture {};
+class KillDuringWriteTest : public ::testing::Test, protected test::SettingsFolderFixture { };
 
 TEST_F(KillDuringWriteTest, AKilledWriterLeavesTheOldOrTheNewFile)
 {
@@ -62,7 +64,8 @@ TEST_F(KillDuringWriteTest, AKilledWriterLeavesTheOldOrTheNewFile)
             continue;
         }
         const int round = value.section(':', 0, 0).mid(5).toInt();
-        ASSERT_EQ(bytes, prefix + test::kLoopSection + "value=" + test::LoopValue(round).toUtf8() + "\n")
+        ASSERT_EQ(bytes,
+                  prefix + test::kLoopSection + "value=" + test::LoopValue(round).toUtf8() + "\n")
             << "after kill " << kill;
         ++roundsSeen;
     }

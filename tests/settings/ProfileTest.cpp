@@ -14,7 +14,7 @@ namespace {
 
 using test::FileBytes;
 
-class ProfileTest : public ::testing::Test, protected test::SettingsFolderFixture {};
+class ProfileTest : public ::testing::Test, protected test::SettingsFolderFixture { };
 
 TEST_F(ProfileTest, EditorAndActivationReadAbsentKeysDifferently)
 {
@@ -22,13 +22,15 @@ TEST_F(ProfileTest, EditorAndActivationReadAbsentKeysDifferently)
     const ProfileRecord editor = ReadProfile(ini, "3", ProfileReader::Editor);
     const ProfileRecord activation = ReadProfile(ini, "3", ProfileReader::Activation);
     EXPECT_TRUE(editor.chkIP && editor.chkDNS && editor.ipRadio && editor.dnsRadio);
-    EXPECT_FALSE(activation.chkIP || activation.chkDNS || activation.ipRadio || activation.dnsRadio);
+    EXPECT_FALSE(activation.chkIP || activation.chkDNS || activation.ipRadio
+                 || activation.dnsRadio);
     EXPECT_EQ(editor.deviceId, "-1");
     EXPECT_EQ(activation.deviceId, ""); // "Device" alone, which names no entry
     for (const ProfileRecord& p : {editor, activation}) {
         EXPECT_EQ(p.name, "Office");
         EXPECT_EQ(p.computerName, "pc-7"); // written ComputerName, read Computername
-        EXPECT_FALSE(p.chkComputername || p.chkWorkgroup || p.chkDNSDomain || p.chkWINS || p.chkPrinter || p.chkScript);
+        EXPECT_FALSE(p.chkComputername || p.chkWorkgroup || p.chkDNSDomain || p.chkWINS
+                     || p.chkPrinter || p.chkScript);
         EXPECT_EQ(p.scriptDelayBefore, 0);
         EXPECT_FALSE(p.showInTray);
     }
@@ -38,7 +40,8 @@ TEST_F(ProfileTest, ReadsEveryStoredKey)
 {
     const IniFile ini(settingsWith(
         "[1]\nname=Lab\nDeviceID=2\nIPradio=0\nIPList=10.0.0.2:255.0.0.0|\nGatewayList=10.0.0.1|\n"
-        "DNSradio=1\nDNSList=1.1.1.1|8.8.8.8|\nWINSList=10.0.0.9|\nchkIP=1\nchkDNS=0\nchkComputername=1\n"
+        "DNSradio=1\nDNSList=1.1.1.1|8.8.8.8|\nWINSList=10.0.0.9|\nchkIP=1\nchkDNS="
+        "0\nchkComputername=1\n"
         "chkWorkgroup=1\nchkDNSDomain=1\nchkWINS=1\nchkPrinter=1\nchkScript=1\nComputerName=lab-1\n"
         "Workgroup=LAB\nDNSDomain=lab.example\nPrinterName=Laser\nScriptPath=before.sh\n"
         "ScriptPath2=after.sh\nScriptDelayBefore=3\nScriptDelayAfter=$10\nShowInTray=1\n"
@@ -46,8 +49,8 @@ TEST_F(ProfileTest, ReadsEveryStoredKey)
     const ProfileRecord p = ReadProfile(ini, "1", ProfileReader::Activation);
     EXPECT_EQ(p.deviceId, "2");
     EXPECT_FALSE(p.ipRadio);
-    EXPECT_TRUE(p.dnsRadio && p.chkIP && !p.chkDNS && p.chkComputername && p.chkWorkgroup && p.chkDNSDomain
-                && p.chkWINS && p.chkPrinter && p.chkScript);
+    EXPECT_TRUE(p.dnsRadio && p.chkIP && !p.chkDNS && p.chkComputername && p.chkWorkgroup
+                && p.chkDNSDomain && p.chkWINS && p.chkPrinter && p.chkScript);
     EXPECT_EQ(p.ipList, "10.0.0.2:255.0.0.0|");
     EXPECT_EQ(p.gatewayList, "10.0.0.1|");
     EXPECT_EQ(p.dnsList, "1.1.1.1|8.8.8.8|");
@@ -61,7 +64,9 @@ TEST_F(ProfileTest, ReadsEveryStoredKey)
     EXPECT_EQ(p.scriptDelayAfter, 16);
     EXPECT_FALSE(p.showInTray); // the activation does not read it
     EXPECT_TRUE(ReadProfile(ini, "1", ProfileReader::Editor).showInTray);
-    EXPECT_EQ(ReadProfile(IniFile(settingsWith("[1]\nDeviceID=abc\n")), "1", ProfileReader::Editor).deviceId, "-1");
+    EXPECT_EQ(ReadProfile(IniFile(settingsWith("[1]\nDeviceID=abc\n")), "1", ProfileReader::Editor)
+                  .deviceId,
+              "-1");
 }
 
 OctetRow Row(const char* a, const char* b, const char* c, const char* d)
@@ -84,17 +89,20 @@ TEST(MergeShownRowsTest, ShownRowsReplaceTheFirstEntries)
 {
     const MergeCase cases[] = {
         {"empty lists, rows typed", "", "", Row("10", "0", "0", "2"), Row("255", "0", "0", "0"),
-         Row("1", "1", "1", "1"), Row("8", "8", "8", "8"), "10.0.0.2:255.0.0.0|", "1.1.1.1|8.8.8.8|"},
+         Row("1", "1", "1", "1"), Row("8", "8", "8", "8"), "10.0.0.2:255.0.0.0|",
+         "1.1.1.1|8.8.8.8|"},
         {"empty lists, empty rows", "", "", kEmptyRow, kEmptyRow, kEmptyRow, kEmptyRow, "", ""},
-        {"empty IP row lets the second stored entry move up", "1.1.1.1:255.0.0.0|2.2.2.2:255.255.0.0|", "",
-         kEmptyRow, kEmptyRow, kEmptyRow, kEmptyRow, "2.2.2.2:255.255.0.0|", ""},
+        {"empty IP row lets the second stored entry move up",
+         "1.1.1.1:255.0.0.0|2.2.2.2:255.255.0.0|", "", kEmptyRow, kEmptyRow, kEmptyRow, kEmptyRow,
+         "2.2.2.2:255.255.0.0|", ""},
         {"later entries stay", "1.1.1.1:255.0.0.0|2.2.2.2:255.255.0.0|", "",
          Row("9", "9", "9", "9"), Row("255", "", "", ""), kEmptyRow, kEmptyRow,
          "9.9.9.9:255...|2.2.2.2:255.255.0.0|", ""},
-        {"empty alternate DNS removes entry 1, entries 2 on move up", "", "1.1.1.1|2.2.2.2|3.3.3.3|4.4.4.4|",
-         kEmptyRow, kEmptyRow, Row("9", "9", "9", "9"), kEmptyRow, "", "9.9.9.9|3.3.3.3|4.4.4.4|"},
-        {"both DNS rows empty", "", "1.1.1.1|2.2.2.2|3.3.3.3|", kEmptyRow, kEmptyRow, kEmptyRow, kEmptyRow,
-         "", "3.3.3.3|"},
+        {"empty alternate DNS removes entry 1, entries 2 on move up", "",
+         "1.1.1.1|2.2.2.2|3.3.3.3|4.4.4.4|", kEmptyRow, kEmptyRow, Row("9", "9", "9", "9"),
+         kEmptyRow, "", "9.9.9.9|3.3.3.3|4.4.4.4|"},
+        {"both DNS rows empty", "", "1.1.1.1|2.2.2.2|3.3.3.3|", kEmptyRow, kEmptyRow, kEmptyRow,
+         kEmptyRow, "", "3.3.3.3|"},
         {"empty preferred DNS lets the alternate move up", "", "", kEmptyRow, kEmptyRow, kEmptyRow,
          Row("8", "8", "4", "4"), "", "8.8.4.4|"},
         {"partly filled rows are written with their dots", "", "", Row("10", "", "", ""), kEmptyRow,
@@ -139,12 +147,13 @@ TEST_F(ProfileTest, SaveProfileWritesTheShownControlsAndKeepsOtherKeys)
     shown.printerName = "Laser";
     IniFile ini(path);
     SaveProfile(ini, "2", shown);
-    EXPECT_EQ(FileBytes(path),
-              "[2]\nname=Home\nScriptPath=run.sh\nShowInTray=1\n"
-              "IPList=192.168.0.10:255.255.255.0|2.2.2.2:255.255.0.0|\n"
-              "DeviceID=1\nGatewayList=\nDNSList=\nWINSList=\nIPradio=0\nDNSradio=1\nchkIP=1\nchkDNS=1\n"
-              "chkComputername=0\nchkWorkgroup=0\nchkDNSDomain=0\nchkWINS=0\nchkScript=0\nchkPrinter=1\n"
-              "ComputerName=pc\nWorkgroup=\nDNSDomain=\nPrinterName=Laser\n");
+    EXPECT_EQ(
+        FileBytes(path),
+        "[2]\nname=Home\nScriptPath=run.sh\nShowInTray=1\n"
+        "IPList=192.168.0.10:255.255.255.0|2.2.2.2:255.255.0.0|\n"
+        "DeviceID=1\nGatewayList=\nDNSList=\nWINSList=\nIPradio=0\nDNSradio=1\nchkIP=1\nchkDNS=1\n"
+        "chkComputername=0\nchkWorkgroup=0\nchkDNSDomain=0\nchkWINS=0\nchkScript=0\nchkPrinter=1\n"
+        "ComputerName=pc\nWorkgroup=\nDNSDomain=\nPrinterName=Laser\n");
     const ProfileRecord back = ReadProfile(IniFile(path), "2", ProfileReader::Editor);
     EXPECT_EQ(back.deviceId, "1");
     EXPECT_FALSE(back.ipRadio);
@@ -152,21 +161,27 @@ TEST_F(ProfileTest, SaveProfileWritesTheShownControlsAndKeepsOtherKeys)
 
 TEST_F(ProfileTest, SaveFavoriteCopiesEveryKeyAndKeepsKeysOnlyInFav)
 {
-    const QString path = settingsWith("[Fav]\nScriptPath=old.sh\nname=old\n[4]\nname=Work\nDNSList=1.1.1.1|\n");
+    const QString path =
+        settingsWith("[Fav]\nScriptPath=old.sh\nname=old\n[4]\nname=Work\nDNSList=1.1.1.1|\n");
     IniFile ini(path);
     SaveFavorite(ini, "4");
-    EXPECT_EQ(FileBytes(path), "[Fav]\nScriptPath=old.sh\nname=Work\nDNSList=1.1.1.1|\n[4]\nname=Work\nDNSList=1.1.1.1|\n");
+    EXPECT_EQ(FileBytes(path),
+              "[Fav]\nScriptPath=old.sh\nname=Work\nDNSList=1.1.1.1|\n[4]\nname=Work\nDNSList=1.1."
+              "1.1|\n");
 }
 
 TEST_F(ProfileTest, AdapterTableRefreshErasesOneMoreThanCounted)
 {
-    const QString path = settingsWith("[Settings]\nDevices=3\n[Device0]\nCaption=a\n[Device1]\nCaption=b\n"
-                                      "[Device2]\nCaption=c\n[Device3]\nCaption=stale\n[Device4]\nCaption=kept\n"
-                                      "[Device01]\nCaption=not a position\n");
+    const QString path =
+        settingsWith("[Settings]\nDevices=3\n[Device0]\nCaption=a\n[Device1]\nCaption=b\n"
+                     "[Device2]\nCaption=c\n[Device3]\nCaption=stale\n[Device4]\nCaption=kept\n"
+                     "[Device01]\nCaption=not a position\n");
     IniFile ini(path);
-    WriteAdapterTable(ini, {{"[00000002] eth0", "AA:BB:CC:DD:EE:FF", "veth", "{eth0}"},
-                            {"[00000003] eth1", "", "veth", "{eth1}"}});
-    EXPECT_EQ(ini.sectionNames(), (QStringList{"Settings", "Device4", "Device01", "Device0", "Device1"}));
+    WriteAdapterTable(ini,
+                      {{"[00000002] eth0", "AA:BB:CC:DD:EE:FF", "veth", "{eth0}"},
+                       {"[00000003] eth1", "", "veth", "{eth1}"}});
+    EXPECT_EQ(ini.sectionNames(),
+              (QStringList{"Settings", "Device4", "Device01", "Device0", "Device1"}));
     const QList<AdapterEntry> entries = ReadAdapterTable(IniFile(path));
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[0].settingId, "{eth0}");
@@ -226,7 +241,8 @@ struct LegacyCase {
     QString ipList, gatewayList, dnsList, winsList;
 };
 
-class LegacyMigrationTest : public ProfileTest, public ::testing::WithParamInterface<LegacyCase> {};
+class LegacyMigrationTest : public ProfileTest,
+                            public ::testing::WithParamInterface<LegacyCase> { };
 
 TEST_P(LegacyMigrationTest, BuildsTheListsAndRemovesEveryOldKey)
 {
@@ -241,7 +257,8 @@ TEST_P(LegacyMigrationTest, BuildsTheListsAndRemovesEveryOldKey)
     EXPECT_EQ(ini.readString("1", "GatewayList", "absent"), c.gatewayList);
     EXPECT_EQ(ini.readString("1", "DNSList", "absent"), c.dnsList);
     EXPECT_EQ(ini.readString("1", "WINSList", "absent"), c.winsList);
-    EXPECT_EQ(ini.sectionKeys("1"), QStringList({"name", "IPList", "GatewayList", "DNSList", "WINSList"}));
+    EXPECT_EQ(ini.sectionKeys("1"),
+              QStringList({"name", "IPList", "GatewayList", "DNSList", "WINSList"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -253,23 +270,25 @@ INSTANTIATE_TEST_SUITE_P(
                    "...:...|10.0.0.5:255.0.0.0|", "", "", ""},
         LegacyCase{"ThirdAddressWithoutSecond", "3IP=10.0.0.6\n3Sub=255.0.0.0\n",
                    "...:...|10.0.0.6:255.0.0.0|", "", "", ""},
-        LegacyCase{"AlternateDnsFollowsAnEmptyPreferred", "DNSA1=8\nDNSA2=8\nDNSA3=4\nDNSA4=4\n", "", "",
-                   "...|8.8.4.4|", ""},
+        LegacyCase{"AlternateDnsFollowsAnEmptyPreferred", "DNSA1=8\nDNSA2=8\nDNSA3=4\nDNSA4=4\n",
+                   "", "", "...|8.8.4.4|", ""},
         // Only the first octet decides whether the alternate server was set.
-        LegacyCase{"AlternateDnsWithoutItsFirstOctetIsDropped", "DNSP1=1\nDNSP2=1\nDNSP3=1\nDNSP4=1\nDNSA2=8\n", "",
-                   "", "1.1.1.1|", ""},
+        LegacyCase{"AlternateDnsWithoutItsFirstOctetIsDropped",
+                   "DNSP1=1\nDNSP2=1\nDNSP3=1\nDNSP4=1\nDNSA2=8\n", "", "", "1.1.1.1|", ""},
         LegacyCase{"FourthDnsWithoutThird", "DNS4=9.9.9.9\n", "", "", "...|9.9.9.9|", ""},
-        LegacyCase{"AllFourDnsServers",
-                   "DNSP1=1\nDNSP2=1\nDNSP3=1\nDNSP4=1\nDNSA1=8\nDNSA2=8\nDNSA3=8\nDNSA4=8\nDNS3=9.9.9.9\n"
-                   "DNS4=4.4.4.4\n",
-                   "", "", "1.1.1.1|8.8.8.8|9.9.9.9|4.4.4.4|", ""},
-        LegacyCase{"PartlyFilledRowsStayAsTyped", "IP2=168\nGate4=1\nWINS1=10\n", ".168..:...|", "...1|", "",
-                   "10...|"}),
+        LegacyCase{
+            "AllFourDnsServers",
+            "DNSP1=1\nDNSP2=1\nDNSP3=1\nDNSP4=1\nDNSA1=8\nDNSA2=8\nDNSA3=8\nDNSA4=8\nDNS3=9.9.9.9\n"
+            "DNS4=4.4.4.4\n",
+            "", "", "1.1.1.1|8.8.8.8|9.9.9.9|4.4.4.4|", ""},
+        LegacyCase{"PartlyFilledRowsStayAsTyped", "IP2=168\nGate4=1\nWINS1=10\n", ".168..:...|",
+                   "...1|", "", "10...|"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProfileTest, TrayHintNamesTheLastActiveProfile)
 {
-    EXPECT_EQ(TrayHintText(IniFile(settingsWith("[Settings]\nLastActive=2\n[2]\nname=Home\n"))), "Quillon \n\rHome");
+    EXPECT_EQ(TrayHintText(IniFile(settingsWith("[Settings]\nLastActive=2\n[2]\nname=Home\n"))),
+              "Quillon \n\rHome");
     EXPECT_EQ(TrayHintText(IniFile(settingsWith("[0]\nname=First\n"))), "Quillon \n\rFirst");
     EXPECT_EQ(TrayHintText(IniFile(settingsWith("[Settings]\nLastActive=4\n"))), "Quillon \n\r ");
 }
@@ -278,9 +297,12 @@ TEST_F(ProfileTest, MainWindowStaysOnScreen)
 {
     const QSize screen(1920, 1080);
     EXPECT_EQ(PlaceMainWindow(IniFile(settingsPath()), screen), QPoint(200, 200));
-    EXPECT_EQ(PlaceMainWindow(IniFile(settingsWith("[Settings]\nTop=5000\nLeft=300\n")), screen), QPoint(300, 200));
-    EXPECT_EQ(PlaceMainWindow(IniFile(settingsWith("[Settings]\nTop=880\nLeft=1721\n")), screen), QPoint(200, 880));
-    EXPECT_EQ(PlaceMainWindow(IniFile(settingsWith("[Settings]\nTop=-50\nLeft=x\n")), screen), QPoint(200, -50));
+    EXPECT_EQ(PlaceMainWindow(IniFile(settingsWith("[Settings]\nTop=5000\nLeft=300\n")), screen),
+              QPoint(300, 200));
+    EXPECT_EQ(PlaceMainWindow(IniFile(settingsWith("[Settings]\nTop=880\nLeft=1721\n")), screen),
+              QPoint(200, 880));
+    EXPECT_EQ(PlaceMainWindow(IniFile(settingsWith("[Settings]\nTop=-50\nLeft=x\n")), screen),
+              QPoint(200, -50));
 }
 
 TEST_F(ProfileTest, GlobalSettingsDefaultsAndValues)
@@ -292,22 +314,27 @@ TEST_F(ProfileTest, GlobalSettingsDefaultsAndValues)
     EXPECT_EQ(defaults.currentTab, 1);
     EXPECT_EQ(defaults.devices, 0);
     EXPECT_FALSE(defaults.minimizeNotExit.has_value());
-    EXPECT_FALSE(defaults.silentMode || defaults.autostart || defaults.autostartMinimized || defaults.aDontShow);
+    EXPECT_FALSE(defaults.silentMode || defaults.autostart || defaults.autostartMinimized
+                 || defaults.aDontShow);
 
-    const GlobalSettings stored = ReadGlobalSettings(IniFile(settingsWith(
-        "[Settings]\nLastActive=3\nLanguage=xx\nTop=10\nLeft=20\nCurrentTab=5\nDevices=2\nSilentMode=1\n"
-        "MinimizeNotExit=0\nAutostart=1\nAutostartMinimized=1\nADontShow=1\nAName=41\nADomain=\nAPass=4242\n")));
+    const GlobalSettings stored = ReadGlobalSettings(
+        IniFile(settingsWith("[Settings]\nLastActive=3\nLanguage=xx\nTop=10\nLeft=20\nCurrentTab="
+                             "5\nDevices=2\nSilentMode=1\n"
+                             "MinimizeNotExit=0\nAutostart=1\nAutostartMinimized=1\nADontShow="
+                             "1\nAName=41\nADomain=\nAPass=4242\n")));
     EXPECT_EQ(stored.lastActive, "3");
     EXPECT_EQ(stored.language, "xx");
     EXPECT_EQ(stored.left, 20);
     EXPECT_EQ(stored.currentTab, 5);
     EXPECT_EQ(stored.devices, 2);
     EXPECT_EQ(stored.minimizeNotExit, false);
-    EXPECT_TRUE(stored.silentMode && stored.autostart && stored.autostartMinimized && stored.aDontShow);
+    EXPECT_TRUE(stored.silentMode && stored.autostart && stored.autostartMinimized
+                && stored.aDontShow);
     EXPECT_EQ(stored.aName, "41");
     EXPECT_EQ(stored.aPass, "4242");
     // Not a number: as if the question was never asked.
-    EXPECT_FALSE(ReadGlobalSettings(IniFile(settingsWith("[Settings]\nMinimizeNotExit=yes\n"))).minimizeNotExit);
+    EXPECT_FALSE(ReadGlobalSettings(IniFile(settingsWith("[Settings]\nMinimizeNotExit=yes\n")))
+                     .minimizeNotExit);
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 namespace quillon {
 namespace {
 
-class SettingsPathTest : public ::testing::Test, protected test::SettingsFolderFixture {};
+class SettingsPathTest : public ::testing::Test, protected test::SettingsFolderFixture { };
 
 TEST_F(SettingsPathTest, TheEnvironmentNamesTheFileOutright)
 {
@@ -24,7 +24,8 @@ TEST_F(SettingsPathTest, BesideTheExecutableWhenTheFolderIsWritable)
 {
     qunsetenv("QUILLON_SETTINGS");
     // Without a QCoreApplication the executable's folder comes from /proc/self/exe.
-    const QString testFolder = QFileInfo(QFileInfo("/proc/self/exe").canonicalFilePath()).absolutePath();
+    const QString testFolder =
+        QFileInfo(QFileInfo("/proc/self/exe").canonicalFilePath()).absolutePath();
     EXPECT_EQ(SettingsPath(), testFolder + "/settings.ini");
     EXPECT_EQ(SettingsPathFor(filePath("")), QDir(filePath("")).filePath("settings.ini"));
 }

@@ -9,7 +9,8 @@ namespace quillon::test {
 // while, and that tells by itself whether it is whole.
 inline QString LoopValue(int round)
 {
-    return QStringLiteral("round%1:").arg(round) + QString(20000, QLatin1Char(char('a' + round % 26)));
+    return QStringLiteral("round%1:").arg(round)
+        + QString(20000, QLatin1Char(char('a' + round % 26)));
 }
 
 inline const QByteArray kLoopSection = "[Loop]\n";

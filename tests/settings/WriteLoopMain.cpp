@@ -10,6 +10,7 @@ int main(int argc, char** argv)
     const QString path = QString::fromLocal8Bit(argv[1]);
     for (int round = 0;; ++round) {
         quillon::IniFile ini(path);
-        ini.writeString(QStringLiteral("Loop"), QStringLiteral("value"), quillon::test::LoopValue(round));
+        ini.writeString(QStringLiteral("Loop"), QStringLiteral("value"),
+                        quillon::test::LoopValue(round));
     }
 }

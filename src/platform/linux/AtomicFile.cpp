@@ -14,7 +14,7 @@ namespace {
 
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
+    explicit FileDescriptor(int fd) : fd_(fd) { }
     ~FileDescriptor()
     {
         if (fd_ >= 0)
@@ -69,7 +69,7 @@ int ReplaceFileAtomically(const QString& path, const QByteArray& contents)
 {
     const QByteArray target = TargetOf(path).toLocal8Bit();
     mode_t mode = 0644;
-    struct stat old {};
+    struct stat old { };
     if (::stat(target.constData(), &old) == 0)
         mode = old.st_mode & 07777;
 

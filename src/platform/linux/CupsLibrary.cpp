@@ -6,8 +6,7 @@ namespace quillon {
 
 namespace {
 
-template <typename Function>
-void Resolve(QLibrary& library, const char* symbol, Function& function)
+template<typename Function> void Resolve(QLibrary& library, const char* symbol, Function& function)
 {
     function = reinterpret_cast<Function>(library.resolve(symbol));
 }

@@ -10,8 +10,7 @@ namespace {
 // libcups is missing.
 class CupsDestinations {
 public:
-    explicit CupsDestinations(const CupsLibrary& cups)
-        : cups_(cups)
+    explicit CupsDestinations(const CupsLibrary& cups) : cups_(cups)
     {
         if (cups_.IsLoaded())
             count_ = cups_.getDests2(CUPS_HTTP_DEFAULT, &dests_);
@@ -27,7 +26,10 @@ public:
     cups_dest_t* begin() const { return dests_; }
     cups_dest_t* end() const { return dests_ + count_; }
 
-    bool save() const { return cups_.IsLoaded() && cups_.setDests2(CUPS_HTTP_DEFAULT, count_, dests_) == 0; }
+    bool save() const
+    {
+        return cups_.IsLoaded() && cups_.setDests2(CUPS_HTTP_DEFAULT, count_, dests_) == 0;
+    }
 
 private:
     const CupsLibrary& cups_;
@@ -45,8 +47,7 @@ QString displayName(const cups_dest_t& dest)
 
 } // namespace
 
-CupsPrinters::CupsPrinters(const CupsLibrary& library)
-    : library_(&library)
+CupsPrinters::CupsPrinters(const CupsLibrary& library) : library_(&library)
 {
 }
 
@@ -64,7 +65,8 @@ QList<PrinterInfo> CupsPrinters::InstalledPrinters() const
     QList<PrinterInfo> printers;
     for (const cups_dest_t& dest : CupsDestinations(cups)) {
         const QString name = displayName(dest);
-        printers.append({name, name, option(dest, "printer-make-and-model"), option(dest, "device-uri")});
+        printers.append(
+            {name, name, option(dest, "printer-make-and-model"), option(dest, "device-uri")});
     }
     return printers;
 }

@@ -94,8 +94,7 @@ std::optional<pid_t> SpawnDetached(const QString& program, const QStringList& ar
     const ssize_t got = ReadRetrying(report[0], &pid, sizeof pid);
     ::close(report[0]);
     int status = 0;
-    while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) { }
     if (got != sizeof pid)
         return std::nullopt;
     return pid;

@@ -20,8 +20,7 @@ QString UdevProperty(const QByteArray& record, const QByteArray& key)
 } // namespace
 
 DeviceDescription::DeviceDescription(QString sysfsRoot, QString udevDataFolder)
-    : sysfsRoot_(std::move(sysfsRoot))
-    , udevDataFolder_(std::move(udevDataFolder))
+    : sysfsRoot_(std::move(sysfsRoot)), udevDataFolder_(std::move(udevDataFolder))
 {
 }
 

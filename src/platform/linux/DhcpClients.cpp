@@ -37,8 +37,8 @@ QString Installed(const QString& name)
 QByteArray NetworkNamespaceOf(const QString& pid)
 {
     char target[64];
-    const ssize_t length = ::readlink(QStringLiteral("/proc/%1/ns/net").arg(pid).toLatin1().constData(),
-                                      target, sizeof target);
+    const ssize_t length = ::readlink(
+        QStringLiteral("/proc/%1/ns/net").arg(pid).toLatin1().constData(), target, sizeof target);
     return length > 0 ? QByteArray(target, length) : QByteArray();
 }
 
@@ -73,11 +73,15 @@ QStringList PidFileCandidates(const QString& runtimeFolder, const QString& link)
     for (const QString& folder : {runtimeFolder, QStringLiteral("/run/quillon")})
         if (!folder.isEmpty())
             for (const QString& client : kClientNames)
-                files << folder + QLatin1Char('/') + client + QLatin1Char('-') + link + QStringLiteral(".pid");
-    files << QStringLiteral("/run/dhclient.%1.pid").arg(link) << QStringLiteral("/run/dhclient-%1.pid").arg(link)
-          << QStringLiteral("/run/dhclient.pid") << QStringLiteral("/run/udhcpc.%1.pid").arg(link)
-          << QStringLiteral("/run/dhcpcd/%1-4.pid").arg(link) << QStringLiteral("/run/dhcpcd/%1.pid").arg(link)
-          << QStringLiteral("/run/dhcpcd-%1-4.pid").arg(link) << QStringLiteral("/run/dhcpcd-%1.pid").arg(link);
+                files << folder + QLatin1Char('/') + client + QLatin1Char('-') + link
+                        + QStringLiteral(".pid");
+    files << QStringLiteral("/run/dhclient.%1.pid").arg(link)
+          << QStringLiteral("/run/dhclient-%1.pid").arg(link) << QStringLiteral("/run/dhclient.pid")
+          << QStringLiteral("/run/udhcpc.%1.pid").arg(link)
+          << QStringLiteral("/run/dhcpcd/%1-4.pid").arg(link)
+          << QStringLiteral("/run/dhcpcd/%1.pid").arg(link)
+          << QStringLiteral("/run/dhcpcd-%1-4.pid").arg(link)
+          << QStringLiteral("/run/dhcpcd-%1.pid").arg(link);
     files.removeDuplicates();
     return files;
 }
@@ -138,8 +142,7 @@ bool DhcpClientProcess::manages(const QString& interfaceName) const
     });
 }
 
-DhcpClients::DhcpClients(QString runtimeFolder)
-    : runtimeFolder_(std::move(runtimeFolder))
+DhcpClients::DhcpClients(QString runtimeFolder) : runtimeFolder_(std::move(runtimeFolder))
 {
 }
 
@@ -165,7 +168,8 @@ std::vector<pid_t> DhcpClients::managersOf(const QString& interfaceName) const
     std::vector<pid_t> pids;
     for (const QString& file : PidFileCandidates(runtimeFolder_, interfaceName)) {
         const auto pid = PidIn(file);
-        if (pid && std::find(pids.begin(), pids.end(), *pid) == pids.end() && IsClientOf(*pid, interfaceName))
+        if (pid && std::find(pids.begin(), pids.end(), *pid) == pids.end()
+            && IsClientOf(*pid, interfaceName))
             pids.push_back(*pid);
     }
     return pids;
@@ -188,9 +192,9 @@ ResultCode DhcpClients::start(const QString& interfaceName) const
     const QString pidFile = stateFile(client, interfaceName, QStringLiteral("pid"));
     QStringList arguments;
     if (client == QLatin1String("dhclient")) {
-        arguments << QStringLiteral("-4") << QStringLiteral("-d") << QStringLiteral("-pf") << pidFile
-                  << QStringLiteral("-lf") << stateFile(client, interfaceName, QStringLiteral("leases"))
-                  << interfaceName;
+        arguments << QStringLiteral("-4") << QStringLiteral("-d") << QStringLiteral("-pf")
+                  << pidFile << QStringLiteral("-lf")
+                  << stateFile(client, interfaceName, QStringLiteral("leases")) << interfaceName;
     } else if (client == QLatin1String("dhcpcd")) {
         arguments << QStringLiteral("-4") << QStringLiteral("-B") << interfaceName;
     } else {
@@ -229,14 +233,16 @@ QStringList DhcpClients::leaseNameServers(const QString& interfaceName) const
     if (runtimeFolder_.isEmpty())
         return {};
     QByteArray leases;
-    ReadWholeFile(stateFile(QStringLiteral("dhclient"), interfaceName, QStringLiteral("leases")), leases);
+    ReadWholeFile(stateFile(QStringLiteral("dhclient"), interfaceName, QStringLiteral("leases")),
+                  leases);
     static const QRegularExpression option(
         QStringLiteral("option\\s+domain-name-servers\\s+([0-9.,\\s]+);"));
     QStringList servers;
     auto matches = option.globalMatch(QString::fromLatin1(leases));
     while (matches.hasNext()) {
         servers.clear();
-        for (const QString& server : matches.next().captured(1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        for (const QString& server :
+             matches.next().captured(1).split(QLatin1Char(','), Qt::SkipEmptyParts))
             if (ParseIpv4(server.trimmed()))
                 servers << server.trimmed();
     }

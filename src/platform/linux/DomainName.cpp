@@ -6,9 +6,9 @@ namespace quillon {
 
 bool IsValidDomainName(const QString& domain)
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        "^[A-Za-z0-9_](?:[A-Za-z0-9_-]{0,61}[A-Za-z0-9_])?"
-        "(?:\\.[A-Za-z0-9_](?:[A-Za-z0-9_-]{0,61}[A-Za-z0-9_])?)*\\.?$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^[A-Za-z0-9_](?:[A-Za-z0-9_-]{0,61}[A-Za-z0-9_])?"
+                       "(?:\\.[A-Za-z0-9_](?:[A-Za-z0-9_-]{0,61}[A-Za-z0-9_])?)*\\.?$"));
     QString withoutDot = domain;
     if (withoutDot.endsWith(QLatin1Char('.')))
         withoutDot.chop(1);

@@ -13,14 +13,12 @@ namespace quillon {
 
 namespace {
 
-template <typename Record>
-bool Contains(const std::vector<Record>& list, const Record& record)
+template<typename Record> bool Contains(const std::vector<Record>& list, const Record& record)
 {
     return std::find(list.begin(), list.end(), record) != list.end();
 }
 
-template <typename Record>
-std::vector<Record> OnLink(std::vector<Record> records, int linkIndex)
+template<typename Record> std::vector<Record> OnLink(std::vector<Record> records, int linkIndex)
 {
     for (Record& record : records)
         record.linkIndex = linkIndex;
@@ -31,9 +29,9 @@ std::vector<Record> OnLink(std::vector<Record> records, int linkIndex)
 ResultCode ResultOfChange(int error, ResultCode invalid)
 {
     switch (error) {
-    case EEXIST:       // added already
+    case EEXIST: // added already
     case EADDRNOTAVAIL: // address removed already (with the primary of its subnet)
-    case ESRCH:        // route removed already
+    case ESRCH: // route removed already
         return rc::Done;
     case EINVAL:
     case ENETUNREACH:
@@ -52,7 +50,8 @@ ResultCode MakeAddressesExactly(NetlinkSocket& socket, int linkIndex,
     for (const AddressRecord& address : OfLink(ReadAddresses(socket), linkIndex)) {
         if (Contains(target, address))
             continue;
-        if (const ResultCode result = ResultOfChange(DeleteAddress(socket, address), rc::InvalidIPAddress))
+        if (const ResultCode result =
+                ResultOfChange(DeleteAddress(socket, address), rc::InvalidIPAddress))
             return result;
     }
     // Removing a subnet's primary address takes its secondaries with it: look again.
@@ -60,7 +59,8 @@ ResultCode MakeAddressesExactly(NetlinkSocket& socket, int linkIndex,
     for (const AddressRecord& address : target) {
         if (Contains(remaining, address))
             continue;
-        if (const ResultCode result = ResultOfChange(AddAddress(socket, address), rc::InvalidIPAddress))
+        if (const ResultCode result =
+                ResultOfChange(AddAddress(socket, address), rc::InvalidIPAddress))
             return result;
     }
     return rc::Done;
@@ -75,7 +75,8 @@ ResultCode MakeDefaultRoutesExactly(NetlinkSocket& socket, int linkIndex,
     for (const RouteRecord& route : target) {
         if (Contains(current, route))
             continue;
-        if (const ResultCode result = ResultOfChange(AddDefaultRoute(socket, route), rc::InvalidGateway)) {
+        if (const ResultCode result =
+                ResultOfChange(AddDefaultRoute(socket, route), rc::InvalidGateway)) {
             for (const RouteRecord& undo : added)
                 DeleteDefaultRoute(socket, undo);
             return result;
@@ -85,7 +86,8 @@ ResultCode MakeDefaultRoutesExactly(NetlinkSocket& socket, int linkIndex,
     for (const RouteRecord& route : current) {
         if (Contains(target, route) || (leaseRoutesStay && route.protocol != RTPROT_STATIC))
             continue;
-        if (const ResultCode result = ResultOfChange(DeleteDefaultRoute(socket, route), rc::InvalidGateway))
+        if (const ResultCode result =
+                ResultOfChange(DeleteDefaultRoute(socket, route), rc::InvalidGateway))
             return result;
     }
     return rc::Done;

@@ -36,7 +36,8 @@ const QStringList SystemBinFolders = {QStringLiteral("/usr/bin"), QStringLiteral
 
 // What a desktop program needs to reach the display; passed through su's cleared environment.
 const QStringList DisplayVariables = {QStringLiteral("DISPLAY"), QStringLiteral("XAUTHORITY"),
-                                      QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("QT_QPA_PLATFORM")};
+                                      QStringLiteral("WAYLAND_DISPLAY"),
+                                      QStringLiteral("QT_QPA_PLATFORM")};
 
 bool hasNetAdminCapability()
 {
@@ -82,8 +83,9 @@ QString absoluteProgram(const QString& programFile)
     // running program's folder.
     if (QFileInfo(programFile).isAbsolute())
         return programFile;
-    const QString folder = QCoreApplication::instance() != nullptr ? QCoreApplication::applicationDirPath()
-                                                                   : QDir::currentPath();
+    const QString folder = QCoreApplication::instance() != nullptr
+        ? QCoreApplication::applicationDirPath()
+        : QDir::currentPath();
     return QDir(folder).absoluteFilePath(programFile);
 }
 
@@ -190,8 +192,9 @@ QString LinuxAccounts::shellQuoted(const QString& text)
 
 bool LinuxAccounts::isLocalDomain(const QString& domain)
 {
-    static const QStringList localNames = {QString(), QStringLiteral(" "), QStringLiteral("localhost"),
-                                           QStringLiteral("127.0.0.1"), QStringLiteral(".")};
+    static const QStringList localNames = {QString(), QStringLiteral(" "),
+                                           QStringLiteral("localhost"), QStringLiteral("127.0.0.1"),
+                                           QStringLiteral(".")};
     if (localNames.contains(domain, Qt::CaseInsensitive))
         return true;
     char host[HOST_NAME_MAX + 1] = {};
@@ -200,21 +203,24 @@ bool LinuxAccounts::isLocalDomain(const QString& domain)
     return domain.compare(QString::fromUtf8(host).section(u'.', 0, 0), Qt::CaseInsensitive) == 0;
 }
 
-std::uint32_t LinuxAccounts::RelaunchAsUser(const QString& user, const QString& domain, const QString& password,
-                                            const QString& programFile, const QStringList& arguments)
+std::uint32_t LinuxAccounts::RelaunchAsUser(const QString& user, const QString& domain,
+                                            const QString& password, const QString& programFile,
+                                            const QStringList& arguments)
 {
     if (!isLocalDomain(domain))
         return winerror::NoSuchDomain;
     if (user.isEmpty() || user.contains(QChar(0)) || !isTypableAtTerminal(password))
         return winerror::LogonFailure;
     const QString su = QStandardPaths::findExecutable(QStringLiteral("su"), SystemBinFolders);
-    const QString setsid = QStandardPaths::findExecutable(QStringLiteral("setsid"), SystemBinFolders);
+    const QString setsid =
+        QStandardPaths::findExecutable(QStringLiteral("setsid"), SystemBinFolders);
     if (su.isEmpty() || setsid.isEmpty())
         return winerror::FileNotFound;
 
     const QString command = startCommand(setsid, absoluteProgram(programFile), arguments);
     const SuInvocation invocation = suInvocation(su, user, command);
-    return outcomeCode(PtyLogon::run(invocation.argv, invocation.environment, password.toUtf8(), LogonTimeout));
+    return outcomeCode(
+        PtyLogon::run(invocation.argv, invocation.environment, password.toUtf8(), LogonTimeout));
 }
 
 QString LinuxAccounts::ErrorMessage(std::uint32_t code) const

@@ -5,7 +5,8 @@
 namespace quillon {
 
 // Accounts of the local machine. The restart under another account runs
-//   su --login --whitelist-environment=<display variables> --shell=/bin/sh --command=<cmd> -- <user>
+//   su --login --whitelist-environment=<display variables> --shell=/bin/sh --command=<cmd> --
+//   <user>
 // on a pseudo-terminal and types the password at su's prompt; <cmd> starts the program,
 // every piece single-quoted, in a session of its own (setsid -f) so that it outlives su and
 // the terminal.
@@ -20,8 +21,9 @@ public:
     // be typed at a terminal (control characters, more than 511 bytes); 2 when the program
     // file does not exist, 5 when the account may not run it, 1907 when su asks for a
     // new password, 1460 when su does not finish.
-    std::uint32_t RelaunchAsUser(const QString& user, const QString& domain, const QString& password,
-                                 const QString& programFile, const QStringList& arguments) override;
+    std::uint32_t RelaunchAsUser(const QString& user, const QString& domain,
+                                 const QString& password, const QString& programFile,
+                                 const QStringList& arguments) override;
     QString ErrorMessage(std::uint32_t code) const override;
 
     // The text as one word of a POSIX shell command: single-quoted, quotes inside escaped.

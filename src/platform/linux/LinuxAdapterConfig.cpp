@@ -1,10 +1,10 @@
 #include "platform/linux/LinuxAdapterConfig.h"
 
+#include "platform/linux/DomainName.h"
 #include "platform/linux/Ipv4Changes.h"
 #include "platform/linux/Ipv4Text.h"
 #include "platform/linux/NetlinkSocket.h"
 #include "platform/linux/StaticInput.h"
-#include "platform/linux/DomainName.h"
 
 #include <cerrno>
 
@@ -16,7 +16,7 @@ const QString kTrue = QStringLiteral("True");
 const QString kFalse = QStringLiteral("False");
 const QString kWinsServer = QStringLiteral("wins server");
 
-template <typename Record, typename Text>
+template<typename Record, typename Text>
 std::optional<QStringList> ListOf(const std::vector<Record>& records, Text text)
 {
     if (records.empty())
@@ -47,8 +47,7 @@ ResultCode ResultOfSambaWrite(int error)
 
 LinuxAdapterConfig::LinuxAdapterConfig(LinkConfiguration state,
                                        std::shared_ptr<LinuxNetworkServices> services)
-    : state_(std::move(state))
-    , services_(std::move(services))
+    : state_(std::move(state)), services_(std::move(services))
 {
 }
 
@@ -61,7 +60,9 @@ QString LinuxAdapterConfig::MACAddress() const
 {
     QStringList pairs;
     for (const char byte : state_.link.hardwareAddress)
-        pairs << QStringLiteral("%1").arg(static_cast<unsigned char>(byte), 2, 16, QLatin1Char('0')).toUpper();
+        pairs << QStringLiteral("%1")
+                     .arg(static_cast<unsigned char>(byte), 2, 16, QLatin1Char('0'))
+                     .toUpper();
     return pairs.join(QLatin1Char(':'));
 }
 
@@ -98,7 +99,8 @@ std::optional<QStringList> LinuxAdapterConfig::IPAddress() const
 
 std::optional<QStringList> LinuxAdapterConfig::IPSubnet() const
 {
-    return ListOf(state_.addresses, [](const AddressRecord& a) { return PrefixToMask(a.prefixLength); });
+    return ListOf(state_.addresses,
+                  [](const AddressRecord& a) { return PrefixToMask(a.prefixLength); });
 }
 
 std::optional<QStringList> LinuxAdapterConfig::DefaultIPGateway() const
@@ -179,7 +181,8 @@ ResultCode LinuxAdapterConfig::SetWINSServer(const QString& primary, const QStri
             servers << server;
     if (const ResultCode checked = CheckServers(servers))
         return checked;
-    return ResultOfSambaWrite(services_->samba.setGlobalValue(kWinsServer, servers.join(QLatin1Char(' '))));
+    return ResultOfSambaWrite(
+        services_->samba.setGlobalValue(kWinsServer, servers.join(QLatin1Char(' '))));
 }
 
 ResultCode LinuxAdapterConfig::onCurrentLink(

@@ -61,7 +61,8 @@ public:
 
 private:
     // Runs the change on the link of this name as it is now; 94 when there is none any more.
-    ResultCode onCurrentLink(const std::function<ResultCode(NetlinkSocket&, const LinkName&)>& change) const;
+    ResultCode
+    onCurrentLink(const std::function<ResultCode(NetlinkSocket&, const LinkName&)>& change) const;
 
     LinkConfiguration state_;
     std::shared_ptr<LinuxNetworkServices> services_;

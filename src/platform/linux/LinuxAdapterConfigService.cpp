@@ -25,14 +25,14 @@ std::unique_ptr<DnsConfiguration> DnsOfThisSystem(const QString& resolvConfPath,
 {
     if (auto bus = SystemBusWith(QStringLiteral("org.freedesktop.resolve1")))
         return std::make_unique<ResolvedDns>(*bus);
-    return std::make_unique<ResolvConfDns>(resolvConfPath, runtimeFolder, DhcpClients(runtimeFolder));
+    return std::make_unique<ResolvConfDns>(resolvConfPath, runtimeFolder,
+                                           DhcpClients(runtimeFolder));
 }
 
 } // namespace
 
 LinuxAdapterConfigService::LinuxAdapterConfigService(QString resolvConfPath, QString sambaConfPath)
-    : resolvConfPath_(std::move(resolvConfPath))
-    , sambaConfPath_(std::move(sambaConfPath))
+    : resolvConfPath_(std::move(resolvConfPath)), sambaConfPath_(std::move(sambaConfPath))
 {
 }
 
@@ -44,9 +44,9 @@ AdapterConfigList LinuxAdapterConfigService::Connect()
     const std::vector<RouteRecord> routes = ReadDefaultRoutes(socket);
 
     const QString runtimeFolder = RuntimeFolder();
-    auto services = std::make_shared<LinuxNetworkServices>(LinuxNetworkServices{
-        DnsOfThisSystem(resolvConfPath_, runtimeFolder), DhcpClients(runtimeFolder),
-        SambaConfig(sambaConfPath_)});
+    auto services = std::make_shared<LinuxNetworkServices>(
+        LinuxNetworkServices{DnsOfThisSystem(resolvConfPath_, runtimeFolder),
+                             DhcpClients(runtimeFolder), SambaConfig(sambaConfPath_)});
     const DeviceDescription devices;
 
     AdapterConfigList configs;
@@ -67,7 +67,8 @@ AdapterConfigList LinuxAdapterConfigService::Connect()
 
 QString LinuxAdapterConfigService::ConnectionName(const QString& settingId) const
 {
-    if (settingId.size() < 3 || !settingId.startsWith(QLatin1Char('{')) || !settingId.endsWith(QLatin1Char('}')))
+    if (settingId.size() < 3 || !settingId.startsWith(QLatin1Char('{'))
+        || !settingId.endsWith(QLatin1Char('}')))
         return kUnknownConnection;
     const QString interfaceName = settingId.mid(1, settingId.size() - 2);
     const QString connection = ActiveConnectionName(interfaceName);
@@ -85,7 +86,8 @@ void LinuxAdapterConfigService::WriteNameServerList(const QString&, const QStrin
             throw PlatformError("REG_MULTI_SZ Write Error (2)");
         entries << server.trimmed();
     }
-    switch (SambaConfig(sambaConfPath_).setGlobalValue(QStringLiteral("wins server"), entries.join(QLatin1Char(' ')))) {
+    switch (SambaConfig(sambaConfPath_)
+                .setGlobalValue(QStringLiteral("wins server"), entries.join(QLatin1Char(' ')))) {
     case 0:
         return;
     case ENOENT:

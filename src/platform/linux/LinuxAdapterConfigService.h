@@ -8,8 +8,9 @@ namespace quillon {
 // systemd-resolved when it runs (else resolv.conf), WINS through smb.conf.
 class LinuxAdapterConfigService : public AdapterConfigService {
 public:
-    explicit LinuxAdapterConfigService(QString resolvConfPath = QStringLiteral("/etc/resolv.conf"),
-                                       QString sambaConfPath = QStringLiteral("/etc/samba/smb.conf"));
+    explicit LinuxAdapterConfigService(
+        QString resolvConfPath = QStringLiteral("/etc/resolv.conf"),
+        QString sambaConfPath = QStringLiteral("/etc/samba/smb.conf"));
 
     AdapterConfigList Connect() override;
     QString ConnectionName(const QString& settingId) const override;

@@ -38,7 +38,8 @@ bool setKernelHostName(const QByteArray& name)
 QDBusMessage hostnamedCall(QDBusConnection& bus, const QString& interface, const QString& method,
                            const QVariantList& arguments)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(HostnamedService, HostnamedPath, interface, method);
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(HostnamedService, HostnamedPath, interface, method);
     message.setArguments(arguments);
     return bus.call(message, QDBus::Block, HostnamedTimeoutMs);
 }
@@ -46,8 +47,9 @@ QDBusMessage hostnamedCall(QDBusConnection& bus, const QString& interface, const
 // hostnamed changes the name of its own UTS namespace; it is ours only when it sees our name.
 bool servesThisHost(QDBusConnection& bus)
 {
-    const QDBusMessage reply = hostnamedCall(bus, QStringLiteral("org.freedesktop.DBus.Properties"),
-        QStringLiteral("Get"), {HostnamedService, QStringLiteral("Hostname")});
+    const QDBusMessage reply =
+        hostnamedCall(bus, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                      {HostnamedService, QStringLiteral("Hostname")});
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return false;
     const QString seen = reply.arguments().front().value<QDBusVariant>().variant().toString();
@@ -57,8 +59,10 @@ bool servesThisHost(QDBusConnection& bus)
 bool setThroughHostnamed(QDBusConnection& bus, const QString& name)
 {
     const bool interactive = false;
-    for (const QString& method : {QStringLiteral("SetStaticHostname"), QStringLiteral("SetHostname")}) {
-        if (hostnamedCall(bus, HostnamedService, method, {name, interactive}).type() != QDBusMessage::ReplyMessage)
+    for (const QString& method :
+         {QStringLiteral("SetStaticHostname"), QStringLiteral("SetHostname")}) {
+        if (hostnamedCall(bus, HostnamedService, method, {name, interactive}).type()
+            != QDBusMessage::ReplyMessage)
             return false;
     }
     return true;
@@ -72,8 +76,7 @@ bool isAsciiLetterOrDigit(QChar c)
 } // namespace
 
 LinuxMachineIdentity::LinuxMachineIdentity(QString hostnameFile, QString sambaConfigFile)
-    : hostnameFile_(std::move(hostnameFile))
-    , sambaConfigFile_(std::move(sambaConfigFile))
+    : hostnameFile_(std::move(hostnameFile)), sambaConfigFile_(std::move(sambaConfigFile))
 {
 }
 
@@ -84,7 +87,8 @@ QString LinuxMachineIdentity::ComputerName() const
 
 bool LinuxMachineIdentity::isValidHostLabel(const QString& name)
 {
-    if (name.isEmpty() || name.size() > HostLabelLength || name.startsWith(u'-') || name.endsWith(u'-'))
+    if (name.isEmpty() || name.size() > HostLabelLength || name.startsWith(u'-')
+        || name.endsWith(u'-'))
         return false;
     for (const QChar c : name) {
         if (!isAsciiLetterOrDigit(c) && c != u'-')
@@ -141,7 +145,8 @@ std::int32_t LinuxMachineIdentity::JoinWorkgroup(const QString& name)
 {
     if (!isValidWorkgroupName(name))
         return static_cast<std::int32_t>(winerror::InvalidWorkgroupName);
-    const int error = SambaConfig(sambaConfigFile_).setGlobalValue(QStringLiteral("workgroup"), name);
+    const int error =
+        SambaConfig(sambaConfigFile_).setGlobalValue(QStringLiteral("workgroup"), name);
     return static_cast<std::int32_t>(windowsErrorFromErrno(error));
 }
 

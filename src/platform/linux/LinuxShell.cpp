@@ -20,7 +20,8 @@ bool openWithDesktop(const QString& target)
 
 bool isExecutableFile(const QFileInfo& file)
 {
-    return file.isFile() && ::access(QFile::encodeName(file.absoluteFilePath()).constData(), X_OK) == 0;
+    return file.isFile()
+        && ::access(QFile::encodeName(file.absoluteFilePath()).constData(), X_OK) == 0;
 }
 
 } // namespace

@@ -39,8 +39,7 @@ struct CallbackDeleter {
 
 } // namespace
 
-NetlinkSocket::NetlinkSocket()
-    : socket_(nl_socket_alloc())
+NetlinkSocket::NetlinkSocket() : socket_(nl_socket_alloc())
 {
     if (!socket_)
         throw PlatformError("Unable to open a netlink socket: out of memory");

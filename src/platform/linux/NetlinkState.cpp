@@ -34,8 +34,7 @@ Cache Checked(int err, nl_cache* cache, const char* what)
     return Cache(cache);
 }
 
-template <typename Object, typename Visit>
-void ForEach(nl_cache* cache, Visit visit)
+template<typename Object, typename Visit> void ForEach(nl_cache* cache, Visit visit)
 {
     for (nl_object* object = nl_cache_get_first(cache); object; object = nl_cache_get_next(object))
         visit(reinterpret_cast<Object*>(object));
@@ -65,8 +64,9 @@ std::vector<LinkRecord> ReadLinks(NetlinkSocket& socket)
         if (const char* kind = rtnl_link_get_type(link))
             record.kind = QString::fromLatin1(kind);
         if (nl_addr* hw = rtnl_link_get_addr(link); hw && nl_addr_get_len(hw) > 0)
-            record.hardwareAddress = QByteArray(static_cast<const char*>(nl_addr_get_binary_addr(hw)),
-                                                static_cast<qsizetype>(nl_addr_get_len(hw)));
+            record.hardwareAddress =
+                QByteArray(static_cast<const char*>(nl_addr_get_binary_addr(hw)),
+                           static_cast<qsizetype>(nl_addr_get_len(hw)));
         const unsigned flags = rtnl_link_get_flags(link);
         record.up = (flags & IFF_UP) != 0;
         record.loopback = (flags & IFF_LOOPBACK) != 0;
@@ -85,7 +85,8 @@ std::vector<AddressRecord> ReadAddresses(NetlinkSocket& socket)
         const auto local = Ipv4Of(rtnl_addr_get_local(address));
         if (rtnl_addr_get_family(address) != AF_INET || !local)
             return;
-        addresses.push_back({rtnl_addr_get_ifindex(address), *local, rtnl_addr_get_prefixlen(address)});
+        addresses.push_back(
+            {rtnl_addr_get_ifindex(address), *local, rtnl_addr_get_prefixlen(address)});
     });
     return addresses;
 }
@@ -98,9 +99,9 @@ std::vector<RouteRecord> ReadDefaultRoutes(NetlinkSocket& socket)
     std::vector<RouteRecord> routes;
     ForEach<rtnl_route>(cache.get(), [&](rtnl_route* route) {
         nl_addr* destination = rtnl_route_get_dst(route);
-        if (rtnl_route_get_table(route) != RT_TABLE_MAIN || rtnl_route_get_type(route) != RTN_UNICAST
-            || !destination || nl_addr_get_prefixlen(destination) != 0
-            || rtnl_route_get_nnexthops(route) != 1)
+        if (rtnl_route_get_table(route) != RT_TABLE_MAIN
+            || rtnl_route_get_type(route) != RTN_UNICAST || !destination
+            || nl_addr_get_prefixlen(destination) != 0 || rtnl_route_get_nnexthops(route) != 1)
             return;
         rtnl_nexthop* hop = rtnl_route_nexthop_n(route, 0);
         const auto gateway = Ipv4Of(rtnl_route_nh_get_gateway(hop));

@@ -14,7 +14,7 @@ class NetlinkSocket;
 struct LinkRecord {
     int index = 0;
     QString name;
-    QString kind;               // rtnetlink link kind ("veth", "bridge"), "" for hardware
+    QString kind; // rtnetlink link kind ("veth", "bridge"), "" for hardware
     QByteArray hardwareAddress; // raw bytes, empty when the link has none
     bool up = false;
     bool loopback = false;
@@ -40,7 +40,8 @@ struct RouteRecord {
 
     bool operator==(const RouteRecord& other) const
     {
-        return linkIndex == other.linkIndex && gateway == other.gateway && priority == other.priority;
+        return linkIndex == other.linkIndex && gateway == other.gateway
+            && priority == other.priority;
     }
 };
 
@@ -49,7 +50,7 @@ std::vector<LinkRecord> ReadLinks(NetlinkSocket& socket);
 std::vector<AddressRecord> ReadAddresses(NetlinkSocket& socket);
 std::vector<RouteRecord> ReadDefaultRoutes(NetlinkSocket& socket);
 
-template <typename Record>
+template<typename Record>
 std::vector<Record> OfLink(const std::vector<Record>& records, int linkIndex)
 {
     std::vector<Record> result;

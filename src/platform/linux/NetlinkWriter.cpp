@@ -37,7 +37,8 @@ Address Ipv4(std::uint32_t hostOrder, int prefixLength)
     return address;
 }
 
-std::unique_ptr<rtnl_addr, RtnlAddrDeleter> AddressObject(const AddressRecord& record, bool withBroadcast)
+std::unique_ptr<rtnl_addr, RtnlAddrDeleter> AddressObject(const AddressRecord& record,
+                                                          bool withBroadcast)
 {
     std::unique_ptr<rtnl_addr, RtnlAddrDeleter> object(rtnl_addr_alloc());
     const Address local = Ipv4(record.address, record.prefixLength);
@@ -48,7 +49,8 @@ std::unique_ptr<rtnl_addr, RtnlAddrDeleter> AddressObject(const AddressRecord& r
     if (rtnl_addr_set_local(object.get(), local.get()) < 0)
         return nullptr;
     rtnl_addr_set_prefixlen(object.get(), record.prefixLength);
-    if (const auto broadcast = BroadcastOf(record.address, record.prefixLength); withBroadcast && broadcast) {
+    if (const auto broadcast = BroadcastOf(record.address, record.prefixLength);
+        withBroadcast && broadcast) {
         const Address address = Ipv4(*broadcast, 32);
         if (!address || rtnl_addr_set_broadcast(object.get(), address.get()) < 0)
             return nullptr;
@@ -87,7 +89,8 @@ int AddAddress(NetlinkSocket& socket, const AddressRecord& address)
 {
     const auto object = AddressObject(address, true);
     nl_msg* message = nullptr;
-    if (!object || rtnl_addr_build_add_request(object.get(), NLM_F_CREATE | NLM_F_EXCL, &message) < 0)
+    if (!object
+        || rtnl_addr_build_add_request(object.get(), NLM_F_CREATE | NLM_F_EXCL, &message) < 0)
         return ENOMEM;
     return socket.request(message);
 }
@@ -107,7 +110,8 @@ int AddDefaultRoute(NetlinkSocket& socket, const RouteRecord& route)
 {
     const auto object = RouteObject(route);
     nl_msg* message = nullptr;
-    if (!object || rtnl_route_build_add_request(object.get(), NLM_F_CREATE | NLM_F_APPEND, &message) < 0)
+    if (!object
+        || rtnl_route_build_add_request(object.get(), NLM_F_CREATE | NLM_F_APPEND, &message) < 0)
         return ENOMEM;
     return socket.request(message);
 }

@@ -31,21 +31,22 @@ QString ActiveConnectionName(const QString& interfaceName)
     const auto bus = SystemBusWith(kService);
     if (!bus)
         return {};
-    QDBusMessage byName = QDBusMessage::createMethodCall(
-        kService, QStringLiteral("/org/freedesktop/NetworkManager"), kService,
-        QStringLiteral("GetDeviceByIpIface"));
+    QDBusMessage byName =
+        QDBusMessage::createMethodCall(kService, QStringLiteral("/org/freedesktop/NetworkManager"),
+                                       kService, QStringLiteral("GetDeviceByIpIface"));
     byName << interfaceName;
     const QDBusMessage device = bus->call(byName);
     if (device.type() != QDBusMessage::ReplyMessage || device.arguments().isEmpty())
         return {};
-    const QString active = Property(*bus, device.arguments().first().value<QDBusObjectPath>().path(),
-                                    kService + QStringLiteral(".Device"),
-                                    QStringLiteral("ActiveConnection"))
-                               .value<QDBusObjectPath>()
-                               .path();
+    const QString active =
+        Property(*bus, device.arguments().first().value<QDBusObjectPath>().path(),
+                 kService + QStringLiteral(".Device"), QStringLiteral("ActiveConnection"))
+            .value<QDBusObjectPath>()
+            .path();
     if (active.isEmpty() || active == QLatin1String("/"))
         return {};
-    return Property(*bus, active, kService + QStringLiteral(".Connection.Active"), QStringLiteral("Id"))
+    return Property(*bus, active, kService + QStringLiteral(".Connection.Active"),
+                    QStringLiteral("Id"))
         .toString();
 }
 

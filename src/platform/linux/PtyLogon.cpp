@@ -41,7 +41,8 @@ bool writeAll(int fd, const QByteArray& bytes)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        const ssize_t written =
+            ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
@@ -64,7 +65,8 @@ public:
     void add(const char* data, ssize_t size)
     {
         lastLine_.append(data, size);
-        const qsizetype lineBreak = std::max(lastLine_.lastIndexOf('\n'), lastLine_.lastIndexOf('\r'));
+        const qsizetype lineBreak =
+            std::max(lastLine_.lastIndexOf('\n'), lastLine_.lastIndexOf('\r'));
         if (lineBreak >= 0)
             lastLine_.remove(0, lineBreak + 1);
     }
@@ -86,8 +88,9 @@ bool PtyLogon::endsWithPrompt(const QByteArray& output)
     return line.size() > 1 && line.endsWith(':');
 }
 
-PtyLogon::Result PtyLogon::run(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                               QByteArray secret, std::chrono::milliseconds timeout)
+PtyLogon::Result PtyLogon::run(const std::vector<std::string>& argv,
+                               const std::vector<std::string>& environment, QByteArray secret,
+                               std::chrono::milliseconds timeout)
 {
     Result result;
     QByteArray answer = secret + '\n';
@@ -117,9 +120,11 @@ PtyLogon::Result PtyLogon::run(const std::vector<std::string>& argv, const std::
     std::optional<Clock::time_point> secondPromptSince;
     char buffer[4096];
     while (!exited && Clock::now() < deadline) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         pollfd entry{master, POLLIN, 0};
-        const int ready = ::poll(&entry, 1, static_cast<int>(std::min<long long>(left.count(), 200)));
+        const int ready =
+            ::poll(&entry, 1, static_cast<int>(std::min<long long>(left.count(), 200)));
         // After a hang-up the read fails at once instead of blocking.
         const ssize_t got = ready > 0 ? ::read(master, buffer, sizeof buffer) : 0;
         if (got > 0)
@@ -135,7 +140,8 @@ PtyLogon::Result PtyLogon::run(const std::vector<std::string>& argv, const std::
             secondPromptSince = watch.prompting() ? std::optional(Clock::now()) : std::nullopt;
         }
         exited = ::waitpid(pid, &waitStatus, WNOHANG) == pid;
-        if (!exited && secondPromptSince && Clock::now() - *secondPromptSince >= SecondPromptQuiet) {
+        if (!exited && secondPromptSince
+            && Clock::now() - *secondPromptSince >= SecondPromptQuiet) {
             askedAgain = true;
             break;
         }

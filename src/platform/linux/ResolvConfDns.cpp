@@ -20,9 +20,7 @@ QString Read(const QString& path)
 } // namespace
 
 ResolvConfDns::ResolvConfDns(QString path, QString runtimeFolder, DhcpClients dhcp)
-    : path_(std::move(path))
-    , runtimeFolder_(std::move(runtimeFolder))
-    , dhcp_(std::move(dhcp))
+    : path_(std::move(path)), runtimeFolder_(std::move(runtimeFolder)), dhcp_(std::move(dhcp))
 {
 }
 

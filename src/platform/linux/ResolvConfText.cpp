@@ -33,8 +33,7 @@ QString Keyword(const QString& line)
 
 } // namespace
 
-ResolvConfText::ResolvConfText(QString text)
-    : text_(std::move(text))
+ResolvConfText::ResolvConfText(QString text) : text_(std::move(text))
 {
 }
 

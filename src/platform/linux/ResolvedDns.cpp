@@ -115,8 +115,7 @@ ResultCode ResultOfDBusError(const QString& name)
     return rc::DNSNotifyFailed;
 }
 
-template <typename T>
-QList<T> Demarshalled(const QVariant& value)
+template<typename T> QList<T> Demarshalled(const QVariant& value)
 {
     QList<T> list;
     if (value.canConvert<QDBusArgument>())
@@ -126,8 +125,7 @@ QList<T> Demarshalled(const QVariant& value)
 
 } // namespace
 
-ResolvedDns::ResolvedDns(QDBusConnection bus)
-    : bus_(std::move(bus))
+ResolvedDns::ResolvedDns(QDBusConnection bus) : bus_(std::move(bus))
 {
     RegisterTypes();
 }
@@ -135,7 +133,8 @@ ResolvedDns::ResolvedDns(QDBusConnection bus)
 std::optional<QStringList> ResolvedDns::servers(const LinkName& link) const
 {
     QStringList servers;
-    for (const ResolvedAddress& address : Demarshalled<ResolvedAddress>(linkProperty(link, QStringLiteral("DNS"))))
+    for (const ResolvedAddress& address :
+         Demarshalled<ResolvedAddress>(linkProperty(link, QStringLiteral("DNS"))))
         if (const auto text = FromResolved(address))
             servers << *text;
     if (servers.isEmpty())
@@ -145,7 +144,8 @@ std::optional<QStringList> ResolvedDns::servers(const LinkName& link) const
 
 QString ResolvedDns::domain(const LinkName& link) const
 {
-    for (const ResolvedDomain& domain : Demarshalled<ResolvedDomain>(linkProperty(link, QStringLiteral("Domains"))))
+    for (const ResolvedDomain& domain :
+         Demarshalled<ResolvedDomain>(linkProperty(link, QStringLiteral("Domains"))))
         if (!domain.routingOnly)
             return domain.domain;
     return {};
@@ -174,7 +174,8 @@ ResultCode ResolvedDns::setDomain(const LinkName& link, const QString& domain)
 
 QVariant ResolvedDns::linkProperty(const LinkName& link, const QString& name) const
 {
-    QDBusMessage getLink = QDBusMessage::createMethodCall(kService, kManagerPath, kManager, QStringLiteral("GetLink"));
+    QDBusMessage getLink =
+        QDBusMessage::createMethodCall(kService, kManagerPath, kManager, QStringLiteral("GetLink"));
     getLink << link.index;
     const QDBusMessage path = bus_.call(getLink);
     if (path.type() != QDBusMessage::ReplyMessage || path.arguments().isEmpty())

@@ -16,7 +16,7 @@ bool OwnFolder(const QString& path, mode_t mode)
     const QByteArray local = path.toLocal8Bit();
     if (::mkdir(local.constData(), mode) == 0)
         return true;
-    struct stat info {};
+    struct stat info { };
     return ::lstat(local.constData(), &info) == 0 && S_ISDIR(info.st_mode)
         && info.st_uid == ::geteuid();
 }

@@ -35,8 +35,8 @@ struct LogicalLine {
     qsizetype first = 0; // index of its first physical line
     qsizetype count = 1; // number of physical lines it spans
     bool inGlobal = false;
-    QString key;         // section or parameter name, normalised
-    QString value;       // parameter value, trimmed
+    QString key; // section or parameter name, normalised
+    QString value; // parameter value, trimmed
 };
 
 class SmbConfText {
@@ -194,8 +194,7 @@ bool isWritable(const QString& parameter, const QString& value)
 
 } // namespace
 
-SambaConfig::SambaConfig(QString path)
-    : path_(std::move(path))
+SambaConfig::SambaConfig(QString path) : path_(std::move(path))
 {
 }
 

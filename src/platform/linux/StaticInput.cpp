@@ -8,22 +8,21 @@ namespace quillon {
 
 namespace {
 
-template <typename Record>
-void AddOnce(std::vector<Record>& records, const Record& record)
+template<typename Record> void AddOnce(std::vector<Record>& records, const Record& record)
 {
     if (std::find(records.begin(), records.end(), record) == records.end())
         records.push_back(record);
 }
 
-template <typename Record>
-ParsedInput<Record> Failed(ResultCode result)
+template<typename Record> ParsedInput<Record> Failed(ResultCode result)
 {
     return {result, {}};
 }
 
 } // namespace
 
-ParsedInput<AddressRecord> ParseStaticAddresses(const QStringList& addresses, const QStringList& masks)
+ParsedInput<AddressRecord> ParseStaticAddresses(const QStringList& addresses,
+                                                const QStringList& masks)
 {
     if (addresses.isEmpty() || addresses.size() != masks.size())
         return Failed<AddressRecord>(rc::InvalidParameter);
@@ -64,8 +63,9 @@ ParsedInput<RouteRecord> ParseGateways(const QStringList& gateways,
 
 ResultCode CheckServers(const QStringList& servers)
 {
-    const bool allValid = std::all_of(servers.begin(), servers.end(),
-                                      [](const QString& server) { return ParseIpv4(server).has_value(); });
+    const bool allValid = std::all_of(servers.begin(), servers.end(), [](const QString& server) {
+        return ParseIpv4(server).has_value();
+    });
     return allValid ? rc::Done : rc::InvalidIPAddress;
 }
 

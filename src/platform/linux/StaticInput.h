@@ -13,14 +13,14 @@ namespace quillon {
 // The arguments of the adapter methods checked and turned into kernel records, all of them
 // before anything is changed. `result` is 0 when every entry is valid; the records then carry
 // link index 0 until the link is known. Repeated entries are kept once.
-template <typename Record>
-struct ParsedInput {
+template<typename Record> struct ParsedInput {
     ResultCode result = rc::Done;
     std::vector<Record> records;
 };
 
 // 68 for empty or unequal lists, 70 for a bad address, 66 for a bad mask.
-ParsedInput<AddressRecord> ParseStaticAddresses(const QStringList& addresses, const QStringList& masks);
+ParsedInput<AddressRecord> ParseStaticAddresses(const QStringList& addresses,
+                                                const QStringList& masks);
 
 // 71 for a bad gateway, 68 for unequal lists or a metric that is not a number. Without metrics
 // gateway n gets metric n (from 1).

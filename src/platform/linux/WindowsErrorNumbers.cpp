@@ -51,7 +51,8 @@ QString windowsErrorText(std::uint32_t code)
     case winerror::LogonFailure:
         return QStringLiteral("The user name or password is incorrect.");
     case winerror::NoSuchDomain:
-        return QStringLiteral("The specified domain either does not exist or could not be contacted.");
+        return QStringLiteral(
+            "The specified domain either does not exist or could not be contacted.");
     case winerror::InternalError:
         return QStringLiteral("An internal error occurred.");
     case winerror::Timeout:

@@ -54,7 +54,8 @@ QString escapedString(const QString& text)
 
 bool isPlainFileName(const QString& name)
 {
-    return !name.isEmpty() && !name.startsWith(u'.') && !name.contains(u'/') && !name.contains(QChar(0));
+    return !name.isEmpty() && !name.startsWith(u'.') && !name.contains(u'/')
+        && !name.contains(QChar(0));
 }
 
 QString defaultConfigHome()
@@ -68,8 +69,7 @@ QString defaultConfigHome()
 
 } // namespace
 
-XdgAutostart::XdgAutostart(QString configHome)
-    : configHome_(std::move(configHome))
+XdgAutostart::XdgAutostart(QString configHome) : configHome_(std::move(configHome))
 {
 }
 
@@ -83,7 +83,8 @@ QString XdgAutostart::execValue(const QString& programPath, const QString& suffi
 
 QString XdgAutostart::autostartFolder() const
 {
-    return (configHome_.isEmpty() ? defaultConfigHome() : configHome_) + QStringLiteral("/autostart");
+    return (configHome_.isEmpty() ? defaultConfigHome() : configHome_)
+        + QStringLiteral("/autostart");
 }
 
 bool XdgAutostart::SetAutostart(const QString& valueName, const QString& programPath, bool enable,
@@ -95,7 +96,8 @@ bool XdgAutostart::SetAutostart(const QString& valueName, const QString& program
     const QString entryPath = folder + u'/' + valueName + QStringLiteral(".desktop");
 
     if (!enable) {
-        if (::unlink(QFile::encodeName(entryPath).constData()) != 0 && errno != ENOENT && errno != ENOTDIR)
+        if (::unlink(QFile::encodeName(entryPath).constData()) != 0 && errno != ENOENT
+            && errno != ENOTDIR)
             throw PlatformError(QStringLiteral("Unable to remove %1: %2")
                                     .arg(entryPath, QString::fromLocal8Bit(std::strerror(errno)))
                                     .toStdString());

@@ -64,18 +64,19 @@ ResultCode SimAdapterConfig::EnableStatic(const QStringList& addresses, const QS
 ResultCode SimAdapterConfig::SetGateways(const QStringList& gateways,
                                          const std::optional<QStringList>& metrics)
 {
-    return call("SetGateways", {SimArgument(gateways), SimArgument(metrics)},
-                [&](SimAdapter& a, SimState&) {
-                    if (!AllOf(gateways, IsHostAddress))
-                        return rc::InvalidGateway;
-                    if (metrics && (metrics->size() != gateways.size() || !AllOf(*metrics, IsMetric)))
-                        return rc::InvalidParameter;
-                    a.defaultIPGateway = NonEmpty(gateways);
-                    // Without metrics every gateway gets the service's default metric 1.
-                    a.gatewayCostMetric = NonEmpty(metrics.value_or(
-                        QStringList(gateways.size(), QStringLiteral("1"))));
-                    return rc::Done;
-                });
+    return call(
+        "SetGateways", {SimArgument(gateways), SimArgument(metrics)},
+        [&](SimAdapter& a, SimState&) {
+            if (!AllOf(gateways, IsHostAddress))
+                return rc::InvalidGateway;
+            if (metrics && (metrics->size() != gateways.size() || !AllOf(*metrics, IsMetric)))
+                return rc::InvalidParameter;
+            a.defaultIPGateway = NonEmpty(gateways);
+            // Without metrics every gateway gets the service's default metric 1.
+            a.gatewayCostMetric =
+                NonEmpty(metrics.value_or(QStringList(gateways.size(), QStringLiteral("1"))));
+            return rc::Done;
+        });
 }
 
 ResultCode SimAdapterConfig::EnableDHCP()
@@ -123,7 +124,9 @@ ResultCode SimAdapterConfig::SetWINSServer(const QString& primary, const QString
 {
     return call("SetWINSServer", {SimArgument(primary), SimArgument(secondary)},
                 [&](SimAdapter& a, SimState&) {
-                    const auto acceptable = [](const QString& s) { return s.isEmpty() || IsHostAddress(s); };
+                    const auto acceptable = [](const QString& s) {
+                        return s.isEmpty() || IsHostAddress(s);
+                    };
                     if (!acceptable(primary) || !acceptable(secondary))
                         return rc::InvalidIPAddress;
                     a.winsPrimaryServer = primary;
@@ -156,16 +159,16 @@ void SimAdapterService::WriteNameServerList(const QString& settingId, const QStr
 {
     constexpr std::uint32_t kStoreNotOpened = 1;
     constexpr std::uint32_t kWriteFailed = 2;
-    const std::optional<std::uint32_t> result =
-        machine_.call("WriteNameServerList", settingId, {SimArgument(servers)},
-                      [&](SimState& state) -> std::uint32_t {
-                          if (!state.isAdmin)
-                              return kStoreNotOpened;
-                          if (state.nameServerListError != 0)
-                              return state.nameServerListError == 1 ? kStoreNotOpened : kWriteFailed;
-                          state.nameServerLists.insert(settingId, servers);
-                          return 0;
-                      });
+    const std::optional<std::uint32_t> result = machine_.call(
+        "WriteNameServerList", settingId, {SimArgument(servers)},
+        [&](SimState& state) -> std::uint32_t {
+            if (!state.isAdmin)
+                return kStoreNotOpened;
+            if (state.nameServerListError != 0)
+                return state.nameServerListError == 1 ? kStoreNotOpened : kWriteFailed;
+            state.nameServerLists.insert(settingId, servers);
+            return 0;
+        });
     const std::uint32_t code = result.value_or(kStoreNotOpened);
     if (code != 0)
         throw PlatformError(QStringLiteral("REG_MULTI_SZ Write Error (%1)")

@@ -25,7 +25,10 @@ public:
     QString DHCPEnabled() const override { return properties_.dhcpEnabled; }
     std::optional<QStringList> IPAddress() const override { return properties_.ipAddress; }
     std::optional<QStringList> IPSubnet() const override { return properties_.ipSubnet; }
-    std::optional<QStringList> DefaultIPGateway() const override { return properties_.defaultIPGateway; }
+    std::optional<QStringList> DefaultIPGateway() const override
+    {
+        return properties_.defaultIPGateway;
+    }
     std::optional<QStringList> DNSServerSearchOrder() const override
     {
         return properties_.dnsServerSearchOrder;
@@ -49,7 +52,7 @@ private:
 
 class SimAdapterService : public AdapterConfigService {
 public:
-    explicit SimAdapterService(SimMachine& machine) : machine_(machine) {}
+    explicit SimAdapterService(SimMachine& machine) : machine_(machine) { }
 
     AdapterConfigList Connect() override;
     QString ConnectionName(const QString& settingId) const override;

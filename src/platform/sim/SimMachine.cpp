@@ -31,7 +31,8 @@ SimState ParseContents(const QByteArray& contents, const QString& stateFile)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(contents, &error);
     if (error.error != QJsonParseError::NoError)
-        Fail(QStringLiteral("The simulated machine's state file %1 is not valid JSON (offset %2: %3)")
+        Fail(QStringLiteral(
+                 "The simulated machine's state file %1 is not valid JSON (offset %2: %3)")
                  .arg(stateFile)
                  .arg(error.offset)
                  .arg(error.errorString()));
@@ -54,7 +55,8 @@ QByteArray Serialise(const SimState& state)
 void WriteContents(const QString& stateFile, const QByteArray& contents)
 {
     QSaveFile file(stateFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size()
+        || !file.commit())
         Fail(QStringLiteral("Unable to write to %1").arg(stateFile));
 }
 
@@ -70,9 +72,13 @@ void SaveSimState(const QString& stateFile, const SimState& state)
     WriteContents(stateFile, Serialise(state));
 }
 
-SimMachine::SimMachine(QString stateFile) : stateFile_(std::move(stateFile)), fileBacked_(true) {}
+SimMachine::SimMachine(QString stateFile) : stateFile_(std::move(stateFile)), fileBacked_(true)
+{
+}
 
-SimMachine::SimMachine(SimState state) : state_(std::move(state)) {}
+SimMachine::SimMachine(SimState state) : state_(std::move(state))
+{
+}
 
 const SimState* SimMachine::read()
 {

@@ -2,9 +2,13 @@
 
 namespace quillon {
 
-SimPlatform::SimPlatform(const QString& stateFile) : machine_(stateFile) {}
+SimPlatform::SimPlatform(const QString& stateFile) : machine_(stateFile)
+{
+}
 
-SimPlatform::SimPlatform(SimState state) : machine_(std::move(state)) {}
+SimPlatform::SimPlatform(SimState state) : machine_(std::move(state))
+{
+}
 
 SimState SimPlatform::state()
 {

@@ -18,7 +18,8 @@
 //       "IPAddress", "IPSubnet", "DefaultIPGateway", "GatewayCostMetric",
 //       "DNSServerSearchOrder": [text]  (absent or null: the adapter reports no list)
 //       "WINSPrimaryServer", "WINSSecondaryServer": text
-//       "DHCPLease": { "IPAddress", "IPSubnet", "DefaultIPGateway", "DNSServerSearchOrder": [text] }
+//       "DHCPLease": { "IPAddress", "IPSubnet", "DefaultIPGateway", "DNSServerSearchOrder": [text]
+//       }
 //                                  what EnableDHCP gets; without a lease it reports 0.0.0.0
 //   } ]
 //   "connectionNames": { SettingID: text }         absent or empty: "[?]"
@@ -34,8 +35,8 @@
 //   "scriptedResults": { method: [code, ...] }     the next calls of that method return these
 //                                                  codes in turn; a non-zero one changes nothing
 //   "calls": [ {"method", "adapter", "arguments": [...], "result": code} ]
-//                                                  every call that can change the machine, in order;
-//                                                  omitted optional arguments are null
+//                                                  every call that can change the machine, in
+//                                                  order; omitted optional arguments are null
 //
 // The methods validate like the real service (EnableStatic: 68 no addresses or a count unlike
 // the masks', 70 bad address, 66 bad mask; SetGateways: 71 bad gateway, 68 bad metrics;

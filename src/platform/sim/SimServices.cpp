@@ -78,14 +78,16 @@ QString SimPrinters::DefaultPrinter() const
 
 bool SimPrinters::MakeDefault(const PrinterInfo& printer)
 {
-    return Succeeded(machine_.call("MakeDefault", {}, {SimArgument(printer.name)}, [&](SimState& s) {
-        const bool installed = std::any_of(s.printers.begin(), s.printers.end(),
-                                           [&](const PrinterInfo& p) { return p.name == printer.name; });
-        if (!installed)
-            return kFileNotFound;
-        s.defaultPrinter = printer.name;
-        return 0u;
-    }));
+    return Succeeded(
+        machine_.call("MakeDefault", {}, {SimArgument(printer.name)}, [&](SimState& s) {
+            const bool installed =
+                std::any_of(s.printers.begin(), s.printers.end(),
+                            [&](const PrinterInfo& p) { return p.name == printer.name; });
+            if (!installed)
+                return kFileNotFound;
+            s.defaultPrinter = printer.name;
+            return 0u;
+        }));
 }
 
 bool SimShell::StartFile(const QString& path)
@@ -111,8 +113,8 @@ bool SimShell::OpenAddress(const QString& address)
 bool SimAutostart::SetAutostart(const QString& valueName, const QString& programPath, bool enable,
                                 const QString& suffix)
 {
-    const QJsonArray arguments{SimArgument(valueName), SimArgument(programPath), SimArgument(enable),
-                               SimArgument(suffix)};
+    const QJsonArray arguments{SimArgument(valueName), SimArgument(programPath),
+                               SimArgument(enable), SimArgument(suffix)};
     return Succeeded(machine_.call("SetAutostart", {}, arguments, [&](SimState& s) {
         if (!s.autostartAvailable)
             return kPathNotFound;
@@ -146,8 +148,10 @@ std::uint32_t SimAccounts::RelaunchAsUser(const QString& user, const QString& do
     const QJsonArray logged{SimArgument(user), SimArgument(domain), SimArgument(programFile),
                             SimArgument(arguments)};
     const auto matches = [&](const SimAccount& a) {
-        const bool sameDomain = a.domain.isEmpty() || a.domain.compare(domain, Qt::CaseInsensitive) == 0;
-        return a.user.compare(user, Qt::CaseInsensitive) == 0 && sameDomain && a.password == password;
+        const bool sameDomain =
+            a.domain.isEmpty() || a.domain.compare(domain, Qt::CaseInsensitive) == 0;
+        return a.user.compare(user, Qt::CaseInsensitive) == 0 && sameDomain
+            && a.password == password;
     };
     return machine_
         .call("RelaunchAsUser", {}, logged,

@@ -15,7 +15,7 @@ class SimMachine;
 
 class SimIdentity : public MachineIdentity {
 public:
-    explicit SimIdentity(SimMachine& machine) : machine_(machine) {}
+    explicit SimIdentity(SimMachine& machine) : machine_(machine) { }
     QString ComputerName() const override;
     bool SetComputerName(const QString& name) override;
     QString WorkgroupName() const override;
@@ -27,7 +27,7 @@ private:
 
 class SimPrinters : public Printers {
 public:
-    explicit SimPrinters(SimMachine& machine) : machine_(machine) {}
+    explicit SimPrinters(SimMachine& machine) : machine_(machine) { }
     QList<PrinterInfo> InstalledPrinters() const override;
     QString DefaultPrinter() const override;
     bool MakeDefault(const PrinterInfo& printer) override;
@@ -39,7 +39,7 @@ private:
 // Files are not run: a started file is recorded, a missing one fails.
 class SimShell : public Shell {
 public:
-    explicit SimShell(SimMachine& machine) : machine_(machine) {}
+    explicit SimShell(SimMachine& machine) : machine_(machine) { }
     bool StartFile(const QString& path) override;
     bool OpenAddress(const QString& address) override;
 
@@ -49,7 +49,7 @@ private:
 
 class SimAutostart : public Autostart {
 public:
-    explicit SimAutostart(SimMachine& machine) : machine_(machine) {}
+    explicit SimAutostart(SimMachine& machine) : machine_(machine) { }
     bool SetAutostart(const QString& valueName, const QString& programPath, bool enable,
                       const QString& suffix) override;
 
@@ -60,11 +60,12 @@ private:
 // Processes are not started: a launch under a known account with its password is recorded.
 class SimAccounts : public Accounts {
 public:
-    explicit SimAccounts(SimMachine& machine) : machine_(machine) {}
+    explicit SimAccounts(SimMachine& machine) : machine_(machine) { }
     bool IsUserAdmin() const override;
     QString CurrentUserName() const override;
-    std::uint32_t RelaunchAsUser(const QString& user, const QString& domain, const QString& password,
-                                 const QString& programFile, const QStringList& arguments) override;
+    std::uint32_t RelaunchAsUser(const QString& user, const QString& domain,
+                                 const QString& password, const QString& programFile,
+                                 const QStringList& arguments) override;
     QString ErrorMessage(std::uint32_t code) const override;
 
 private:

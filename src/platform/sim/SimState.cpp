@@ -45,7 +45,9 @@ namespace {
 // so a mistyped state file is reported instead of silently read as something else.
 class JsonReader {
 public:
-    JsonReader(const QJsonObject& object, QString where) : object_(object), where_(std::move(where)) {}
+    JsonReader(const QJsonObject& object, QString where) : object_(object), where_(std::move(where))
+    {
+    }
 
     QString text(const QString& key) const
     {
@@ -85,7 +87,10 @@ public:
         return textsOf(v, key);
     }
 
-    QStringList texts(const QString& key) const { return optionalTexts(key).value_or(QStringList()); }
+    QStringList texts(const QString& key) const
+    {
+        return optionalTexts(key).value_or(QStringList());
+    }
 
     QJsonArray array(const QString& key) const
     {
@@ -137,7 +142,8 @@ public:
 
     [[noreturn]] void fail(const QString& key, const char* expected) const
     {
-        throw PlatformError(QStringLiteral("\"%1\" must be %2").arg(where(key), QLatin1String(expected))
+        throw PlatformError(QStringLiteral("\"%1\" must be %2")
+                                .arg(where(key), QLatin1String(expected))
                                 .toStdString());
     }
 
@@ -197,10 +203,14 @@ SimAdapter AdapterFromJson(const JsonReader& r)
 
 QJsonObject AdapterToJson(const SimAdapter& a)
 {
-    QJsonObject json{{"SettingID", a.settingId},     {"MACAddress", a.macAddress},
-                     {"ServiceName", a.serviceName}, {"Caption", a.caption},
-                     {"DNSDomain", a.dnsDomain},     {"IPEnabled", a.ipEnabled},
-                     {"DHCPEnabled", a.dhcpEnabled}, {"WINSPrimaryServer", a.winsPrimaryServer},
+    QJsonObject json{{"SettingID", a.settingId},
+                     {"MACAddress", a.macAddress},
+                     {"ServiceName", a.serviceName},
+                     {"Caption", a.caption},
+                     {"DNSDomain", a.dnsDomain},
+                     {"IPEnabled", a.ipEnabled},
+                     {"DHCPEnabled", a.dhcpEnabled},
+                     {"WINSPrimaryServer", a.winsPrimaryServer},
                      {"WINSSecondaryServer", a.winsSecondaryServer}};
     PutOptional(json, "IPAddress", a.ipAddress);
     PutOptional(json, "IPSubnet", a.ipSubnet);
@@ -212,7 +222,7 @@ QJsonObject AdapterToJson(const SimAdapter& a)
     return json;
 }
 
-template <typename T, typename Parse>
+template<typename T, typename Parse>
 QList<T> ListFromJson(const JsonReader& r, const QString& key, Parse parse)
 {
     QList<T> list;
@@ -224,8 +234,7 @@ QList<T> ListFromJson(const JsonReader& r, const QString& key, Parse parse)
     return list;
 }
 
-template <typename T, typename Write>
-QJsonArray ListToJson(const QList<T>& list, Write write)
+template<typename T, typename Write> QJsonArray ListToJson(const QList<T>& list, Write write)
 {
     QJsonArray array;
     for (const T& item : list)
@@ -327,7 +336,9 @@ SimLaunch LaunchFromJson(const JsonReader& r)
 
 QJsonObject LaunchToJson(const SimLaunch& l)
 {
-    return {{"user", l.user}, {"domain", l.domain}, {"program", l.program},
+    return {{"user", l.user},
+            {"domain", l.domain},
+            {"program", l.program},
             {"arguments", ToJson(l.arguments)}};
 }
 
@@ -341,7 +352,9 @@ SimCall CallFromJson(const JsonReader& r)
 
 QJsonObject SimCallToJson(const SimCall& c)
 {
-    return {{"method", c.method}, {"adapter", c.adapter}, {"arguments", c.arguments},
+    return {{"method", c.method},
+            {"adapter", c.adapter},
+            {"arguments", c.arguments},
             {"result", static_cast<qint64>(c.result)}};
 }
 

@@ -72,9 +72,9 @@ struct SimCall {
 struct SimState {
     bool connectFails = false;
     QList<SimAdapter> adapters;
-    QMap<QString, QString> connectionNames;          // SettingID -> name
-    QMap<QString, QStringList> nameServerLists;      // SettingID -> NetBT name servers
-    int nameServerListError = 0;                     // 1: store cannot be opened, 2: write fails
+    QMap<QString, QString> connectionNames; // SettingID -> name
+    QMap<QString, QStringList> nameServerLists; // SettingID -> NetBT name servers
+    int nameServerListError = 0; // 1: store cannot be opened, 2: write fails
 
     QString hostName;
     QString workgroup;

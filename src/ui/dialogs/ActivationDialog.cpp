@@ -75,9 +75,10 @@ QColor ResultRed()
 }
 
 ActivationDialog::ActivationDialog(ActivationState& state, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
-    , state_(state)
+    : QWidget(parent,
+              Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                  | Qt::CustomizeWindowHint),
+      state_(state)
 {
     setObjectName(QStringLiteral("activatingform"));
     // The program decides when closing this window ends it, not Qt's last-window rule.

@@ -4,8 +4,8 @@
 #include "settings/IniFile.h"
 #include "settings/Lists.h"
 #include "settings/SettingsPath.h"
-#include "ui/dialogs/CentreWindow.h"
 #include "ui/dialogs/AdditionalAddress.h"
+#include "ui/dialogs/CentreWindow.h"
 #include "ui/dialogs/StandardIconOnShow.h"
 #include "ui/main/ErrorReport.h"
 #include "ui/main/OctetRowBox.h"
@@ -54,8 +54,8 @@ bool CopyIntoRow(const QString& address, OctetRowBox& row)
 } // namespace
 
 AdditionalAddressesWindow::AdditionalAddressesWindow(SectionSource currentSection, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint),
+    : QWidget(parent,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       currentSection_(std::move(currentSection))
 {
     setObjectName(QStringLiteral("MAdForm"));
@@ -89,8 +89,10 @@ void AdditionalAddressesWindow::BuildWindow()
     lblGateway = labels[2];
     lblDNS = labels[3];
     lblWINS = labels[4];
-    for (const auto& [label, name] : {std::pair{lblIP, "lblIP"}, {lblSub, "lblSub"},
-                                      {lblGateway, "lblGateway"}, {lblDNS, "lblDNS"},
+    for (const auto& [label, name] : {std::pair{lblIP, "lblIP"},
+                                      {lblSub, "lblSub"},
+                                      {lblGateway, "lblGateway"},
+                                      {lblDNS, "lblDNS"},
                                       {lblWINS, "lblWINS"}})
         label->setObjectName(QLatin1String(name));
     btnClose = new QPushButton(QStringLiteral("OK"), this);
@@ -98,8 +100,9 @@ void AdditionalAddressesWindow::BuildWindow()
     btnClose->setGeometry((width() - 75) / 2, 266, 75, 23);
 }
 
-AdditionalAddressesWindow::Group AdditionalAddressesWindow::BuildGroup(const char* name, const char* key, int left, int width,
-                                     const QStringList& rowNames, QList<QLabel*>& labels)
+AdditionalAddressesWindow::Group
+AdditionalAddressesWindow::BuildGroup(const char* name, const char* key, int left, int width,
+                                      const QStringList& rowNames, QList<QLabel*>& labels)
 {
     Group group;
     group.key = key;
@@ -158,11 +161,14 @@ void AdditionalAddressesWindow::SetFocusOrder()
 
 void AdditionalAddressesWindow::ConnectHandlers()
 {
-    connect(groups_[IP].addButton, &QPushButton::clicked, this, &AdditionalAddressesWindow::btnAddIPClick);
+    connect(groups_[IP].addButton, &QPushButton::clicked, this,
+            &AdditionalAddressesWindow::btnAddIPClick);
     connect(groups_[Gateway].addButton, &QPushButton::clicked, this,
             &AdditionalAddressesWindow::btnAddGatewayClick);
-    connect(groups_[DNS].addButton, &QPushButton::clicked, this, &AdditionalAddressesWindow::btnAddDNSClick);
-    connect(groups_[WINS].addButton, &QPushButton::clicked, this, &AdditionalAddressesWindow::btnAddWINSClick);
+    connect(groups_[DNS].addButton, &QPushButton::clicked, this,
+            &AdditionalAddressesWindow::btnAddDNSClick);
+    connect(groups_[WINS].addButton, &QPushButton::clicked, this,
+            &AdditionalAddressesWindow::btnAddWINSClick);
     connect(groups_[IP].deleteButton, &QToolButton::clicked, this,
             &AdditionalAddressesWindow::bicDeleteIPItemClick);
     connect(groups_[Gateway].deleteButton, &QToolButton::clicked, this,
@@ -175,7 +181,8 @@ void AdditionalAddressesWindow::ConnectHandlers()
         AddressListView* list = group.list;
         connect(list, &QTreeWidget::itemDoubleClicked, this,
                 [this, list] { GatewayListViewDblClick(*list); });
-        connect(list, &QTreeWidget::itemSelectionChanged, this, &AdditionalAddressesWindow::UpdateDeleteButtons);
+        connect(list, &QTreeWidget::itemSelectionChanged, this,
+                &AdditionalAddressesWindow::UpdateDeleteButtons);
         for (OctetRowBox* row : {group.address, group.mask}) {
             if (row == nullptr)
                 continue;
@@ -229,8 +236,7 @@ void AdditionalAddressesWindow::FormShow()
     section_ = currentSection_();
     const IniFile ini(SettingsPath());
     for (const Group& group : groups_)
-        LoadAddressList(ini.readString(section_, QLatin1String(group.key), QString()),
-                        *group.list);
+        LoadAddressList(ini.readString(section_, QLatin1String(group.key), QString()), *group.list);
     UpdateDeleteButtons();
     btnClose->setFocus();
 }
@@ -254,10 +260,22 @@ QString AdditionalAddressesWindow::SaveAddressList(const AddressListView& list)
     return JoinList(entries, kEntrySeparator);
 }
 
-void AdditionalAddressesWindow::btnAddIPClick() { AddEntry(groups_[IP]); }
-void AdditionalAddressesWindow::btnAddGatewayClick() { AddEntry(groups_[Gateway]); }
-void AdditionalAddressesWindow::btnAddDNSClick() { AddEntry(groups_[DNS]); }
-void AdditionalAddressesWindow::btnAddWINSClick() { AddEntry(groups_[WINS]); }
+void AdditionalAddressesWindow::btnAddIPClick()
+{
+    AddEntry(groups_[IP]);
+}
+void AdditionalAddressesWindow::btnAddGatewayClick()
+{
+    AddEntry(groups_[Gateway]);
+}
+void AdditionalAddressesWindow::btnAddDNSClick()
+{
+    AddEntry(groups_[DNS]);
+}
+void AdditionalAddressesWindow::btnAddWINSClick()
+{
+    AddEntry(groups_[WINS]);
+}
 
 void AdditionalAddressesWindow::AddEntry(Group& group)
 {
@@ -271,10 +289,22 @@ void AdditionalAddressesWindow::AddEntry(Group& group)
     group.list->AppendEntry(fields);
 }
 
-void AdditionalAddressesWindow::bicDeleteIPItemClick() { DeleteSelectedItem(*groups_[IP].list); }
-void AdditionalAddressesWindow::bicDeleteGatewayItemClick() { DeleteSelectedItem(*groups_[Gateway].list); }
-void AdditionalAddressesWindow::bicDeleteDNSItemClick() { DeleteSelectedItem(*groups_[DNS].list); }
-void AdditionalAddressesWindow::bicDeleteWINSItemClick() { DeleteSelectedItem(*groups_[WINS].list); }
+void AdditionalAddressesWindow::bicDeleteIPItemClick()
+{
+    DeleteSelectedItem(*groups_[IP].list);
+}
+void AdditionalAddressesWindow::bicDeleteGatewayItemClick()
+{
+    DeleteSelectedItem(*groups_[Gateway].list);
+}
+void AdditionalAddressesWindow::bicDeleteDNSItemClick()
+{
+    DeleteSelectedItem(*groups_[DNS].list);
+}
+void AdditionalAddressesWindow::bicDeleteWINSItemClick()
+{
+    DeleteSelectedItem(*groups_[WINS].list);
+}
 
 void AdditionalAddressesWindow::DeleteSelectedItem(AddressListView& list)
 {
@@ -304,7 +334,7 @@ bool AdditionalAddressesWindow::GatewayListViewDragOver(AddressListView& list, Q
 }
 
 void AdditionalAddressesWindow::GatewayListViewDragDrop(AddressListView& list, QObject* source,
-                                       const QPoint& position)
+                                                        const QPoint& position)
 {
     if (!GatewayListViewDragOver(list, source))
         return;

@@ -14,7 +14,8 @@ constexpr int kFieldsRole = Qt::UserRole;
 
 } // namespace
 
-AddressListView::AddressListView(const QString& name, const QList<int>& columnWidths, QWidget* parent)
+AddressListView::AddressListView(const QString& name, const QList<int>& columnWidths,
+                                 QWidget* parent)
     : QTreeWidget(parent)
 {
     setObjectName(name);

@@ -47,8 +47,8 @@ void StoreAdminAccount(IniFile& ini, const AdminAccount& account)
 
 QString RelaunchDomain(const QString& domain)
 {
-    static const QStringList thisComputer = {QString(), QStringLiteral(" "), QStringLiteral("localhost"),
-                                             QStringLiteral("127.0.0.1")};
+    static const QStringList thisComputer = {
+        QString(), QStringLiteral(" "), QStringLiteral("localhost"), QStringLiteral("127.0.0.1")};
     return thisComputer.contains(domain, Qt::CaseInsensitive) ? QString() : domain;
 }
 

@@ -30,12 +30,14 @@ const QString kLogoResource = QStringLiteral(":/quillon/logo.png");
 
 } // namespace
 
-AdminAccountWindow::AdminAccountWindow(Accounts& accounts, QString settingsPath, QString programFile, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::CustomizeWindowHint)
-    , accounts_(accounts)
-    , settingsPath_(std::move(settingsPath))
-    , programFile_(std::move(programFile))
+AdminAccountWindow::AdminAccountWindow(Accounts& accounts, QString settingsPath,
+                                       QString programFile, QWidget* parent)
+    : QDialog(parent,
+              Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                  | Qt::CustomizeWindowHint),
+      accounts_(accounts),
+      settingsPath_(std::move(settingsPath)),
+      programFile_(std::move(programFile))
 {
     setObjectName(QStringLiteral("adminStartForm"));
     QFont small = font();
@@ -68,7 +70,8 @@ void AdminAccountWindow::BuildWindow()
     // The start check may show this dialog before any other window has touched the pictures.
     const QPixmap logo = CompiledPng(kLogoResource);
     if (!logo.isNull())
-        imgLogo->setPixmap(logo.scaled(kLogoSize, kLogoSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        imgLogo->setPixmap(
+            logo.scaled(kLogoSize, kLogoSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
     lblAdminMsg = AddLabel("lblAdminMsg", {kMargin, 108, kTextWidth, 44});
     QFont bold = font();
@@ -119,20 +122,22 @@ void AdminAccountWindow::FormShow()
 
 void AdminAccountWindow::btnOKClick()
 {
-    const AdminAccount account{txtName->text(), txtDomain->text(), txtPass->text(), chkShowAdminForm->isChecked()};
+    const AdminAccount account{txtName->text(), txtDomain->text(), txtPass->text(),
+                               chkShowAdminForm->isChecked()};
     {
         // Stored before it is tried, so that a mistyped password can be seen to be the cause.
         IniFile ini(settingsPath_);
         StoreAdminAccount(ini, account);
     }
     // Started from here the new instance opens normally, whatever this one was asked to do.
-    const std::uint32_t code =
-        accounts_.RelaunchAsUser(account.name, RelaunchDomain(account.domain), account.password, programFile_, {});
+    const std::uint32_t code = accounts_.RelaunchAsUser(
+        account.name, RelaunchDomain(account.domain), account.password, programFile_, {});
     if (code == 0) {
         accept();
         return;
     }
-    lblResult->setText(LangText(123) + u' ' + QString::number(code) + kLineBreak + accounts_.ErrorMessage(code));
+    lblResult->setText(LangText(123) + u' ' + QString::number(code) + kLineBreak
+                       + accounts_.ErrorMessage(code));
 }
 
 void AdminAccountWindow::showEvent(QShowEvent* event)

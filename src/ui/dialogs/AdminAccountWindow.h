@@ -18,7 +18,8 @@ class Accounts;
 class AdminAccountWindow : public QDialog {
     Q_OBJECT
 public:
-    AdminAccountWindow(Accounts& accounts, QString settingsPath, QString programFile, QWidget* parent = nullptr);
+    AdminAccountWindow(Accounts& accounts, QString settingsPath, QString programFile,
+                       QWidget* parent = nullptr);
 
     void FormShow();
     void btnOKClick();

@@ -15,10 +15,7 @@ const QString kUnderWayMarker = QStringLiteral("...");
 
 ConsoleResultEcho::ConsoleResultEcho(ActivationDialog& dialog, std::FILE* out, std::FILE* err,
                                      std::function<void()> finished)
-    : dialog_(dialog)
-    , out_(out)
-    , err_(err)
-    , finished_(std::move(finished))
+    : dialog_(dialog), out_(out), err_(err), finished_(std::move(finished))
 {
 }
 

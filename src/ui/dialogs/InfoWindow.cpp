@@ -57,7 +57,8 @@ QStringList HelpFolderCandidates()
 {
     const QString programFolder = QCoreApplication::applicationDirPath();
     return {SettingsFolder() + kHelpFolderName, programFolder + u'/' + kHelpFolderName,
-            QDir::cleanPath(programFolder + QStringLiteral("/../share/quillon/")) + u'/' + kHelpFolderName};
+            QDir::cleanPath(programFolder + QStringLiteral("/../share/quillon/")) + u'/'
+                + kHelpFolderName};
 }
 
 QString HelpFolder()
@@ -83,7 +84,8 @@ bool IsPlainWebAddress(const QString& address)
 // A bare address only: a mailto: link with headers could have the mail program attach files.
 bool IsPlainMailAddress(const QString& address)
 {
-    static const QRegularExpression plain(QStringLiteral(R"(^[^\s@?&#/\\:<>"]+@[^\s@?&#/\\:<>"]+$)"));
+    static const QRegularExpression plain(
+        QStringLiteral(R"(^[^\s@?&#/\\:<>"]+@[^\s@?&#/\\:<>"]+$)"));
     return plain.match(address).hasMatch();
 }
 
@@ -107,11 +109,13 @@ QString HelpFilePath(const QString& languageCode)
     return HelpFolder() + QStringLiteral("qln2help_") + languageCode + QStringLiteral(".htm");
 }
 
-InfoWindow::InfoWindow(Platform& platform, std::function<void(int base)> applyLanguage, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::CustomizeWindowHint)
-    , platform_(platform)
-    , applyLanguage_(std::move(applyLanguage))
+InfoWindow::InfoWindow(Platform& platform, std::function<void(int base)> applyLanguage,
+                       QWidget* parent)
+    : QWidget(parent,
+              Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                  | Qt::CustomizeWindowHint),
+      platform_(platform),
+      applyLanguage_(std::move(applyLanguage))
 {
     setObjectName(QStringLiteral("infoform"));
     // Closing this window never ends the program; it is hidden and shown again.
@@ -177,7 +181,8 @@ void InfoWindow::BuildSettingsPanel()
     pnlSettings = new QFrame(this);
     pnlSettings->setObjectName(QStringLiteral("pnlSettings"));
     pnlSettings->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    pnlSettings->setGeometry(kMargin, kInfoHeight + 2 * kMargin, kClientWidth - 2 * kMargin, kSettingsHeight);
+    pnlSettings->setGeometry(kMargin, kInfoHeight + 2 * kMargin, kClientWidth - 2 * kMargin,
+                             kSettingsHeight);
 
     cbbLanguage = new QComboBox(pnlSettings);
     cbbLanguage->setObjectName(QStringLiteral("cbbLanguage"));
@@ -209,8 +214,8 @@ void InfoWindow::SetCentreOver(QWidget* window)
 void InfoWindow::ApplyTexts()
 {
     setWindowTitle(LangText(5));
-    lblInfo->setText(kProductName + u' ' + ProgramVersion() + kLineBreak + QStringLiteral("  ") + LangText(110)
-                     + kReleaseDate);
+    lblInfo->setText(kProductName + u' ' + ProgramVersion() + kLineBreak + QStringLiteral("  ")
+                     + LangText(110) + kReleaseDate);
     lblQuicklinks->setText(LangText(113));
     lblContact->setText(LangText(114));
     lblHelp->setText(LangText(115));
@@ -232,8 +237,8 @@ void InfoWindow::ApplyTexts()
 void InfoWindow::FitCaptions()
 {
     // Long captions of some languages get a smaller font instead of being cut off.
-    for (QWidget* control : std::initializer_list<QWidget*>{lblHelp, chkAutostart, chkMinimized, chkSilent,
-                                                            chkMinimizeOnClose, chkAdminMode})
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             lblHelp, chkAutostart, chkMinimized, chkSilent, chkMinimizeOnClose, chkAdminMode})
         ShrinkToFit(*control);
     captionsFitted_ = true;
 }
@@ -278,7 +283,8 @@ void InfoWindow::SelectCurrentLanguage()
         items.append(cbbLanguage->itemText(i));
     // Showing the current language is no choice of the user's: nothing switches.
     const QSignalBlocker quiet(cbbLanguage);
-    cbbLanguage->setCurrentIndex(LanguageItemToSelect(items, LanguageSelectionKey(CurrentLanguageBase())));
+    cbbLanguage->setCurrentIndex(
+        LanguageItemToSelect(items, LanguageSelectionKey(CurrentLanguageBase())));
 }
 
 void InfoWindow::LoadAddresses()
@@ -345,16 +351,17 @@ void InfoWindow::StoreAutostart()
         opened = autostart.SetAutostart(kAutostartName, program, false, QString());
     // The options are stored by now; the user must still learn that the entry was not.
     if (!opened)
-        throw PlatformError("Unable to open the autostart folder; the start with the desktop session was not changed");
+        throw PlatformError("Unable to open the autostart folder; the start with the desktop "
+                            "session was not changed");
 }
 
 QString InfoWindow::WebSite() const
 {
     if (!IsPlainWebAddress(webSite_))
-        throw std::invalid_argument(
-            QStringLiteral("The web site \"%1\" in settings.ini (Settings, %2) is not a plain http or https address")
-                .arg(webSite_, kWebSiteKey)
-                .toStdString());
+        throw std::invalid_argument(QStringLiteral("The web site \"%1\" in settings.ini (Settings, "
+                                                   "%2) is not a plain http or https address")
+                                        .arg(webSite_, kWebSiteKey)
+                                        .toStdString());
     QString site = webSite_;
     while (site.endsWith(u'/'))
         site.chop(1);
@@ -379,10 +386,10 @@ void InfoWindow::lblHomeLinkClick()
 void InfoWindow::lblMailClick()
 {
     if (!IsPlainMailAddress(contactMail_))
-        throw std::invalid_argument(
-            QStringLiteral("The contact address \"%1\" in settings.ini (Settings, %2) is not a plain mail address")
-                .arg(contactMail_, kContactMailKey)
-                .toStdString());
+        throw std::invalid_argument(QStringLiteral("The contact address \"%1\" in settings.ini "
+                                                   "(Settings, %2) is not a plain mail address")
+                                        .arg(contactMail_, kContactMailKey)
+                                        .toStdString());
     platform_.shell().OpenAddress(QStringLiteral("mailto:") + contactMail_);
 }
 

@@ -40,7 +40,8 @@ class InfoWindow : public QWidget {
     Q_OBJECT
 public:
     // applyLanguage re-texts the main window in the language of a base (MainWindow::ApplyLanguage).
-    InfoWindow(Platform& platform, std::function<void(int base)> applyLanguage, QWidget* parent = nullptr);
+    InfoWindow(Platform& platform, std::function<void(int base)> applyLanguage,
+               QWidget* parent = nullptr);
 
     // The window this one is centred over when shown; none: the screen.
     void SetCentreOver(QWidget* window);

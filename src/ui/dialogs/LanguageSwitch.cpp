@@ -9,7 +9,8 @@ namespace quillon {
 namespace {
 
 // The list is sorted by its item texts; this is that order.
-constexpr const char* kListedCodes[] = {"de", "en", "es", "fr", "it", "pl", "pt", "sv", "vn", "ru", "cn"};
+constexpr const char* kListedCodes[] = {"de", "en", "es", "fr", "it", "pl",
+                                        "pt", "sv", "vn", "ru", "cn"};
 static_assert(std::size(kListedCodes) == kLanguageCount);
 
 // Items in other scripts are told apart by the code they end with, not by their whole text.
@@ -22,8 +23,8 @@ struct SelectionKey {
 
 // "ti" is part of "tiếng Việt (vn)" only.
 constexpr SelectionKey kSelectionKeys[] = {
-    {0, "Deutsch"},  {2000, "Français"}, {3000, "Español"}, {4000, "Português"}, {5000, "ti"},
-    {6000, "Italiano"}, {7000, "Polski"}, {8000, "Svenska"}, {9000, "(cn)"},      {10000, "(ru)"},
+    {0, "Deutsch"},     {2000, "Français"}, {3000, "Español"}, {4000, "Português"}, {5000, "ti"},
+    {6000, "Italiano"}, {7000, "Polski"},   {8000, "Svenska"}, {9000, "(cn)"},      {10000, "(ru)"},
 };
 
 bool IsCodeByEnding(const QString& code)

@@ -32,8 +32,9 @@ QString DecodedText(const QByteArray& bytes, ScriptEncoding& encoding)
     const bool utf8Mark = bytes.startsWith(kUtf8Mark);
     encoding = utf8Mark ? ScriptEncoding::Utf8WithMark : ScriptEncoding::EightBit;
     // Stateless: a sequence cut off at the end of the file counts as an error, not as pending.
-    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::ConvertInitialBom
-                                                         | QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(QStringConverter::System,
+                           QStringConverter::Flag::ConvertInitialBom
+                               | QStringConverter::Flag::Stateless);
     QString text = decoder(utf8Mark ? bytes.mid(kUtf8Mark.size()) : bytes);
     // Replacement characters would be written back in place of the file's own bytes.
     if (!utf8Mark && decoder.hasError()) {

@@ -30,7 +30,8 @@ struct ScriptText {
 ScriptText ReadScriptFile(const QString& path);
 
 // Writes UTF-16 little-endian with the mark FF FE, or 8-bit text; CR LF between lines and none
-// after the last. A Latin-1 text that has gained characters beyond Latin-1 is written as UTF-8. Throws ScriptFileError "Cannot create file "<path>". <reason>".
+// after the last. A Latin-1 text that has gained characters beyond Latin-1 is written as UTF-8.
+// Throws ScriptFileError "Cannot create file "<path>". <reason>".
 void WriteScriptFile(const QString& path, const ScriptText& text);
 
 // Creates the file empty, replacing one of that name; false when it cannot be created.

@@ -21,7 +21,7 @@ QString RunDialog(QWidget* owner, const QString& startFolder, QFileDialog::Accep
     QFileDialog dialog(owner, QString(), startFolder);
     dialog.setAcceptMode(acceptMode);
     dialog.setFileMode(acceptMode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
-                                                              : QFileDialog::ExistingFile);
+                                                             : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(filters);
     if (acceptMode == QFileDialog::AcceptSave)
@@ -37,14 +37,14 @@ ScriptFileDialogs StandardScriptFileDialogs()
 {
     ScriptFileDialogs dialogs;
     dialogs.chooseNew = [](QWidget* owner, const QString& startFolder) {
-        return RunDialog(owner, startFolder, QFileDialog::AcceptSave,
-                         {NameFilter(QStringLiteral("DOS Batch (*.bat; *.cmd; *.com)"),
-                                     QStringLiteral("*.bat;*.cmd;*.com")),
-                          NameFilter(QStringLiteral("JScript (*.js; *.jse)"),
-                                     QStringLiteral("*.js;*.jse")),
-                          NameFilter(QStringLiteral("VBScript (*.vb; *.vbe; *.vbs)"),
-                                     QStringLiteral("*.vbs;*.vb;*.vbe;*.wsf")),
-                          NameFilter(QStringLiteral("*.*"), QStringLiteral("*"))});
+        return RunDialog(
+            owner, startFolder, QFileDialog::AcceptSave,
+            {NameFilter(QStringLiteral("DOS Batch (*.bat; *.cmd; *.com)"),
+                        QStringLiteral("*.bat;*.cmd;*.com")),
+             NameFilter(QStringLiteral("JScript (*.js; *.jse)"), QStringLiteral("*.js;*.jse")),
+             NameFilter(QStringLiteral("VBScript (*.vb; *.vbe; *.vbs)"),
+                        QStringLiteral("*.vbs;*.vb;*.vbe;*.wsf")),
+             NameFilter(QStringLiteral("*.*"), QStringLiteral("*"))});
     };
     dialogs.chooseExisting = [](QWidget* owner, const QString& startFolder) {
         return RunDialog(

@@ -11,7 +11,7 @@ namespace quillon {
 // to start in, and returns the chosen file's full path, or "" when the user cancels.
 struct ScriptFileDialogs {
     using Chooser = std::function<QString(QWidget* owner, const QString& startFolder)>;
-    Chooser chooseNew;      // dlgSaveScript: a new script file
+    Chooser chooseNew; // dlgSaveScript: a new script file
     Chooser chooseExisting; // dlgOpenScript: an existing script file
 };
 

@@ -29,12 +29,14 @@ bool IsDigit(char c)
 const QSet<QByteArray>& VBScriptKeywords()
 {
     static const QSet<QByteArray> keywords = {
-        "and", "as", "byref", "byval", "call", "case", "class", "const", "dim", "do", "each",
-        "else", "elseif", "empty", "end", "eqv", "erase", "error", "execute", "exit", "explicit",
-        "false", "for", "function", "get", "goto", "if", "imp", "in", "is", "let", "loop", "mod",
-        "new", "next", "not", "nothing", "null", "on", "option", "or", "preserve", "private",
-        "property", "public", "randomize", "redim", "resume", "select", "set", "step", "stop",
-        "sub", "then", "to", "true", "until", "wend", "while", "with", "xor"};
+        "and",    "as",       "byref",   "byval",    "call",     "case",      "class", "const",
+        "dim",    "do",       "each",    "else",     "elseif",   "empty",     "end",   "eqv",
+        "erase",  "error",    "execute", "exit",     "explicit", "false",     "for",   "function",
+        "get",    "goto",     "if",      "imp",      "in",       "is",        "let",   "loop",
+        "mod",    "new",      "next",    "not",      "nothing",  "null",      "on",    "option",
+        "or",     "preserve", "private", "property", "public",   "randomize", "redim", "resume",
+        "select", "set",      "step",    "stop",     "sub",      "then",      "to",    "true",
+        "until",  "wend",     "while",   "with",     "xor"};
     return keywords;
 }
 
@@ -103,8 +105,7 @@ std::optional<ScriptHighlighter> HighlighterForPath(const QString& path)
     return std::nullopt;
 }
 
-ScriptVBScriptLexer::ScriptVBScriptLexer(QObject* parent)
-    : QsciLexerCustom(parent)
+ScriptVBScriptLexer::ScriptVBScriptLexer(QObject* parent) : QsciLexerCustom(parent)
 {
 }
 
@@ -116,23 +117,34 @@ const char* ScriptVBScriptLexer::language() const
 QString ScriptVBScriptLexer::description(int style) const
 {
     switch (style) {
-    case Default: return QStringLiteral("Default");
-    case Comment: return QStringLiteral("Comment");
-    case Keyword: return QStringLiteral("Keyword");
-    case String: return QStringLiteral("String");
-    case Number: return QStringLiteral("Number");
-    default: return QString();
+    case Default:
+        return QStringLiteral("Default");
+    case Comment:
+        return QStringLiteral("Comment");
+    case Keyword:
+        return QStringLiteral("Keyword");
+    case String:
+        return QStringLiteral("String");
+    case Number:
+        return QStringLiteral("Number");
+    default:
+        return QString();
     }
 }
 
 QColor ScriptVBScriptLexer::defaultColor(int style) const
 {
     switch (style) {
-    case Comment: return kNavy;
-    case Keyword: return QColor(0, 0, 255);
-    case String: return QColor(128, 0, 0);
-    case Number: return QColor(0, 128, 128);
-    default: return QColor(0, 0, 0);
+    case Comment:
+        return kNavy;
+    case Keyword:
+        return QColor(0, 0, 255);
+    case String:
+        return QColor(128, 0, 0);
+    case Number:
+        return QColor(0, 128, 128);
+    default:
+        return QColor(0, 0, 0);
     }
 }
 

@@ -42,8 +42,7 @@ protected:
     }
 };
 
-template <typename Widget>
-Widget* Named(const char* name, QWidget* parent, const QRect& geometry)
+template<typename Widget> Widget* Named(const char* name, QWidget* parent, const QRect& geometry)
 {
     auto* widget = new Widget(parent);
     widget->setObjectName(QLatin1String(name));
@@ -90,10 +89,11 @@ int ReadPause(const QString& text)
 } // namespace
 
 ScriptsWindow::ScriptsWindow(SectionSource currentSection, ScriptFileDialogs dialogs,
-                           QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint),
-      currentSection_(std::move(currentSection)), dialogs_(std::move(dialogs))
+                             QWidget* parent)
+    : QWidget(parent,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      currentSection_(std::move(currentSection)),
+      dialogs_(std::move(dialogs))
 {
     setObjectName(QStringLiteral("ScriptsForm"));
     BuildWindow();

@@ -39,8 +39,8 @@ public:
     using SectionSource = std::function<QString()>;
 
     explicit ScriptsWindow(SectionSource currentSection,
-                          ScriptFileDialogs dialogs = StandardScriptFileDialogs(),
-                          QWidget* parent = nullptr);
+                           ScriptFileDialogs dialogs = StandardScriptFileDialogs(),
+                           QWidget* parent = nullptr);
 
     // The window this one is centred over each time it is shown.
     void SetCentreOver(QWidget* window);

@@ -12,8 +12,7 @@ namespace quillon {
 void ShowErrorReport(QWidget* parent, const QString& text);
 
 // Runs a command and reports what it throws, so no error unwinds through the toolkit.
-template <typename Command>
-void Reported(QWidget* parent, Command&& command)
+template<typename Command> void Reported(QWidget* parent, Command&& command)
 {
     try {
         command();

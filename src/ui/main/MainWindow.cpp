@@ -49,8 +49,7 @@ constexpr int kRadioLeft = 6;
 constexpr int kCaptionButtonLeft = 188;
 constexpr int kCaptionButtonHeight = 16;
 
-template <typename Widget, typename... Args>
-Widget* Named(const QString& name, Args&&... args)
+template<typename Widget, typename... Args> Widget* Named(const QString& name, Args&&... args)
 {
     auto* widget = new Widget(std::forward<Args>(args)...);
     widget->setObjectName(name);
@@ -78,9 +77,11 @@ QToolButton* SmallButton(const QString& name, const QString& caption, QWidget* p
 
 // The Get and favourite buttons sit at the right end of their group's caption line, on the
 // window colour over the frame, so the radio buttons below have the group's whole width.
-QToolButton* CaptionLineButton(const QString& name, const QString& caption, QWidget* group, int slot)
+QToolButton* CaptionLineButton(const QString& name, const QString& caption, QWidget* group,
+                               int slot)
 {
-    QToolButton* button = SmallButton(name, caption, group, {kCaptionButtonLeft + kSmallButton * slot, 0});
+    QToolButton* button =
+        SmallButton(name, caption, group, {kCaptionButtonLeft + kSmallButton * slot, 0});
     button->resize(kSmallButton, kCaptionButtonHeight);
     button->setAutoFillBackground(true);
     return button;
@@ -127,7 +128,8 @@ void BuildAddressGroup(QWidget* page, const QString& kind, int top, int height,
     const auto rowTop = [](int line) { return 52 + 22 * line; };
     int line = 0;
     for (const AddressRow& row : rows) {
-        row.label = FieldLabel(QLatin1String(row.labelName), box, {10, rowTop(line++) + 1, 100, 16});
+        row.label =
+            FieldLabel(QLatin1String(row.labelName), box, {10, rowTop(line++) + 1, 100, 16});
     }
     line = 0;
     for (const AddressRow& row : rows) {
@@ -141,16 +143,20 @@ void BuildAddressGroup(QWidget* page, const QString& kind, int top, int height,
     controls.manual = Named<QRadioButton>(QStringLiteral("radset") + lowerKind, box);
     controls.manual->setGeometry(RadioRow(1));
     controls.check = GroupCheckBox(QStringLiteral("chk") + kind, box, {0, 0});
-    controls.more = SmallButton(QStringLiteral("btnMore") + kind, QStringLiteral("+"), box, {208, 52});
-    controls.get = CaptionLineButton(QStringLiteral("btnGet") + kind, QStringLiteral("\u21BB"), box, 0);
-    controls.favourite = CaptionLineButton(QStringLiteral("btnFav") + kind, QStringLiteral("\u2605"), box, 1);
+    controls.more =
+        SmallButton(QStringLiteral("btnMore") + kind, QStringLiteral("+"), box, {208, 52});
+    controls.get =
+        CaptionLineButton(QStringLiteral("btnGet") + kind, QStringLiteral("\u21BB"), box, 0);
+    controls.favourite =
+        CaptionLineButton(QStringLiteral("btnFav") + kind, QStringLiteral("\u2605"), box, 1);
 }
 
 } // namespace
 
 MainWindow::MainWindow(Platform& platform, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent,
+              Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       platform_(platform)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -176,10 +182,22 @@ MainWindow::~MainWindow()
     ending_ = true; // destroying the window is no save point
 }
 
-void MainWindow::SetProgressDialog(ActivationDialog* dialog) { progress_ = dialog; }
-void MainWindow::SetAdditionalAddressesWindow(QWidget* window) { additionalAddresses_ = window; }
-void MainWindow::SetScriptsWindow(QWidget* window) { scripts_ = window; }
-void MainWindow::SetOptionsWindow(QWidget* window) { options_ = window; }
+void MainWindow::SetProgressDialog(ActivationDialog* dialog)
+{
+    progress_ = dialog;
+}
+void MainWindow::SetAdditionalAddressesWindow(QWidget* window)
+{
+    additionalAddresses_ = window;
+}
+void MainWindow::SetScriptsWindow(QWidget* window)
+{
+    scripts_ = window;
+}
+void MainWindow::SetOptionsWindow(QWidget* window)
+{
+    options_ = window;
+}
 
 void MainWindow::BuildWindow()
 {
@@ -205,9 +223,10 @@ QWidget* MainWindow::BuildPage(QWidget* parent)
     cboxZeilen->setGeometry(6, 6, 400, 21);
     btnZeilenRefresh = Named<QPushButton>("btnZeilenRefresh", page);
     btnZeilenRefresh->setGeometry(410, 5, 64, 23);
-    BuildAddressGroup(page, QStringLiteral("IP"), 30, 120,
-                      {{"lblIP", lblIP, rowIP}, {"lblSub", lblSub, rowSub}, {"lblGate", lblGate, rowGate}},
-                      {gbIP, radautoip, radsetip, chkIP, btnMoreIP, btnGetIP, btnFavIP});
+    BuildAddressGroup(
+        page, QStringLiteral("IP"), 30, 120,
+        {{"lblIP", lblIP, rowIP}, {"lblSub", lblSub, rowSub}, {"lblGate", lblGate, rowGate}},
+        {gbIP, radautoip, radsetip, chkIP, btnMoreIP, btnGetIP, btnFavIP});
     BuildAddressGroup(page, QStringLiteral("DNS"), 152, 98,
                       {{"lblDNSP", lblDNSP, rowDNSP}, {"lblDNSA", lblDNSA, rowDNSA}},
                       {gbDNS, radautodns, radsetdns, chkDNS, btnMoreDNS, btnGetDNS, btnFavDNS});
@@ -243,8 +262,8 @@ void MainWindow::BuildAdditionalGroup(QWidget* page)
     rowWINS = new OctetRowBox(QStringLiteral("lblWINS"), OctetEdit::Mode::MainWindow, gbReboot);
     rowWINS->move(kRowLeft, rowTop(3) - 2);
     rowWINS->field(3)->setLastOfGroup(true);
-    rowWINS->setTexts({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                       QStringLiteral("0")});
+    rowWINS->setTexts(
+        {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
     btnMoreWINS = SmallButton("btnMoreWINS", QStringLiteral("+"), gbReboot, {208, rowTop(3) - 2});
     chkPrinter = addRow(4, "chkPrinter", "lblPrinter");
     cboxPrinter = Named<DropDownBox>("cboxPrinter", gbReboot);
@@ -338,8 +357,8 @@ void MainWindow::ReadStartupSettings()
     IniFile ini(SettingsPath());
     KeepStartupWriteError([&] { MigrateLegacyKeys(ini); });
     TNA_->setToolTip(TrayHintText(ini));
-    const QString language = ini.readString(kSettingsSection, QStringLiteral("Language"),
-                                            QStringLiteral("en"));
+    const QString language =
+        ini.readString(kSettingsSection, QStringLiteral("Language"), QStringLiteral("en"));
     SelectLanguage(language);
     if (const std::optional<int> base = LanguageBase(language)) {
         ApplyLanguage(*base);

@@ -136,7 +136,8 @@ void MainWindow::ShowinTray1Click()
 {
     Reported(this, [&] {
         IniFile ini(SettingsPath());
-        ini.writeBool(CurrentSection(), kShowInTray, !ini.readBool(CurrentSection(), kShowInTray, false));
+        ini.writeBool(CurrentSection(), kShowInTray,
+                      !ini.readBool(CurrentSection(), kShowInTray, false));
     });
 }
 

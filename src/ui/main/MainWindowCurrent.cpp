@@ -31,7 +31,8 @@ QStringList CommaList(const QString& text)
 const AdapterSnapshot& SnapshotAt(const QList<AdapterSnapshot>& snapshots, int position)
 {
     if (position < 0 || position >= snapshots.size()) {
-        throw SnapshotError(QStringLiteral("List index out of bounds (%1)").arg(position).toStdString());
+        throw SnapshotError(
+            QStringLiteral("List index out of bounds (%1)").arg(position).toStdString());
     }
     return snapshots[position];
 }
@@ -231,19 +232,21 @@ void MainWindow::btnFavDNSClick()
 // The favourite's rows come from its one-octet keys; a favourite saved by Save as Favorite has
 // none, so then the first entries of its address lists stand in for them.
 void MainWindow::FillFavoriteRows(const IniFile& ini, const QList<OctetRowBox*>& rows,
-                              const QStringList& keyPrefixes, const QStringList& fromLists)
+                                  const QStringList& keyPrefixes, const QStringList& fromLists)
 {
     bool anyOctetKey = false;
     for (const QString& prefix : keyPrefixes) {
         for (int k = 1; k <= 4; ++k) {
-            anyOctetKey = anyOctetKey || ini.valueExists(kFavoriteSection, prefix + QString::number(k));
+            anyOctetKey =
+                anyOctetKey || ini.valueExists(kFavoriteSection, prefix + QString::number(k));
         }
     }
     for (int r = 0; r < rows.size(); ++r) {
         if (anyOctetKey) {
             OctetRow texts;
             for (int k = 0; k < 4; ++k) {
-                texts[k] = ini.readString(kFavoriteSection, keyPrefixes[r] + QString::number(k + 1), {});
+                texts[k] =
+                    ini.readString(kFavoriteSection, keyPrefixes[r] + QString::number(k + 1), {});
             }
             rows[r]->setTexts(texts);
         } else {
@@ -257,11 +260,15 @@ void MainWindow::setFavIP()
 {
     Reported(this, [&] {
         const IniFile ini(SettingsPath());
-        const auto fav = [&](const char* key) { return ini.readString(kFavoriteSection, QLatin1String(key), {}); };
+        const auto fav = [&](const char* key) {
+            return ini.readString(kFavoriteSection, QLatin1String(key), {});
+        };
         const QString ipList = fav("IPList");
         const QString firstIp = ipList.section(QLatin1Char('|'), 0, 0);
-        FillFavoriteRows(ini, {rowIP, rowSub, rowGate}, {QStringLiteral("IP"), QStringLiteral("Sub"), QStringLiteral("Gate")},
-                         {firstIp.section(QLatin1Char(':'), 0, 0), firstIp.section(QLatin1Char(':'), 1, 1),
+        FillFavoriteRows(ini, {rowIP, rowSub, rowGate},
+                         {QStringLiteral("IP"), QStringLiteral("Sub"), QStringLiteral("Gate")},
+                         {firstIp.section(QLatin1Char(':'), 0, 0),
+                          firstIp.section(QLatin1Char(':'), 1, 1),
                           fav("GatewayList").section(QLatin1Char('|'), 0, 0)});
         SetRadio(radsetip, ini.readBool(kFavoriteSection, QStringLiteral("IPradio"), true));
         SetRadio(radautoip, ini.readBool(kFavoriteSection, QStringLiteral("IPradioauto"), false));
@@ -274,8 +281,9 @@ void MainWindow::setFavDNS()
     Reported(this, [&] {
         const IniFile ini(SettingsPath());
         const QString dnsList = ini.readString(kFavoriteSection, QStringLiteral("DNSList"), {});
-        FillFavoriteRows(ini, {rowDNSA, rowDNSP}, {QStringLiteral("DNSA"), QStringLiteral("DNSP")},
-                         {dnsList.section(QLatin1Char('|'), 1, 1), dnsList.section(QLatin1Char('|'), 0, 0)});
+        FillFavoriteRows(
+            ini, {rowDNSA, rowDNSP}, {QStringLiteral("DNSA"), QStringLiteral("DNSP")},
+            {dnsList.section(QLatin1Char('|'), 1, 1), dnsList.section(QLatin1Char('|'), 0, 0)});
         SetRadio(radsetdns, ini.readBool(kFavoriteSection, QStringLiteral("DNSradio"), true));
         SetRadio(radautodns, ini.readBool(kFavoriteSection, QStringLiteral("DNSradioauto"), false));
         chkDNS->setChecked(ini.readBool(kFavoriteSection, QStringLiteral("chkDNS"), true));

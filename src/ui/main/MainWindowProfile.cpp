@@ -14,23 +14,23 @@
 #include "ui/main/ProfileView.h"
 #include "ui/main/ProgramVersion.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QAbstractItemView>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFocusEvent>
-#include <QMouseEvent>
-#include <QSystemTrayIcon>
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -67,13 +67,20 @@ bool EntersControl(const QFocusEvent& event)
 void MainWindow::ConnectHandlers()
 {
     connect(tabsSet, &QTabBar::currentChanged, this, &MainWindow::tabsSetChange);
-    connect(radautoip, &QRadioButton::toggled, this, [this](bool on) { if (on) radautoipClick(); });
-    connect(radsetip, &QRadioButton::toggled, this, [this](bool on) { if (on) radsetipClick(); });
+    connect(radautoip, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            radautoipClick();
+    });
+    connect(radsetip, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            radsetipClick();
+    });
     for (OctetRowBox* row : {rowIP, rowSub, rowGate, rowDNSP, rowDNSA, rowWINS}) {
         for (OctetEdit* field : row->fields()) {
             connect(field, &OctetEdit::keyDown, this, &MainWindow::lblIP1KeyDown);
             connect(field, &OctetEdit::notANumber, this, [this](const QString& text) {
-                ShowErrorReport(this, QStringLiteral("'%1' is not a valid integer value").arg(text));
+                ShowErrorReport(this,
+                                QStringLiteral("'%1' is not a valid integer value").arg(text));
             });
         }
     }
@@ -96,7 +103,8 @@ void MainWindow::ConnectHandlers()
     connect(txtWorkgroup, &QLineEdit::textChanged, this, &MainWindow::txtWorkgroupChange);
     connect(Tab_PopUp_, &QMenu::aboutToShow, this, &MainWindow::Tab_PopUpPopup);
     connect(Rename1, &QAction::triggered, this, &MainWindow::Rename1Click);
-    connect(ClearCurrentSettings1, &QAction::triggered, this, &MainWindow::ClearCurrentSettings1Click);
+    connect(ClearCurrentSettings1, &QAction::triggered, this,
+            &MainWindow::ClearCurrentSettings1Click);
     connect(SaveasFavorite1, &QAction::triggered, this, &MainWindow::SaveasFavorite1Click);
     connect(LoadFavorite1, &QAction::triggered, this, &MainWindow::LoadFavorite1Click);
     connect(ShowinTray1, &QAction::triggered, this, &MainWindow::ShowinTray1Click);
@@ -114,9 +122,9 @@ void MainWindow::ConnectHandlers()
 void MainWindow::WatchChangeTriggers()
 {
     for (QWidget* control : std::initializer_list<QWidget*>{
-             radsetip, radautoip, chkIP, radsetdns, radautodns, chkDNS, cboxZeilen,
-             chkComputerName, chkWorkgroup, chkDNSDomain, chkWINS, chkPrinter, chkScript,
-             txtComputerName, txtWorkgroup, txtDNSDomain, tabsSet}) {
+             radsetip, radautoip, chkIP, radsetdns, radautodns, chkDNS, cboxZeilen, chkComputerName,
+             chkWorkgroup, chkDNSDomain, chkWINS, chkPrinter, chkScript, txtComputerName,
+             txtWorkgroup, txtDNSDomain, tabsSet}) {
         control->installEventFilter(this);
     }
     for (QLabel* label : {lblIP, lblSub, lblGate, lblDNSP, lblDNSA, lblWINS, lblComputerName,
@@ -127,8 +135,8 @@ void MainWindow::WatchChangeTriggers()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool isEdit = watched == txtComputerName || watched == txtWorkgroup
-        || watched == txtDNSDomain;
+    const bool isEdit =
+        watched == txtComputerName || watched == txtWorkgroup || watched == txtDNSDomain;
     switch (event->type()) {
     case QEvent::FocusIn:
         if (!isEdit && watched != tabsSet && !loading_
@@ -226,8 +234,8 @@ void MainWindow::tabsSetChanges(const QString& section)
 {
     const LoadingMark loading(loading_);
     const IniFile ini(SettingsPath());
-    const ProfileRecord profile = ReadProfile(ini, section.isEmpty() ? CurrentSection() : section,
-                                              ProfileReader::Editor);
+    const ProfileRecord profile =
+        ReadProfile(ini, section.isEmpty() ? CurrentSection() : section, ProfileReader::Editor);
     const int device = profile.deviceId.toInt();
     cboxZeilen->setCurrentIndex(device < cboxZeilen->count() ? device : -1);
 
@@ -277,7 +285,7 @@ void MainWindow::SelectPrinterItem(const QString& name)
 }
 
 void MainWindow::ColourMoreButtons(const QString& ipList, const QString& gatewayList,
-                               const QString& dnsList, const QString& winsList)
+                                   const QString& dnsList, const QString& winsList)
 {
     const MoreMarks marks = MoreMarksOf(ipList, gatewayList, dnsList, winsList);
     const auto colour = [this](QToolButton* button, bool more) {

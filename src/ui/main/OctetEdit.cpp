@@ -29,10 +29,22 @@ bool isEditingKey(int key)
 bool isCaretOrModifierKey(int key)
 {
     switch (key) {
-    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
-    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
-    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_Meta:
-    case Qt::Key_AltGr: case Qt::Key_CapsLock: case Qt::Key_NumLock: case Qt::Key_Escape:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Escape:
         return true;
     default:
         return false;
@@ -41,8 +53,7 @@ bool isCaretOrModifierKey(int key)
 
 } // namespace
 
-OctetEdit::OctetEdit(Mode mode, QWidget* parent)
-    : QLineEdit(parent), mode_(mode)
+OctetEdit::OctetEdit(Mode mode, QWidget* parent) : QLineEdit(parent), mode_(mode)
 {
     connect(this, &QLineEdit::textChanged, this, &OctetEdit::applyChangeRule);
 }

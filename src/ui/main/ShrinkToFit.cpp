@@ -23,7 +23,8 @@ bool FitsAt(QWidget& control, QFont& font, double baseSize, int steps)
 
 void ShrinkToFit(QWidget& control)
 {
-    QFont font = control.parentWidget() != nullptr ? control.parentWidget()->font() : control.font();
+    QFont font =
+        control.parentWidget() != nullptr ? control.parentWidget()->font() : control.font();
     control.setFont(font);
     const int room = control.width();
     const int wanted = control.sizeHint().width();
@@ -38,7 +39,8 @@ void ShrinkToFit(QWidget& control)
     // seldom more than a step or two too large. The result is the largest size that fits, as
     // if every size had been tried from the top.
     const double guessSize = baseSize * room / wanted;
-    int steps = std::clamp(static_cast<int>(std::ceil((baseSize - guessSize) / kStep)), 1, mostSteps);
+    int steps =
+        std::clamp(static_cast<int>(std::ceil((baseSize - guessSize) / kStep)), 1, mostSteps);
     if (FitsAt(control, font, baseSize, steps)) {
         while (steps > 1 && FitsAt(control, font, baseSize, steps - 1))
             --steps;

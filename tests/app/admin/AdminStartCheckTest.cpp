@@ -59,7 +59,10 @@ public:
         return AdminStartCheck(platform->accounts(), path, commandLine, use);
     }
 
-    QList<SimCall> relaunches() { return platform->state().callsOf(QStringLiteral("RelaunchAsUser")); }
+    QList<SimCall> relaunches()
+    {
+        return platform->state().callsOf(QStringLiteral("RelaunchAsUser"));
+    }
 
     QTemporaryDir dir;
     QString path;
@@ -114,8 +117,10 @@ void AdminStartCheckTest::storedAccountRestartsWithTheArguments_data()
     QTest::addColumn<QStringList>("passedOn");
     QTest::newRow("none") << QStringList{"quillon"} << QStringList{};
     QTest::newRow("hidden") << QStringList{"quillon", "-h", "ignored"} << QStringList{"-h"};
-    QTest::newRow("activate with its profile") << QStringList{"quillon", "-a", "2", "x"} << QStringList{"-a", "2"};
-    QTest::newRow("silent with its profile") << QStringList{"quillon", "-as", "4"} << QStringList{"-as", "4"};
+    QTest::newRow("activate with its profile")
+        << QStringList{"quillon", "-a", "2", "x"} << QStringList{"-a", "2"};
+    QTest::newRow("silent with its profile")
+        << QStringList{"quillon", "-as", "4"} << QStringList{"-as", "4"};
     QTest::newRow("activate without profile") << QStringList{"quillon", "-a"} << QStringList{"-a"};
 }
 
@@ -137,10 +142,14 @@ void AdminStartCheckTest::localDomainsPassNoDomain_data()
 {
     QTest::addColumn<QString>("domain");
     QTest::addColumn<QString>("passed");
-    QTest::newRow("localhost") << "localhost" << "";
-    QTest::newRow("loopback") << "127.0.0.1" << "";
-    QTest::newRow("blank") << " " << "";
-    QTest::newRow("a domain") << "OFFICE" << "OFFICE";
+    QTest::newRow("localhost") << "localhost"
+                               << "";
+    QTest::newRow("loopback") << "127.0.0.1"
+                              << "";
+    QTest::newRow("blank") << " "
+                           << "";
+    QTest::newRow("a domain") << "OFFICE"
+                              << "OFFICE";
 }
 
 void AdminStartCheckTest::localDomainsPassNoDomain()

@@ -22,9 +22,9 @@ protected:
 
 TEST_F(ActivationFailure, AddressEntryWithoutMaskStopsAtTheAddressLine)
 {
-    WriteProfile({"chkIP=1", "IPradio=1", "IPList=10.0.0.5:255.0.0.0|10.0.0.6|", "chkDNS=1",
-                  "DNSradio=0"},
-                 true);
+    WriteProfile(
+        {"chkIP=1", "IPradio=1", "IPList=10.0.0.5:255.0.0.0|10.0.0.6|", "chkDNS=1", "DNSradio=0"},
+        true);
     Run(StartMode::ActivateSilent);
     ExpectEndedWithError(ResultLine::IP, "The address entry \"10.0.0.6\" has no subnet mask");
     EXPECT_TRUE(After().calls.isEmpty());

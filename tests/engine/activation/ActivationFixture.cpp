@@ -38,8 +38,8 @@ ActivationFixture::ActivationFixture()
     machine.adapters = {Adapter(QStringLiteral("{eth1}")), Adapter(kAdapterId)};
     machine.hostName = QStringLiteral("desk");
     machine.workgroup = QStringLiteral("WORKGROUP");
-    machine.printers = {{QStringLiteral("Laser"), QStringLiteral("Laser"),
-                         QStringLiteral("drv"), QStringLiteral("usb")}};
+    machine.printers = {{QStringLiteral("Laser"), QStringLiteral("Laser"), QStringLiteral("drv"),
+                         QStringLiteral("usb")}};
 }
 
 void ActivationFixture::WriteProfile(const QStringList& keys, bool silentMode)

@@ -7,10 +7,9 @@
 namespace quillon {
 namespace {
 
-class Activation : public ActivationFixture {};
+class Activation : public ActivationFixture { };
 
-const QStringList kStaticOneAddress = {"chkIP=1", "IPradio=1",
-                                       "IPList=10.0.0.5:255.255.255.0|"};
+const QStringList kStaticOneAddress = {"chkIP=1", "IPradio=1", "IPList=10.0.0.5:255.255.255.0|"};
 
 TEST_F(Activation, StaticEnableStaticAnswersAreShownTheSecondAfter81)
 {
@@ -20,11 +19,8 @@ TEST_F(Activation, StaticEnableStaticAnswersAreShownTheSecondAfter81)
         const char* shown;
     };
     const Case cases[] = {
-        {{81, 0}, 2, "OK green"},
-        {{81, 65}, 2, "Error: 65 red"},
-        {{81, 81}, 2, "Error: 81 red"},
-        {{65}, 1, "Error: 65 red"},
-        {{1}, 1, "OK. Reboot green"},
+        {{81, 0}, 2, "OK green"},   {{81, 65}, 2, "Error: 65 red"}, {{81, 81}, 2, "Error: 81 red"},
+        {{65}, 1, "Error: 65 red"}, {{1}, 1, "OK. Reboot green"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -49,9 +45,9 @@ TEST_F(Activation, OneAddressNoGatewaysSendsEmptyGatewaysWithoutMetrics)
     EXPECT_EQ(ArgumentTexts(gateways[0]), QStringList({"", "<omitted>"}));
     EXPECT_EQ(view.callsStartingWith("result lblIPResult"),
               QStringList({"result lblIPResult ... window", "result lblIPResult OK green"}));
-    EXPECT_EQ(view.callsStartingWith("result lblGatewayResult"),
-              QStringList({"result lblGatewayResult ... window",
-                           "result lblGatewayResult OK green"}));
+    EXPECT_EQ(
+        view.callsStartingWith("result lblGatewayResult"),
+        QStringList({"result lblGatewayResult ... window", "result lblGatewayResult OK green"}));
 }
 
 TEST_F(Activation, StaticAddressesInListOrderAndGatewaysWithMetricsFromOne)
@@ -118,8 +114,8 @@ TEST_F(Activation, UntickedGroupsAreNotApplied)
     Run();
     EXPECT_TRUE(After().calls.isEmpty());
     EXPECT_TRUE(view.callsStartingWith("result").isEmpty());
-    EXPECT_EQ(view.calls(), QStringList({"button Cancel", "caption Office", "button OK",
-                                         "status Done"}));
+    EXPECT_EQ(view.calls(),
+              QStringList({"button Cancel", "caption Office", "button OK", "status Done"}));
 }
 
 TEST_F(Activation, AdapterNoLongerPresentAppliesNothingAndReachesDone)
@@ -130,8 +126,9 @@ TEST_F(Activation, AdapterNoLongerPresentAppliesNothingAndReachesDone)
                  true);
     Run(StartMode::ActivateSilent);
     EXPECT_TRUE(After().calls.isEmpty());
-    EXPECT_EQ(view.calls(), QStringList({"button Cancel", "caption Office", "button OK",
-                                         "status Done", "close", "end"}));
+    EXPECT_EQ(view.calls(),
+              QStringList(
+                  {"button Cancel", "caption Office", "button OK", "status Done", "close", "end"}));
 }
 
 TEST_F(Activation, ProfileWithoutAdapterMatchesNoAdapterWithoutIdentifier)
@@ -206,15 +203,15 @@ TEST_F(Activation, StopDuringTheBeforePauseChangesNothing)
     WriteProfile(QStringList{"chkScript=1", "ScriptDelayBefore=1", "chkDNS=1", "DNSradio=0"}
                  + kStaticOneAddress);
     // A real press while the pause processes events.
-    view.DoAfter("text lblScriptResult", [this] {
-        QTimer::singleShot(100, [this] { view.PressButton(); });
-    });
+    view.DoAfter("text lblScriptResult",
+                 [this] { QTimer::singleShot(100, [this] { view.PressButton(); }); });
     Run();
     EXPECT_TRUE(After().calls.isEmpty());
     const QStringList calls = view.calls();
     const QStringList tail = calls.mid(calls.indexOf("text lblScriptResult Wait: 1sec") + 1);
-    EXPECT_EQ(tail, QStringList({"result lblIPResult ... window", "caption Cancelled",
-                                 "button OK", "status Done"}));
+    EXPECT_EQ(tail,
+              QStringList({"result lblIPResult ... window", "caption Cancelled", "button OK",
+                           "status Done"}));
 }
 
 TEST_F(Activation, SecondPressClosesTheDialogAndTheActivationStillStops)
@@ -246,7 +243,8 @@ TEST_F(Activation, StopBeforeTheAdapterSearchLeavesTheDialogCancelledNotDone)
 {
     WriteProfile({"chkDNS=1", "DNSradio=0"});
     // Seen while the start processes events, after the flags were cleared.
-    view.DoAfter("button Cancel", [this] { QTimer::singleShot(0, [this] { view.PressButton(); }); });
+    view.DoAfter("button Cancel",
+                 [this] { QTimer::singleShot(0, [this] { view.PressButton(); }); });
     Run();
     EXPECT_TRUE(After().calls.isEmpty());
     EXPECT_EQ(view.calls(), QStringList({"button Cancel", "caption Office", "caption Cancelled"}));

@@ -1,5 +1,5 @@
-#include "ActivationFixture.h"
 #include "engine/ActivationWorker.h"
+#include "ActivationFixture.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

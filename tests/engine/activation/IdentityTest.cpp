@@ -4,7 +4,7 @@
 namespace quillon {
 namespace {
 
-class Identity : public ActivationFixture {};
+class Identity : public ActivationFixture { };
 
 TEST_F(Identity, PCNameEqualToTheWorkgroupInOtherCaseIsRefusedWithAMessage)
 {
@@ -88,7 +88,8 @@ TEST_F(Identity, WINSServersArePaddedAndALongListIsWrittenWhole)
         {"", {"", ""}, {}},
         {"10.0.0.7|", {"10.0.0.7", ""}, {}},
         {"10.0.0.7|10.0.0.8|", {"10.0.0.7", "10.0.0.8"}, {}},
-        {"10.0.0.7|10.0.0.8|10.0.0.9|", {"10.0.0.7", "10.0.0.8"},
+        {"10.0.0.7|10.0.0.8|10.0.0.9|",
+         {"10.0.0.7", "10.0.0.8"},
          {"10.0.0.7", "10.0.0.8", "10.0.0.9"}},
     };
     for (const Case& c : cases) {
@@ -146,9 +147,10 @@ TEST_F(Identity, GroupsRunInTheirOrder)
     QStringList methods;
     for (const SimCall& call : After().calls)
         methods.append(call.method);
-    EXPECT_EQ(methods, QStringList({"SetGateways", "EnableDHCP", "SetDNSServerSearchOrder",
-                                    "SetComputerName", "JoinWorkgroup", "SetDNSDomain",
-                                    "SetWINSServer", "MakeDefault"}));
+    EXPECT_EQ(
+        methods,
+        QStringList({"SetGateways", "EnableDHCP", "SetDNSServerSearchOrder", "SetComputerName",
+                     "JoinWorkgroup", "SetDNSDomain", "SetWINSServer", "MakeDefault"}));
     EXPECT_FALSE(state.HadError);
 }
 

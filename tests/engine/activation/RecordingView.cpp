@@ -23,11 +23,22 @@ QString ColourName(ResultColour colour)
 
 } // namespace
 
-RecordingView::RecordingView(ActivationState& state) : state_(state) {}
+RecordingView::RecordingView(ActivationState& state) : state_(state)
+{
+}
 
-void RecordingView::SetCaption(const QString& caption) { record("caption " + caption); }
-void RecordingView::SetButtonText(const QString& text) { record("button " + text); }
-void RecordingView::SetStatusText(const QString& text) { record("status " + text); }
+void RecordingView::SetCaption(const QString& caption)
+{
+    record("caption " + caption);
+}
+void RecordingView::SetButtonText(const QString& text)
+{
+    record("button " + text);
+}
+void RecordingView::SetStatusText(const QString& text)
+{
+    record("status " + text);
+}
 
 void RecordingView::SetResult(const QString& line, const QString& text, ResultColour colour)
 {
@@ -44,12 +55,24 @@ void RecordingView::SetResultToolTip(const QString& line, const QString& tip)
     record("tip " + line + " " + tip);
 }
 
-void RecordingView::ShowMessage(const QString& text) { record("message " + text); }
+void RecordingView::ShowMessage(const QString& text)
+{
+    record("message " + text);
+}
 
-void RecordingView::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+void RecordingView::ProcessPendingEvents()
+{
+    QCoreApplication::processEvents();
+}
 
-void RecordingView::Close() { record(QStringLiteral("close")); }
-void RecordingView::EndProgram() { record(QStringLiteral("end")); }
+void RecordingView::Close()
+{
+    record(QStringLiteral("close"));
+}
+void RecordingView::EndProgram()
+{
+    record(QStringLiteral("end"));
+}
 
 void RecordingView::PressButtonAfter(const QString& call)
 {

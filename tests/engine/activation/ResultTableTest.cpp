@@ -55,11 +55,10 @@ TEST(ResultTable, UnsignedServiceCodesReadAsSignedValues)
 TEST(StartMode, FirstArgumentComparedExactly)
 {
     const std::pair<const char*, StartMode> cases[] = {
-        {"-a", StartMode::Activate},   {"-as", StartMode::ActivateSilent},
-        {"-h", StartMode::Hidden},     {"-A", StartMode::Normal},
-        {"-AS", StartMode::Normal},    {"-H", StartMode::Normal},
-        {"", StartMode::Normal},       {"-a ", StartMode::Normal},
-        {"--a", StartMode::Normal},    {"-ash", StartMode::Normal},
+        {"-a", StartMode::Activate}, {"-as", StartMode::ActivateSilent}, {"-h", StartMode::Hidden},
+        {"-A", StartMode::Normal},   {"-AS", StartMode::Normal},         {"-H", StartMode::Normal},
+        {"", StartMode::Normal},     {"-a ", StartMode::Normal},         {"--a", StartMode::Normal},
+        {"-ash", StartMode::Normal},
     };
     for (const auto& [argument, mode] : cases)
         EXPECT_EQ(StartModeFromArgument(QString::fromUtf8(argument)), mode) << argument;

@@ -1,5 +1,5 @@
-#include "ActivationFixture.h"
 #include "engine/Scripts.h"
+#include "ActivationFixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -68,7 +68,7 @@ TEST(Scripts, WaitEndsAtOnceWhenTheApplicationQuits)
     EXPECT_LT(waited, 60'000);
 }
 
-class ScriptGroups : public ActivationFixture {};
+class ScriptGroups : public ActivationFixture { };
 
 TEST_F(ScriptGroups, BothPathsEmptyPauseBeforeAndNoPauseAfter)
 {
@@ -112,8 +112,8 @@ TEST_F(ScriptGroups, ScriptThatCannotStartShowsErrorAndTheActivationGoesOn)
 TEST_F(ScriptGroups, AfterScriptWaitsThenStartsAndShowsItsResult)
 {
     const QString after = CreateFile("after.sh");
-    WriteProfile({"chkScript=1", "ScriptPath2=after.sh", "ScriptDelayAfter=0", "chkDNS=1",
-                  "DNSradio=0"});
+    WriteProfile(
+        {"chkScript=1", "ScriptPath2=after.sh", "ScriptDelayAfter=0", "chkDNS=1", "DNSradio=0"});
     Run();
     const QStringList calls = view.calls();
     const qsizetype dns = calls.indexOf("result lblDNSResult OK green");

@@ -49,8 +49,8 @@ const QByteArray kThreeStored = "[Settings]\nDevices=3\n"
 TEST_F(AdapterList, RefreshRewritesTheWholeTable)
 {
     writeIni(kThreeStored);
-    SimPlatform sim(MachineWith({ListedAdapter("eth0", "52:54:00:00:00:01"),
-                                 ListedAdapter("eth1", "52:54:00:00:00:02")}));
+    SimPlatform sim(MachineWith(
+        {ListedAdapter("eth0", "52:54:00:00:00:01"), ListedAdapter("eth1", "52:54:00:00:00:02")}));
     refresh(sim);
 
     const IniFile ini(path);

@@ -24,7 +24,8 @@ TEST(QueryAdapters, SkipsAdaptersThatFailAFilter)
     };
     const std::vector<Case> filtered{
         {"no hardware address", [](SimAdapter& a) { a.macAddress.clear(); }},
-        {"hardware address ends in zeros", [](SimAdapter& a) { a.macAddress = "52:54:00:00:00:00"; }},
+        {"hardware address ends in zeros",
+         [](SimAdapter& a) { a.macAddress = "52:54:00:00:00:00"; }},
         {"not IP-enabled", [](SimAdapter& a) { a.ipEnabled = "False"; }},
         {"IP-enabled in other case", [](SimAdapter& a) { a.ipEnabled = "true"; }},
         {"IP-enabled absent", [](SimAdapter& a) { a.ipEnabled.clear(); }},
@@ -35,7 +36,8 @@ TEST(QueryAdapters, SkipsAdaptersThatFailAFilter)
         c.spoil(spoiled);
         SimPlatform sim(MachineWith({ListedAdapter("first", "52:54:00:00:00:01"), spoiled,
                                      ListedAdapter("last", "52:54:00:00:00:02")}));
-        EXPECT_EQ(SettingIds(QueryAdapters(sim.adapters())), (QStringList{"{first}", "{last}"})) << c.name;
+        EXPECT_EQ(SettingIds(QueryAdapters(sim.adapters())), (QStringList{"{first}", "{last}"}))
+            << c.name;
     }
 }
 
@@ -61,9 +63,16 @@ TEST(QueryAdapters, FillsTheTenFieldsInOrder)
 
     const QList<AdapterSnapshot> snapshots = QueryAdapters(sim.adapters());
     ASSERT_EQ(snapshots.size(), 1);
-    const AdapterSnapshot expected{"[00000007] two adapter", "52:54:00:12:34:56", "e1000e", "{two}",
-                                   "True", "lab.example", "192.168.5.1,192.168.6.1", "",
-                                   "192.168.5.10,192.168.6.10", "255.255.255.0,255.255.0.0"};
+    const AdapterSnapshot expected{"[00000007] two adapter",
+                                   "52:54:00:12:34:56",
+                                   "e1000e",
+                                   "{two}",
+                                   "True",
+                                   "lab.example",
+                                   "192.168.5.1,192.168.6.1",
+                                   "",
+                                   "192.168.5.10,192.168.6.10",
+                                   "255.255.255.0,255.255.0.0"};
     EXPECT_EQ(snapshots[0], expected);
 }
 

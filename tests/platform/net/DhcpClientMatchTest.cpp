@@ -23,7 +23,8 @@ TEST(DhcpClientProcess, RecognisesTheInterfaceInEachClientsSpelling)
         {{"eth0"}, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ((DhcpClientProcess{1, c.arguments}.manages(QStringLiteral("eth0"))), c.managesEth0)
+        EXPECT_EQ((DhcpClientProcess{1, c.arguments}.manages(QStringLiteral("eth0"))),
+                  c.managesEth0)
             << c.arguments.join(' ').toStdString();
 }
 

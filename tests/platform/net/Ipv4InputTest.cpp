@@ -14,11 +14,21 @@ TEST(Ipv4Text, ParsesOnlyFourDecimalOctets)
         bool valid;
     };
     const Case cases[] = {
-        {"192.168.1.10", true}, {"0.0.0.0", true},     {"255.255.255.255", true},
-        {"010.1.1.1", true},    {"300.1.1.1", false},  {"1.2.3", false},
-        {"", false},            {"1.2.3.4.5", false},  {"1..2.3", false},
-        {" 1.2.3.4", false},    {"1.2.3.4\n", false},  {"1.2.3.-4", false},
-        {"0x1.2.3.4", false},   {"1234.1.1.1", false}, {"a.b.c.d", false},
+        {"192.168.1.10", true},
+        {"0.0.0.0", true},
+        {"255.255.255.255", true},
+        {"010.1.1.1", true},
+        {"300.1.1.1", false},
+        {"1.2.3", false},
+        {"", false},
+        {"1.2.3.4.5", false},
+        {"1..2.3", false},
+        {" 1.2.3.4", false},
+        {"1.2.3.4\n", false},
+        {"1.2.3.-4", false},
+        {"0x1.2.3.4", false},
+        {"1234.1.1.1", false},
+        {"a.b.c.d", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseIpv4(QString::fromLatin1(c.text)).has_value(), c.valid) << c.text;
@@ -32,7 +42,8 @@ TEST(Ipv4Text, MaskAndPrefixLengthConvertBothWays)
         EXPECT_EQ(MaskToPrefix(PrefixToMask(prefix)), prefix) << prefix;
     EXPECT_EQ(PrefixToMask(24), QStringLiteral("255.255.255.0"));
     EXPECT_EQ(PrefixToMask(0), QStringLiteral("0.0.0.0"));
-    for (const char* bad : {"255.0.255.0", "255.255.255.1", "0.255.255.255", "0.0.0.0", "255.255.256.0", ""})
+    for (const char* bad :
+         {"255.0.255.0", "255.255.255.1", "0.255.255.255", "0.0.0.0", "255.255.256.0", ""})
         EXPECT_FALSE(MaskToPrefix(QString::fromLatin1(bad))) << bad;
 }
 

@@ -26,7 +26,8 @@ TEST(ResolvConfText, ReadsServersAndTheDomainThatWins)
     const ResolvConfText text(kSample);
     EXPECT_EQ(text.nameServers(), (QStringList{"10.0.0.53", "10.0.0.54"}));
     EXPECT_EQ(text.dnsDomain(), QStringLiteral("a.example"));
-    EXPECT_EQ(ResolvConfText(QStringLiteral("search x\ndomain y\n")).dnsDomain(), QStringLiteral("y"));
+    EXPECT_EQ(ResolvConfText(QStringLiteral("search x\ndomain y\n")).dnsDomain(),
+              QStringLiteral("y"));
     EXPECT_TRUE(ResolvConfText(QString()).nameServers().isEmpty());
 }
 
@@ -34,12 +35,13 @@ TEST(ResolvConfText, ServersReplaceAllNameserverLinesInPlace)
 {
     ResolvConfText text(kSample);
     text.setNameServers({"9.9.9.9", "1.1.1.1"});
-    EXPECT_EQ(text.text(), QStringLiteral("# written by hand\n"
-                                          "domain old.example\n"
-                                          "nameserver 9.9.9.9\n"
-                                          "nameserver 1.1.1.1\n"
-                                          "options edns0\n"
-                                          "search a.example b.example\n"));
+    EXPECT_EQ(text.text(),
+              QStringLiteral("# written by hand\n"
+                             "domain old.example\n"
+                             "nameserver 9.9.9.9\n"
+                             "nameserver 1.1.1.1\n"
+                             "options edns0\n"
+                             "search a.example b.example\n"));
     text.setNameServers({});
     EXPECT_EQ(text.nameServers(), QStringList());
     EXPECT_TRUE(text.text().contains(QStringLiteral("options edns0\n")));
@@ -49,12 +51,13 @@ TEST(ResolvConfText, DomainBecomesOneSearchLine)
 {
     ResolvConfText text(kSample);
     text.setDnsDomain(QStringLiteral("corp.example"));
-    EXPECT_EQ(text.text(), QStringLiteral("# written by hand\n"
-                                          "search corp.example\n"
-                                          "nameserver 10.0.0.53\n"
-                                          "options edns0\n"
-                                          "nameserver 10.0.0.54\n"
-                                          "nameserver ::1\n"));
+    EXPECT_EQ(text.text(),
+              QStringLiteral("# written by hand\n"
+                             "search corp.example\n"
+                             "nameserver 10.0.0.53\n"
+                             "options edns0\n"
+                             "nameserver 10.0.0.54\n"
+                             "nameserver ::1\n"));
     text.setDnsDomain(QString());
     EXPECT_FALSE(text.text().contains(QStringLiteral("search")));
     EXPECT_EQ(text.dnsDomain(), QString());
@@ -65,7 +68,8 @@ TEST(ResolvConfText, LinesAreAddedToAFileWithoutThem)
     ResolvConfText text(QStringLiteral("options rotate"));
     text.setNameServers({"10.1.1.1"});
     text.setDnsDomain(QStringLiteral("x.example"));
-    EXPECT_EQ(text.text(), QStringLiteral("options rotate\nnameserver 10.1.1.1\nsearch x.example\n"));
+    EXPECT_EQ(text.text(),
+              QStringLiteral("options rotate\nnameserver 10.1.1.1\nsearch x.example\n"));
 }
 
 class ResolvConfFile : public ::testing::Test {
@@ -104,10 +108,11 @@ TEST_F(ResolvConfFile, StaticServersReplaceTheFileAndKeepItsMode)
     EXPECT_EQ(resolver.setServers(link_, {"9.9.9.9"}), rc::Done);
     EXPECT_EQ(resolver.servers(link_), QStringList{"9.9.9.9"});
     EXPECT_TRUE(read(path()).contains(QStringLiteral("options edns0\n")));
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(path().toLocal8Bit().constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
-    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList{"resolv.conf"}) << "no temporary left";
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList{"resolv.conf"})
+        << "no temporary left";
 }
 
 TEST_F(ResolvConfFile, ALinkedFileIsReplacedAtItsTarget)
@@ -131,7 +136,8 @@ TEST_F(ResolvConfFile, AutomaticServersBringBackWhatStoodBeforeOrTheLease)
 
     write(runtime() + QStringLiteral("/dhclient-qn-test0.leases"),
           "lease {\n  interface \"qn-test0\";\n  option domain-name-servers 10.9.0.1;\n}\n"
-          "lease {\n  interface \"qn-test0\";\n  option domain-name-servers 10.9.0.2, 10.9.0.3;\n}\n");
+          "lease {\n  interface \"qn-test0\";\n  option domain-name-servers 10.9.0.2, "
+          "10.9.0.3;\n}\n");
     EXPECT_EQ(resolver.useAutomaticServers(link_), rc::Done);
     EXPECT_EQ(resolver.servers(link_), (QStringList{"10.9.0.2", "10.9.0.3"}));
 }

@@ -7,12 +7,20 @@ using quillon::LinuxMachineIdentity;
 TEST(HostLabel, AcceptsOnlyOneHostNameLabel)
 {
     const QString longest(63, u'a');
-    for (const QString& good : {QStringLiteral("pc1"), QStringLiteral("Office-PC"), QStringLiteral("7"), longest})
+    for (const QString& good :
+         {QStringLiteral("pc1"), QStringLiteral("Office-PC"), QStringLiteral("7"), longest})
         EXPECT_TRUE(LinuxMachineIdentity::isValidHostLabel(good)) << good.toStdString();
 
-    const QString refused[] = {QString(), longest + u'a', QStringLiteral("-pc"), QStringLiteral("pc-"),
-                               QStringLiteral("pc.example"), QStringLiteral("pc 1"), QStringLiteral("pc_1"),
-                               QStringLiteral("büro"), QStringLiteral("pc\n"), QStringLiteral("pc;reboot")};
+    const QString refused[] = {QString(),
+                               longest + u'a',
+                               QStringLiteral("-pc"),
+                               QStringLiteral("pc-"),
+                               QStringLiteral("pc.example"),
+                               QStringLiteral("pc 1"),
+                               QStringLiteral("pc_1"),
+                               QStringLiteral("büro"),
+                               QStringLiteral("pc\n"),
+                               QStringLiteral("pc;reboot")};
     for (const QString& bad : refused)
         EXPECT_FALSE(LinuxMachineIdentity::isValidHostLabel(bad)) << bad.toStdString();
 }

@@ -27,7 +27,8 @@ public:
     {
         QDir().mkpath(folder_.path("bin"));
         writeExecutable(folder_.path("bin/xdg-open"),
-                        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.log\"\necho end >> \"$0.log\"\n");
+                        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > "
+                        "\"$0.log\"\necho end >> \"$0.log\"\n");
         savedPath_ = qgetenv("PATH");
         qputenv("PATH", folder_.path("bin").toLocal8Bit() + ":/usr/bin:/bin");
     }

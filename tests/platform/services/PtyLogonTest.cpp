@@ -8,10 +8,12 @@ using quillon::PtyLogon;
 namespace {
 
 // Acts like su at a terminal: prompts, reads the answer with echo off, exits 0 when it is right.
-PtyLogon::Result promptingProgram(const char* expected, QByteArray answer, const char* prompt = "Password: ")
+PtyLogon::Result promptingProgram(const char* expected, QByteArray answer,
+                                  const char* prompt = "Password: ")
 {
     const std::string script = std::string("stty -echo; printf '%s' '") + prompt
-        + "'; read answer; [ \"$answer\" = '" + expected + "' ] && exit 0; echo 'su: Authentication failure'; exit 1";
+        + "'; read answer; [ \"$answer\" = '" + expected
+        + "' ] && exit 0; echo 'su: Authentication failure'; exit 1";
     return PtyLogon::run({"/bin/sh", "-c", script}, {"PATH=/usr/bin:/bin"}, std::move(answer), 10s);
 }
 
@@ -34,7 +36,8 @@ TEST(PtyLogon, RecognisesAPromptInAnotherLanguage)
 
 TEST(PtyLogon, SecondPromptEndsTheProgramAtOnce)
 {
-    const std::string script = "stty -echo; printf 'Password: '; read a; echo; printf 'New password: '; read b; exit 0";
+    const std::string script =
+        "stty -echo; printf 'Password: '; read a; echo; printf 'New password: '; read b; exit 0";
     const PtyLogon::Result result = PtyLogon::run({"/bin/sh", "-c", script}, {}, "old", 10s);
     EXPECT_EQ(result.outcome, PtyLogon::Outcome::AskedAgain);
     EXPECT_TRUE(result.prompted);
@@ -42,7 +45,8 @@ TEST(PtyLogon, SecondPromptEndsTheProgramAtOnce)
 
 TEST(PtyLogon, ProgramThatDoesNotPromptJustEnds)
 {
-    const PtyLogon::Result result = PtyLogon::run({"/bin/sh", "-c", "echo started; exit 0"}, {}, "unused", 10s);
+    const PtyLogon::Result result =
+        PtyLogon::run({"/bin/sh", "-c", "echo started; exit 0"}, {}, "unused", 10s);
     EXPECT_EQ(result.outcome, PtyLogon::Outcome::Exited);
     EXPECT_FALSE(result.prompted);
     EXPECT_EQ(result.exitStatus, 0);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QString>
-#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QThread>
 

@@ -18,26 +18,16 @@ struct JoinCase {
 };
 
 const JoinCase JoinCases[] = {
-    {"WORKGROUP", Done},
-    {"Büro-Netz", Done},
-    {"FIFTEEN-LETTERS", Done},
-    {"SIXTEEN-LETTERS!", InvalidName},
-    {"", InvalidName},
-    {"WG\n[homes]", InvalidName},
-    {"a=b", InvalidName},
-    {"a;b", InvalidName},
-    {"a\\b", InvalidName},
-    {"a/b", InvalidName},
-    {"a:b", InvalidName},
-    {"a*b", InvalidName},
-    {"a?b", InvalidName},
-    {"a\"b", InvalidName},
-    {"a<b", InvalidName},
-    {"a>b", InvalidName},
-    {"a|b", InvalidName},
-    {"a\tb", InvalidName},
-    {" WG", InvalidName},
-    {"WG ", InvalidName},
+    {"WORKGROUP", Done},       {"Büro-Netz", Done},
+    {"FIFTEEN-LETTERS", Done}, {"SIXTEEN-LETTERS!", InvalidName},
+    {"", InvalidName},         {"WG\n[homes]", InvalidName},
+    {"a=b", InvalidName},      {"a;b", InvalidName},
+    {"a\\b", InvalidName},     {"a/b", InvalidName},
+    {"a:b", InvalidName},      {"a*b", InvalidName},
+    {"a?b", InvalidName},      {"a\"b", InvalidName},
+    {"a<b", InvalidName},      {"a>b", InvalidName},
+    {"a|b", InvalidName},      {"a\tb", InvalidName},
+    {" WG", InvalidName},      {"WG ", InvalidName},
 };
 
 void PrintTo(const JoinCase& c, std::ostream* out)
@@ -45,7 +35,7 @@ void PrintTo(const JoinCase& c, std::ostream* out)
     *out << testing::PrintToString(std::string(c.name));
 }
 
-class JoinWorkgroup : public testing::TestWithParam<JoinCase> {};
+class JoinWorkgroup : public testing::TestWithParam<JoinCase> { };
 
 TEST_P(JoinWorkgroup, WritesValidNamesOnly)
 {
@@ -67,7 +57,9 @@ TEST_P(JoinWorkgroup, WritesValidNamesOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, JoinWorkgroup, testing::ValuesIn(JoinCases),
-                         [](const testing::TestParamInfo<JoinCase>& info) { return "case" + std::to_string(info.index); });
+                         [](const testing::TestParamInfo<JoinCase>& info) {
+                             return "case" + std::to_string(info.index);
+                         });
 
 TEST(Workgroup, WithoutSambaFolderTheJoinReportsIt)
 {
@@ -81,7 +73,8 @@ TEST(Workgroup, AbsentParameterReadsEmpty)
 {
     TempFolder folder;
     folder.write("smb.conf", "[global]\n\tsecurity = user\n");
-    EXPECT_EQ(LinuxMachineIdentity(folder.path("hostname"), folder.path("smb.conf")).WorkgroupName(), "");
+    EXPECT_EQ(
+        LinuxMachineIdentity(folder.path("hostname"), folder.path("smb.conf")).WorkgroupName(), "");
 }
 
 } // namespace

@@ -15,7 +15,8 @@ namespace {
 
 QByteArray entryFor(const QByteArray& exec)
 {
-    return "[Desktop Entry]\nType=Application\nName=Quillon\nExec=" + exec + "\nX-GNOME-Autostart-enabled=true\n";
+    return "[Desktop Entry]\nType=Application\nName=Quillon\nExec=" + exec
+        + "\nX-GNOME-Autostart-enabled=true\n";
 }
 
 TEST(XdgAutostart, WritesTheEntryWithAndWithoutHidden)
@@ -48,14 +49,16 @@ TEST(XdgAutostart, FolderThatCannotBeMadeGivesFalse)
 {
     TempFolder folder;
     folder.write("config", "a file where the folder should be");
-    EXPECT_FALSE(XdgAutostart(folder.path("config")).SetAutostart("Quillon", "/usr/bin/quillon", true, ""));
+    EXPECT_FALSE(
+        XdgAutostart(folder.path("config")).SetAutostart("Quillon", "/usr/bin/quillon", true, ""));
 }
 
 TEST(XdgAutostart, EntryThatCannotBeWrittenThrows)
 {
     TempFolder folder;
     ASSERT_TRUE(QDir().mkpath(folder.path("config/autostart/Quillon.desktop/blocker")));
-    EXPECT_THROW(XdgAutostart(folder.path("config")).SetAutostart("Quillon", "/usr/bin/quillon", true, " -h"),
+    EXPECT_THROW(XdgAutostart(folder.path("config"))
+                     .SetAutostart("Quillon", "/usr/bin/quillon", true, " -h"),
                  PlatformError);
 }
 

@@ -60,8 +60,10 @@ TEST(SimAdapterConfig, CallLogKeepsArgumentsAndOmittedOnes)
 
     const QList<SimCall> expected{
         {"SetGateways", kId, {QJsonArray{}, QJsonValue()}, 0},
-        {"SetGateways", kId,
-         {QJsonArray{"192.168.1.1", "192.168.1.2", "192.168.1.3"}, QJsonArray{"1", "2", "3"}}, 0},
+        {"SetGateways",
+         kId,
+         {QJsonArray{"192.168.1.1", "192.168.1.2", "192.168.1.3"}, QJsonArray{"1", "2", "3"}},
+         0},
         {"EnableDHCP", kId, {}, 0},
         {"SetDNSServerSearchOrder", kId, {QJsonValue()}, 0},
         {"SetWINSServer", kId, {"192.168.1.5", ""}, 0},
@@ -78,17 +80,32 @@ struct ValidationCase {
 TEST(SimAdapterConfig, ValidatesLikeTheService)
 {
     const std::vector<ValidationCase> cases{
-        {"static ok", [](AdapterConfig& a) { return a.EnableStatic({"10.0.0.5"}, {"255.255.255.0"}); }, 0},
-        {"count mismatch", [](AdapterConfig& a) { return a.EnableStatic({"10.0.0.5", "10.0.0.6"}, {"255.0.0.0"}); }, 68},
+        {"static ok",
+         [](AdapterConfig& a) { return a.EnableStatic({"10.0.0.5"}, {"255.255.255.0"}); }, 0},
+        {"count mismatch",
+         [](AdapterConfig& a) {
+             return a.EnableStatic({"10.0.0.5", "10.0.0.6"}, {"255.0.0.0"});
+         },
+         68},
         {"no addresses", [](AdapterConfig& a) { return a.EnableStatic({}, {}); }, 68},
-        {"octet too big", [](AdapterConfig& a) { return a.EnableStatic({"10.0.0.256"}, {"255.0.0.0"}); }, 70},
-        {"unassigned address", [](AdapterConfig& a) { return a.EnableStatic({"0.0.0.0"}, {"255.0.0.0"}); }, 70},
-        {"holes in mask", [](AdapterConfig& a) { return a.EnableStatic({"10.0.0.5"}, {"255.0.255.0"}); }, 66},
+        {"octet too big",
+         [](AdapterConfig& a) { return a.EnableStatic({"10.0.0.256"}, {"255.0.0.0"}); }, 70},
+        {"unassigned address",
+         [](AdapterConfig& a) { return a.EnableStatic({"0.0.0.0"}, {"255.0.0.0"}); }, 70},
+        {"holes in mask",
+         [](AdapterConfig& a) { return a.EnableStatic({"10.0.0.5"}, {"255.0.255.0"}); }, 66},
         {"empty mask", [](AdapterConfig& a) { return a.EnableStatic({"10.0.0.5"}, {""}); }, 66},
-        {"bad gateway", [](AdapterConfig& a) { return a.SetGateways({"10.0.0.x"}, QStringList{"1"}); }, 71},
-        {"metric count", [](AdapterConfig& a) { return a.SetGateways({"10.0.0.1"}, QStringList{"1", "2"}); }, 68},
-        {"metric zero", [](AdapterConfig& a) { return a.SetGateways({"10.0.0.1"}, QStringList{"0"}); }, 68},
-        {"bad dns", [](AdapterConfig& a) { return a.SetDNSServerSearchOrder(QStringList{"1.2.3"}); }, 70},
+        {"bad gateway",
+         [](AdapterConfig& a) { return a.SetGateways({"10.0.0.x"}, QStringList{"1"}); }, 71},
+        {"metric count",
+         [](AdapterConfig& a) {
+             return a.SetGateways({"10.0.0.1"}, QStringList{"1", "2"});
+         },
+         68},
+        {"metric zero",
+         [](AdapterConfig& a) { return a.SetGateways({"10.0.0.1"}, QStringList{"0"}); }, 68},
+        {"bad dns",
+         [](AdapterConfig& a) { return a.SetDNSServerSearchOrder(QStringList{"1.2.3"}); }, 70},
         {"bad domain", [](AdapterConfig& a) { return a.SetDNSDomain("bad..example"); }, 73},
         {"empty domain", [](AdapterConfig& a) { return a.SetDNSDomain(""); }, 0},
         {"bad wins", [](AdapterConfig& a) { return a.SetWINSServer("", "300.1.1.1"); }, 70},
@@ -122,7 +139,8 @@ TEST(SimAdapterConfig, RefusesAdaptersWithoutIPAndUsersWithoutRights)
 TEST(SimAdapterConfig, ChangesStateLikeTheMachine)
 {
     SimState s = OneAdapter();
-    s.adapters[0].dhcpLease = SimLease{{"10.0.0.50"}, {"255.255.255.0"}, {"10.0.0.1"}, {"10.0.0.53"}};
+    s.adapters[0].dhcpLease =
+        SimLease{{"10.0.0.50"}, {"255.255.255.0"}, {"10.0.0.1"}, {"10.0.0.53"}};
     SimPlatform sim(s);
     auto adapter = FirstAdapter(sim);
 
@@ -134,7 +152,8 @@ TEST(SimAdapterConfig, ChangesStateLikeTheMachine)
     ASSERT_EQ(adapter->SetDNSServerSearchOrder(std::nullopt), 0u);
     EXPECT_EQ(sim.state().adapters[0].dnsServerSearchOrder, QStringList{"10.0.0.53"});
 
-    ASSERT_EQ(adapter->EnableStatic({"172.16.0.2", "172.16.0.3"}, {"255.255.0.0", "255.255.255.0"}), 0u);
+    ASSERT_EQ(adapter->EnableStatic({"172.16.0.2", "172.16.0.3"}, {"255.255.0.0", "255.255.255.0"}),
+              0u);
     ASSERT_EQ(adapter->SetGateways({"172.16.0.1"}, QStringList{"1"}), 0u);
     a = sim.state().adapters[0];
     EXPECT_EQ(a.dhcpEnabled, "False");
@@ -173,7 +192,8 @@ TEST(SimAdapterService, NameServerListErrors)
     SimState s = OneAdapter();
     SimPlatform sim(s);
     sim.adapters().WriteNameServerList(kId, {"10.0.0.7", "10.0.0.8", "10.0.0.9"});
-    EXPECT_EQ(sim.state().nameServerLists.value(kId), (QStringList{"10.0.0.7", "10.0.0.8", "10.0.0.9"}));
+    EXPECT_EQ(sim.state().nameServerLists.value(kId),
+              (QStringList{"10.0.0.7", "10.0.0.8", "10.0.0.9"}));
 
     for (int error : {1, 2}) {
         s.nameServerListError = error;
@@ -182,7 +202,8 @@ TEST(SimAdapterService, NameServerListErrors)
             sim.adapters().WriteNameServerList(kId, {"10.0.0.7"});
             ADD_FAILURE() << "no error " << error;
         } catch (const PlatformError& e) {
-            EXPECT_EQ(std::string(e.what()), "REG_MULTI_SZ Write Error (" + std::to_string(error) + ")");
+            EXPECT_EQ(std::string(e.what()),
+                      "REG_MULTI_SZ Write Error (" + std::to_string(error) + ")");
         }
         EXPECT_TRUE(sim.state().nameServerLists.isEmpty());
     }
@@ -249,11 +270,15 @@ TEST(SimServices, RelaunchChecksPasswordAndNeverLogsIt)
     EXPECT_EQ(sim.accounts().CurrentUserName(), "mia");
 
     EXPECT_EQ(sim.accounts().RelaunchAsUser("netadmin", "", "wrong", "/opt/q/quillon", {}), 1326u);
-    EXPECT_EQ(sim.accounts().RelaunchAsUser("NetAdmin", "", "s3cret!", "/opt/q/quillon", {"-a", "2"}), 0u);
+    EXPECT_EQ(
+        sim.accounts().RelaunchAsUser("NetAdmin", "", "s3cret!", "/opt/q/quillon", {"-a", "2"}),
+        0u);
     const SimState after = sim.state();
     ASSERT_EQ(after.launches.size(), 1);
     EXPECT_EQ(after.launches[0].arguments, (QStringList{"-a", "2"}));
-    const QByteArray log = QJsonDocument(QJsonArray{SimCallToJson(after.calls[0]), SimCallToJson(after.calls[1])}).toJson();
+    const QByteArray log =
+        QJsonDocument(QJsonArray{SimCallToJson(after.calls[0]), SimCallToJson(after.calls[1])})
+            .toJson();
     EXPECT_FALSE(log.contains("s3cret!"));
     EXPECT_FALSE(log.contains("wrong"));
 }

@@ -123,7 +123,8 @@ TEST_F(SimStateFile, BrokenFilesAreReportedAndNeverReplaced)
             sim.adapters().Connect();
             ADD_FAILURE() << c.name << ": no error";
         } catch (const PlatformError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.messagePart), std::string::npos) << c.name << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.messagePart), std::string::npos)
+                << c.name << ": " << e.what();
         }
         EXPECT_EQ(sim.identity().ComputerName(), "") << c.name;
         EXPECT_FALSE(sim.identity().SetComputerName("NEW")) << c.name;

@@ -51,7 +51,8 @@ int main(int argc, char** argv)
         answered = dialog;
         ++dialogs;
         QTest::keyClicks(dialog->findChild<QLineEdit*>("txtName"), args[2]);
-        QTest::keyClicks(dialog->findChild<QLineEdit*>("txtPass"), QString::fromStdString(password));
+        QTest::keyClicks(dialog->findChild<QLineEdit*>("txtPass"),
+                         QString::fromStdString(password));
         QTest::mouseClick(dialog->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
         if (dialog->isVisible()) {
             Print("result", dialog->findChild<QLabel*>("lblResult")->text());

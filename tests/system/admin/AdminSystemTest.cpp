@@ -15,8 +15,8 @@
 #include <QThread>
 #include <csignal>
 #include <optional>
-#include <utility>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -39,8 +39,9 @@ std::optional<pid_t> FindProcess(uid_t uid, const QByteArray& argv)
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool isPid = false;
         const pid_t pid = entry.toInt(&isPid);
-        struct stat info {};
-        if (!isPid || ::stat(QStringLiteral("/proc/%1").arg(entry).toLocal8Bit().constData(), &info) != 0
+        struct stat info { };
+        if (!isPid
+            || ::stat(QStringLiteral("/proc/%1").arg(entry).toLocal8Bit().constData(), &info) != 0
             || info.st_uid != uid)
             continue;
         QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
@@ -77,8 +78,9 @@ protected:
         // Portable use: the program and its settings.ini in one folder both accounts may write.
         ASSERT_EQ(::chmod(folder_.path().toLocal8Bit().constData(), 0777), 0);
         // The build tree may lie in a folder the limited account cannot enter (/root is 0700).
-        for (const auto& [built, copy] : {std::pair{QStringLiteral(QUILLON_BINARY), programPath()},
-                                          std::pair{QStringLiteral(QUILLON_ADMIN_DIALOG_PROBE), probePath()}}) {
+        for (const auto& [built, copy] :
+             {std::pair{QStringLiteral(QUILLON_BINARY), programPath()},
+              std::pair{QStringLiteral(QUILLON_ADMIN_DIALOG_PROBE), probePath()}}) {
             ASSERT_TRUE(QFile::copy(built, copy));
             ASSERT_EQ(::chmod(copy.toLocal8Bit().constData(), 0755), 0);
         }
@@ -107,10 +109,11 @@ protected:
     // argv run as the limited account, without any capability, on the offscreen platform.
     CommandResult RunAsLimitedUser(const QStringList& argv, const QByteArray& input = {}) const
     {
-        return runCommand(limited_->asThisAccount(QStringList{"/usr/bin/env", "QT_QPA_PLATFORM=offscreen",
-                                                              "QUILLON_SETTINGS=" + settingsPath()}
-                                                  + argv),
-                          input);
+        return runCommand(
+            limited_->asThisAccount(QStringList{"/usr/bin/env", "QT_QPA_PLATFORM=offscreen",
+                                                "QUILLON_SETTINGS=" + settingsPath()}
+                                    + argv),
+            input);
     }
 
     QString programPath() const { return folder_.filePath("quillon"); }
@@ -139,13 +142,13 @@ TEST_F(AdminModeSystem, WrongStoredPasswordOpensTheDialogWhichShowsTheLogonFailu
 {
     StoreAccount(admin_->name(), password_ + "-old");
     const QString typed = password_ + "-typo";
-    const CommandResult probe = RunAsLimitedUser({probePath(), settingsPath(),
-                                                  admin_->name()},
-                                                 (typed + u'\n').toUtf8());
+    const CommandResult probe =
+        RunAsLimitedUser({probePath(), settingsPath(), admin_->name()}, (typed + u'\n').toUtf8());
     ASSERT_EQ(probe.exitCode, 0) << probe.errors.constData();
     const QMap<QString, QString> shown = keyValues(probe.output);
     EXPECT_EQ(shown.value("dialogs"), "1");
-    EXPECT_TRUE(shown.value("result").startsWith("Error 1326 | ")) << qPrintable(shown.value("result"));
+    EXPECT_TRUE(shown.value("result").startsWith("Error 1326 | "))
+        << qPrintable(shown.value("result"));
     EXPECT_EQ(shown.value("outcome"), "GoOn");
     // What was typed is kept, enciphered, even though it did not work.
     EXPECT_EQ(Stored("AName"), admin_->name());

@@ -13,8 +13,7 @@ const QString kResolvConf = QStringLiteral("/etc/resolv.conf");
 
 // One connection of the service and the adapter of one link in it.
 struct Connected {
-    explicit Connected(const QString& link)
-        : list(service.Connect())
+    explicit Connected(const QString& link) : list(service.Connect())
     {
         for (auto& config : list)
             if (config->SettingID() == QLatin1Char('{') + link + QLatin1Char('}'))
@@ -35,10 +34,14 @@ TEST_F(AdapterSystem, StaticAddressesWithTheirMasksReplaceWhatTheLinkHad)
     Tool({"ip", "addr", "add", "192.168.9.9/24", "dev", "qa0"});
     Connected qa0(QStringLiteral("qa0"));
 
-    EXPECT_EQ(qa0.adapter->EnableStatic({"10.1.0.5", "10.2.0.7"}, {"255.255.255.0", "255.255.0.0"}), rc::Done);
-    EXPECT_EQ(KernelAddresses("qa0"), (QStringList{"10.1.0.5/24 brd 10.1.0.255", "10.2.0.7/16 brd 10.2.255.255"}));
+    EXPECT_EQ(qa0.adapter->EnableStatic({"10.1.0.5", "10.2.0.7"}, {"255.255.255.0", "255.255.0.0"}),
+              rc::Done);
+    EXPECT_EQ(KernelAddresses("qa0"),
+              (QStringList{"10.1.0.5/24 brd 10.1.0.255", "10.2.0.7/16 brd 10.2.255.255"}));
 
-    EXPECT_EQ(qa0.adapter->EnableStatic({"10.2.0.7", "10.3.0.1"}, {"255.255.0.0", "255.255.255.255"}), rc::Done);
+    EXPECT_EQ(
+        qa0.adapter->EnableStatic({"10.2.0.7", "10.3.0.1"}, {"255.255.0.0", "255.255.255.255"}),
+        rc::Done);
     EXPECT_EQ(KernelAddresses("qa0"), (QStringList{"10.2.0.7/16 brd 10.2.255.255", "10.3.0.1/32"}));
     EXPECT_TRUE(KernelAddresses("qa1").isEmpty()) << "the other link is not touched";
 }
@@ -59,8 +62,11 @@ TEST_F(AdapterSystem, ThreeGatewaysWithMetricsThenNone)
     Connected qa0(QStringLiteral("qa0"));
     ASSERT_EQ(qa0.adapter->EnableStatic({"10.1.0.5"}, {"255.255.255.0"}), rc::Done);
 
-    EXPECT_EQ(qa0.adapter->SetGateways({"10.1.0.1", "10.1.0.2", "10.1.0.3"}, QStringList{"1", "2", "3"}), rc::Done);
-    EXPECT_EQ(KernelDefaultRoutes("qa0"), (QStringList{"10.1.0.1 metric 1", "10.1.0.2 metric 2", "10.1.0.3 metric 3"}));
+    EXPECT_EQ(
+        qa0.adapter->SetGateways({"10.1.0.1", "10.1.0.2", "10.1.0.3"}, QStringList{"1", "2", "3"}),
+        rc::Done);
+    EXPECT_EQ(KernelDefaultRoutes("qa0"),
+              (QStringList{"10.1.0.1 metric 1", "10.1.0.2 metric 2", "10.1.0.3 metric 3"}));
 
     EXPECT_EQ(qa0.adapter->SetGateways({"10.1.0.3"}, QStringList{"1"}), rc::Done);
     EXPECT_EQ(KernelDefaultRoutes("qa0"), QStringList{"10.1.0.3 metric 1"});
@@ -76,7 +82,8 @@ TEST_F(AdapterSystem, GatewaysOfAnyOriginAreReplaced)
     QUILLON_IN_SANDBOX();
     Tool({"ip", "addr", "add", "10.1.0.5/24", "dev", "qa0"});
     Tool({"ip", "route", "add", "default", "via", "10.1.0.9", "dev", "qa0", "proto", "boot"});
-    Tool({"ip", "route", "add", "default", "via", "10.1.0.8", "dev", "qa0", "metric", "5", "proto", "dhcp"});
+    Tool({"ip", "route", "add", "default", "via", "10.1.0.8", "dev", "qa0", "metric", "5", "proto",
+          "dhcp"});
     Connected qa0(QStringLiteral("qa0"));
 
     EXPECT_EQ(qa0.adapter->SetGateways({"10.1.0.1"}, QStringList{"1"}), rc::Done);
@@ -84,7 +91,8 @@ TEST_F(AdapterSystem, GatewaysOfAnyOriginAreReplaced)
 
     Tool({"ip", "route", "add", "default", "via", "10.1.0.9", "dev", "qa0", "metric", "3"});
     EXPECT_EQ(qa0.adapter->SetGateways({}, std::nullopt), rc::Done);
-    EXPECT_TRUE(KernelDefaultRoutes("qa0").isEmpty()) << KernelDefaultRoutes("qa0").join(", ").toStdString();
+    EXPECT_TRUE(KernelDefaultRoutes("qa0").isEmpty())
+        << KernelDefaultRoutes("qa0").join(", ").toStdString();
 }
 
 TEST_F(AdapterSystem, SameMetricOnTwoLinksStandsSideBySide)
@@ -116,25 +124,61 @@ TEST_F(AdapterSystem, BadInputIsRefusedAndChangesNothing)
         ResultCode expected;
     };
     const Case cases[] = {
-        {"address 300.1.1.1", [&] { return qa0.adapter->EnableStatic({"10.1.0.6", "300.1.1.1"}, {"255.255.255.0", "255.255.255.0"}); }, rc::InvalidIPAddress},
-        {"address 1.2.3", [&] { return qa0.adapter->EnableStatic({"1.2.3"}, {"255.255.255.0"}); }, rc::InvalidIPAddress},
-        {"empty address", [&] { return qa0.adapter->EnableStatic({""}, {"255.255.255.0"}); }, rc::InvalidIPAddress},
-        {"address 0.0.0.0", [&] { return qa0.adapter->EnableStatic({"0.0.0.0"}, {"255.255.255.0"}); }, rc::InvalidIPAddress},
-        {"multicast address", [&] { return qa0.adapter->EnableStatic({"224.0.0.5"}, {"255.255.255.0"}); }, rc::InvalidIPAddress},
-        {"broadcast address", [&] { return qa0.adapter->EnableStatic({"255.255.255.255"}, {"255.255.255.0"}); }, rc::InvalidIPAddress},
-        {"mask 255.0.255.0", [&] { return qa0.adapter->EnableStatic({"10.1.0.6", "10.1.0.7"}, {"255.255.255.0", "255.0.255.0"}); }, rc::InvalidSubnetMask},
-        {"lists of unequal length", [&] { return qa0.adapter->EnableStatic({"10.1.0.6"}, {}); }, rc::InvalidParameter},
-        {"gateway 1.2.3", [&] { return qa0.adapter->SetGateways({"10.1.0.2", "1.2.3"}, QStringList{"1", "2"}); }, rc::InvalidGateway},
-        {"gateway 0.0.0.0", [&] { return qa0.adapter->SetGateways({"0.0.0.0"}, QStringList{"1"}); }, rc::InvalidGateway},
-        {"gateway off the link", [&] { return qa0.adapter->SetGateways({"10.1.0.2", "10.99.0.1"}, QStringList{"1", "2"}); }, rc::InvalidGateway},
-        {"dns 300.1.1.1", [&] { return qa0.adapter->SetDNSServerSearchOrder(QStringList{"9.9.9.9", "300.1.1.1"}); }, rc::InvalidIPAddress},
-        {"domain with a line break", [&] { return qa0.adapter->SetDNSDomain("a.example\nnameserver 6.6.6.6"); }, rc::InvalidDomainName},
+        {"address 300.1.1.1",
+         [&] {
+             return qa0.adapter->EnableStatic({"10.1.0.6", "300.1.1.1"},
+                                              {"255.255.255.0", "255.255.255.0"});
+         },
+         rc::InvalidIPAddress},
+        {"address 1.2.3", [&] { return qa0.adapter->EnableStatic({"1.2.3"}, {"255.255.255.0"}); },
+         rc::InvalidIPAddress},
+        {"empty address", [&] { return qa0.adapter->EnableStatic({""}, {"255.255.255.0"}); },
+         rc::InvalidIPAddress},
+        {"address 0.0.0.0",
+         [&] { return qa0.adapter->EnableStatic({"0.0.0.0"}, {"255.255.255.0"}); },
+         rc::InvalidIPAddress},
+        {"multicast address",
+         [&] { return qa0.adapter->EnableStatic({"224.0.0.5"}, {"255.255.255.0"}); },
+         rc::InvalidIPAddress},
+        {"broadcast address",
+         [&] { return qa0.adapter->EnableStatic({"255.255.255.255"}, {"255.255.255.0"}); },
+         rc::InvalidIPAddress},
+        {"mask 255.0.255.0",
+         [&] {
+             return qa0.adapter->EnableStatic({"10.1.0.6", "10.1.0.7"},
+                                              {"255.255.255.0", "255.0.255.0"});
+         },
+         rc::InvalidSubnetMask},
+        {"lists of unequal length", [&] { return qa0.adapter->EnableStatic({"10.1.0.6"}, {}); },
+         rc::InvalidParameter},
+        {"gateway 1.2.3",
+         [&] {
+             return qa0.adapter->SetGateways({"10.1.0.2", "1.2.3"}, QStringList{"1", "2"});
+         },
+         rc::InvalidGateway},
+        {"gateway 0.0.0.0", [&] { return qa0.adapter->SetGateways({"0.0.0.0"}, QStringList{"1"}); },
+         rc::InvalidGateway},
+        {"gateway off the link",
+         [&] {
+             return qa0.adapter->SetGateways({"10.1.0.2", "10.99.0.1"}, QStringList{"1", "2"});
+         },
+         rc::InvalidGateway},
+        {"dns 300.1.1.1",
+         [&] {
+             return qa0.adapter->SetDNSServerSearchOrder(QStringList{"9.9.9.9", "300.1.1.1"});
+         },
+         rc::InvalidIPAddress},
+        {"domain with a line break",
+         [&] { return qa0.adapter->SetDNSDomain("a.example\nnameserver 6.6.6.6"); },
+         rc::InvalidDomainName},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.call(), c.expected) << c.what;
         EXPECT_EQ(KernelAddresses("qa0"), addresses) << c.what;
         EXPECT_EQ(KernelDefaultRoutes("qa0"), routes) << c.what;
-        EXPECT_EQ(readFile(kResolvConf), QStringLiteral("nameserver 10.0.0.53\nsearch keep.example\n")) << c.what;
+        EXPECT_EQ(readFile(kResolvConf),
+                  QStringLiteral("nameserver 10.0.0.53\nsearch keep.example\n"))
+            << c.what;
     }
 }
 
@@ -146,8 +190,9 @@ TEST_F(AdapterSystem, DnsServersAndDomainGoToResolvConfKeepingOtherLines)
 
     EXPECT_EQ(qa0.adapter->SetDNSServerSearchOrder(QStringList{"9.9.9.9", "1.1.1.1"}), rc::Done);
     EXPECT_EQ(qa0.adapter->SetDNSDomain("corp.example"), rc::Done);
-    EXPECT_EQ(readFile(kResolvConf), QStringLiteral("# local resolver settings\nnameserver 9.9.9.9\n"
-                                                    "nameserver 1.1.1.1\noptions timeout:2\nsearch corp.example\n"));
+    EXPECT_EQ(readFile(kResolvConf),
+              QStringLiteral("# local resolver settings\nnameserver 9.9.9.9\n"
+                             "nameserver 1.1.1.1\noptions timeout:2\nsearch corp.example\n"));
 
     Connected again(QStringLiteral("qa0"));
     EXPECT_EQ(again.adapter->DNSServerSearchOrder(), (QStringList{"9.9.9.9", "1.1.1.1"}));
@@ -155,7 +200,9 @@ TEST_F(AdapterSystem, DnsServersAndDomainGoToResolvConfKeepingOtherLines)
 
     EXPECT_EQ(qa0.adapter->SetDNSDomain(""), rc::Done);
     EXPECT_EQ(qa0.adapter->SetDNSServerSearchOrder(std::nullopt), rc::Done);
-    EXPECT_EQ(readFile(kResolvConf), QStringLiteral("# local resolver settings\nnameserver 10.0.0.53\noptions timeout:2\n"))
+    EXPECT_EQ(
+        readFile(kResolvConf),
+        QStringLiteral("# local resolver settings\nnameserver 10.0.0.53\noptions timeout:2\n"))
         << "automatic DNS brings back the servers that stood before";
 }
 
@@ -174,12 +221,15 @@ TEST_F(AdapterSystem, ListingReportsWhatTheKernelHolds)
     EXPECT_EQ(a.Caption(), QStringLiteral("[%1] qa0").arg(index.toInt(), 8, 10, QLatin1Char('0')));
     EXPECT_EQ(a.ServiceName(), QStringLiteral("veth"));
     EXPECT_EQ(a.MACAddress(), Tool({"cat", "/sys/class/net/qa0/address"}).trimmed().toUpper());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^([0-9A-F]{2}:){5}[0-9A-F]{2}$")).match(a.MACAddress()).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^([0-9A-F]{2}:){5}[0-9A-F]{2}$"))
+                    .match(a.MACAddress())
+                    .hasMatch());
     EXPECT_EQ(a.IPEnabled(), QStringLiteral("True"));
     EXPECT_EQ(a.DHCPEnabled(), QStringLiteral("False"));
     EXPECT_EQ(a.IPAddress(), (QStringList{"10.1.0.5", "172.16.0.9"}));
     EXPECT_EQ(a.IPSubnet(), (QStringList{"255.255.255.0", "255.240.0.0"}));
-    EXPECT_EQ(a.DefaultIPGateway(), (QStringList{"10.1.0.2", "10.1.0.1"})) << "kernel order: lower metric first";
+    EXPECT_EQ(a.DefaultIPGateway(), (QStringList{"10.1.0.2", "10.1.0.1"}))
+        << "kernel order: lower metric first";
 
     Connected qa1(QStringLiteral("qa1"));
     EXPECT_EQ(qa1.adapter->IPEnabled(), QStringLiteral("False"));
@@ -210,14 +260,17 @@ TEST_F(AdapterSystem, WinsServersGoToSmbConf)
 {
     QUILLON_IN_SANDBOX();
     Tool({"mkdir", "-p", "/etc/samba"});
-    writeFile("/etc/samba/smb.conf", "# site\n[global]\n   workgroup = HOME\n[share]\n   path = /srv\n");
+    writeFile("/etc/samba/smb.conf",
+              "# site\n[global]\n   workgroup = HOME\n[share]\n   path = /srv\n");
     Connected qa0(QStringLiteral("qa0"));
 
     EXPECT_EQ(qa0.adapter->SetWINSServer("10.0.0.7", ""), rc::Done);
-    EXPECT_TRUE(readFile("/etc/samba/smb.conf").contains(QRegularExpression(QStringLiteral("wins server = 10\\.0\\.0\\.7\n"))))
+    EXPECT_TRUE(readFile("/etc/samba/smb.conf")
+                    .contains(QRegularExpression(QStringLiteral("wins server = 10\\.0\\.0\\.7\n"))))
         << readFile("/etc/samba/smb.conf").toStdString();
     qa0.service.WriteNameServerList("{qa0}", {"10.0.0.7", "10.0.0.8", "10.0.0.9"});
-    EXPECT_TRUE(readFile("/etc/samba/smb.conf").contains(QStringLiteral("wins server = 10.0.0.7 10.0.0.8 10.0.0.9")));
+    EXPECT_TRUE(readFile("/etc/samba/smb.conf")
+                    .contains(QStringLiteral("wins server = 10.0.0.7 10.0.0.8 10.0.0.9")));
     EXPECT_EQ(qa0.adapter->SetWINSServer("10.0.0.7\n[evil]", ""), rc::InvalidIPAddress);
     EXPECT_EQ(qa0.adapter->SetWINSServer("", ""), rc::Done);
     EXPECT_FALSE(readFile("/etc/samba/smb.conf").contains(QStringLiteral("wins server")));

@@ -8,28 +8,33 @@ namespace quillon::test {
 
 DhcpPeer::DhcpPeer(const QString& peerLink)
 {
-    holder_.start(QStringLiteral("unshare"), {QStringLiteral("-n"), QStringLiteral("sleep"), QStringLiteral("600")});
+    holder_.start(QStringLiteral("unshare"),
+                  {QStringLiteral("-n"), QStringLiteral("sleep"), QStringLiteral("600")});
     EXPECT_TRUE(holder_.waitForStarted());
     // unshare has made the namespace once the process runs sleep.
     const QString command = QStringLiteral("/proc/%1/comm").arg(holder_.processId());
-    for (int i = 0; i < 500 && NetSandbox::readFile(command).trimmed() != QLatin1String("sleep"); ++i)
+    for (int i = 0; i < 500 && NetSandbox::readFile(command).trimmed() != QLatin1String("sleep");
+         ++i)
         QThread::msleep(10);
 
-    Tool({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("set"), peerLink, QStringLiteral("netns"),
-          QString::number(holder_.processId())});
-    inPeer({QStringLiteral("ip"), QStringLiteral("addr"), QStringLiteral("add"), QStringLiteral("10.77.0.1/24"),
-            QStringLiteral("dev"), peerLink});
-    inPeer({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("set"), peerLink, QStringLiteral("up")});
+    Tool({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("set"), peerLink,
+          QStringLiteral("netns"), QString::number(holder_.processId())});
+    inPeer({QStringLiteral("ip"), QStringLiteral("addr"), QStringLiteral("add"),
+            QStringLiteral("10.77.0.1/24"), QStringLiteral("dev"), peerLink});
+    inPeer({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("set"), peerLink,
+            QStringLiteral("up")});
 
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server_.start(QStringLiteral("nsenter"),
-                  {QStringLiteral("-t"), QString::number(holder_.processId()), QStringLiteral("-n"),
-                   QStringLiteral("dnsmasq"), QStringLiteral("--no-daemon"), QStringLiteral("--conf-file=/dev/null"),
-                   QStringLiteral("--interface=") + peerLink, QStringLiteral("--bind-interfaces"),
-                   QStringLiteral("--port=0"), QStringLiteral("--dhcp-range=10.77.0.100,10.77.0.150,255.255.255.0,1h"),
-                   QStringLiteral("--dhcp-option=3,10.77.0.1"), QStringLiteral("--dhcp-option=6,10.77.0.53"),
-                   QStringLiteral("--dhcp-leasefile=") + state_.filePath(QStringLiteral("leases")),
-                   QStringLiteral("--pid-file=") + state_.filePath(QStringLiteral("dnsmasq.pid"))});
+    server_.start(
+        QStringLiteral("nsenter"),
+        {QStringLiteral("-t"), QString::number(holder_.processId()), QStringLiteral("-n"),
+         QStringLiteral("dnsmasq"), QStringLiteral("--no-daemon"),
+         QStringLiteral("--conf-file=/dev/null"), QStringLiteral("--interface=") + peerLink,
+         QStringLiteral("--bind-interfaces"), QStringLiteral("--port=0"),
+         QStringLiteral("--dhcp-range=10.77.0.100,10.77.0.150,255.255.255.0,1h"),
+         QStringLiteral("--dhcp-option=3,10.77.0.1"), QStringLiteral("--dhcp-option=6,10.77.0.53"),
+         QStringLiteral("--dhcp-leasefile=") + state_.filePath(QStringLiteral("leases")),
+         QStringLiteral("--pid-file=") + state_.filePath(QStringLiteral("dnsmasq.pid"))});
     EXPECT_TRUE(server_.waitForStarted());
 }
 
@@ -43,8 +48,9 @@ DhcpPeer::~DhcpPeer()
 
 QString DhcpPeer::inPeer(const QStringList& argv) const
 {
-    return Tool(QStringList{QStringLiteral("nsenter"), QStringLiteral("-t"), QString::number(holder_.processId()),
-                            QStringLiteral("-n")} + argv);
+    return Tool(QStringList{QStringLiteral("nsenter"), QStringLiteral("-t"),
+                            QString::number(holder_.processId()), QStringLiteral("-n")}
+                + argv);
 }
 
 } // namespace quillon::test

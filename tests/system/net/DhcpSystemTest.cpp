@@ -21,8 +21,9 @@ namespace {
 int ClientsOf(const QString& link)
 {
     QProcess pgrep;
-    pgrep.start("pgrep", {"--ns", QString::number(QCoreApplication::applicationPid()), "--nslist", "net",
-                          "-f", "^(/usr/sbin/|/sbin/)?(dhclient|udhcpc|dhcpcd) .*" + link});
+    pgrep.start("pgrep",
+                {"--ns", QString::number(QCoreApplication::applicationPid()), "--nslist", "net",
+                 "-f", "^(/usr/sbin/|/sbin/)?(dhclient|udhcpc|dhcpcd) .*" + link});
     pgrep.waitForFinished();
     return static_cast<int>(pgrep.readAllStandardOutput().count('\n'));
 }
@@ -63,9 +64,11 @@ TEST_F(DhcpSystem, LeaseArrivesAndStaticAgainEndsTheClient)
     EXPECT_TRUE(WaitFor([] {
         const QStringList addresses = KernelAddresses("qa0");
         return addresses.size() == 1 && addresses.first().startsWith("10.77.0.1");
-    })) << KernelAddresses("qa0").join(", ").toStdString() << " (the static address goes, the lease comes)";
-    EXPECT_TRUE(WaitFor([] { return KernelDefaultRoutes("qa0") == QStringList{"10.77.0.1 metric 0"}; }))
-        << KernelDefaultRoutes("qa0").join(", ").toStdString();
+    })) << KernelAddresses("qa0").join(", ").toStdString()
+        << " (the static address goes, the lease comes)";
+    EXPECT_TRUE(WaitFor([] {
+        return KernelDefaultRoutes("qa0") == QStringList{"10.77.0.1 metric 0"};
+    })) << KernelDefaultRoutes("qa0").join(", ").toStdString();
 
     auto leased = Take(service.Connect(), "{qa0}");
     EXPECT_EQ(leased->DHCPEnabled(), QStringLiteral("True"));
@@ -76,7 +79,8 @@ TEST_F(DhcpSystem, LeaseArrivesAndStaticAgainEndsTheClient)
     ASSERT_TRUE(WaitFor([&] { return readFile("/etc/resolv.conf").contains("10.77.0.53"); }));
     EXPECT_EQ(leased->SetDNSServerSearchOrder(QStringList{"9.9.9.9"}), rc::Done);
     EXPECT_EQ(leased->SetDNSServerSearchOrder(std::nullopt), rc::Done);
-    EXPECT_TRUE(readFile("/etc/resolv.conf").contains("nameserver 10.77.0.53\n")) << readFile("/etc/resolv.conf").toStdString();
+    EXPECT_TRUE(readFile("/etc/resolv.conf").contains("nameserver 10.77.0.53\n"))
+        << readFile("/etc/resolv.conf").toStdString();
     EXPECT_FALSE(readFile("/etc/resolv.conf").contains("9.9.9.9"));
 
     EXPECT_EQ(leased->EnableStatic({"10.77.0.9"}, {"255.255.255.0"}), rc::Done);
@@ -93,9 +97,11 @@ TEST_F(DhcpSystem, AutomaticAgainOnALeasedLinkKeepsTheLeasesGateway)
     DhcpPeer peer(QStringLiteral("qb0"));
     LinuxAdapterConfigService service;
     ASSERT_EQ(Take(service.Connect(), "{qa0}")->EnableDHCP(), rc::Done);
-    ASSERT_TRUE(WaitFor([] { return KernelDefaultRoutes("qa0") == QStringList{"10.77.0.1 metric 0"}; }))
-        << KernelDefaultRoutes("qa0").join(", ").toStdString();
-    Tool({"ip", "route", "add", "default", "via", "10.77.0.2", "dev", "qa0", "metric", "7", "proto", "static"});
+    ASSERT_TRUE(WaitFor([] {
+        return KernelDefaultRoutes("qa0") == QStringList{"10.77.0.1 metric 0"};
+    })) << KernelDefaultRoutes("qa0").join(", ").toStdString();
+    Tool({"ip", "route", "add", "default", "via", "10.77.0.2", "dev", "qa0", "metric", "7", "proto",
+          "static"});
 
     auto leased = Take(service.Connect(), "{qa0}");
     EXPECT_EQ(leased->SetGateways({}, std::nullopt), rc::Done);
@@ -123,7 +129,8 @@ TEST_F(DhcpSystem, AClientStartedByHandIsSeenAndStopped)
 {
     QUILLON_IN_SANDBOX();
     QProcess byHand;
-    byHand.start("dhclient", {"-4", "-d", "-pf", "/run/dhclient.qa1.pid", "-lf", "/run/by-hand.leases", "qa1"});
+    byHand.start("dhclient",
+                 {"-4", "-d", "-pf", "/run/dhclient.qa1.pid", "-lf", "/run/by-hand.leases", "qa1"});
     ASSERT_TRUE(byHand.waitForStarted());
     ASSERT_TRUE(WaitFor([] { return QFile::exists("/run/dhclient.qa1.pid"); }));
     LinuxAdapterConfigService service;
@@ -143,7 +150,8 @@ TEST_F(DhcpSystem, NoClientInstalledGivesEightyOneAndKeepsTheAddresses)
     for (const char* folder : {"/usr/sbin", "/sbin", "/usr/local/sbin"})
         Tool({"mount", "-t", "tmpfs", "tmpfs", folder});
     qputenv("PATH", "/usr/bin:/bin");
-    if (!QStandardPaths::findExecutable("dhclient").isEmpty() || !QStandardPaths::findExecutable("udhcpc").isEmpty())
+    if (!QStandardPaths::findExecutable("dhclient").isEmpty()
+        || !QStandardPaths::findExecutable("udhcpc").isEmpty())
         GTEST_SKIP() << "a DHCP client is installed outside the system folders";
 
     LinuxAdapterConfigService service;

@@ -12,7 +12,8 @@ namespace {
 
 QJsonArray Json(const QStringList& arguments)
 {
-    return QJsonDocument::fromJson(Tool(QStringList{QStringLiteral("ip"), QStringLiteral("-j")} + arguments).toUtf8())
+    return QJsonDocument::fromJson(
+               Tool(QStringList{QStringLiteral("ip"), QStringLiteral("-j")} + arguments).toUtf8())
         .array();
 }
 
@@ -21,14 +22,17 @@ QJsonArray Json(const QStringList& arguments)
 QStringList KernelAddresses(const QString& link)
 {
     QStringList addresses;
-    for (const QJsonValue& entry : Json({QStringLiteral("-4"), QStringLiteral("addr"), QStringLiteral("show"),
-                                         QStringLiteral("dev"), link}))
-        for (const QJsonValue& info : entry.toObject().value(QStringLiteral("addr_info")).toArray()) {
+    for (const QJsonValue& entry : Json({QStringLiteral("-4"), QStringLiteral("addr"),
+                                         QStringLiteral("show"), QStringLiteral("dev"), link}))
+        for (const QJsonValue& info :
+             entry.toObject().value(QStringLiteral("addr_info")).toArray()) {
             const QJsonObject address = info.toObject();
-            QString text = QStringLiteral("%1/%2").arg(address.value(QStringLiteral("local")).toString())
+            QString text = QStringLiteral("%1/%2")
+                               .arg(address.value(QStringLiteral("local")).toString())
                                .arg(address.value(QStringLiteral("prefixlen")).toInt());
             if (address.contains(QStringLiteral("broadcast")))
-                text += QStringLiteral(" brd ") + address.value(QStringLiteral("broadcast")).toString();
+                text +=
+                    QStringLiteral(" brd ") + address.value(QStringLiteral("broadcast")).toString();
             addresses << text;
         }
     return addresses;
@@ -37,10 +41,12 @@ QStringList KernelAddresses(const QString& link)
 QStringList KernelDefaultRoutes(const QString& link)
 {
     QStringList routes;
-    for (const QJsonValue& entry : Json({QStringLiteral("-4"), QStringLiteral("route"), QStringLiteral("show"),
-                                         QStringLiteral("default"), QStringLiteral("dev"), link})) {
+    for (const QJsonValue& entry :
+         Json({QStringLiteral("-4"), QStringLiteral("route"), QStringLiteral("show"),
+               QStringLiteral("default"), QStringLiteral("dev"), link})) {
         const QJsonObject route = entry.toObject();
-        routes << QStringLiteral("%1 metric %2").arg(route.value(QStringLiteral("gateway")).toString())
+        routes << QStringLiteral("%1 metric %2")
+                      .arg(route.value(QStringLiteral("gateway")).toString())
                       .arg(route.value(QStringLiteral("metric")).toInt());
     }
     return routes;

@@ -45,9 +45,10 @@ void NetSandbox::SetUp()
         environment.insert(QString::fromLatin1(kInsideVariable), QStringLiteral("1"));
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QStringLiteral("unshare"),
-                    {QStringLiteral("-rmn"), QCoreApplication::applicationFilePath(),
-                     QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+        child.start(
+            QStringLiteral("unshare"),
+            {QStringLiteral("-rmn"), QCoreApplication::applicationFilePath(),
+             QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
         ASSERT_TRUE(child.waitForFinished(180000)) << "the namespaced run did not end";
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(child.exitCode(), 0) << "the test failed inside its namespace (output above)";
@@ -58,21 +59,27 @@ void NetSandbox::SetUp()
     ASSERT_TRUE(etcLayers_->isValid());
     QDir().mkpath(etcLayers_->filePath(QStringLiteral("upper")));
     QDir().mkpath(etcLayers_->filePath(QStringLiteral("work")));
-    Mount({QStringLiteral("-t"), QStringLiteral("overlay"), QStringLiteral("overlay"), QStringLiteral("-o"),
+    Mount({QStringLiteral("-t"), QStringLiteral("overlay"), QStringLiteral("overlay"),
+           QStringLiteral("-o"),
            QStringLiteral("lowerdir=/etc,upperdir=%1,workdir=%2")
-               .arg(etcLayers_->filePath(QStringLiteral("upper")), etcLayers_->filePath(QStringLiteral("work"))),
+               .arg(etcLayers_->filePath(QStringLiteral("upper")),
+                    etcLayers_->filePath(QStringLiteral("work"))),
            QStringLiteral("/etc")});
     // A private /run hides the host's system bus, so DNS goes to our resolv.conf, and keeps
     // the DHCP clients' state apart; /sys must show this namespace's links.
-    Mount({QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("tmpfs"), QStringLiteral("/run")});
-    Mount({QStringLiteral("-t"), QStringLiteral("sysfs"), QStringLiteral("sysfs"), QStringLiteral("/sys")});
-    Tool({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("set"), QStringLiteral("lo"), QStringLiteral("up")});
+    Mount({QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("tmpfs"),
+           QStringLiteral("/run")});
+    Mount({QStringLiteral("-t"), QStringLiteral("sysfs"), QStringLiteral("sysfs"),
+           QStringLiteral("/sys")});
+    Tool({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("set"), QStringLiteral("lo"),
+          QStringLiteral("up")});
     for (const QString& pair : {QStringLiteral("0"), QStringLiteral("1")}) {
-        Tool({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("add"), QStringLiteral("qa") + pair,
-              QStringLiteral("type"), QStringLiteral("veth"), QStringLiteral("peer"), QStringLiteral("name"),
-              QStringLiteral("qb") + pair});
+        Tool({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("add"),
+              QStringLiteral("qa") + pair, QStringLiteral("type"), QStringLiteral("veth"),
+              QStringLiteral("peer"), QStringLiteral("name"), QStringLiteral("qb") + pair});
         for (const QString& end : {QStringLiteral("qa"), QStringLiteral("qb")})
-            Tool({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("set"), end + pair, QStringLiteral("up")});
+            Tool({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("set"), end + pair,
+                  QStringLiteral("up")});
     }
 }
 

@@ -34,10 +34,10 @@ private:
     std::unique_ptr<QTemporaryDir> etcLayers_;
 };
 
-#define QUILLON_IN_SANDBOX() \
-    do {                     \
-        if (!inside())       \
-            return;          \
+#define QUILLON_IN_SANDBOX()                                                                       \
+    do {                                                                                           \
+        if (!inside())                                                                             \
+            return;                                                                                \
     } while (false)
 
 } // namespace quillon::test

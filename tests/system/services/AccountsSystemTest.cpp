@@ -51,13 +51,15 @@ protected:
         caller_ = std::make_unique<ThrowawayAccount>("qlt" + tag + "c", QString());
         ASSERT_TRUE(target_->created() && caller_->created());
 
-        QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                  | QFile::ReadOther | QFile::ExeOther);
+        QFile::setPermissions(folder_.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                  | QFile::ReadOther | QFile::ExeOther);
         ASSERT_TRUE(QDir().mkpath(folder_.filePath("out")));
         ::chmod(folder_.filePath("out").toLocal8Bit().constData(), 01777);
         QFile program(programPath());
         ASSERT_TRUE(program.open(QIODevice::WriteOnly));
-        program.write(QStringLiteral("#!/bin/sh\n{ id -u; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; echo end; } > '%1'\n")
+        program.write(QStringLiteral("#!/bin/sh\n{ id -u; for a in \"$@\"; do printf '%s\\n' "
+                                     "\"$a\"; done; echo end; } > '%1'\n")
                           .arg(markerPath())
                           .toUtf8());
         program.close();
@@ -68,12 +70,10 @@ protected:
     QString markerPath() const { return folder_.filePath("out/marker"); }
 
     // What the started program wrote: its uid and its arguments, one per line.
-    QByteArray marker() const
-    {
-        return waitForFinishedFile(markerPath());
-    }
+    QByteArray marker() const { return waitForFinishedFile(markerPath()); }
 
-    // The caller account asks for the restart; meanwhile every process is searched for the password.
+    // The caller account asks for the restart; meanwhile every process is searched for the
+    // password.
     QByteArray relaunchFromCaller(const QString& password, bool& passwordSeen) const
     {
         QProcess probe;
@@ -122,25 +122,34 @@ TEST_F(RelaunchSystem, PasswordThatMustBeChangedIsReportedAsSuch)
 
 TEST_F(RelaunchSystem, RootIsNotAskedForAPassword)
 {
-    EXPECT_EQ(LinuxAccounts().RelaunchAsUser(target_->name(), "localhost", "", programPath(), {}), Done);
+    EXPECT_EQ(LinuxAccounts().RelaunchAsUser(target_->name(), "localhost", "", programPath(), {}),
+              Done);
     EXPECT_EQ(marker(), QByteArray::number(target_->uid()) + "\nend\n");
 }
 
 TEST_F(RelaunchSystem, MissingProgramAndUnknownAccount)
 {
     LinuxAccounts accounts;
-    EXPECT_EQ(accounts.RelaunchAsUser(target_->name(), "", "", folder_.filePath("missing"), {}), FileNotFound);
+    EXPECT_EQ(accounts.RelaunchAsUser(target_->name(), "", "", folder_.filePath("missing"), {}),
+              FileNotFound);
     EXPECT_EQ(accounts.RelaunchAsUser("qlt-no-such-user", "", "", programPath(), {}), LogonFailure);
 }
 
 TEST_F(RelaunchSystem, CallerIsNoAdministratorUnlessItHoldsNetAdmin)
 {
     EXPECT_EQ(runCommand(caller_->asThisAccount({probePath(), "is-admin"})).output, "false\n");
-    EXPECT_EQ(runCommand(caller_->asThisAccount({probePath(), "current-user"})).output, (caller_->name() + u'\n').toUtf8());
+    EXPECT_EQ(runCommand(caller_->asThisAccount({probePath(), "current-user"})).output,
+              (caller_->name() + u'\n').toUtf8());
 
-    const QStringList withNetAdmin = {"setpriv", "--reuid=" + caller_->name(), "--regid=" + caller_->name(),
-                                      "--init-groups", "--inh-caps=+net_admin", "--ambient-caps=+net_admin",
-                                      "--", probePath(), "is-admin"};
+    const QStringList withNetAdmin = {"setpriv",
+                                      "--reuid=" + caller_->name(),
+                                      "--regid=" + caller_->name(),
+                                      "--init-groups",
+                                      "--inh-caps=+net_admin",
+                                      "--ambient-caps=+net_admin",
+                                      "--",
+                                      probePath(),
+                                      "is-admin"};
     EXPECT_EQ(runCommand(withNetAdmin).output, "true\n");
 }
 

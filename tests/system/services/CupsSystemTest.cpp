@@ -12,9 +12,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <unistd.h>
 #include <csignal>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 using quillon::CupsPrinters;
 using quillon::PrinterInfo;
@@ -25,24 +25,31 @@ class PrivateCupsd {
 public:
     PrivateCupsd()
     {
-        for (const char* folder : {"root", "spool", "cache", "state", "tmp", "log", "home", "client"})
+        for (const char* folder :
+             {"root", "spool", "cache", "state", "tmp", "log", "home", "client"})
             QDir().mkpath(path(folder));
         // cupsd runs jobs as lp, which must be able to reach its folders.
-        QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                 | QFile::ReadOther | QFile::ExeOther);
-        write("cupsd.conf", "Listen " + socket().toUtf8() + "\nLogLevel warn\nBrowsing No\n"
-                            "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n");
-        write("cups-files.conf", QStringLiteral("ServerRoot %1/root\nRequestRoot %1/spool\nCacheDir %1/cache\n"
-                                                "StateDir %1/state\nTempDir %1/tmp\nAccessLog %1/log/access_log\n"
-                                                "ErrorLog %1/log/error_log\nPageLog %1/log/page_log\n"
-                                                "FileDevice Yes\nUser lp\nGroup lp\nSystemGroup root\n")
-                                     .arg(folder_.path())
-                                     .toUtf8());
+        QFile::setPermissions(folder_.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                  | QFile::ReadOther | QFile::ExeOther);
+        write("cupsd.conf",
+              "Listen " + socket().toUtf8()
+                  + "\nLogLevel warn\nBrowsing No\n"
+                    "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n");
+        write("cups-files.conf",
+              QStringLiteral("ServerRoot %1/root\nRequestRoot %1/spool\nCacheDir %1/cache\n"
+                             "StateDir %1/state\nTempDir %1/tmp\nAccessLog %1/log/access_log\n"
+                             "ErrorLog %1/log/error_log\nPageLog %1/log/page_log\n"
+                             "FileDevice Yes\nUser lp\nGroup lp\nSystemGroup root\n")
+                  .arg(folder_.path())
+                  .toUtf8());
         // A crashing test must not leave its scheduler running.
         daemon_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        daemon_.start(QStringLiteral("cupsd"), {"-f", "-c", path("cupsd.conf"), "-s", path("cups-files.conf")});
+        daemon_.start(QStringLiteral("cupsd"),
+                      {"-f", "-c", path("cupsd.conf"), "-s", path("cups-files.conf")});
         daemon_.waitForStarted();
-        for (int i = 0; i < 600 && !QFileInfo::exists(socket()); ++i) // up to 30 s on a loaded machine
+        for (int i = 0; i < 600 && !QFileInfo::exists(socket());
+             ++i) // up to 30 s on a loaded machine
             QThread::msleep(50);
 
         // The client side: this process and every command it runs use the private server.
@@ -59,7 +66,10 @@ public:
         daemon_.waitForFinished(5000);
     }
 
-    bool running() const { return daemon_.state() == QProcess::Running && QFileInfo::exists(socket()); }
+    bool running() const
+    {
+        return daemon_.state() == QProcess::Running && QFileInfo::exists(socket());
+    }
     // What cupsd said, for a failure message.
     std::string diagnostics()
     {
@@ -91,7 +101,8 @@ protected:
         cups_ = std::make_unique<PrivateCupsd>();
         ASSERT_TRUE(cups_->running()) << cups_->diagnostics();
         for (const char* queue : {"Beta", "Alpha"})
-            ASSERT_EQ(runCommand({"lpadmin", "-p", queue, "-E", "-v", "file:///dev/null"}).exitCode, 0);
+            ASSERT_EQ(runCommand({"lpadmin", "-p", queue, "-E", "-v", "file:///dev/null"}).exitCode,
+                      0);
         ASSERT_EQ(runCommand({"lpadmin", "-d", "Beta"}).exitCode, 0);
     }
 

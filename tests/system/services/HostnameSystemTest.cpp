@@ -29,16 +29,18 @@ QByteArray hostnameFile()
 CommandResult inPrivateMachine(const QString& script)
 {
     QTemporaryDir scratch;
-    const QString prologue = QStringLiteral(
-        "set -e\n"
-        "mount -t tmpfs tmpfs '%1'\n"
-        "mkdir '%1/upper' '%1/work'\n"
-        "mount -t overlay overlay -o lowerdir=/etc,upperdir='%1/upper',workdir='%1/work' /etc\n"
-        "probe='%2'\n")
-                                 .arg(scratch.path(), probePath());
+    const QString prologue =
+        QStringLiteral(
+            "set -e\n"
+            "mount -t tmpfs tmpfs '%1'\n"
+            "mkdir '%1/upper' '%1/work'\n"
+            "mount -t overlay overlay -o lowerdir=/etc,upperdir='%1/upper',workdir='%1/work' /etc\n"
+            "probe='%2'\n")
+            .arg(scratch.path(), probePath());
     QStringList argv = {QStringLiteral("unshare")};
     if (::geteuid() == 0)
-        argv << QStringLiteral("--uts") << QStringLiteral("--mount") << QStringLiteral("--propagation=private");
+        argv << QStringLiteral("--uts") << QStringLiteral("--mount")
+             << QStringLiteral("--propagation=private");
     else
         argv << QStringLiteral("-rmu");
     argv << QStringLiteral("/bin/sh") << QStringLiteral("-c") << prologue + script;
@@ -59,15 +61,16 @@ TEST(HostnameSystem, SetComputerNameChangesKernelNameAndHostnameFile)
     const QByteArray fileBefore = hostnameFile();
 
     QMap<QString, QString> values;
-    ASSERT_NO_FATAL_FAILURE(valuesInPrivateMachine(QStringLiteral(
-        "hostname averyveryverylongname.example.org\n"
-        "echo long=$(\"$probe\" computer-name)\n"
-        "echo set=$(\"$probe\" set-computer-name Quillon-Test-7)\n"
-        "echo kernel=$(hostname)\n"
-        "echo file=$(cat /etc/hostname)\n"
-        "echo read=$(\"$probe\" computer-name)\n"
-        "echo refused=$(\"$probe\" set-computer-name 'bad;name')\n"
-        "echo after=$(hostname)\n"), &values));
+    ASSERT_NO_FATAL_FAILURE(valuesInPrivateMachine(
+        QStringLiteral("hostname averyveryverylongname.example.org\n"
+                       "echo long=$(\"$probe\" computer-name)\n"
+                       "echo set=$(\"$probe\" set-computer-name Quillon-Test-7)\n"
+                       "echo kernel=$(hostname)\n"
+                       "echo file=$(cat /etc/hostname)\n"
+                       "echo read=$(\"$probe\" computer-name)\n"
+                       "echo refused=$(\"$probe\" set-computer-name 'bad;name')\n"
+                       "echo after=$(hostname)\n"),
+        &values));
 
     EXPECT_EQ(values["long"], "averyveryverylo") << "first label, at most 15 characters";
     EXPECT_EQ(values["set"], "true");
@@ -85,11 +88,12 @@ TEST(HostnameSystem, FailedFileWriteLeavesTheKernelNameAsItWas)
 {
     // A read-only /etc: the name could not be kept, so it must not change at all.
     QMap<QString, QString> values;
-    ASSERT_NO_FATAL_FAILURE(valuesInPrivateMachine(QStringLiteral(
-        "hostname before\n"
-        "mount -o remount,ro /etc\n"
-        "echo set=$(\"$probe\" set-computer-name after)\n"
-        "echo kernel=$(hostname)\n"), &values));
+    ASSERT_NO_FATAL_FAILURE(
+        valuesInPrivateMachine(QStringLiteral("hostname before\n"
+                                              "mount -o remount,ro /etc\n"
+                                              "echo set=$(\"$probe\" set-computer-name after)\n"
+                                              "echo kernel=$(hostname)\n"),
+                               &values));
     EXPECT_EQ(values["set"], "false");
     EXPECT_EQ(values["kernel"], "before");
 }
@@ -97,20 +101,24 @@ TEST(HostnameSystem, FailedFileWriteLeavesTheKernelNameAsItWas)
 TEST(HostnameSystem, JoinWorkgroupWritesSystemSmbConf)
 {
     QMap<QString, QString> values;
-    ASSERT_NO_FATAL_FAILURE(valuesInPrivateMachine(QStringLiteral(
-        "rm -rf /etc/samba\n"
-        "echo missing=$(\"$probe\" join-workgroup OFFICE)\n"
-        "mkdir /etc/samba\n"
-        "printf '# site settings\\n[global]\\n   server string = files\\n[share]\\n   path = /srv\\n' > /etc/samba/smb.conf\n"
-        "echo joined=$(\"$probe\" join-workgroup OFFICE)\n"
-        "echo read=$(\"$probe\" workgroup)\n"
-        "echo invalid=$(\"$probe\" join-workgroup 'WG\n[homes]')\n"
-        "echo \"conf=$(tr '\\n\\t' '|~' < /etc/samba/smb.conf)\"\n"), &values));
+    ASSERT_NO_FATAL_FAILURE(valuesInPrivateMachine(
+        QStringLiteral("rm -rf /etc/samba\n"
+                       "echo missing=$(\"$probe\" join-workgroup OFFICE)\n"
+                       "mkdir /etc/samba\n"
+                       "printf '# site settings\\n[global]\\n   server string = files\\n[share]\\n "
+                       "  path = /srv\\n' > /etc/samba/smb.conf\n"
+                       "echo joined=$(\"$probe\" join-workgroup OFFICE)\n"
+                       "echo read=$(\"$probe\" workgroup)\n"
+                       "echo invalid=$(\"$probe\" join-workgroup 'WG\n[homes]')\n"
+                       "echo \"conf=$(tr '\\n\\t' '|~' < /etc/samba/smb.conf)\"\n"),
+        &values));
     EXPECT_EQ(values["missing"], "3");
     EXPECT_EQ(values["joined"], "0");
     EXPECT_EQ(values["read"], "OFFICE");
     EXPECT_EQ(values["invalid"], "2695");
-    EXPECT_EQ(values["conf"], "# site settings|[global]|   server string = files|~workgroup = OFFICE|[share]|   path = /srv|");
+    EXPECT_EQ(values["conf"],
+              "# site settings|[global]|   server string = files|~workgroup = OFFICE|[share]|   "
+              "path = /srv|");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Calls one service operation and prints its result, for the system tests:
 //   computer-name | set-computer-name NAME | workgroup | join-workgroup NAME
-//   current-user | is-admin | relaunch USER PROGRAM [ARGUMENT...]  (the password is read from stdin)
+//   current-user | is-admin | relaunch USER PROGRAM [ARGUMENT...]  (the password is read from
+//   stdin)
 #include "platform/linux/LinuxAccounts.h"
 #include "platform/linux/LinuxMachineIdentity.h"
 
@@ -36,7 +37,8 @@ int main(int argc, char** argv)
     else if (command == u"relaunch" && args.size() >= 3) {
         std::string password;
         std::getline(std::cin, password);
-        out << accounts.RelaunchAsUser(args[1], QString(), QString::fromStdString(password), args[2], args.mid(3))
+        out << accounts.RelaunchAsUser(args[1], QString(), QString::fromStdString(password),
+                                       args[2], args.mid(3))
             << '\n';
     } else
         return 2;

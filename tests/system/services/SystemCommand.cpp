@@ -3,7 +3,8 @@
 #include <QMap>
 #include <QProcess>
 
-CommandResult runCommand(const QStringList& argv, const QByteArray& input, const QProcessEnvironment& environment)
+CommandResult runCommand(const QStringList& argv, const QByteArray& input,
+                         const QProcessEnvironment& environment)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -31,7 +32,8 @@ QMap<QString, QString> keyValues(const QByteArray& output)
     for (const QByteArray& line : output.split('\n')) {
         const qsizetype equals = line.indexOf('=');
         if (equals > 0)
-            values.insert(QString::fromUtf8(line.left(equals)), QString::fromUtf8(line.mid(equals + 1)));
+            values.insert(QString::fromUtf8(line.left(equals)),
+                          QString::fromUtf8(line.mid(equals + 1)));
     }
     return values;
 }

@@ -14,8 +14,9 @@ struct CommandResult {
     QByteArray errors;
 };
 
-CommandResult runCommand(const QStringList& argv, const QByteArray& input = {},
-                         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+CommandResult
+runCommand(const QStringList& argv, const QByteArray& input = {},
+           const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
 // The path of the probe program that calls the services (built beside the tests).
 QString probePath();

@@ -10,17 +10,15 @@
 // A local account made for one test (root only) and removed with everything it owns.
 class ThrowawayAccount {
 public:
-    ThrowawayAccount(const QString& name, const QString& password)
-        : name_(name)
+    ThrowawayAccount(const QString& name, const QString& password) : name_(name)
     {
-        created_ = runCommand({"useradd", "--create-home", "--shell", "/bin/sh", name}).exitCode == 0;
+        created_ =
+            runCommand({"useradd", "--create-home", "--shell", "/bin/sh", name}).exitCode == 0;
         if (created_ && !password.isEmpty())
-            created_ = runCommand({"chpasswd"}, (name + u':' + password + u'\n').toUtf8()).exitCode == 0;
+            created_ =
+                runCommand({"chpasswd"}, (name + u':' + password + u'\n').toUtf8()).exitCode == 0;
     }
-    ~ThrowawayAccount()
-    {
-        runCommand({"userdel", "--remove", "--force", name_});
-    }
+    ~ThrowawayAccount() { runCommand({"userdel", "--remove", "--force", name_}); }
     ThrowawayAccount(const ThrowawayAccount&) = delete;
     ThrowawayAccount& operator=(const ThrowawayAccount&) = delete;
 
@@ -35,8 +33,9 @@ public:
     // argv that runs a program as this account, with a clean environment.
     QStringList asThisAccount(const QStringList& argv) const
     {
-        return QStringList{"setpriv", "--reuid=" + name_, "--regid=" + name_, "--init-groups", "--reset-env", "--"}
-            + argv;
+        return QStringList{"setpriv",       "--reuid=" + name_, "--regid=" + name_,
+                           "--init-groups", "--reset-env",      "--"}
+        + argv;
     }
 
 private:

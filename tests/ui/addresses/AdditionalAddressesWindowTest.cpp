@@ -1,6 +1,6 @@
+#include "ui/dialogs/AdditionalAddressesWindow.h"
 #include "lang/LangText.h"
 #include "settings/IniFile.h"
-#include "ui/dialogs/AdditionalAddressesWindow.h"
 #include "ui/main/OctetRowBox.h"
 
 #include <QDir>
@@ -15,9 +15,9 @@
 #include <QToolButton>
 #include <memory>
 
-using quillon::IniFile;
-using quillon::AddressListView;
 using quillon::AdditionalAddressesWindow;
+using quillon::AddressListView;
+using quillon::IniFile;
 
 namespace {
 
@@ -222,7 +222,8 @@ void AdditionalAddressesWindowTest::dragOntoAnotherListIsRefused()
     QVERIFY(!drop.isAccepted());
 
     QCOMPARE(AdditionalAddressesWindow::SaveAddressList(*dns), QStringLiteral("8.8.8.8|9.9.9.9|"));
-    QCOMPARE(AdditionalAddressesWindow::SaveAddressList(*gateways), QStringLiteral("1.1.1.1|2.2.2.2|"));
+    QCOMPARE(AdditionalAddressesWindow::SaveAddressList(*gateways),
+             QStringLiteral("1.1.1.1|2.2.2.2|"));
 }
 
 void AdditionalAddressesWindowTest::invalidEntryIsOrangeAndCopiesBack()

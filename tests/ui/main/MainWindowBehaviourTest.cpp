@@ -10,11 +10,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTabBar>
+#include <QToolButton>
 
 namespace {
 
@@ -22,8 +22,9 @@ QStringList MenuTexts(const QMenu& menu)
 {
     QStringList texts;
     for (const QAction* action : menu.actions()) {
-        texts << (action->isSeparator() ? QStringLiteral("-")
-                                        : action->text() + (action->isChecked() ? QStringLiteral(" *") : QString()));
+        texts << (action->isSeparator()
+                      ? QStringLiteral("-")
+                      : action->text() + (action->isChecked() ? QStringLiteral(" *") : QString()));
     }
     return texts;
 }
@@ -74,13 +75,16 @@ void MainWindowBehaviourTest::trayMenuListsProfilesForTheTray_data()
         << QByteArray("[0]\nShowInTray=0\n[1]\nShowInTray=0\n[2]\nShowInTray=0\n[3]\nShowInTray=0\n"
                       "[4]\nShowInTray=0\n[5]\nShowInTray=0\n")
         << tail;
-    QTest::newRow("last active checked")
-        << QByteArray("[Settings]\nLastActive=2\n[0]\nShowInTray=0\n[1]\nname=Work\nShowInTray=1\n"
-                      "[2]\nname=Home\nShowInTray=1\n[3]\nShowInTray=0\n[4]\nShowInTray=0\n[5]\nShowInTray=0\n")
-        << (QStringList{QStringLiteral("Work"), QStringLiteral("Home *")} + tail);
+    QTest::newRow("last active checked") << QByteArray(
+        "[Settings]\nLastActive=2\n[0]\nShowInTray=0\n[1]\nname=Work\nShowInTray=1\n"
+        "[2]\nname=Home\nShowInTray=1\n[3]\nShowInTray=0\n[4]\nShowInTray=0\n[5]\nShowInTray=0\n")
+                                         << (QStringList{QStringLiteral("Work"),
+                                                         QStringLiteral("Home *")}
+                                             + tail);
     QTest::newRow("last active not listed")
-        << QByteArray("[Settings]\nLastActive=3\n[0]\nShowInTray=1\n[1]\nShowInTray=0\n[2]\nShowInTray=0\n"
-                      "[3]\nShowInTray=0\n[4]\nShowInTray=0\n[5]\nShowInTray=1\nname=Five\n")
+        << QByteArray(
+               "[Settings]\nLastActive=3\n[0]\nShowInTray=1\n[1]\nShowInTray=0\n[2]\nShowInTray=0\n"
+               "[3]\nShowInTray=0\n[4]\nShowInTray=0\n[5]\nShowInTray=1\nname=Five\n")
         << (QStringList{QString(), QStringLiteral("Five")} + tail);
 }
 
@@ -95,7 +99,8 @@ void MainWindowBehaviourTest::trayMenuListsProfilesForTheTray()
     QCOMPARE(MenuTexts(menu), items);
     QCOMPARE(menu.defaultAction()->objectName(), QStringLiteral("ShowWindow2"));
     QVERIFY(menu.defaultAction()->font().bold());
-    QCOMPARE(menu.actions().at(menu.actions().size() - 2)->objectName(), QStringLiteral("HideWindow2"));
+    QCOMPARE(menu.actions().at(menu.actions().size() - 2)->objectName(),
+             QStringLiteral("HideWindow2"));
 }
 
 void MainWindowBehaviourTest::trayQuitEndsWithoutWriting()
@@ -121,9 +126,10 @@ void MainWindowBehaviourTest::firstCloseAsksOnceAndMinimizes()
     QString question;
     AnswerCloseQuestion(QStringLiteral("&Minimize"), &question);
     f.form->close();
-    QCOMPARE(question, QStringLiteral("Minimize or Exit?|You clicked the 'Close' button.\n\r"
-                                      "Would you like to exit or to minimize Quillon?\n\r"
-                                      "This can be changed in the Info menu in the future."));
+    QCOMPARE(question,
+             QStringLiteral("Minimize or Exit?|You clicked the 'Close' button.\n\r"
+                            "Would you like to exit or to minimize Quillon?\n\r"
+                            "This can be changed in the Info menu in the future."));
     QCOMPARE(f.read("Settings", "MinimizeNotExit"), QStringLiteral("1"));
     QCOMPARE(f.read("Settings", "CurrentTab"), QStringLiteral("1"));
     QCOMPARE(f.read("Settings", "Left"), QString::number(f.form->x()));
@@ -256,8 +262,9 @@ void MainWindowBehaviourTest::hidingSavesPendingEdits()
 
 void MainWindowBehaviourTest::startupReadsPlaceTabLanguageAndCreatesSections()
 {
-    MainWindowFixture f("[Settings]\nTop=5000\nLeft=30\nCurrentTab=3\nLastActive=3\nLanguage=en\n"
-                        "[3]\nname=Lab\n[1]\nIP1=10\nIP2=0\nIP3=0\nIP4=1\nSub1=255\nSub2=0\nSub3=0\nSub4=0\n");
+    MainWindowFixture f(
+        "[Settings]\nTop=5000\nLeft=30\nCurrentTab=3\nLastActive=3\nLanguage=en\n"
+        "[3]\nname=Lab\n[1]\nIP1=10\nIP2=0\nIP3=0\nIP4=1\nSub1=255\nSub2=0\nSub3=0\nSub4=0\n");
     QCOMPARE(f.form->pos(), QPoint(30, 200));
     QCOMPARE(f.find<QTabBar>("tabsSet")->currentIndex(), 3);
     QCOMPARE(f.form->trayIcon()->toolTip(), QStringLiteral("Quillon \n\rLab"));
@@ -286,7 +293,8 @@ void MainWindowBehaviourTest::germanLanguageRetextsTheWindow()
     MainWindowFixture f("[Settings]\nLanguage=de\n");
     QCOMPARE(f.find<QPushButton>("btnActivate")->text(), QStringLiteral("Setzen"));
     QCOMPARE(f.find<QPushButton>("btnClose")->text(), QStringLiteral("Beenden"));
-    const QString hint = f.form->findChild<QAction*>(QStringLiteral("ClearCurrentSettings1"))->toolTip();
+    const QString hint =
+        f.form->findChild<QAction*>(QStringLiteral("ClearCurrentSettings1"))->toolTip();
     QCOMPARE(hint.split(QStringLiteral("\n\r")).size(), 5);
     QVERIFY(hint.split(QStringLiteral("\n\r")).at(2).isEmpty());
     QVERIFY(hint.split(QStringLiteral("\n\r")).at(3).endsWith(QStringLiteral("settings.ini")));
@@ -307,10 +315,10 @@ void MainWindowBehaviourTest::captionsFitTheirControls()
     QFETCH(int, base);
     MainWindowFixture f("[Settings]\nLanguage=fr\n");
     f.form->ApplyLanguage(base); // after longer French captions, so shrinking is undone
-    const QList<const char*> controls = {"radautoip", "radsetip", "radautodns", "radsetdns",
-                                         "lblIP", "lblSub", "lblGate", "lblDNSP", "lblDNSA",
-                                         "lblComputerName", "lblWorkgroup", "lblDNSDomain",
-                                         "lblPrinter", "lblScript", "lblWINS"};
+    const QList<const char*> controls = {
+        "radautoip",    "radsetip",     "radautodns", "radsetdns", "lblIP",
+        "lblSub",       "lblGate",      "lblDNSP",    "lblDNSA",   "lblComputerName",
+        "lblWorkgroup", "lblDNSDomain", "lblPrinter", "lblScript", "lblWINS"};
     for (const char* name : controls) {
         const QWidget* control = f.find<QWidget>(name);
         QVERIFY2(control->sizeHint().width() <= control->width(), name);
@@ -363,7 +371,8 @@ void MainWindowBehaviourTest::shrinkingFindsTheLargestSizeThatFits()
     QWidget* stepped = make();
     QFont steppedFont = parent.font();
     stepped->setFont(steppedFont);
-    while (stepped->sizeHint().width() > stepped->width() && steppedFont.pointSizeF() - 0.5 >= 6.0) {
+    while (stepped->sizeHint().width() > stepped->width()
+           && steppedFont.pointSizeF() - 0.5 >= 6.0) {
         steppedFont.setPointSizeF(steppedFont.pointSizeF() - 0.5);
         stepped->setFont(steppedFont);
     }

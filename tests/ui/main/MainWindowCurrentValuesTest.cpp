@@ -10,9 +10,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+using quillon::OctetEdit;
 using quillon::SimAdapter;
 using quillon::SimState;
-using quillon::OctetEdit;
 
 namespace {
 
@@ -48,7 +48,8 @@ SimState ThreeAdapters()
     state.adapters = {dhcp, fixed, unplugged};
     state.hostName = QStringLiteral("bench7.example");
     state.workgroup = QStringLiteral("LABGROUP");
-    state.printers = {{QStringLiteral("Laser"), {}, {}, {}}, {QStringLiteral("Inkjet"), {}, {}, {}}};
+    state.printers = {{QStringLiteral("Laser"), {}, {}, {}},
+                      {QStringLiteral("Inkjet"), {}, {}, {}}};
     state.defaultPrinter = QStringLiteral("Inkjet");
     return state;
 }
@@ -120,8 +121,9 @@ void MainWindowCurrentValuesTest::getIpOfUnpluggedAdapterChangesNoField()
     QString message;
     CaptureNextMessage(&message);
     f.find<QAbstractButton>("btnGetIP")->click();
-    QCOMPARE(message, QStringLiteral("Cable not connected or no connection possible.\n\r"
-                                     "Getting current settings requires existing connection."));
+    QCOMPARE(message,
+             QStringLiteral("Cable not connected or no connection possible.\n\r"
+                            "Getting current settings requires existing connection."));
     QCOMPARE(RowText(f, QStringLiteral("lblIP")), QStringLiteral("5.5.5.5"));
 }
 
@@ -130,12 +132,14 @@ void MainWindowCurrentValuesTest::getIpWithoutAdaptersShowsAdapterError()
     MainWindowFixture f("[1]\n");
     QVERIFY(f.show());
     ChooseAdapter(f, 0);
-    QCOMPARE(f.find<QComboBox>("cboxZeilen")->currentText(), QStringLiteral("[!] No network adapter found"));
+    QCOMPARE(f.find<QComboBox>("cboxZeilen")->currentText(),
+             QStringLiteral("[!] No network adapter found"));
     QString message;
     CaptureNextMessage(&message);
     f.find<QAbstractButton>("btnGetIP")->click();
     QVERIFY2(message.startsWith(QStringLiteral("Exception-Error\n\r")), qPrintable(message));
-    QVERIFY2(message.endsWith(QStringLiteral("\n\r\n\rNo network adapter found (?)")), qPrintable(message));
+    QVERIFY2(message.endsWith(QStringLiteral("\n\r\n\rNo network adapter found (?)")),
+             qPrintable(message));
 
     QString dnsMessage;
     CaptureNextMessage(&dnsMessage);
@@ -179,7 +183,8 @@ void MainWindowCurrentValuesTest::labelDoubleClicksReadTheMachine()
 
 void MainWindowCurrentValuesTest::printerListOpensWithInstalledPrinters()
 {
-    MainWindowFixture f("[1]\nPrinterName=Inkjet\n[Settings]\nMinimizeNotExit=0\n", ThreeAdapters());
+    MainWindowFixture f("[1]\nPrinterName=Inkjet\n[Settings]\nMinimizeNotExit=0\n",
+                        ThreeAdapters());
     QVERIFY(f.show());
     auto* printers = f.find<QComboBox>("cboxPrinter");
     printers->showPopup();
@@ -203,7 +208,8 @@ void MainWindowCurrentValuesTest::nameFiltersDropForbiddenCharacters()
             QTest::keyClick(field, key);
         }
         const QString expected = QLatin1String(name) == QLatin1String("txtWorkgroup")
-            ? QStringLiteral("my pc") : QStringLiteral("mypc");
+            ? QStringLiteral("my pc")
+            : QStringLiteral("mypc");
         QCOMPARE(field->text(), expected);
         QCOMPARE(field->cursorPosition(), expected.size());
     }

@@ -217,7 +217,8 @@ void MainWindowEditorTest::moreButtonsTurnBlueBeyondShownEntries_data()
     QTest::newRow("two addresses, one gateway")
         << QByteArray("IPList=1.1.1.1:255.0.0.0|1.1.1.2:255.0.0.0|\nGatewayList=1.1.1.9|\n")
         << false << false << false;
-    QTest::newRow("three addresses") << QByteArray("IPList=a:m|b:m|c:m|\n") << true << false << false;
+    QTest::newRow("three addresses")
+        << QByteArray("IPList=a:m|b:m|c:m|\n") << true << false << false;
     QTest::newRow("two gateways") << QByteArray("GatewayList=g|h|\n") << true << false << false;
     QTest::newRow("three DNS, two WINS")
         << QByteArray("DNSList=d|e|f|\nWINSList=w|x|\n") << false << true << true;
@@ -241,8 +242,9 @@ void MainWindowEditorTest::moreButtonsTurnBlueBeyondShownEntries()
 
 void MainWindowEditorTest::clearEntriesKeepsCaption()
 {
-    MainWindowFixture f("[3]\nname=Lab\nIPradio=0\nchkWINS=1\nComputerName=lab1\nIPList=1.2.3.4:255.0.0.0|\n"
-                        "[Settings]\nCurrentTab=3\nMinimizeNotExit=0\n");
+    MainWindowFixture f(
+        "[3]\nname=Lab\nIPradio=0\nchkWINS=1\nComputerName=lab1\nIPList=1.2.3.4:255.0.0.0|\n"
+        "[Settings]\nCurrentTab=3\nMinimizeNotExit=0\n");
     QVERIFY(f.show());
     f.form->findChild<QAction*>(QStringLiteral("ClearCurrentSettings1"))->trigger();
     QCOMPARE(f.read("3", "name"), QStringLiteral("<absent>"));
@@ -292,7 +294,8 @@ void MainWindowEditorTest::typingAnAddressWalksThroughTheGroup()
     auto* first = f.form->findChild<OctetEdit*>(QStringLiteral("lblIP1"));
     first->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("192"));
-    for (const char* octet : {"168", "001", "010", "255", "255", "255", "000", "192", "168", "001"}) {
+    for (const char* octet :
+         {"168", "001", "010", "255", "255", "255", "000", "192", "168", "001"}) {
         QTest::keyClicks(QApplication::focusWidget(), QLatin1String(octet));
     }
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("lblGate4"));
@@ -306,8 +309,9 @@ void MainWindowEditorTest::typingAnAddressWalksThroughTheGroup()
 
 void MainWindowEditorTest::scriptLabelShowsFileNamesAndDoubleClickRemovesScripts()
 {
-    MainWindowFixture f("[1]\nchkScript=1\nScriptPath=/opt/s/before.sh\nScriptPath2=/opt/s/after.sh\n"
-                        "[2]\nScriptPath2=/opt/s/after.sh\n");
+    MainWindowFixture f(
+        "[1]\nchkScript=1\nScriptPath=/opt/s/before.sh\nScriptPath2=/opt/s/after.sh\n"
+        "[2]\nScriptPath2=/opt/s/after.sh\n");
     QVERIFY(f.show());
     auto* path = f.find<QLabel>("lblScriptPath");
     QCOMPARE(path->text(), QStringLiteral("Before & After"));

@@ -49,8 +49,7 @@ public:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    template <typename T>
-    T* find(const char* name) const
+    template<typename T> T* find(const char* name) const
     {
         return form->findChild<T*>(QLatin1String(name));
     }

@@ -53,11 +53,16 @@ void OctetEditTest::typingCorrectsAndMovesOn_data()
 {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("text");
-    QTest::newRow("plain") << "192" << "192";
-    QTest::newRow("too big") << "256" << "255";
-    QTest::newRow("two zeros") << "007" << "7";
-    QTest::newRow("one zero") << "012" << "12";
-    QTest::newRow("all zeros") << "000" << "0";
+    QTest::newRow("plain") << "192"
+                           << "192";
+    QTest::newRow("too big") << "256"
+                             << "255";
+    QTest::newRow("two zeros") << "007"
+                               << "7";
+    QTest::newRow("one zero") << "012"
+                              << "12";
+    QTest::newRow("all zeros") << "000"
+                               << "0";
 }
 
 void OctetEditTest::typingCorrectsAndMovesOn()
@@ -108,12 +113,18 @@ void OctetEditTest::pasteTakesOnlyWholeNumbers_data()
 {
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("text");
-    QTest::newRow("address") << "192.168.0.1" << "";
-    QTest::newRow("digit") << "7" << "7";
-    QTest::newRow("word") << "abc" << "";
-    QTest::newRow("short negative stays") << "-5" << "-5";
-    QTest::newRow("negative corrected") << "-12" << "0";
-    QTest::newRow("long number corrected") << "1234" << "255";
+    QTest::newRow("address") << "192.168.0.1"
+                             << "";
+    QTest::newRow("digit") << "7"
+                           << "7";
+    QTest::newRow("word") << "abc"
+                          << "";
+    QTest::newRow("short negative stays") << "-5"
+                                          << "-5";
+    QTest::newRow("negative corrected") << "-12"
+                                        << "0";
+    QTest::newRow("long number corrected") << "1234"
+                                           << "255";
 }
 
 void OctetEditTest::pasteTakesOnlyWholeNumbers()

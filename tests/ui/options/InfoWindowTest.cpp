@@ -41,7 +41,8 @@ void InfoWindowTest::windowLooksAsDesigned()
     QVERIFY(f.form->windowFlags().testFlag(Qt::Tool));
     QVERIFY(f.form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(f.form->windowTitle(), QStringLiteral("Info"));
-    QCOMPARE(f.find<QLabel>("lblInfo")->text(), QStringLiteral("Quillon 2.3.3\n\r  release date: 14.01.2007"));
+    QCOMPARE(f.find<QLabel>("lblInfo")->text(),
+             QStringLiteral("Quillon 2.3.3\n\r  release date: 14.01.2007"));
     QCOMPARE(f.find<QLabel>("lblForum")->text(), QStringLiteral("Quillon Forum"));
     QVERIFY(f.find<QLabel>("lblQuicklinks")->font().bold());
     QVERIFY(f.find<QLabel>("lblContact")->font().bold());
@@ -192,13 +193,15 @@ void InfoWindowTest::linksOpenTheirAddresses()
     OptionsFixture f("[Settings]\r\nLanguage=en\r\nWebSite=https://net.example.com/quillon/\r\n"
                      "ContactMail=team@example.com\r\n");
     f.show();
-    QCOMPARE(f.find<QLabel>("lblHomeLink")->text(), QStringLiteral("https://net.example.com/quillon/"));
+    QCOMPARE(f.find<QLabel>("lblHomeLink")->text(),
+             QStringLiteral("https://net.example.com/quillon/"));
     QCOMPARE(f.find<QLabel>("lblMail")->text(), QStringLiteral("team@example.com"));
     for (const char* link : {"lblForum", "lblHomeLink", "lblMail"})
         QTest::mouseClick(f.find<QLabel>(link), Qt::LeftButton);
 
     QCOMPARE(f.platform->state().openedAddresses,
-             QStringList({"https://net.example.com/quillon/support/", "https://net.example.com/quillon/index.php?ref=qln",
+             QStringList({"https://net.example.com/quillon/support/",
+                          "https://net.example.com/quillon/index.php?ref=qln",
                           "mailto:team@example.com"}));
 }
 
@@ -209,7 +212,8 @@ void InfoWindowTest::helpPageIsTheCurrentLanguagesInTheSettingsFolder()
     quillon::SelectLanguage(QStringLiteral("vn"));
     f.show();
     QTest::mouseClick(f.find<QLabel>("lblHelp"), Qt::LeftButton);
-    QCOMPARE(f.platform->state().openedAddresses, QStringList{f.dir.filePath("QLN-Help/qln2help_vn.htm")});
+    QCOMPARE(f.platform->state().openedAddresses,
+             QStringList{f.dir.filePath("QLN-Help/qln2help_vn.htm")});
 }
 
 void InfoWindowTest::addressesThatAreNoPlainLinksAreRefused_data()
@@ -219,7 +223,8 @@ void InfoWindowTest::addressesThatAreNoPlainLinksAreRefused_data()
     QTest::newRow("local file as site") << QByteArray("WebSite=file:///tmp/x.desktop#") << "forum";
     QTest::newRow("site with a query") << QByteArray("WebSite=https://example.com/?a=b") << "home";
     QTest::newRow("site without scheme") << QByteArray("WebSite=example.com") << "home";
-    QTest::newRow("mail with headers") << QByteArray("ContactMail=a@example.com?attach=/etc/passwd") << "mail";
+    QTest::newRow("mail with headers")
+        << QByteArray("ContactMail=a@example.com?attach=/etc/passwd") << "mail";
     QTest::newRow("mail without at") << QByteArray("ContactMail=nobody") << "mail";
 }
 

@@ -24,9 +24,9 @@ private slots:
 
 void LanguageSwitchTest::listHasTheElevenItemsInOrder()
 {
-    QCOMPARE(LanguageItemTexts(), QStringList({"Deutsch", "English", "Español", "Français", "Italiano", "Polski",
-                                               "Português", "Svenska", "tiếng Việt (vn)", "Русский (ru)",
-                                               "汉语 (cn)"}));
+    QCOMPARE(LanguageItemTexts(),
+             QStringList({"Deutsch", "English", "Español", "Français", "Italiano", "Polski",
+                          "Português", "Svenska", "tiếng Việt (vn)", "Русский (ru)", "汉语 (cn)"}));
 }
 
 void LanguageSwitchTest::itemTextGivesCode_data()
@@ -36,12 +36,18 @@ void LanguageSwitchTest::itemTextGivesCode_data()
     const QStringList codes = {"de", "en", "es", "fr", "it", "pl", "pt", "sv", "vn", "ru", "cn"};
     for (qsizetype i = 0; i < codes.size(); ++i)
         QTest::newRow(qPrintable(codes[i])) << LanguageItemTexts()[i] << codes[i];
-    QTest::newRow("ending alone is enough") << "Vietnamese (vn)" << "vn";
-    QTest::newRow("whole text only") << "English (UK)" << "";
-    QTest::newRow("case counts") << "english" << "";
-    QTest::newRow("code not at the end") << "(ru) Russian" << "";
-    QTest::newRow("other ending") << "Klingon (tlh)" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("ending alone is enough") << "Vietnamese (vn)"
+                                            << "vn";
+    QTest::newRow("whole text only") << "English (UK)"
+                                     << "";
+    QTest::newRow("case counts") << "english"
+                                 << "";
+    QTest::newRow("code not at the end") << "(ru) Russian"
+                                         << "";
+    QTest::newRow("other ending") << "Klingon (tlh)"
+                                  << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void LanguageSwitchTest::itemTextGivesCode()
@@ -96,7 +102,8 @@ void LanguageSwitchTest::everyLanguageHasAUtf8HelpPage()
         const QString text = utf8(content);
         QVERIFY2(!utf8.hasError(), qPrintable(code));
         QVERIFY(text.contains(QStringLiteral("<meta charset=\"utf-8\">")));
-        QVERIFY(text.contains(QStringLiteral("-as N")) && text.contains(QStringLiteral("settings.ini")));
+        QVERIFY(text.contains(QStringLiteral("-as N"))
+                && text.contains(QStringLiteral("settings.ini")));
     }
 }
 

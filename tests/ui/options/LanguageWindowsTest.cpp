@@ -97,9 +97,12 @@ void LanguageWindowsTest::showingSelectsTheCurrentLanguage_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("item");
-    QTest::newRow("English") << "en" << "English";
-    QTest::newRow("Vietnamese") << "vn" << "tiếng Việt (vn)";
-    QTest::newRow("Chinese") << "cn" << "汉语 (cn)";
+    QTest::newRow("English") << "en"
+                             << "English";
+    QTest::newRow("Vietnamese") << "vn"
+                                << "tiếng Việt (vn)";
+    QTest::newRow("Chinese") << "cn"
+                             << "汉语 (cn)";
 }
 
 void LanguageWindowsTest::showingSelectsTheCurrentLanguage()
@@ -134,7 +137,8 @@ void LanguageWindowsTest::optionCaptionsFitTheirBoxes()
     Pick(f.find<QComboBox>("cbbLanguage"), item);
 
     const QRect ok = f.find<QPushButton>("btnClose")->geometry();
-    for (const char* name : {"chkAutostart", "chkMinimized", "chkSilent", "chkMinimizeOnClose", "chkAdminMode"}) {
+    for (const char* name :
+         {"chkAutostart", "chkMinimized", "chkSilent", "chkMinimizeOnClose", "chkAdminMode"}) {
         auto* box = f.find<QCheckBox>(name);
         QVERIFY2(box->sizeHint().width() <= box->width(), name);
         QVERIFY2(!box->geometry().intersects(ok), name);
@@ -150,7 +154,8 @@ void LanguageWindowsTest::hiddenWindowFitsItsCaptionsWhenFirstShown()
     OptionsFixture f;
     SelectLanguage(QStringLiteral("en"));
     f.form->ChangeLang(QStringLiteral("ru"));
-    const QList<const char*> names = {"chkAutostart", "chkMinimized", "chkSilent", "chkMinimizeOnClose", "chkAdminMode"};
+    const QList<const char*> names = {"chkAutostart", "chkMinimized", "chkSilent",
+                                      "chkMinimizeOnClose", "chkAdminMode"};
     QCOMPARE(f.box("chkAutostart")->text(), TextIn("ru", 117));
     const qreal windowSize = f.form->font().pointSizeF();
     bool anyTooLong = false;

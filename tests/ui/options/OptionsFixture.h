@@ -15,8 +15,7 @@
 class SimWithDesktopAutostart : public quillon::SimPlatform {
 public:
     explicit SimWithDesktopAutostart(const QString& configHome)
-        : quillon::SimPlatform(quillon::SimState{})
-        , autostart_(configHome)
+        : quillon::SimPlatform(quillon::SimState{}), autostart_(configHome)
     {
     }
     quillon::Autostart& autostart() override { return autostart_; }
@@ -37,8 +36,10 @@ public:
             file.write(settings);
         file.close();
         qputenv("QUILLON_SETTINGS", path.toUtf8());
-        platform = std::make_unique<SimWithDesktopAutostart>(dir.filePath(QStringLiteral("config")));
-        form = std::make_unique<quillon::InfoWindow>(*platform, [this](int base) { appliedBases.append(base); });
+        platform =
+            std::make_unique<SimWithDesktopAutostart>(dir.filePath(QStringLiteral("config")));
+        form = std::make_unique<quillon::InfoWindow>(
+            *platform, [this](int base) { appliedBases.append(base); });
     }
 
     void show()
@@ -49,7 +50,8 @@ public:
 
     QString read(const QString& key) const
     {
-        return quillon::IniFile(path).readString(QStringLiteral("Settings"), key, QStringLiteral("<absent>"));
+        return quillon::IniFile(path).readString(QStringLiteral("Settings"), key,
+                                                 QStringLiteral("<absent>"));
     }
 
     QByteArray bytes() const
@@ -58,10 +60,12 @@ public:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    QString autostartEntryPath() const { return dir.filePath(QStringLiteral("config/autostart/Quillon.desktop")); }
+    QString autostartEntryPath() const
+    {
+        return dir.filePath(QStringLiteral("config/autostart/Quillon.desktop"));
+    }
 
-    template <typename T>
-    T* find(const char* name) const
+    template<typename T> T* find(const char* name) const
     {
         return form->findChild<T*>(QLatin1String(name));
     }

@@ -1,8 +1,8 @@
+#include "ui/dialogs/ActivationDialog.h"
 #include "engine/Activation.h"
 #include "lang/LangText.h"
 #include "platform/sim/SimPlatform.h"
 #include "ui/dialogs/ConsoleResultEcho.h"
-#include "ui/dialogs/ActivationDialog.h"
 
 #include <QFile>
 #include <QLabel>
@@ -19,9 +19,9 @@ using namespace quillon;
 namespace {
 
 const QStringList kResultNames = {
-    "lblIPResult",        "lblGatewayResult",   "lblDNSResult",
+    "lblIPResult",           "lblGatewayResult",   "lblDNSResult",
     "lblComputernameResult", "lblWorkgroupResult", "lblDNSDomainResult",
-    "lblWINSResult",      "lblPrinterResult",   "lblScriptResult"};
+    "lblWINSResult",         "lblPrinterResult",   "lblScriptResult"};
 
 QColor TextColour(const QLabel* label)
 {
@@ -201,8 +201,8 @@ void ActivationDialogTest::closeBoxHidesUnlessItIsTheMainWindow()
 void ActivationDialogTest::silentRunWithoutErrorsClosesByItself()
 {
     ActivationFixture machine;
-    const QString settings = machine.WriteSettings(
-        "chkIP=1\nIPradio=1\nIPList=10.0.0.5:255.0.0.0|\nchkDNS=0\n", true);
+    const QString settings =
+        machine.WriteSettings("chkIP=1\nIPradio=1\nIPList=10.0.0.5:255.0.0.0|\nchkDNS=0\n", true);
     ActivationDialog dialog(TheActivationState());
     dialog.show();
     TheActivationState().ProfileToActivate = "0";
@@ -217,8 +217,8 @@ void ActivationDialogTest::silentRunWithoutErrorsClosesByItself()
 void ActivationDialogTest::silentRunWithAnErrorStaysOpenDone()
 {
     ActivationFixture machine;
-    const QString settings = machine.WriteSettings(
-        "chkIP=0\nchkDNS=1\nDNSradio=1\nDNSList=\n", true);
+    const QString settings =
+        machine.WriteSettings("chkIP=0\nchkDNS=1\nDNSradio=1\nDNSList=\n", true);
     ActivationDialog dialog(TheActivationState());
     dialog.show();
     TheActivationState().ProfileToActivate = "0";
@@ -264,10 +264,10 @@ void ActivationDialogTest::cancelOnceStopsBeforeTheAddresses()
 void ActivationDialogTest::cancelTwiceClosesAndStillStops()
 {
     ActivationFixture machine;
-    const QString settings = machine.WriteSettings(
-        "chkScript=1\nScriptPath=before.sh\nScriptDelayBefore=2\n"
-        "chkIP=1\nIPradio=1\nIPList=10.0.0.5:255.0.0.0|\n",
-        false);
+    const QString settings =
+        machine.WriteSettings("chkScript=1\nScriptPath=before.sh\nScriptDelayBefore=2\n"
+                              "chkIP=1\nIPradio=1\nIPList=10.0.0.5:255.0.0.0|\n",
+                              false);
     ActivationDialog dialog(TheActivationState());
     dialog.show();
     TheActivationState().ProfileToActivate = "0";

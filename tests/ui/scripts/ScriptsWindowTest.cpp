@@ -1,6 +1,6 @@
+#include "ui/dialogs/ScriptsWindow.h"
 #include "lang/LangText.h"
 #include "settings/IniFile.h"
-#include "ui/dialogs/ScriptsWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,7 +112,7 @@ void ScriptsWindowTest::init()
         return choice_;
     };
     form_ = std::make_unique<ScriptsWindow>([this] { return section_; },
-                                           quillon::ScriptFileDialogs{chooser, chooser});
+                                            quillon::ScriptFileDialogs{chooser, chooser});
 }
 
 void ScriptsWindowTest::cleanup()
@@ -143,10 +143,14 @@ void ScriptsWindowTest::chosenFileIsStoredRelativeUnderProgramFolder_data()
     QTest::addColumn<QString>("where"); // "program", "sibling" or "elsewhere"
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("relative");
-    QTest::newRow("in the program folder") << "program" << "net.bat" << true;
-    QTest::newRow("in a sub-folder") << "program" << "sub/net.cmd" << true;
-    QTest::newRow("a folder whose name starts alike") << "sibling" << "net.bat" << false;
-    QTest::newRow("elsewhere") << "elsewhere" << "net.bat" << false;
+    QTest::newRow("in the program folder") << "program"
+                                           << "net.bat" << true;
+    QTest::newRow("in a sub-folder") << "program"
+                                     << "sub/net.cmd" << true;
+    QTest::newRow("a folder whose name starts alike") << "sibling"
+                                                      << "net.bat" << false;
+    QTest::newRow("elsewhere") << "elsewhere"
+                               << "net.bat" << false;
 }
 
 void ScriptsWindowTest::chosenFileIsStoredRelativeUnderProgramFolder()
@@ -182,8 +186,8 @@ void ScriptsWindowTest::highlighterFollowsExactExtension_data()
     QTest::newRow("cmd after js") << QStringList{"a.js", "a.cmd"} << "Batch";
     QTest::newRow("txt after js keeps it") << QStringList{"a.js", "a.txt"} << "JavaScript";
     QTest::newRow("BAT in capitals changes nothing") << QStringList{"a.vbe", "a.BAT"} << "VBScript";
-    QTest::newRow("a dot in a folder counts not") << QStringList{"a.js", "d.vbs/run"}
-                                                  << "JavaScript";
+    QTest::newRow("a dot in a folder counts not")
+        << QStringList{"a.js", "d.vbs/run"} << "JavaScript";
 }
 
 void ScriptsWindowTest::highlighterFollowsExactExtension()
@@ -204,18 +208,15 @@ void ScriptsWindowTest::commentsAreNavy_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QByteArray>("comment"); // the bytes that must be drawn as a comment
-    QTest::addColumn<QByteArray>("other");   // bytes that must not be
+    QTest::addColumn<QByteArray>("other"); // bytes that must not be
     QTest::newRow("VBScript quote") << "a.vbs" << QByteArray("x = \"it's\" ' note")
-                                    << QByteArray("' note")
-                                    << QByteArray("it's");
+                                    << QByteArray("' note") << QByteArray("it's");
     QTest::newRow("VBScript REM") << "a.vbs" << QByteArray("Dim x\r\nrem all of it")
-                                  << QByteArray("rem all")
-                                  << QByteArray("Dim");
+                                  << QByteArray("rem all") << QByteArray("Dim");
     QTest::newRow("JScript line") << "a.js" << QByteArray("var x; // note") << QByteArray("// note")
                                   << QByteArray("var");
-    QTest::newRow("JScript block") << "a.jse" << QByteArray("/* a\r\nb */ f();")
-                                   << QByteArray("b */")
-                                   << QByteArray("f()");
+    QTest::newRow("JScript block")
+        << "a.jse" << QByteArray("/* a\r\nb */ f();") << QByteArray("b */") << QByteArray("f()");
 }
 
 void ScriptsWindowTest::commentsAreNavy()
@@ -246,19 +247,24 @@ void ScriptsWindowTest::fileIsWrittenBackInTheFormItWasRead_data()
 {
     QTest::addColumn<QByteArray>("read");
     QTest::addColumn<QByteArray>("written");
-    const QByteArray le("\xFF\xFE" "e\0c\0h\0o\0 \0\xE4\0\r\0\n\0" "d\0i\0r\0", 22);
+    const QByteArray le("\xFF\xFE"
+                        "e\0c\0h\0o\0 \0\xE4\0\r\0\n\0"
+                        "d\0i\0r\0",
+                        22);
     QTest::newRow("UTF-16 little-endian") << le << le;
-    const QByteArray be("\xFE\xFF" "\0e\0c\0h\0o\0 \0\xE4\0\r\0\n\0d\0i\0r", 22);
+    const QByteArray be("\xFE\xFF"
+                        "\0e\0c\0h\0o\0 \0\xE4\0\r\0\n\0d\0i\0r",
+                        22);
     QTest::newRow("UTF-16 big-endian becomes little-endian") << be << le;
     const QByteArray eightBit("echo \xC3\xA4\r\ndir");
     QTest::newRow("8-bit") << eightBit << eightBit;
-    QTest::newRow("8-bit with a UTF-8 mark") << QByteArray("\xEF\xBB\xBFREM x\r\ndir")
-                                             << QByteArray("\xEF\xBB\xBFREM x\r\ndir");
+    QTest::newRow("8-bit with a UTF-8 mark")
+        << QByteArray("\xEF\xBB\xBFREM x\r\ndir") << QByteArray("\xEF\xBB\xBFREM x\r\ndir");
     // A file in another 8-bit code page keeps its bytes, as it shows them.
     const QByteArray latin1("echo \xE4\x80\r\ndir");
     QTest::newRow("8-bit that is no UTF-8") << latin1 << latin1;
-    QTest::newRow("8-bit ending in a lead byte") << QByteArray("dir\r\nx\xE4")
-                                                 << QByteArray("dir\r\nx\xE4");
+    QTest::newRow("8-bit ending in a lead byte")
+        << QByteArray("dir\r\nx\xE4") << QByteArray("dir\r\nx\xE4");
     QTest::newRow("lone LF and final break") << QByteArray("a\nb\n") << QByteArray("a\r\nb");
 }
 
@@ -276,14 +282,19 @@ void ScriptsWindowTest::fileIsWrittenBackInTheFormItWasRead()
 
 void ScriptsWindowTest::editedLinesAreWrittenWithCrLfBetween()
 {
-    WriteBytes(Program("after.js"), QByteArray("\xFF\xFE" "x\0", 4));
+    WriteBytes(Program("after.js"),
+               QByteArray("\xFF\xFE"
+                          "x\0",
+                          4));
     WriteSettings("[0]\nScriptPath2=after.js\n");
     Show();
     Tabs()->setCurrentIndex(1);
     Editor()->setText(QStringLiteral("one\ntwo\r\nthree"));
     form_->btnSaveClick();
     QCOMPARE(ReadBytes(Program("after.js")),
-             QByteArray("\xFF\xFE" "o\0n\0e\0\r\0\n\0t\0w\0o\0\r\0\n\0t\0h\0r\0e\0e\0", 32));
+             QByteArray("\xFF\xFE"
+                        "o\0n\0e\0\r\0\n\0t\0w\0o\0\r\0\n\0t\0h\0r\0e\0e\0",
+                        32));
 }
 
 void ScriptsWindowTest::latin1ScriptThatGainsOtherCharactersBecomesUtf8()
@@ -301,9 +312,8 @@ void ScriptsWindowTest::writingKeepsTheExecutableBit()
 {
     const QString script = Program("run.sh");
     WriteBytes(script, "#!/bin/sh\ntrue\n");
-    const QFile::Permissions executable =
-        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
-        | QFile::WriteUser | QFile::ExeUser;
+    const QFile::Permissions executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+        | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
     QVERIFY(QFile::setPermissions(script, executable));
     WriteSettings("[0]\nScriptPath=run.sh\n");
     Show();
@@ -459,7 +469,8 @@ void ScriptsWindowTest::editorAndIconsAreMadeForTheFirstShowing()
     QCOMPARE(Editor()->text(), QStringLiteral("echo"));
     for (const char* name : {"bicNew", "bicOpen", "bicClear"})
         QVERIFY2(!form_->findChild<QToolButton*>(name)->icon().isNull(), name);
-    const QStringList focusable{"tabBeforeAfter", "SynScript", "txtSecToWait", "btnSave", "btnCancel"};
+    const QStringList focusable{"tabBeforeAfter", "SynScript", "txtSecToWait", "btnSave",
+                                "btnCancel"};
     QStringList chain;
     for (QWidget* widget = form_->nextInFocusChain(); widget != form_.get();
          widget = widget->nextInFocusChain()) {
@@ -520,9 +531,12 @@ void ScriptsWindowTest::startFolderOfAStoredPath_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("startFolder"); // "" for the program folder
-    QTest::newRow("file in the root folder") << "/b.bat" << "/";
-    QTest::newRow("folder that does not exist") << "/no/such/folder/b.bat" << "";
-    QTest::newRow("relative without folder") << "b.bat" << "";
+    QTest::newRow("file in the root folder") << "/b.bat"
+                                             << "/";
+    QTest::newRow("folder that does not exist") << "/no/such/folder/b.bat"
+                                                << "";
+    QTest::newRow("relative without folder") << "b.bat"
+                                             << "";
 }
 
 void ScriptsWindowTest::startFolderOfAStoredPath()
@@ -558,8 +572,8 @@ void ScriptsWindowTest::unreadableScriptIsReportedAndTheOtherLoaded()
         QFAIL("a folder was read as a script");
     } catch (const ScriptFileError& error) {
         QVERIFY(QString::fromUtf8(error.what())
-                    .startsWith(QStringLiteral("Cannot open file \"%1\". ")
-                                    .arg(Program("folder.bat"))));
+                    .startsWith(
+                        QStringLiteral("Cannot open file \"%1\". ").arg(Program("folder.bat"))));
     }
     QCOMPARE(PathLabel(), QStringLiteral("folder.bat"));
     QCOMPARE(Editor()->text(), QString());
@@ -573,7 +587,9 @@ void ScriptsWindowTest::unreadableScriptIsReportedAndTheOtherLoaded()
 void ScriptsWindowTest::fileWithAZeroByteIsOnlyShownAndKept()
 {
     // A program chosen as the script: the editor cannot carry its zero bytes.
-    const QByteArray program("\x7F" "ELF\0\x01\r\nrest\n", 13);
+    const QByteArray program("\x7F"
+                             "ELF\0\x01\r\nrest\n",
+                             13);
     WriteBytes(Program("run"), program);
     WriteSettings("[0]\nScriptPath=run\n");
     Show();
@@ -630,7 +646,8 @@ void ScriptsWindowTest::fileErrorsNameTheFile()
 {
     const QString missing = Program(QStringLiteral("gone/x.bat"));
     try {
-        quillon::WriteScriptFile(missing, {{QStringLiteral("echo")}, quillon::ScriptEncoding::Utf16});
+        quillon::WriteScriptFile(missing,
+                                 {{QStringLiteral("echo")}, quillon::ScriptEncoding::Utf16});
         QFAIL("a file in a missing folder was written");
     } catch (const ScriptFileError& error) {
         QVERIFY(QString::fromUtf8(error.what())
