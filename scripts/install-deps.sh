@@ -30,5 +30,18 @@ fi
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Packages that ship a service must not start it here: the tests start their own private copies,
+# and the machine's own network is never touched. A policy-rc.d of ours that refuses every start
+# stands only while apt runs.
+policy=/usr/sbin/policy-rc.d
+placed_policy=""
+if [ ! -e "$policy" ]; then
+  printf '#!/bin/sh\nexit 101\n' | $SUDO tee "$policy" >/dev/null
+  $SUDO chmod 755 "$policy"
+  placed_policy=1
+fi
+remove_policy() { [ -z "$placed_policy" ] || $SUDO rm -f "$policy"; }
+trap remove_policy EXIT
+apt=($SUDO apt-get -o DPkg::Lock::Timeout=900 -o Acquire::Retries=3)
+"${apt[@]}" update -qq
+"${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
