@@ -55,6 +55,10 @@ AdminStartOutcome AdminStartCheck(Accounts& accounts, const QString& settingsPat
         return AdminStartOutcome::GoOn;
 
     const AdminAccount stored = ReadAdminAccount(IniFile(settingsPath));
+    // The desktop asks for each change itself; a stored account is only used where the user
+    // chose to keep one.
+    if (accounts.AuthorizesThroughDesktop() && stored.name.isEmpty())
+        return AdminStartOutcome::GoOn;
     const QString programFile = QCoreApplication::applicationFilePath();
     // Restarting as ourselves would only come back here without rights: that counts as failed.
     const bool sameAccount =

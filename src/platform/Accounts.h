@@ -11,6 +11,9 @@ public:
     virtual ~Accounts() = default;
     // Effective uid 0 or the CAP_NET_ADMIN capability.
     virtual bool IsUserAdmin() const = 0;
+    // Changes that need rights are authorized by the desktop (polkit) for this user, so no
+    // restart under a stored administrator account is needed.
+    virtual bool AuthorizesThroughDesktop() const = 0;
     // The login name of the user running the process; "" when it cannot be read in 15 characters.
     virtual QString CurrentUserName() const = 0;
     // Starts programFile with arguments under the account. 0 when the new process started,

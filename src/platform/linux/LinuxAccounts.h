@@ -13,6 +13,7 @@ namespace quillon {
 class LinuxAccounts : public Accounts {
 public:
     bool IsUserAdmin() const override;
+    bool AuthorizesThroughDesktop() const override { return false; }
     // "" when the name has more than 15 characters, like the 16-character buffer of the
     // system call the callers were written for.
     QString CurrentUserName() const override;

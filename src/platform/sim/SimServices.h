@@ -62,6 +62,7 @@ class SimAccounts : public Accounts {
 public:
     explicit SimAccounts(SimMachine& machine) : machine_(machine) { }
     bool IsUserAdmin() const override;
+    bool AuthorizesThroughDesktop() const override { return false; }
     QString CurrentUserName() const override;
     std::uint32_t RelaunchAsUser(const QString& user, const QString& domain,
                                  const QString& password, const QString& programFile,

@@ -1,0 +1,167 @@
+#include "platform/privileged/ApplyHelper.h"
+
+#include "platform/PlatformError.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace quillon {
+
+namespace {
+
+const QString kHelperName = QStringLiteral("quillon-apply-helper");
+// Taken from the system folder only, never from a PATH someone else may have set.
+const QString kPkexec = QStringLiteral("/usr/bin/pkexec");
+const QString kTextAgent = QStringLiteral("/usr/bin/pkttyagent");
+
+// pkexec's own exit statuses.
+constexpr int DismissedStatus = 126;
+constexpr int NotAuthorizedStatus = 127;
+// The helper's.
+constexpr int RefusedValueStatus = 1;
+constexpr int ServiceFailedStatus = 3;
+
+bool IsExecutable(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
+// Without a desktop there is no graphical agent; on a terminal, polkit's text agent asks there.
+bool WantsTextAgent()
+{
+    return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && ::isatty(STDIN_FILENO) && IsExecutable(kTextAgent);
+}
+
+// The last line of what pkexec or the helper said, without the helper's name before it.
+QString LastLine(const QByteArray& text)
+{
+    QString line = QString::fromLocal8Bit(text).trimmed().section(QLatin1Char('\n'), -1).trimmed();
+    const QString prefix = kHelperName + QStringLiteral(": ");
+    return line.startsWith(prefix) ? line.mid(prefix.size()) : line;
+}
+
+std::vector<ResultCode> ParseCodes(const QByteArray& output)
+{
+    std::vector<ResultCode> codes;
+    for (const QByteArray& line : output.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        bool ok = false;
+        const uint code = line.toUInt(&ok);
+        if (!ok)
+            throw PlatformError(
+                "quillon-apply-helper answered something that is not a result code");
+        codes.push_back(code);
+    }
+    return codes;
+}
+
+// Runs until the process ends or the bound passes, keeping windows alive meanwhile.
+bool WaitForEnd(QProcess& process, std::chrono::milliseconds bound)
+{
+    if (process.state() == QProcess::NotRunning)
+        return true;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    timer.start(bound);
+    loop.exec();
+    return process.state() == QProcess::NotRunning;
+}
+
+} // namespace
+
+QString ApplyHelper::Find()
+{
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QStringList candidates = {
+        QDir::cleanPath(programFolder + QStringLiteral("/../libexec/quillon/") + kHelperName),
+        QDir(programFolder).filePath(kHelperName)};
+    for (const QString& candidate : candidates)
+        if (IsExecutable(candidate))
+            return candidate;
+    return QString();
+}
+
+bool ApplyHelper::Available()
+{
+    return IsExecutable(kPkexec) && !Find().isEmpty();
+}
+
+ApplyHelper::ApplyHelper(QString helperPath) : helperPath_(std::move(helperPath))
+{
+}
+
+std::vector<ResultCode> ApplyHelper::Run(const ApplyRequest& request) const
+{
+    if (helperPath_.isEmpty())
+        throw PlatformError("quillon-apply-helper is not installed");
+
+    QProcess agent;
+    if (WantsTextAgent()) {
+        agent.setProcessChannelMode(QProcess::ForwardedChannels);
+        agent.setInputChannelMode(QProcess::ForwardedInputChannel);
+        agent.start(kTextAgent,
+                    {QStringLiteral("--process"),
+                     QString::number(QCoreApplication::applicationPid()),
+                     QStringLiteral("--fallback")});
+        agent.waitForStarted();
+    }
+
+    QProcess helper;
+    helper.start(kPkexec, {helperPath_});
+    if (!helper.waitForStarted())
+        throw PlatformError("pkexec could not be started: " + helper.errorString().toStdString());
+    helper.write(EncodeApplyRequest(request));
+    helper.closeWriteChannel();
+    const bool ended = WaitForEnd(helper, AnswerBound);
+    if (agent.state() != QProcess::NotRunning) {
+        agent.terminate();
+        agent.waitForFinished(1000);
+    }
+    if (!ended) {
+        helper.kill();
+        helper.waitForFinished(1000);
+        throw PlatformError(QStringLiteral("no answer from the authorization within %1 s")
+                                .arg(AnswerBound.count())
+                                .toStdString());
+    }
+    const QString why = LastLine(helper.readAllStandardError());
+    if (helper.exitStatus() != QProcess::NormalExit)
+        throw PlatformError("quillon-apply-helper ended abnormally");
+    switch (helper.exitCode()) {
+    case 0:
+        break;
+    case RefusedValueStatus:
+        return ParseCodes(helper.readAllStandardOutput());
+    case ServiceFailedStatus:
+        throw PlatformError(why.isEmpty() ? "quillon-apply-helper failed" : why.toStdString());
+    case DismissedStatus:
+        throw PlatformError("the authorization was cancelled");
+    case NotAuthorizedStatus:
+        throw PlatformError(("not authorized to change the network settings"
+                             + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + u')'))
+                                .toStdString());
+    default:
+        throw PlatformError(("quillon-apply-helper failed"
+                             + (why.isEmpty() ? QString() : QStringLiteral(": ") + why))
+                                .toStdString());
+    }
+    std::vector<ResultCode> codes = ParseCodes(helper.readAllStandardOutput());
+    if (codes.size() != request.steps.size())
+        throw PlatformError("quillon-apply-helper did not answer every step");
+    return codes;
+}
+
+} // namespace quillon

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/ResultCodes.h"
+#include "platform/privileged/ApplyRequest.h"
+
+#include <QString>
+
+#include <chrono>
+#include <vector>
+
+namespace quillon {
+
+// Runs quillon-apply-helper through pkexec, so that polkit authorizes the change (the desktop's
+// agent asks when its rules say so; the action is org.quillon.apply). A refused or dismissed
+// authorization, a helper that cannot be started or does not answer in time throws
+// PlatformError with the reason; otherwise the codes of the steps come back.
+class ApplyHelper {
+public:
+    // The helper installed beside the program's own libexec folder, else (in a build tree) the
+    // one beside the program; "" when there is none.
+    static QString Find();
+    // pkexec found in the system folders and a helper to run: the desktop way can be taken.
+    static bool Available();
+
+    explicit ApplyHelper(QString helperPath = Find());
+
+    std::vector<ResultCode> Run(const ApplyRequest& request) const;
+
+    // How long an answer may take: long enough to type a password into the agent's dialog.
+    static constexpr std::chrono::seconds AnswerBound{120};
+
+private:
+    QString helperPath_;
+};
+
+} // namespace quillon

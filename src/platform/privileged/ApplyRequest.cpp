@@ -1,0 +1,171 @@
+#include "platform/privileged/ApplyRequest.h"
+
+#include <QUrl>
+
+#include <array>
+
+namespace quillon {
+
+namespace {
+
+const QByteArray kHeader = "quillon-apply 1";
+const QByteArray kHeaderWord = "quillon-apply";
+const QByteArray kAdapterWord = "adapter";
+const QByteArray kEndWord = "end";
+
+constexpr qsizetype MaxSteps = 32;
+constexpr qsizetype MaxValues = 128;
+constexpr qsizetype MaxValueLength = 255;
+constexpr qsizetype MaxInterfaceNameLength = 15; // IFNAMSIZ less its terminator
+
+struct OperationName {
+    ApplyOperation operation;
+    const char* word;
+    qsizetype minValues;
+    qsizetype maxValues;
+    bool pairs; // values come in pairs
+};
+
+constexpr std::array kOperations = {
+    OperationName{ApplyOperation::EnableStatic, "static", 2, MaxValues, true},
+    OperationName{ApplyOperation::SetGateways, "gateways", 0, MaxValues, true},
+    OperationName{ApplyOperation::EnableDHCP, "dhcp", 0, 0, false},
+    OperationName{ApplyOperation::SetDNSServers, "dns", 0, MaxValues, false},
+    OperationName{ApplyOperation::UseAutomaticDNS, "dns-automatic", 0, 0, false},
+    OperationName{ApplyOperation::SetDNSDomain, "dns-domain", 1, 1, false},
+    OperationName{ApplyOperation::SetWINSServer, "wins", 2, 2, false},
+    OperationName{ApplyOperation::WriteNameServerList, "wins-list", 0, MaxValues, false},
+    OperationName{ApplyOperation::SetComputerName, "computer-name", 1, 1, false},
+    OperationName{ApplyOperation::JoinWorkgroup, "workgroup", 1, 1, false},
+};
+
+const OperationName* FindOperation(const QByteArray& word)
+{
+    for (const OperationName& name : kOperations)
+        if (word == name.word)
+            return &name;
+    return nullptr;
+}
+
+const OperationName& NameOf(ApplyOperation operation)
+{
+    for (const OperationName& name : kOperations)
+        if (name.operation == operation)
+            return name;
+    return kOperations.front();
+}
+
+// A link's name as the kernel takes it: no slash (it is a folder name under /sys), no blank,
+// no control character, not "." or "..".
+bool IsInterfaceName(const QString& name)
+{
+    if (name.isEmpty() || name.size() > MaxInterfaceNameLength || name == u"." || name == u"..")
+        return false;
+    for (const QChar c : name)
+        if (c.unicode() <= 0x20 || c.unicode() >= 0x7f || c == u'/' || c == u':')
+            return false;
+    return true;
+}
+
+DecodedApplyRequest Refused(const QString& why)
+{
+    return {std::nullopt, why};
+}
+
+QString LineRef(qsizetype number)
+{
+    return QStringLiteral("line %1: ").arg(number);
+}
+
+} // namespace
+
+QByteArray EncodeApplyRequest(const ApplyRequest& request)
+{
+    QByteArray text = kHeader + '\n';
+    text += kAdapterWord + ' ' + QUrl::toPercentEncoding(request.adapter) + '\n';
+    for (const ApplyStep& step : request.steps) {
+        text += NameOf(step.operation).word;
+        for (const QString& value : step.values)
+            text += ' ' + (value.isEmpty() ? QByteArray("%") : QUrl::toPercentEncoding(value));
+        text += '\n';
+    }
+    return text + kEndWord + '\n';
+}
+
+DecodedApplyRequest DecodeApplyRequest(const QByteArray& text)
+{
+    if (text.size() > MaxApplyRequestBytes)
+        return Refused(
+            QStringLiteral("the request is larger than %1 bytes").arg(MaxApplyRequestBytes));
+    QList<QByteArray> lines = text.split('\n');
+    if (lines.size() > 1 && lines.back().isEmpty())
+        lines.removeLast();
+    if (lines.isEmpty() || lines.front().split(' ').front() != kHeaderWord)
+        return Refused(QStringLiteral("line 1: not a request of Quillon's apply helper"));
+    if (lines.front() != kHeader)
+        return Refused(QStringLiteral("line 1: unknown request version \"%1\"")
+                           .arg(QString::fromLatin1(
+                               lines.front().mid(kHeaderWord.size()).trimmed().left(20))));
+
+    ApplyRequest request;
+    bool ended = false;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        if (ended)
+            return Refused(LineRef(i + 1) + QStringLiteral("text after the end of the request"));
+        if (line.isEmpty())
+            return Refused(LineRef(i + 1) + QStringLiteral("an empty line"));
+        const QList<QByteArray> words = line.split(' ');
+        QStringList values;
+        for (qsizetype w = 1; w < words.size(); ++w) {
+            if (words[w].isEmpty())
+                return Refused(LineRef(i + 1) + QStringLiteral("an empty word"));
+            const QString value = words[w] == "%"
+                ? QString()
+                : QString::fromUtf8(QByteArray::fromPercentEncoding(words[w]));
+            if (value.size() > MaxValueLength)
+                return Refused(
+                    LineRef(i + 1)
+                    + QStringLiteral("a value longer than %1 characters").arg(MaxValueLength));
+            for (const QChar c : value)
+                if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter)
+                    return Refused(
+                        LineRef(i + 1)
+                        + QStringLiteral("a control character or invalid UTF-8 in a value"));
+            values << value;
+        }
+        if (i == 1) {
+            if (words.front() != kAdapterWord || values.size() != 1)
+                return Refused(QStringLiteral("line 2: the adapter must come first"));
+            if (!IsInterfaceName(values.front()))
+                return Refused(QStringLiteral("line 2: \"%1\" is not an interface name")
+                                   .arg(values.front().left(40)));
+            request.adapter = values.front();
+            continue;
+        }
+        if (words.front() == kEndWord && values.isEmpty()) {
+            ended = true;
+            continue;
+        }
+        const OperationName* operation = FindOperation(words.front());
+        if (!operation)
+            return Refused(LineRef(i + 1)
+                           + QStringLiteral("unknown operation \"%1\"")
+                                 .arg(QString::fromLatin1(words.front().left(40))));
+        if (values.size() < operation->minValues || values.size() > operation->maxValues
+            || (operation->pairs && values.size() % 2 != 0))
+            return Refused(LineRef(i + 1)
+                           + QStringLiteral("wrong number of values for \"%1\"")
+                                 .arg(QLatin1String(operation->word)));
+        if (request.steps.size() == MaxSteps)
+            return Refused(LineRef(i + 1) + QStringLiteral("more than %1 steps").arg(MaxSteps));
+        request.steps.push_back({operation->operation, values});
+    }
+    if (request.adapter.isEmpty())
+        return Refused(QStringLiteral("the request names no adapter"));
+    if (!ended)
+        return Refused(QStringLiteral("the request is truncated: it has no end line"));
+    return {std::move(request), QString()};
+}
+
+} // namespace quillon

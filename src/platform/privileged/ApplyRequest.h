@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace quillon {
+
+// One change the apply helper makes as root, named like the adapter method it stands for.
+enum class ApplyOperation {
+    EnableStatic, // values: address, mask, address, mask, ...
+    SetGateways, // values: gateway, metric, gateway, metric, ...
+    EnableDHCP, // no values
+    SetDNSServers, // values: the servers
+    UseAutomaticDNS, // no values
+    SetDNSDomain, // values: the domain ("" clears it)
+    SetWINSServer, // values: primary, secondary (either may be "")
+    WriteNameServerList, // values: the servers
+    SetComputerName, // values: the name
+    JoinWorkgroup, // values: the name
+};
+
+struct ApplyStep {
+    ApplyOperation operation;
+    QStringList values;
+};
+
+// What the unprivileged program asks the helper to do: the adapter (an interface name) and the
+// steps, applied in order. The helper answers one result code per step, one line each.
+struct ApplyRequest {
+    QString adapter;
+    std::vector<ApplyStep> steps;
+};
+
+// The request as it travels on the helper's standard input:
+//   quillon-apply 1
+//   adapter <interface>
+//   <operation> <value> <value> ...
+//   end
+// Every value is percent-encoded, so that no value can add a word, a line or a step.
+QByteArray EncodeApplyRequest(const ApplyRequest& request);
+
+struct DecodedApplyRequest {
+    std::optional<ApplyRequest> request;
+    QString error; // why the text was refused, when request is empty
+};
+
+// Reads a request as an attacker might have written it: the version, the structure, every
+// operation's number of values, the sizes, an interface name that names nothing but a link.
+// Whether the values are valid addresses and names is for the backend that applies them.
+DecodedApplyRequest DecodeApplyRequest(const QByteArray& text);
+
+// The largest request the helper reads; more is refused unread.
+inline constexpr qsizetype MaxApplyRequestBytes = 64 * 1024;
+
+} // namespace quillon

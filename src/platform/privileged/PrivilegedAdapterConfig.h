@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/AdapterConfig.h"
+#include "platform/MachineIdentity.h"
+#include "platform/privileged/ApplyHelper.h"
+
+#include <memory>
+
+namespace quillon {
+
+// An adapter whose state is read directly (no rights needed) and whose changes go to the apply
+// helper, for a user who may not change the network settings himself.
+class PrivilegedAdapterConfig : public AdapterConfig {
+public:
+    PrivilegedAdapterConfig(std::unique_ptr<AdapterConfig> direct,
+                            std::shared_ptr<const ApplyHelper> helper);
+
+    QString SettingID() const override { return direct_->SettingID(); }
+    QString MACAddress() const override { return direct_->MACAddress(); }
+    QString ServiceName() const override { return direct_->ServiceName(); }
+    QString Caption() const override { return direct_->Caption(); }
+    QString DNSDomain() const override { return direct_->DNSDomain(); }
+    QString IPEnabled() const override { return direct_->IPEnabled(); }
+    QString DHCPEnabled() const override { return direct_->DHCPEnabled(); }
+    std::optional<QStringList> IPAddress() const override { return direct_->IPAddress(); }
+    std::optional<QStringList> IPSubnet() const override { return direct_->IPSubnet(); }
+    std::optional<QStringList> DefaultIPGateway() const override
+    {
+        return direct_->DefaultIPGateway();
+    }
+    std::optional<QStringList> DNSServerSearchOrder() const override
+    {
+        return direct_->DNSServerSearchOrder();
+    }
+
+    ResultCode EnableStatic(const QStringList& addresses, const QStringList& masks) override;
+    ResultCode SetGateways(const QStringList& gateways,
+                           const std::optional<QStringList>& metrics) override;
+    ResultCode EnableDHCP() override;
+    ResultCode SetDNSServerSearchOrder(const std::optional<QStringList>& servers) override;
+    ResultCode SetDNSDomain(const QString& domain) override;
+    ResultCode SetWINSServer(const QString& primary, const QString& secondary) override;
+
+private:
+    ResultCode run(ApplyOperation operation, const QStringList& values = {}) const;
+
+    std::unique_ptr<AdapterConfig> direct_;
+    std::shared_ptr<const ApplyHelper> helper_;
+};
+
+// The adapters of the machine, read directly, changed through the apply helper.
+class PrivilegedAdapterConfigService : public AdapterConfigService {
+public:
+    PrivilegedAdapterConfigService(AdapterConfigService& direct,
+                                   std::shared_ptr<const ApplyHelper> helper);
+
+    AdapterConfigList Connect() override;
+    QString ConnectionName(const QString& settingId) const override;
+    void WriteNameServerList(const QString& settingId, const QStringList& servers) override;
+
+private:
+    AdapterConfigService& direct_;
+    std::shared_ptr<const ApplyHelper> helper_;
+};
+
+// PC name and workgroup read directly, set through the apply helper.
+class PrivilegedMachineIdentity : public MachineIdentity {
+public:
+    PrivilegedMachineIdentity(MachineIdentity& direct, std::shared_ptr<const ApplyHelper> helper);
+
+    QString ComputerName() const override { return direct_.ComputerName(); }
+    bool SetComputerName(const QString& name) override;
+    QString WorkgroupName() const override { return direct_.WorkgroupName(); }
+    std::int32_t JoinWorkgroup(const QString& name) override;
+
+private:
+    MachineIdentity& direct_;
+    std::shared_ptr<const ApplyHelper> helper_;
+};
+
+// "enp3s0" from "{enp3s0}".
+QString InterfaceOfSettingId(const QString& settingId);
+
+} // namespace quillon
