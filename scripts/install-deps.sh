@@ -11,6 +11,8 @@ packages=(
   # the machine the program and its tests work on
   iproute2 util-linux procps passwd dnsmasq-base isc-dhcp-client udhcpc
   cups-daemon cups-client openssl xdg-utils jq
+  # desktop authorization: polkit and pkexec on a private system bus
+  polkitd pkexec dbus-daemon
   # windows without a screen, the tray host, screenshots, icons
   xvfb xauth trayer xdotool x11-utils imagemagick librsvg2-bin fonts-dejavu-core
   hyperfine

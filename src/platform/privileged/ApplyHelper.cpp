@@ -40,12 +40,16 @@ bool WantsTextAgent()
         && ::isatty(STDIN_FILENO) && IsExecutable(kTextAgent);
 }
 
-// The last line of what pkexec or the helper said, without the helper's name before it.
-QString LastLine(const QByteArray& text)
+// Why pkexec or the helper failed: the helper's own line when it gave one (Qt may have warned
+// before it), else pkexec's first line.
+QString Reason(const QByteArray& text)
 {
-    QString line = QString::fromLocal8Bit(text).trimmed().section(QLatin1Char('\n'), -1).trimmed();
     const QString prefix = kHelperName + QStringLiteral(": ");
-    return line.startsWith(prefix) ? line.mid(prefix.size()) : line;
+    const QStringList lines = QString::fromLocal8Bit(text).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& line : lines)
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed();
+    return lines.isEmpty() ? QString() : lines.front().trimmed();
 }
 
 std::vector<ResultCode> ParseCodes(const QByteArray& output)
@@ -137,7 +141,7 @@ std::vector<ResultCode> ApplyHelper::Run(const ApplyRequest& request) const
                                 .arg(AnswerBound.count())
                                 .toStdString());
     }
-    const QString why = LastLine(helper.readAllStandardError());
+    const QString why = Reason(helper.readAllStandardError());
     if (helper.exitStatus() != QProcess::NormalExit)
         throw PlatformError("quillon-apply-helper ended abnormally");
     switch (helper.exitCode()) {

@@ -52,6 +52,9 @@ void ConsoleResultEcho::SetResultText(const QString& line, const QString& text)
 void ConsoleResultEcho::SetResultToolTip(const QString& line, const QString& tip)
 {
     dialog_.SetResultToolTip(line, tip);
+    // The dialog shows why a group failed as the line's tooltip; a terminal has only this.
+    if (!tip.isEmpty())
+        WriteLine(err_, dialog_.RowCaption(line) + QStringLiteral(": ") + tip);
 }
 
 void ConsoleResultEcho::ShowMessage(const QString& text)

@@ -1,0 +1,82 @@
+// The request the program sends to the apply helper: what the program writes reads back as it
+// was, and text that anyone else may have written is refused before anything is applied.
+#include "platform/privileged/ApplyRequest.h"
+
+#include "support/QStringPrinter.h"
+
+#include <gtest/gtest.h>
+
+namespace quillon {
+namespace {
+
+TEST(ApplyRequest, ValuesThatHoldBlanksPercentsAndWordsReadBackWhole)
+{
+    const ApplyRequest sent{
+        QStringLiteral("enp3s0"),
+        {{ApplyOperation::EnableStatic, {"10.0.0.2", "255.255.255.0", "10.1.0.2", "255.255.0.0"}},
+         {ApplyOperation::JoinWorkgroup, {QStringLiteral("Büro 5% end")}},
+         {ApplyOperation::SetDNSDomain, {QString()}},
+         {ApplyOperation::SetWINSServer, {QString(), QStringLiteral("10.0.0.9")}},
+         {ApplyOperation::UseAutomaticDNS, {}}}};
+    const DecodedApplyRequest read = DecodeApplyRequest(EncodeApplyRequest(sent));
+    ASSERT_TRUE(read.request) << qPrintable(read.error);
+    EXPECT_EQ(read.request->adapter, sent.adapter);
+    ASSERT_EQ(read.request->steps.size(), sent.steps.size());
+    for (std::size_t i = 0; i < sent.steps.size(); ++i) {
+        EXPECT_EQ(read.request->steps[i].operation, sent.steps[i].operation) << i;
+        EXPECT_EQ(read.request->steps[i].values, sent.steps[i].values) << i;
+    }
+    // One request line per step: a value cannot start a line of its own.
+    EXPECT_EQ(EncodeApplyRequest(sent).count('\n'), 8);
+}
+
+struct BadRequest {
+    const char* what;
+    QByteArray text;
+    const char* reason;
+};
+
+class RefusedRequest : public testing::TestWithParam<BadRequest> { };
+
+TEST_P(RefusedRequest, IsRefusedWithItsReason)
+{
+    const DecodedApplyRequest read = DecodeApplyRequest(GetParam().text);
+    EXPECT_FALSE(read.request);
+    EXPECT_TRUE(read.error.contains(QLatin1String(GetParam().reason))) << qPrintable(read.error);
+}
+
+const QByteArray kStart = "quillon-apply 1\nadapter eth0\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    ApplyRequest, RefusedRequest,
+    testing::Values(
+        BadRequest{"empty", "", "not a request"},
+        BadRequest{"a shell script", "#!/bin/sh\nreboot\n", "not a request"},
+        BadRequest{"unknown version", "quillon-apply 2\nadapter eth0\nend\n",
+                   "unknown request version"},
+        BadRequest{"truncated", kStart + "dhcp\n", "truncated"},
+        BadRequest{"no adapter", "quillon-apply 1\ndhcp\nend\n", "adapter must come first"},
+        BadRequest{"path as adapter", "quillon-apply 1\nadapter ..%2F..%2Fetc\nend\n",
+                   "not an interface name"},
+        BadRequest{"overlong adapter", "quillon-apply 1\nadapter abcdefghijklmnop\nend\n",
+                   "not an interface name"},
+        BadRequest{"unknown operation", kStart + "script %2Ftmp%2Fx\nend\n", "unknown operation"},
+        BadRequest{"odd pairs", kStart + "static 10.0.0.2\nend\n", "wrong number of values"},
+        BadRequest{"extra value", kStart + "dhcp now\nend\n", "wrong number of values"},
+        BadRequest{"overlong value", kStart + "workgroup " + QByteArray(256, 'w') + "\nend\n",
+                   "longer than"},
+        BadRequest{"control character", kStart + "workgroup a%07b\nend\n", "control character"},
+        BadRequest{"invalid UTF-8", kStart + "workgroup %FF\nend\n", "invalid UTF-8"},
+        BadRequest{"empty word", kStart + "dns  10.0.0.1\nend\n", "empty word"},
+        BadRequest{"text after the end", kStart + "end\ndhcp\n", "after the end"},
+        BadRequest{"too large", kStart + QByteArray(MaxApplyRequestBytes, 'x'), "larger than"}),
+    [](const testing::TestParamInfo<BadRequest>& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
+
+} // namespace
+} // namespace quillon

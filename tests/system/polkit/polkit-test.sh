@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# A user without rights applies a profile through the real pkexec and polkitd, on a private
+# system bus inside fresh mount, network, UTS and PID namespaces: a polkit rule that allows the
+# action, then one that denies it. Then bad requests go straight into the apply helper.
+# Usage: polkit-test.sh QUILLON HELPER POLICY_TEMPLATE
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../../scripts/private-machine.sh
+source "$here/../../../scripts/private-machine.sh"
+# shellcheck source=../activation/checks.sh
+source "$here/../activation/checks.sh"
+
+readonly USER_NAME=qlpolkit
+readonly BUS=/run/dbus/system_bus_socket
+
+write_settings() {
+  mkdir -p "$1/config"
+  cat >"$1/config/settings.ini" <<INI
+[Settings]
+Language=en
+Devices=1
+[Device0]
+SettingID={$ADAPTER}
+[1]
+name=Office
+DeviceID=0
+$(static_profile_keys 255.255.0.0)
+chkWINS=1
+WINSList=10.77.0.61|10.77.0.62|
+chkWorkgroup=1
+Workgroup=OFFICEWG
+INI
+}
+
+start_system_bus() {
+  local work=$1
+  mkdir -p /run/dbus
+  cat >"$work/system-bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path=$BUS</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow own="*"/>
+    <allow send_destination="*"/>
+    <allow receive_sender="*"/>
+  </policy>
+</busconfig>
+CONF
+  dbus-daemon --config-file="$work/system-bus.conf" --nofork --nopidfile >"$work/bus.log" 2>&1 &
+  until [ -S "$BUS" ]; do sleep 0.02; done
+}
+
+# polkitd with only our action, and RESULT (YES or NO) as the rule's answer for it.
+start_polkitd() {
+  local work=$1 result=$2 tries=0
+  [ -z "${polkitd_pid:-}" ] || { kill "$polkitd_pid"; wait "$polkitd_pid" 2>/dev/null || true; }
+  mkdir -p /etc/polkit-1/rules.d
+  cat >/etc/polkit-1/rules.d/10-quillon-test.rules <<RULES
+polkit.addRule(function(action, subject) {
+    if (action.id == "org.quillon.apply")
+        return polkit.Result.$result;
+});
+RULES
+  /usr/lib/polkit-1/polkitd --no-debug >"$work/polkitd.log" 2>&1 &
+  polkitd_pid=$!
+  until busctl --address="unix:path=$BUS" call org.freedesktop.PolicyKit1 \
+      /org/freedesktop/PolicyKit1/Authority org.freedesktop.DBus.Peer Ping >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 500 ] || { echo "polkitd did not start"; cat "$work/polkitd.log"; exit 1; }
+    sleep 0.02
+  done
+}
+
+# The program and its helper where the account may run them; polkit's action names the helper.
+install_programs() {
+  local work=$1 policy_template=$2
+  mkdir -p "$work/bin"
+  cp "$QUILLON" "$work/bin/quillon"
+  cp "$HELPER" "$work/bin/quillon-apply-helper"
+  chmod 755 "$work" "$work/bin" "$work/bin/quillon" "$work/bin/quillon-apply-helper"
+  mount -t tmpfs tmpfs /usr/share/polkit-1/actions
+  sed "s|@QUILLON_APPLY_HELPER_PATH@|$work/bin/quillon-apply-helper|" "$policy_template" \
+    >/usr/share/polkit-1/actions/org.quillon.apply.policy
+}
+
+run_as_user() {
+  local work=$1
+  shift
+  setpriv --reuid="$USER_NAME" --regid="$USER_NAME" --init-groups --inh-caps=-all \
+    env -i PATH=/usr/bin:/bin HOME="$work/home" QT_QPA_PLATFORM=offscreen \
+    XDG_RUNTIME_DIR="$work/user-runtime" QUILLON_SETTINGS="$work/config/settings.ini" \
+    timeout 60 "$@"
+}
+
+addresses() { ip -j -4 addr show dev "$ADAPTER" | jq -r '.[].addr_info[] | "\(.local)/\(.prefixlen)"'; }
+gateways() { ip -j -4 route show default dev "$ADAPTER" | jq -r '.[] | "\(.gateway) \(.metric // 0)"'; }
+machine_state() { addresses; gateways; cat /etc/resolv.conf /etc/samba/smb.conf; hostname; }
+
+test_denied_changes_nothing() {
+  local work=$1 out status=0 before
+  start_polkitd "$work" NO
+  before=$(machine_state)
+  out=$(run_as_user "$work" "$work/bin/quillon" -as 1 2>"$work/denied.err") || status=$?
+  expect_equal "exit status when denied" 1 "$status"
+  expect_line "output when denied" "IP + Subnet Mask: Error" "$out"
+  expect_match "the reason" 'not authorized' "$work/denied.err"
+  expect_equal "machine unchanged when denied" "$before" "$(machine_state)"
+}
+
+test_allowed_applies_the_profile() {
+  local work=$1 out status=0
+  start_polkitd "$work" YES
+  out=$(run_as_user "$work" "$work/bin/quillon" -as 1 2>"$work/allowed.err") || status=$?
+  expect_equal "exit status when allowed" 0 "$status"
+  expect_equal "addresses" $'10.77.0.10/24\n10.77.0.11/16' "$(addresses)"
+  expect_equal "default routes" $'10.77.0.1 1\n10.77.0.2 2\n10.77.0.3 3' "$(gateways)"
+  expect_equal "name servers" $'nameserver 10.77.0.53\nnameserver 10.77.0.54\nnameserver 10.77.0.55' \
+    "$(grep '^nameserver' /etc/resolv.conf)"
+  expect_match "smb.conf workgroup" '^\s*workgroup\s*=\s*OFFICEWG\s*$' /etc/samba/smb.conf
+  expect_match "smb.conf wins server" '^\s*wins server\s*=\s*10\.77\.0\.61[ ,]+10\.77\.0\.62\s*$' \
+    /etc/samba/smb.conf
+  for line in "IP + Subnet Mask: OK" "Default Gateway: OK" "DNS Server: OK" "Workgroup: OK" \
+              "WINS: OK"; do
+    expect_line "output when allowed" "$line" "$out"
+  done
+  [ "$status" -eq 0 ] || cat "$work/allowed.err"
+}
+
+# Each request as an attacker might send it: refused with a message, the machine unchanged.
+test_bad_requests_are_refused() {
+  local work=$1 before name request status message
+  local long_label
+  long_label=$(printf 'a%.0s' $(seq 300))
+  local -A requests=(
+    [unknown-version]=$'quillon-apply 2\nadapter quillon0\ndhcp\nend\n'
+    [not-a-request]=$'#!/bin/sh\nreboot\n'
+    [truncated]=$'quillon-apply 1\nadapter quillon0\nstatic 10.9.9.9 255.255.255.0\n'
+    [five-octets]=$'quillon-apply 1\nadapter quillon0\nstatic 10.9.9.9.9 255.255.255.0\nend\n'
+    [overlong-name]="quillon-apply 1"$'\n'"adapter quillon0"$'\n'"computer-name $long_label"$'\n'"end"$'\n'
+    [long-host-label]="quillon-apply 1"$'\n'"adapter quillon0"$'\n'"computer-name ${long_label:0:64}"$'\n'"end"$'\n'
+    [missing-adapter]=$'quillon-apply 1\nadapter nosuch0\ndhcp\nend\n'
+    [path-as-adapter]=$'quillon-apply 1\nadapter ../../etc\ndhcp\nend\n'
+    [path-as-workgroup]=$'quillon-apply 1\nadapter quillon0\nworkgroup ..%2F..%2Fetc%2Fpasswd\nend\n'
+    [path-as-host-name]=$'quillon-apply 1\nadapter quillon0\ncomputer-name %2Fetc%2Fshadow\nend\n'
+    [line-in-a-domain]=$'quillon-apply 1\nadapter quillon0\ndns-domain a%0Anameserver%201.2.3.4\nend\n'
+    [a-script]=$'quillon-apply 1\nadapter quillon0\nscript %2Ftmp%2Fx.sh\nend\n'
+    [odd-pairs]=$'quillon-apply 1\nadapter quillon0\nstatic 10.9.9.9\nend\n'
+  )
+  before=$(machine_state)
+  for name in "${!requests[@]}"; do
+    request=${requests[$name]}
+    status=0
+    message=$("$work/bin/quillon-apply-helper" <<<"$request" 2>&1 >/dev/null) || status=$?
+    [ "$status" -ne 0 ] || fail "bad request $name: accepted"
+    grep -q 'request refused: ' <<<"$message" || fail "bad request $name: no message, got [$message]"
+    expect_equal "machine unchanged after bad request $name" "$before" "$(machine_state)"
+  done
+  [ ! -e /tmp/x.sh ] || fail "a script ran"
+}
+
+if [ "${1:-}" != "--inside" ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "skipped: pkexec is set-user-ID root, which needs a real root to set up the namespaces"
+    exit 77
+  fi
+  for tool in pkexec dbus-daemon busctl setpriv useradd; do
+    command -v "$tool" >/dev/null || { echo "needs $tool"; exit 1; }
+  done
+  work=$(mktemp -d "${TMPDIR:-/tmp}/quillon-polkit.XXXXXX")
+  write_settings "$work"
+  status=0
+  unshare -mnup --fork --mount-proc --propagation private bash "$0" --inside "$work" "$@" || status=$?
+  [ "$status" -eq 0 ] || { for log in "$work"/*.err "$work"/polkitd.log; do
+    [ -f "$log" ] && { echo "--- $log"; cat "$log"; }; done; }
+  rm -rf "$work"
+  exit "$status"
+fi
+
+work=$2
+export QUILLON=$3 HELPER=$4
+policy_template=$5
+private_machine "$work"
+add_adapter
+printf '[global]\n   server string = kept\n   workgroup = BEFORE\n' >/etc/samba/smb.conf
+useradd --no-create-home --shell /usr/sbin/nologin "$USER_NAME"
+mkdir -p "$work/home" "$work/user-runtime"
+chown -R "$USER_NAME:" "$work/home" "$work/user-runtime" "$work/config"
+chmod 700 "$work/user-runtime"
+install_programs "$work" "$policy_template"
+start_system_bus "$work"
+test_denied_changes_nothing "$work"
+test_allowed_applies_the_profile "$work"
+test_bad_requests_are_refused "$work"
+report
