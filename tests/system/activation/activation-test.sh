@@ -51,8 +51,6 @@ INI
   chmod +x "$1/before.sh"
 }
 
-addresses() { ip -j -4 addr show dev "$ADAPTER" | jq -r '.[].addr_info[] | "\(.local)/\(.prefixlen)"'; }
-gateways() { ip -j -4 route show default dev "$ADAPTER" | jq -r '.[] | "\(.gateway) \(.metric // 0)"'; }
 
 test_everything_is_applied() {
   local work=$1 out status=0

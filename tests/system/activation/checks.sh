@@ -81,6 +81,10 @@ run_quillon() {
     timeout 60 "$QUILLON" "$@" 2>>"$work/quillon.err"
 }
 
+# The adapter's addresses (prefix form) and default routes ("gateway metric"), in kernel order.
+addresses() { ip -j -4 addr show dev "$ADAPTER" | jq -r '.[].addr_info[] | "\(.local)/\(.prefixlen)"'; }
+gateways() { ip -j -4 route show default dev "$ADAPTER" | jq -r '.[] | "\(.gateway) \(.metric // 0)"'; }
+
 fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))

@@ -97,8 +97,6 @@ run_as_user() {
     timeout 60 "$@"
 }
 
-addresses() { ip -j -4 addr show dev "$ADAPTER" | jq -r '.[].addr_info[] | "\(.local)/\(.prefixlen)"'; }
-gateways() { ip -j -4 route show default dev "$ADAPTER" | jq -r '.[] | "\(.gateway) \(.metric // 0)"'; }
 machine_state() { addresses; gateways; cat /etc/resolv.conf /etc/samba/smb.conf; hostname; }
 
 test_denied_changes_nothing() {
