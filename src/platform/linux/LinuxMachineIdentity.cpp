@@ -17,7 +17,8 @@ namespace {
 
 constexpr qsizetype NetBiosNameLength = 15;
 constexpr qsizetype HostLabelLength = 63;
-constexpr int HostnamedTimeoutMs = 10000;
+// Long enough for the desktop's agent to ask for a password when polkit wants one.
+constexpr int HostnamedTimeoutMs = 120000;
 
 const QString HostnamedService = QStringLiteral("org.freedesktop.hostname1");
 const QString HostnamedPath = QStringLiteral("/org/freedesktop/hostname1");
@@ -58,7 +59,8 @@ bool servesThisHost(QDBusConnection& bus)
 
 bool setThroughHostnamed(QDBusConnection& bus, const QString& name)
 {
-    const bool interactive = false;
+    // polkit may ask the user through the desktop's agent; without an agent it answers at once.
+    const bool interactive = true;
     for (const QString& method :
          {QStringLiteral("SetStaticHostname"), QStringLiteral("SetHostname")}) {
         if (hostnamedCall(bus, HostnamedService, method, {name, interactive}).type()

@@ -190,13 +190,16 @@ QVariant ResolvedDns::linkProperty(const LinkName& link, const QString& name) co
     return value.arguments().first().value<QDBusVariant>().variant();
 }
 
+constexpr int kInteractiveTimeoutMs = 120000;
+
 ResultCode ResolvedDns::call(const QString& method, const QVariantList& arguments)
 {
     QDBusMessage message = QDBusMessage::createMethodCall(kService, kManagerPath, kManager, method);
     message.setArguments(arguments);
-    // Without an agent resolved would wait for a password prompt nobody answers.
-    message.setInteractiveAuthorizationAllowed(false);
-    const QDBusMessage reply = bus_.call(message);
+    // polkit may ask the user through the desktop's agent (without one it answers at once); the
+    // call waits long enough for a password to be typed.
+    message.setInteractiveAuthorizationAllowed(true);
+    const QDBusMessage reply = bus_.call(message, QDBus::Block, kInteractiveTimeoutMs);
     if (reply.type() == QDBusMessage::ErrorMessage)
         return ResultOfDBusError(reply.errorName());
     return rc::Done;
