@@ -36,37 +36,42 @@ QString Tool(const QStringList& argv)
     return output;
 }
 
-void NetSandbox::SetUp()
+bool PrivateNetwork::inside()
 {
-    if (qEnvironmentVariable(kInsideVariable) != QLatin1String("1")) {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(kInsideVariable), QStringLiteral("1"));
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(
-            QStringLiteral("unshare"),
-            {QStringLiteral("-rmn"), QCoreApplication::applicationFilePath(),
-             QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
-        ASSERT_TRUE(child.waitForFinished(180000)) << "the namespaced run did not end";
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(child.exitCode(), 0) << "the test failed inside its namespace (output above)";
-        return;
-    }
-    inside_ = true;
-    etcLayers_ = std::make_unique<QTemporaryDir>();
-    ASSERT_TRUE(etcLayers_->isValid());
-    QDir().mkpath(etcLayers_->filePath(QStringLiteral("upper")));
-    QDir().mkpath(etcLayers_->filePath(QStringLiteral("work")));
+    return qEnvironmentVariable(kInsideVariable) == QLatin1String("1");
+}
+
+void PrivateNetwork::runCurrentTestInside()
+{
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kInsideVariable), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(
+        QStringLiteral("unshare"),
+        {QStringLiteral("-rmnu"), QCoreApplication::applicationFilePath(),
+         QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+    ASSERT_TRUE(child.waitForFinished(180000)) << "the namespaced run did not end";
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << "the test failed inside its namespace (output above)";
+}
+
+PrivateNetwork::PrivateNetwork()
+{
+    EXPECT_TRUE(etcLayers_.isValid());
+    QDir().mkpath(etcLayers_.filePath(QStringLiteral("upper")));
+    QDir().mkpath(etcLayers_.filePath(QStringLiteral("work")));
     Mount({QStringLiteral("-t"), QStringLiteral("overlay"), QStringLiteral("overlay"),
            QStringLiteral("-o"),
            QStringLiteral("lowerdir=/etc,upperdir=%1,workdir=%2")
-               .arg(etcLayers_->filePath(QStringLiteral("upper")),
-                    etcLayers_->filePath(QStringLiteral("work"))),
+               .arg(etcLayers_.filePath(QStringLiteral("upper")),
+                    etcLayers_.filePath(QStringLiteral("work"))),
            QStringLiteral("/etc")});
-    // A private /run hides the host's system bus, so DNS goes to our resolv.conf, and keeps
-    // the DHCP clients' state apart; /sys must show this namespace's links.
+    // A private /run hides the host's system bus, so DNS goes to our resolv.conf and the host
+    // name to the kernel, and keeps the DHCP clients' state apart; /sys must show this
+    // namespace's links.
     Mount({QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("tmpfs"),
            QStringLiteral("/run")});
     Mount({QStringLiteral("-t"), QStringLiteral("sysfs"), QStringLiteral("sysfs"),
@@ -83,14 +88,25 @@ void NetSandbox::SetUp()
     }
 }
 
-void NetSandbox::TearDown()
+PrivateNetwork::~PrivateNetwork()
 {
-    if (!inside_)
-        return;
-    // A DHCP client would keep the namespace alive after the test: end any that is left.
     const DhcpClients clients(QStringLiteral("/run/quillon"));
     for (const QString& link : {QStringLiteral("qa0"), QStringLiteral("qa1")})
         clients.stop(link);
+}
+
+void NetSandbox::SetUp()
+{
+    if (!PrivateNetwork::inside()) {
+        PrivateNetwork::runCurrentTestInside();
+        return;
+    }
+    network_ = std::make_unique<PrivateNetwork>();
+}
+
+void NetSandbox::TearDown()
+{
+    network_.reset();
 }
 
 void NetSandbox::writeFile(const QString& path, const QByteArray& contents)

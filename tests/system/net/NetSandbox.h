@@ -14,24 +14,43 @@ namespace quillon::test {
 // or a non-zero exit fails the test.
 QString Tool(const QStringList& argv);
 
-// A test that runs in a namespace of its own. Outside, SetUp starts this binary again for the
-// same test under `unshare -rmn` and takes over its verdict; inside, it mounts a private /etc
-// (overlay), /run and /sys, and makes two veth pairs, qa0/qb0 and qa1/qb1, both up.
+// A machine of the current test's own: fresh user, mount, network and UTS namespaces, a private
+// /etc (overlay), /run and /sys, and two veth pairs, qa0/qb0 and qa1/qb1, all up.
+class PrivateNetwork {
+public:
+    // True in the namespaced run of the current test.
+    static bool inside();
+    // Outside: runs this binary again for the current test under unshare and takes over its
+    // verdict.
+    static void runCurrentTestInside();
+
+    // Builds the machine; only inside.
+    PrivateNetwork();
+    // Ends the DHCP clients of the two links, which would keep the namespace alive.
+    ~PrivateNetwork();
+    PrivateNetwork(const PrivateNetwork&) = delete;
+    PrivateNetwork& operator=(const PrivateNetwork&) = delete;
+
+private:
+    QTemporaryDir etcLayers_;
+};
+
+// A test that runs in a PrivateNetwork. Outside, SetUp runs the test inside and takes over its
+// verdict.
 class NetSandbox : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     // False outside: the test body then returns at once.
-    bool inside() const { return inside_; }
+    bool inside() const { return network_ != nullptr; }
 
 public:
     static void writeFile(const QString& path, const QByteArray& contents);
     static QString readFile(const QString& path);
 
 private:
-    bool inside_ = false;
-    std::unique_ptr<QTemporaryDir> etcLayers_;
+    std::unique_ptr<PrivateNetwork> network_;
 };
 
 #define QUILLON_IN_SANDBOX()                                                                       \
