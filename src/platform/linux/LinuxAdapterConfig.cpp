@@ -181,18 +181,25 @@ ResultCode LinuxAdapterConfig::SetWINSServer(const QString& primary, const QStri
             servers << server;
     if (const ResultCode checked = CheckServers(servers))
         return checked;
-    return ResultOfSambaWrite(
-        services_->samba.setGlobalValue(kWinsServer, servers.join(QLatin1Char(' '))));
+    // smb.conf is the machine's, but the call is the adapter's: one that vanished changes nothing.
+    return onCurrentLink([&](NetlinkSocket&, const LinkName&) {
+        return ResultOfSambaWrite(
+            services_->samba.setGlobalValue(kWinsServer, servers.join(QLatin1Char(' '))));
+    });
 }
 
 ResultCode LinuxAdapterConfig::onCurrentLink(
     const std::function<ResultCode(NetlinkSocket&, const LinkName&)>& change) const
 {
     NetlinkSocket socket;
-    const auto index = LinkIndexByName(socket, state_.link.name);
-    if (!index)
+    const auto link = CurrentLinkByName(socket, state_.link.name);
+    if (!link)
         return rc::NotFound;
-    return change(socket, LinkName{*index, state_.link.name});
+    // A link taken down reports IPEnabled "False", so it is not configured, like a disabled
+    // adapter.
+    if (!link->up)
+        return rc::IPNotEnabled;
+    return change(socket, LinkName{link->index, state_.link.name});
 }
 
 } // namespace quillon

@@ -34,7 +34,7 @@ struct LinkConfiguration {
 
 // An adapter's configuration on Linux. Properties are the state read at Connect(); every method
 // validates all of its input before it changes anything, then works on the link of that name
-// as it is now (a link that vanished meanwhile gives 94).
+// as it is now (a link that vanished meanwhile gives 94, one that is down 84).
 class LinuxAdapterConfig : public AdapterConfig {
 public:
     LinuxAdapterConfig(LinkConfiguration state, std::shared_ptr<LinuxNetworkServices> services);
@@ -60,7 +60,8 @@ public:
     ResultCode SetWINSServer(const QString& primary, const QString& secondary) override;
 
 private:
-    // Runs the change on the link of this name as it is now; 94 when there is none any more.
+    // Runs the change on the link of this name as it is now; 94 when there is none any more, 84
+    // when it is down.
     ResultCode
     onCurrentLink(const std::function<ResultCode(NetlinkSocket&, const LinkName&)>& change) const;
 

@@ -101,7 +101,8 @@ bool LinuxMachineIdentity::isValidHostLabel(const QString& name)
 
 bool LinuxMachineIdentity::SetComputerName(const QString& name)
 {
-    if (!isValidHostLabel(name))
+    // The name set is the NetBIOS name too, which cannot be longer; it would read back cut.
+    if (!isValidHostLabel(name) || name.size() > NetBiosNameLength)
         return false;
     // hostnamed keeps /etc/hostname and the kernel's name together where it runs; when it is
     // not running it picks both up from the system on its next start.

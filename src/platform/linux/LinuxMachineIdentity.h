@@ -15,8 +15,8 @@ public:
                                   QString sambaConfigFile = QStringLiteral("/etc/samba/smb.conf"));
 
     QString ComputerName() const override;
-    // The name must be one host name label: 1 to 63 letters, digits and hyphens, not beginning
-    // or ending with a hyphen.
+    // The name must be one host name label no longer than a NetBIOS name: 1 to 15 letters,
+    // digits and hyphens, not beginning or ending with a hyphen.
     bool SetComputerName(const QString& name) override;
     // "" when smb.conf has no workgroup or cannot be read.
     QString WorkgroupName() const override;

@@ -113,15 +113,16 @@ std::vector<RouteRecord> ReadDefaultRoutes(NetlinkSocket& socket)
     return routes;
 }
 
-std::optional<int> LinkIndexByName(NetlinkSocket& socket, const QString& name)
+std::optional<CurrentLink> CurrentLinkByName(NetlinkSocket& socket, const QString& name)
 {
     rtnl_link* link = nullptr;
     const QByteArray local = name.toLocal8Bit();
     if (rtnl_link_get_kernel(socket.get(), 0, local.constData(), &link) < 0 || !link)
         return std::nullopt;
-    const int index = rtnl_link_get_ifindex(link);
+    const CurrentLink current{rtnl_link_get_ifindex(link),
+                              (rtnl_link_get_flags(link) & IFF_UP) != 0};
     rtnl_link_put(link);
-    return index;
+    return current;
 }
 
 } // namespace quillon

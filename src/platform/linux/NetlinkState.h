@@ -60,7 +60,11 @@ std::vector<Record> OfLink(const std::vector<Record>& records, int linkIndex)
     return result;
 }
 
-// The index of the link of that name now; nullopt when there is none.
-std::optional<int> LinkIndexByName(NetlinkSocket& socket, const QString& name);
+// The link of that name as it is now; nullopt when there is none.
+struct CurrentLink {
+    int index = 0;
+    bool up = false;
+};
+std::optional<CurrentLink> CurrentLinkByName(NetlinkSocket& socket, const QString& name);
 
 } // namespace quillon

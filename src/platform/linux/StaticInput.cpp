@@ -51,9 +51,11 @@ ParsedInput<RouteRecord> ParseGateways(const QStringList& gateways,
             return Failed<RouteRecord>(rc::InvalidGateway);
         std::uint32_t metric = static_cast<std::uint32_t>(i + 1);
         if (metrics) {
+            // The configuration service's range of gateway metrics.
+            constexpr std::uint32_t kHighestMetric = 9999;
             bool number = false;
             metric = (*metrics)[i].toUInt(&number);
-            if (!number)
+            if (!number || metric < 1 || metric > kHighestMetric)
                 return Failed<RouteRecord>(rc::InvalidParameter);
         }
         AddOnce(parsed.records, RouteRecord{0, *gateway, metric});
@@ -64,7 +66,8 @@ ParsedInput<RouteRecord> ParseGateways(const QStringList& gateways,
 ResultCode CheckServers(const QStringList& servers)
 {
     const bool allValid = std::all_of(servers.begin(), servers.end(), [](const QString& server) {
-        return ParseIpv4(server).has_value();
+        const auto address = ParseIpv4(server);
+        return address && IsHostAddress(*address);
     });
     return allValid ? rc::Done : rc::InvalidIPAddress;
 }

@@ -22,12 +22,12 @@ template<typename Record> struct ParsedInput {
 ParsedInput<AddressRecord> ParseStaticAddresses(const QStringList& addresses,
                                                 const QStringList& masks);
 
-// 71 for a bad gateway, 68 for unequal lists or a metric that is not a number. Without metrics
-// gateway n gets metric n (from 1).
+// 71 for a bad gateway, 68 for unequal lists or a metric that is not a number from 1 to 9999.
+// Without metrics gateway n gets metric n (from 1).
 ParsedInput<RouteRecord> ParseGateways(const QStringList& gateways,
                                        const std::optional<QStringList>& metrics);
 
-// 70 when any server is not an IPv4 address.
+// 70 when any server is not an address a host can have (0.0.0.0, multicast or broadcast).
 ResultCode CheckServers(const QStringList& servers);
 
 } // namespace quillon
