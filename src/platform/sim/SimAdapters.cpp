@@ -97,7 +97,7 @@ ResultCode SimAdapterConfig::EnableDHCP()
 ResultCode SimAdapterConfig::SetDNSServerSearchOrder(const std::optional<QStringList>& servers)
 {
     return call("SetDNSServerSearchOrder", {SimArgument(servers)}, [&](SimAdapter& a, SimState&) {
-        if (servers && !AllOf(*servers, IsHostAddress))
+        if (servers && !AllOf(*servers, IsServerAddress))
             return rc::InvalidIPAddress;
         if (servers && !servers->isEmpty()) {
             a.dnsServerSearchOrder = servers;
@@ -125,7 +125,7 @@ ResultCode SimAdapterConfig::SetWINSServer(const QString& primary, const QString
     return call("SetWINSServer", {SimArgument(primary), SimArgument(secondary)},
                 [&](SimAdapter& a, SimState&) {
                     const auto acceptable = [](const QString& s) {
-                        return s.isEmpty() || IsHostAddress(s);
+                        return s.isEmpty() || IsServerAddress(s);
                     };
                     if (!acceptable(primary) || !acceptable(secondary))
                         return rc::InvalidIPAddress;

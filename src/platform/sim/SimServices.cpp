@@ -15,7 +15,7 @@ namespace {
 constexpr std::uint32_t kFileNotFound = 2;
 constexpr std::uint32_t kPathNotFound = 3;
 constexpr std::uint32_t kAccessDenied = 5;
-constexpr std::uint32_t kInvalidParameter = 87;
+constexpr std::uint32_t kInvalidWorkgroupName = 2695;
 constexpr std::uint32_t kInvalidName = 123;
 constexpr std::uint32_t kLogonFailure = 1326;
 
@@ -57,7 +57,7 @@ std::int32_t SimIdentity::JoinWorkgroup(const QString& name)
             if (!s.isAdmin)
                 return kAccessDenied;
             if (!IsNetBiosName(name))
-                return kInvalidParameter;
+                return kInvalidWorkgroupName;
             s.workgroup = name;
             return 0u;
         });

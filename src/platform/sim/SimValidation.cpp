@@ -30,11 +30,17 @@ std::optional<std::uint32_t> ParseDottedQuad(const QString& text)
 
 bool IsHostAddress(const QString& text)
 {
+    constexpr std::uint32_t kLoopback = 127;
+    return IsServerAddress(text) && *ParseDottedQuad(text) >> 24 != kLoopback;
+}
+
+bool IsServerAddress(const QString& text)
+{
     const std::optional<std::uint32_t> value = ParseDottedQuad(text);
     if (!value)
         return false;
     const std::uint32_t first = *value >> 24;
-    return first != 0 && first != 127 && first < 224;
+    return first != 0 && first < 224;
 }
 
 bool IsSubnetMask(const QString& text)
@@ -59,7 +65,8 @@ bool IsDomainName(const QString& text)
 
 bool IsNetBiosName(const QString& text)
 {
-    static const QRegularExpression forbidden(QStringLiteral("[\\\\/:*?\"<>|.,~!@#$%^&'(){}\\s]"));
+    static const QRegularExpression forbidden(
+        QStringLiteral("[\\\\/:*?\"<>|.,~!@#$%^&'(){}\\[\\];=+\\s]"));
     return !text.isEmpty() && text.size() <= 15 && !forbidden.match(text).hasMatch();
 }
 

@@ -7,8 +7,10 @@ namespace quillon {
 
 // The checks the configuration service makes before it changes anything.
 
-// An address an interface or a server can have: not 0.x, loopback, multicast or broadcast.
+// An address an interface or a gateway can have: not 0.x, loopback, multicast or broadcast.
 bool IsHostAddress(const QString& text);
+// An address a DNS or WINS server can have: as a host's, or loopback (a resolver on the machine).
+bool IsServerAddress(const QString& text);
 // Contiguous one bits from the top, at least one.
 bool IsSubnetMask(const QString& text);
 // Labels of letters, digits and inner hyphens, each 1-63, at most 253 in all.
