@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace quillon::contract {
+
+// What a backend holds for the adapter under test and for the machine, in one form for every
+// backend. Each fixture reads it from where the backend keeps it (the kernel and the system's
+// files, the simulated state), never through the backend's own readers.
+struct BackendState {
+    QStringList addresses; // "10.1.0.5/255.255.255.0", in the adapter's order
+    QStringList gateways; // "10.1.0.1 metric 1"
+    QStringList dnsServers;
+    QString dnsDomain;
+    QStringList winsServers;
+    bool dhcp = false; // a DHCP client manages the adapter
+
+    QString hostName;
+    QString workgroup;
+    QStringList printers;
+    QString defaultPrinter;
+
+    bool operator==(const BackendState&) const = default;
+};
+
+// Field `index` of every entry, split at `separator` ("10.1.0.1 metric 1": 0 gateway, 2 metric).
+QStringList FieldOfEach(const QStringList& entries, QChar separator, int index);
+
+// A starting state: an adapter without any configuration on a machine with a name and a
+// workgroup, and no printers.
+BackendState MachineStart();
+
+// What the DHCP server behind the adapter hands out (when a case asks for one).
+inline constexpr char kLeasedNetwork[] = "10.77.0.";
+inline constexpr char kLeasedMask[] = "255.255.255.0";
+inline constexpr char kLeasedGateway[] = "10.77.0.1";
+inline constexpr char kLeasedDnsServer[] = "10.77.0.53";
+
+struct StartingState {
+    BackendState state;
+    bool dhcpServer = false;
+};
+
+// One backend with one adapter in a given starting state. A backend joins the contract with one
+// file that subclasses this and defines kBackendName and StartBackend below, and one
+// quillon_backend_contract call in this folder's CMakeLists.txt.
+class BackendFixture {
+public:
+    virtual ~BackendFixture() = default;
+    virtual Platform& platform() = 0;
+    // The SettingID of the adapter under test.
+    virtual QString adapterId() const = 0;
+    // The state as it stands now.
+    virtual BackendState read() = 0;
+    // The adapter disappears (unplugged, removed).
+    virtual void removeAdapter() = 0;
+    // Takes the adapter down (disabled).
+    virtual void disableAdapter() = 0;
+    // Reads until the state satisfies the condition (a lease may take a while), at most 30 s.
+    BackendState readWhen(const std::function<bool(const BackendState&)>& condition);
+};
+
+// The backend of this test program. Its name keys the answers that differ between backends.
+extern const char* const kBackendName;
+
+// Builds the backend for the current test. nullptr when the case runs elsewhere (in a namespace
+// of its own) and has given its verdict there.
+std::unique_ptr<BackendFixture> StartBackend(const StartingState& start);
+
+} // namespace quillon::contract

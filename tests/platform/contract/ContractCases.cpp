@@ -1,0 +1,502 @@
+// One table of cases that every backend must answer alike: each case starts the backend with an
+// adapter in a given state, calls the platform the way the engine does, and compares the
+// answers and the state afterwards. Answers that a backend gives otherwise are written beside
+// the case, keyed by the backend's name, so that a difference is a decision and not a drift.
+#include "BackendFixture.h"
+
+#include "support/QStringPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <QMap>
+
+#include <algorithm>
+#include <cstdint>
+#include <ostream>
+
+namespace quillon::contract {
+
+void PrintTo(const BackendState& s, std::ostream* out)
+{
+    const auto list = [](const QStringList& l) { return '[' + l.join(", ").toStdString() + ']'; };
+    *out << "{addresses " << list(s.addresses) << ", gateways " << list(s.gateways) << ", dns "
+         << list(s.dnsServers) << ", domain \"" << s.dnsDomain.toStdString() << "\", wins "
+         << list(s.winsServers) << ", dhcp " << s.dhcp << ", host \"" << s.hostName.toStdString()
+         << "\", workgroup \"" << s.workgroup.toStdString() << "\", printers " << list(s.printers)
+         << ", default \"" << s.defaultPrinter.toStdString() << "\"}";
+}
+
+namespace {
+
+// A platform call's answer as the activation shows it: a result code, a network-management
+// error number, 0 for a service call that succeeded, -3 for a PC name that could not be set
+// and 66 for a printer that could not be made the default.
+using Answer = std::int64_t;
+using Answers = QList<Answer>;
+
+struct Context {
+    Platform& platform;
+    AdapterConfig& adapter;
+    BackendFixture& fixture;
+};
+
+using Act = std::function<Answers(Context&)>;
+using Check =
+    std::function<void(const BackendState& start, const BackendState& now, const Answers& answers)>;
+
+struct ContractCase {
+    const char* name;
+    StartingState start;
+    Act act;
+    Answers answers;
+    Check check;
+    // Backends that answer otherwise, by name.
+    QMap<QString, Answers> answersOf = {};
+};
+
+void PrintTo(const ContractCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+StartingState Start(const std::function<void(BackendState&)>& change = {}, bool dhcpServer = false)
+{
+    StartingState start{MachineStart(), dhcpServer};
+    if (change)
+        change(start.state);
+    return start;
+}
+
+StartingState StartWithLease()
+{
+    return Start({}, true);
+}
+
+StartingState StartWithAddress()
+{
+    return Start([](BackendState& s) { s.addresses = {"10.1.0.5/255.255.255.0"}; });
+}
+
+StartingState StartWithPrinters()
+{
+    return Start([](BackendState& s) {
+        s.printers = {"Alpha", "Beta"};
+        s.defaultPrinter = "Beta";
+    });
+}
+
+Check Unchanged()
+{
+    return [](const BackendState& start, const BackendState& now, const Answers&) {
+        EXPECT_EQ(now, start);
+    };
+}
+
+Check Becomes(const std::function<void(BackendState&)>& change)
+{
+    return [change](const BackendState& start, const BackendState& now, const Answers&) {
+        BackendState expected = start;
+        change(expected);
+        EXPECT_EQ(now, expected);
+    };
+}
+
+// For a case that backends answer differently: the change when every call was done, else none.
+Check BecomesWhenDone(const std::function<void(BackendState&)>& change)
+{
+    return [change](const BackendState& start, const BackendState& now, const Answers& answers) {
+        const bool done =
+            std::all_of(answers.begin(), answers.end(), [](Answer a) { return a == 0; });
+        (done ? Becomes(change) : Unchanged())(start, now, answers);
+    };
+}
+
+Answer Done(bool succeeded, Answer failure)
+{
+    return succeeded ? 0 : failure;
+}
+
+// A lease has arrived: one address of the leased network and the leased gateway.
+bool Leased(const BackendState& s)
+{
+    return s.dhcp && s.addresses.size() == 1 && s.addresses.first().startsWith(kLeasedNetwork)
+        && !s.gateways.isEmpty();
+}
+
+// Switches the adapter to DHCP as the activation does, and waits for the lease.
+Answers TakeLease(Context& c)
+{
+    const Answers answers{c.adapter.SetGateways({}, std::nullopt), c.adapter.EnableDHCP()};
+    EXPECT_TRUE(Leased(c.fixture.readWhen(Leased))) << "no lease arrived";
+    return answers;
+}
+
+const QStringList kMask24{"255.255.255.0"};
+
+std::vector<ContractCase> Cases()
+{
+    return {
+        {"StaticAddressesWithTheirMasksReplaceWhatTheAdapterHad",
+         Start([](BackendState& s) { s.addresses = {"192.168.9.9/255.255.255.0"}; }),
+         [](Context& c) {
+             return Answers{c.adapter.EnableStatic({"10.1.0.5", "10.2.0.7"},
+                                                   {"255.255.255.0", "255.255.0.0"})};
+         },
+         {0},
+         Becomes([](BackendState& s) {
+             s.addresses = {"10.1.0.5/255.255.255.0", "10.2.0.7/255.255.0.0"};
+         })},
+        {"StaticAgainKeepsTheAddressThatStays",
+         Start([](BackendState& s) {
+             s.addresses = {"10.2.0.7/255.255.0.0", "10.1.0.5/255.255.255.0"};
+         }),
+         [](Context& c) {
+             return Answers{c.adapter.EnableStatic({"10.2.0.7", "10.3.0.1"},
+                                                   {"255.255.0.0", "255.255.255.255"})};
+         },
+         {0},
+         Becomes([](BackendState& s) {
+             s.addresses = {"10.2.0.7/255.255.0.0", "10.3.0.1/255.255.255.255"};
+         })},
+        {"GatewaysGetTheirMetrics",
+         StartWithAddress(),
+         [](Context& c) {
+             return Answers{c.adapter.SetGateways({"10.1.0.1", "10.1.0.2", "10.1.0.3"},
+                                                  QStringList{"1", "2", "3"})};
+         },
+         {0},
+         Becomes([](BackendState& s) {
+             s.gateways = {"10.1.0.1 metric 1", "10.1.0.2 metric 2", "10.1.0.3 metric 3"};
+         })},
+        {"GatewaysReplaceThoseBefore",
+         Start([](BackendState& s) {
+             s.addresses = {"10.1.0.5/255.255.255.0"};
+             s.gateways = {"10.1.0.8 metric 2", "10.1.0.9 metric 5"};
+         }),
+         [](Context& c) { return Answers{c.adapter.SetGateways({"10.1.0.1"}, QStringList{"1"})}; },
+         {0},
+         Becomes([](BackendState& s) { s.gateways = {"10.1.0.1 metric 1"}; })},
+        {"NoGatewaysRemovesThemAll",
+         Start([](BackendState& s) {
+             s.addresses = {"10.1.0.5/255.255.255.0"};
+             s.gateways = {"10.1.0.8 metric 1", "10.1.0.9 metric 2"};
+         }),
+         [](Context& c) { return Answers{c.adapter.SetGateways({}, std::nullopt)}; },
+         {0},
+         Becomes([](BackendState& s) { s.gateways.clear(); })},
+        {"DhcpBringsTheLeaseInPlaceOfTheStaticAddress",
+         Start(
+             [](BackendState& s) {
+                 s.addresses = {"10.1.0.5/255.255.255.0"};
+                 s.gateways = {"10.1.0.1 metric 1"};
+             },
+             true),
+         TakeLease,
+         {0, 0},
+         [](const BackendState&, const BackendState& now, const Answers&) {
+             EXPECT_TRUE(Leased(now)) << testing::PrintToString(now);
+             EXPECT_TRUE(now.addresses.first().endsWith(QStringLiteral("/") + kLeasedMask));
+             // The metric of the lease's route is the DHCP client's choice.
+             ASSERT_EQ(now.gateways.size(), 1);
+             EXPECT_TRUE(
+                 now.gateways.first().startsWith(QStringLiteral("%1 ").arg(kLeasedGateway)));
+         }},
+        {"StaticAgainEndsDhcp",
+         StartWithLease(),
+         [](Context& c) {
+             Answers answers = TakeLease(c);
+             answers << c.adapter.EnableStatic({"10.77.0.9"}, kMask24);
+             return answers;
+         },
+         {0, 0, 0},
+         [](const BackendState&, const BackendState& now, const Answers&) {
+             EXPECT_FALSE(now.dhcp);
+             EXPECT_EQ(now.addresses, QStringList{"10.77.0.9/255.255.255.0"});
+         }},
+        {"AutomaticDnsOnALeaseGivesTheLeasesServers",
+         StartWithLease(),
+         [](Context& c) {
+             Answers answers = TakeLease(c);
+             answers << c.adapter.SetDNSServerSearchOrder(QStringList{"9.9.9.9"})
+                     << c.adapter.SetDNSServerSearchOrder(std::nullopt);
+             return answers;
+         },
+         {0, 0, 0, 0},
+         [](const BackendState&, const BackendState& now, const Answers&) {
+             EXPECT_EQ(now.dnsServers, QStringList{kLeasedDnsServer});
+         }},
+        {"DnsServersInOrderAndTheDomain",
+         Start([](BackendState& s) { s.dnsServers = {"10.0.0.53"}; }),
+         [](Context& c) {
+             return Answers{c.adapter.SetDNSServerSearchOrder(QStringList{"9.9.9.9", "1.1.1.1"}),
+                            c.adapter.SetDNSDomain("corp.example")};
+         },
+         {0, 0},
+         Becomes([](BackendState& s) {
+             s.dnsServers = {"9.9.9.9", "1.1.1.1"};
+             s.dnsDomain = "corp.example";
+         })},
+        {"ALoopbackDnsServerIsAResolverOnTheMachine",
+         Start(),
+         [](Context& c) {
+             return Answers{c.adapter.SetDNSServerSearchOrder(QStringList{"127.0.0.53"})};
+         },
+         {0},
+         Becomes([](BackendState& s) { s.dnsServers = {"127.0.0.53"}; })},
+        {"AutomaticDnsWithoutALeaseLeavesNoServers",
+         Start(),
+         [](Context& c) {
+             return Answers{c.adapter.SetDNSServerSearchOrder(QStringList{"9.9.9.9"}),
+                            c.adapter.SetDNSServerSearchOrder(std::nullopt)};
+         },
+         {0, 0},
+         Unchanged()},
+        {"AnEmptyDnsDomainClearsIt",
+         Start([](BackendState& s) { s.dnsDomain = "old.example"; }),
+         [](Context& c) { return Answers{c.adapter.SetDNSDomain("")}; },
+         {0},
+         Becomes([](BackendState& s) { s.dnsDomain.clear(); })},
+        {"WinsServersPrimaryAndSecondary",
+         Start(),
+         [](Context& c) { return Answers{c.adapter.SetWINSServer("10.0.0.7", "10.0.0.8")}; },
+         {0},
+         Becomes([](BackendState& s) {
+             s.winsServers = {"10.0.0.7", "10.0.0.8"};
+         })},
+        {"NoWinsServersClearsThem",
+         Start([](BackendState& s) {
+             s.winsServers = {"10.0.0.7", "10.0.0.8"};
+         }),
+         [](Context& c) {
+             return Answers{c.adapter.SetWINSServer("10.0.0.9", ""),
+                            c.adapter.SetWINSServer("", "")};
+         },
+         {0, 0},
+         Becomes([](BackendState& s) { s.winsServers.clear(); })},
+        {"PcName",
+         Start(),
+         [](Context& c) {
+             return Answers{Done(c.platform.identity().SetComputerName("lab-pc"), -3)};
+         },
+         {0},
+         Becomes([](BackendState& s) { s.hostName = "lab-pc"; })},
+        {"PcNameThatIsNoNetBiosName",
+         Start(),
+         [](Context& c) {
+             Answers answers;
+             for (const QString name : {"bad name", "", "ABCDEFGHIJKLMNOP", "pc;reboot"})
+                 answers << Done(c.platform.identity().SetComputerName(name), -3);
+             return answers;
+         },
+         {-3, -3, -3, -3},
+         Unchanged()},
+        {"Workgroup",
+         Start(),
+         [](Context& c) { return Answers{c.platform.identity().JoinWorkgroup("OFFICE")}; },
+         {0},
+         Becomes([](BackendState& s) { s.workgroup = "OFFICE"; })},
+        {"WorkgroupThatIsNoValidName",
+         Start(),
+         [](Context& c) {
+             Answers answers;
+             for (const QString name : {"WG\n[homes]", "", "SIXTEEN-LETTERS!", "A|B"})
+                 answers << c.platform.identity().JoinWorkgroup(name);
+             return answers;
+         },
+         {2695, 2695, 2695, 2695},
+         Unchanged()},
+        {"DefaultPrinter",
+         StartWithPrinters(),
+         [](Context& c) {
+             Printers& printers = c.platform.printers();
+             bool made = false;
+             for (const PrinterInfo& printer : printers.InstalledPrinters())
+                 if (printer.name == QLatin1String("Alpha"))
+                     made = printers.MakeDefault(printer);
+             return Answers{Done(made, 66)};
+         },
+         {0},
+         Becomes([](BackendState& s) { s.defaultPrinter = "Alpha"; })},
+        {"UnknownPrinterLeavesTheDefault",
+         StartWithPrinters(),
+         [](Context& c) {
+             return Answers{Done(c.platform.printers().MakeDefault({"alpha", "alpha", "", ""}), 66),
+                            Done(c.platform.printers().MakeDefault({"Gone", "Gone", "", ""}), 66)};
+         },
+         {66, 66},
+         Unchanged()},
+
+        // Errors: the answer, and nothing changed.
+        {"InvalidAddress70",
+         StartWithAddress(),
+         [](Context& c) {
+             Answers answers;
+             for (const QString address : {"300.1.1.1", "1.2.3", "", "0.0.0.0", "224.0.0.5",
+                                           "255.255.255.255", "10.0.0.x", " 10.1.0.6"})
+                 answers << c.adapter.EnableStatic({"10.1.0.6", address}, {kMask24[0], kMask24[0]});
+             return answers;
+         },
+         {70, 70, 70, 70, 70, 70, 70, 70},
+         Unchanged()},
+        {"InvalidMask66",
+         StartWithAddress(),
+         [](Context& c) {
+             Answers answers;
+             for (const QString mask : {"255.0.255.0", "", "0.0.0.0", "255.255.255.256", "24"})
+                 answers << c.adapter.EnableStatic({"10.1.0.6", "10.1.0.7"}, {kMask24[0], mask});
+             return answers;
+         },
+         {66, 66, 66, 66, 66},
+         Unchanged()},
+        {"InvalidGateway71",
+         StartWithAddress(),
+         [](Context& c) {
+             Answers answers;
+             for (const QString gateway : {"1.2.3", "0.0.0.0", "10.0.0.x", "224.0.0.1", ""})
+                 answers << c.adapter.SetGateways({"10.1.0.2", gateway}, QStringList{"1", "2"});
+             return answers;
+         },
+         {71, 71, 71, 71, 71},
+         Unchanged()},
+        {"InvalidListsOfAddressesOrMetrics68",
+         StartWithAddress(),
+         [](Context& c) {
+             return Answers{c.adapter.EnableStatic({"10.1.0.6"}, {}),
+                            c.adapter.EnableStatic({}, {}),
+                            c.adapter.SetGateways({"10.1.0.1"}, QStringList{"1", "2"})};
+         },
+         {68, 68, 68},
+         Unchanged()},
+        {"InvalidDnsOrWinsServer70",
+         Start([](BackendState& s) {
+             s.dnsServers = {"10.0.0.53"};
+             s.winsServers = {"10.0.0.7"};
+         }),
+         [](Context& c) {
+             return Answers{c.adapter.SetDNSServerSearchOrder(QStringList{"9.9.9.9", "300.1.1.1"}),
+                            c.adapter.SetDNSServerSearchOrder(QStringList{"0.0.0.0"}),
+                            c.adapter.SetDNSServerSearchOrder(QStringList{"224.0.0.251"}),
+                            c.adapter.SetWINSServer("10.0.0.8", "1.2.3"),
+                            c.adapter.SetWINSServer("10.0.0.7\n[evil]", "")};
+         },
+         {70, 70, 70, 70, 70},
+         Unchanged()},
+        {"InvalidDnsDomain73",
+         Start([](BackendState& s) { s.dnsDomain = "keep.example"; }),
+         [](Context& c) {
+             return Answers{c.adapter.SetDNSDomain("bad..example"),
+                            c.adapter.SetDNSDomain("a.example\nnameserver 6.6.6.6"),
+                            c.adapter.SetDNSDomain("-a.example")};
+         },
+         {73, 73, 73},
+         Unchanged()},
+        {"ADisabledAdapterIsNotConfigured84",
+         StartWithAddress(),
+         [](Context& c) {
+             c.fixture.disableAdapter();
+             return Answers{c.adapter.EnableStatic({"10.1.0.6"}, kMask24),
+                            c.adapter.SetGateways({"10.1.0.1"}, QStringList{"1"}),
+                            c.adapter.SetDNSServerSearchOrder(QStringList{"9.9.9.9"})};
+         },
+         {84, 84, 84},
+         Unchanged()},
+        // The kernel takes no gateway it cannot reach on the link; the simulated service keeps it.
+        {"AGatewayOffTheAdaptersNetwork",
+         StartWithAddress(),
+         [](Context& c) { return Answers{c.adapter.SetGateways({"10.99.0.1"}, QStringList{"1"})}; },
+         {0},
+         BecomesWhenDone([](BackendState& s) { s.gateways = {"10.99.0.1 metric 1"}; }),
+         {{"linux", {71}}}},
+        {"MetricsOutsideOneTo9999",
+         StartWithAddress(),
+         [](Context& c) {
+             Answers answers;
+             for (const QString metric : {"0", "10000", "-1", "one"})
+                 answers << c.adapter.SetGateways({"10.1.0.1"}, QStringList{metric});
+             return answers;
+         },
+         {68, 68, 68, 68},
+         Unchanged()},
+        {"AnAdapterThatVanishedIsNotFound94",
+         StartWithAddress(),
+         [](Context& c) {
+             c.fixture.removeAdapter();
+             return Answers{c.adapter.EnableStatic({"10.1.0.6"}, kMask24),
+                            c.adapter.SetGateways({}, std::nullopt),
+                            c.adapter.EnableDHCP(),
+                            c.adapter.SetDNSServerSearchOrder(std::nullopt),
+                            c.adapter.SetDNSDomain("corp.example"),
+                            c.adapter.SetWINSServer("10.0.0.7", "")};
+         },
+         {94, 94, 94, 94, 94, 94},
+         [](const BackendState&, const BackendState& now, const Answers&) {
+             EXPECT_TRUE(now.addresses.isEmpty());
+             EXPECT_TRUE(now.dnsDomain.isEmpty());
+             EXPECT_TRUE(now.winsServers.isEmpty());
+         }},
+    };
+}
+
+// What a fresh connection reports agrees with what the backend holds.
+void ExpectReadersAgree(Platform& platform, const QString& adapterId, const BackendState& now)
+{
+    for (const auto& adapter : platform.adapters().Connect()) {
+        if (adapter->SettingID() != adapterId)
+            continue;
+        const QStringList addresses = adapter->IPAddress().value_or(QStringList());
+        const QStringList masks = adapter->IPSubnet().value_or(QStringList());
+        ASSERT_EQ(addresses.size(), masks.size());
+        QStringList withMasks;
+        for (qsizetype i = 0; i < addresses.size(); ++i)
+            withMasks << addresses[i] + QLatin1Char('/') + masks[i];
+        EXPECT_EQ(withMasks, now.addresses);
+        EXPECT_EQ(adapter->DefaultIPGateway().value_or(QStringList()),
+                  FieldOfEach(now.gateways, QLatin1Char(' '), 0));
+        EXPECT_EQ(adapter->DNSServerSearchOrder().value_or(QStringList()), now.dnsServers);
+        EXPECT_EQ(adapter->DNSDomain(), now.dnsDomain);
+        EXPECT_EQ(adapter->DHCPEnabled(), now.dhcp ? "True" : "False");
+    }
+    EXPECT_EQ(platform.identity().ComputerName(),
+              now.hostName.section(QLatin1Char('.'), 0, 0).left(15));
+    EXPECT_EQ(platform.identity().WorkgroupName(), now.workgroup);
+    QStringList printers;
+    for (const PrinterInfo& printer : platform.printers().InstalledPrinters())
+        printers << printer.name;
+    EXPECT_EQ(printers, now.printers);
+    EXPECT_EQ(platform.printers().DefaultPrinter(), now.defaultPrinter);
+}
+
+class Contract : public testing::TestWithParam<ContractCase> { };
+
+TEST_P(Contract, Holds)
+{
+    const ContractCase& c = GetParam();
+    const std::unique_ptr<BackendFixture> backend = StartBackend(c.start);
+    if (!backend || IsSkipped() || HasFatalFailure())
+        return;
+    const BackendState start = backend->read();
+    ASSERT_EQ(start, c.start.state) << "the fixture did not build the starting state";
+
+    AdapterConfigList adapters = backend->platform().adapters().Connect();
+    AdapterConfig* adapter = nullptr;
+    for (const auto& config : adapters)
+        if (config->SettingID() == backend->adapterId())
+            adapter = config.get();
+    ASSERT_NE(adapter, nullptr) << backend->adapterId().toStdString();
+
+    Context context{backend->platform(), *adapter, *backend};
+    const Answers answers = c.act(context);
+    EXPECT_EQ(answers, c.answersOf.value(QString::fromLatin1(kBackendName), c.answers));
+    const BackendState now = backend->read();
+    c.check(start, now, answers);
+    ExpectReadersAgree(backend->platform(), backend->adapterId(), now);
+}
+
+// Named for the backend too, so that the cases of every backend stand side by side in CTest.
+INSTANTIATE_TEST_SUITE_P(EveryBackend, Contract, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<ContractCase>& info) {
+                             return std::string(kBackendName) + '_' + info.param.name;
+                         });
+
+} // namespace
+} // namespace quillon::contract
