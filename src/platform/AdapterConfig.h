@@ -29,6 +29,10 @@ public:
     virtual std::optional<QStringList> IPSubnet() const = 0;
     virtual std::optional<QStringList> DefaultIPGateway() const = 0;
     virtual std::optional<QStringList> DNSServerSearchOrder() const = 0;
+    // The metric of each default gateway, in DefaultIPGateway's order.
+    virtual std::optional<QStringList> GatewayCostMetric() const = 0;
+    virtual QString WINSPrimaryServer() const = 0;
+    virtual QString WINSSecondaryServer() const = 0;
 
     virtual ResultCode EnableStatic(const QStringList& addresses, const QStringList& masks) = 0;
     // With metrics: gateway n gets metric n. Without (nullopt): only an empty list is sent.

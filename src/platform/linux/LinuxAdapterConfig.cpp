@@ -6,6 +6,8 @@
 #include "platform/linux/NetlinkSocket.h"
 #include "platform/linux/StaticInput.h"
 
+#include <QRegularExpression>
+
 #include <cerrno>
 
 namespace quillon {
@@ -111,6 +113,28 @@ std::optional<QStringList> LinuxAdapterConfig::DefaultIPGateway() const
 std::optional<QStringList> LinuxAdapterConfig::DNSServerSearchOrder() const
 {
     return state_.dnsServers;
+}
+
+std::optional<QStringList> LinuxAdapterConfig::GatewayCostMetric() const
+{
+    return ListOf(state_.gateways,
+                  [](const RouteRecord& r) { return QString::number(r.priority); });
+}
+
+QString LinuxAdapterConfig::WINSPrimaryServer() const
+{
+    return WinsServers().value(0);
+}
+
+QString LinuxAdapterConfig::WINSSecondaryServer() const
+{
+    return WinsServers().value(1);
+}
+
+QStringList LinuxAdapterConfig::WinsServers() const
+{
+    return services_->samba.globalValue(kWinsServer)
+        .split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
 }
 
 ResultCode LinuxAdapterConfig::EnableStatic(const QStringList& addresses, const QStringList& masks)

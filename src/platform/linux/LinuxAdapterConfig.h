@@ -50,6 +50,10 @@ public:
     std::optional<QStringList> IPSubnet() const override;
     std::optional<QStringList> DefaultIPGateway() const override;
     std::optional<QStringList> DNSServerSearchOrder() const override;
+    std::optional<QStringList> GatewayCostMetric() const override;
+    // smb.conf's `wins server` list, which is the machine's, not one adapter's.
+    QString WINSPrimaryServer() const override;
+    QString WINSSecondaryServer() const override;
 
     ResultCode EnableStatic(const QStringList& addresses, const QStringList& masks) override;
     ResultCode SetGateways(const QStringList& gateways,
@@ -60,6 +64,7 @@ public:
     ResultCode SetWINSServer(const QString& primary, const QString& secondary) override;
 
 private:
+    QStringList WinsServers() const;
     // Runs the change on the link of this name as it is now; 94 when there is none any more, 84
     // when it is down.
     ResultCode

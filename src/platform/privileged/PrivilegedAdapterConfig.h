@@ -33,6 +33,13 @@ public:
         return direct_->DNSServerSearchOrder();
     }
 
+    std::optional<QStringList> GatewayCostMetric() const override
+    {
+        return direct_->GatewayCostMetric();
+    }
+    QString WINSPrimaryServer() const override { return direct_->WINSPrimaryServer(); }
+    QString WINSSecondaryServer() const override { return direct_->WINSSecondaryServer(); }
+
     ResultCode EnableStatic(const QStringList& addresses, const QStringList& masks) override;
     ResultCode SetGateways(const QStringList& gateways,
                            const std::optional<QStringList>& metrics) override;

@@ -34,6 +34,13 @@ public:
         return properties_.dnsServerSearchOrder;
     }
 
+    std::optional<QStringList> GatewayCostMetric() const override
+    {
+        return properties_.gatewayCostMetric;
+    }
+    QString WINSPrimaryServer() const override { return properties_.winsPrimaryServer; }
+    QString WINSSecondaryServer() const override { return properties_.winsSecondaryServer; }
+
     ResultCode EnableStatic(const QStringList& addresses, const QStringList& masks) override;
     ResultCode SetGateways(const QStringList& gateways,
                            const std::optional<QStringList>& metrics) override;

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace quillon {
+
+class Platform;
+
+// What an activation may change, as it stood before: one adapter's IPv4 configuration, its DNS,
+// the machine's WINS servers, name, workgroup and the user's default printer.
+struct MachineSnapshot {
+    QString settingId;
+    bool dhcp = false;
+    QStringList addresses;
+    QStringList masks;
+    QStringList gateways;
+    QStringList metrics;
+    std::optional<QStringList> dnsServers; // nullopt: the adapter reported none
+    QString dnsDomain;
+    QString winsPrimary;
+    QString winsSecondary;
+    QString computerName;
+    QString workgroup;
+    QString defaultPrinter;
+
+    QJsonObject toJson() const;
+    // nullopt when the object is not a snapshot (a field missing or of the wrong type).
+    static std::optional<MachineSnapshot> fromJson(const QJsonObject& object);
+
+    bool operator==(const MachineSnapshot&) const = default;
+};
+
+// Reads the state now. Throws PlatformError when the service cannot be reached or the adapter
+// is not there.
+MachineSnapshot TakeSnapshot(Platform& platform, const QString& settingId);
+
+// The groups a restore puts back, each checked by reading the state again afterwards.
+enum class RestoredGroup {
+    Addresses,
+    Gateways,
+    Dns,
+    DnsDomain,
+    Wins,
+    ComputerName,
+    Workgroup,
+    Printer
+};
+
+struct GroupRestore {
+    RestoredGroup group;
+    bool restored;
+};
+
+// Puts the snapshot's state back: only the groups that differ now are changed; then every
+// group is read back and compared. Throws PlatformError when the service cannot be reached.
+std::vector<GroupRestore> RestoreSnapshot(Platform& platform, const MachineSnapshot& snapshot);
+
+// The group's name in messages ("addresses", "DNS servers", ...), in English.
+QString GroupName(RestoredGroup group);
+
+} // namespace quillon

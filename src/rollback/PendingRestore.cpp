@@ -1,0 +1,73 @@
+#include "rollback/PendingRestore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
+
+namespace quillon {
+
+QString PendingRestore::DefaultPath()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath() + QStringLiteral("/quillon-") + QString::number(::getuid());
+    folder += QStringLiteral("/quillon");
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return folder + QStringLiteral("/pending-restore.json");
+}
+
+bool PendingRestore::save(const QString& path) const
+{
+    QJsonObject object{{"snapshot", snapshot.toJson()},
+                       {"deadline", deadline.toMSecsSinceEpoch()},
+                       {"owner", static_cast<qint64>(owner)}};
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(QJsonDocument(object).toJson());
+    return file.commit();
+}
+
+std::optional<PendingRestore> PendingRestore::load(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+    const std::optional<MachineSnapshot> snapshot =
+        MachineSnapshot::fromJson(object.value("snapshot").toObject());
+    if (!snapshot || !object.value("deadline").isDouble() || !object.value("owner").isDouble())
+        return std::nullopt;
+    return PendingRestore{*snapshot,
+                          QDateTime::fromMSecsSinceEpoch(object.value("deadline").toInteger()),
+                          static_cast<pid_t>(object.value("owner").toInteger())};
+}
+
+void PendingRestore::remove(const QString& path)
+{
+    QFile::remove(path);
+}
+
+bool ProcessAlive(pid_t pid)
+{
+    if (pid <= 0 || (::kill(pid, 0) != 0 && errno != EPERM))
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    // The state follows the command name in parentheses: "Z" for a zombie.
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || line.mid(close + 2, 1) != "Z";
+}
+
+} // namespace quillon

@@ -1,0 +1,62 @@
+// quillon-restore-watcher PENDING-FILE: started detached before an activation changes anything
+// when the user asked to confirm new settings. It waits for the deadline in the file; if the
+// program that took the snapshot is gone by then (killed, its session ended) and the file is
+// still there, it puts the old state back, reports each group on standard error (the journal
+// or the terminal it was started from) and removes the file. It ends at once when the file
+// goes, which is how the program says the outcome is decided.
+#include "platform/PlatformChoice.h"
+#include "platform/PlatformError.h"
+#include "rollback/PendingRestore.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int PollMs = 200;
+// A program still alive this long after the deadline is stuck: restore anyway (a restore only
+// changes the groups that differ, so one that ran meanwhile does no harm).
+constexpr qint64 StuckOwnerMs = 150 * 1000;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: quillon-restore-watcher PENDING-FILE\n");
+        return 2;
+    }
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    for (;;) {
+        const std::optional<quillon::PendingRestore> pending = quillon::PendingRestore::load(path);
+        if (!pending)
+            return 0;
+        const qint64 overdue = pending->deadline.msecsTo(QDateTime::currentDateTimeUtc());
+        if (overdue >= 0 && (!quillon::ProcessAlive(pending->owner) || overdue > StuckOwnerMs))
+            break;
+        QThread::msleep(PollMs);
+    }
+    const std::optional<quillon::PendingRestore> pending = quillon::PendingRestore::load(path);
+    if (!pending)
+        return 0;
+    int status = 0;
+    try {
+        const auto platform = quillon::CreatePlatformFromEnvironment();
+        for (const quillon::GroupRestore& group :
+             quillon::RestoreSnapshot(*platform, pending->snapshot)) {
+            std::fprintf(stderr, "quillon-restore-watcher: %s %s\n",
+                         qPrintable(quillon::GroupName(group.group)),
+                         group.restored ? "restored" : "NOT restored");
+            if (!group.restored)
+                status = 1;
+        }
+    } catch (const quillon::PlatformError& error) {
+        std::fprintf(stderr, "quillon-restore-watcher: nothing restored: %s\n", error.what());
+        status = 1;
+    }
+    quillon::PendingRestore::remove(path);
+    return status;
+}

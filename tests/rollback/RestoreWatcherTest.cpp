@@ -1,0 +1,128 @@
+// The restore watcher on the simulated machine: it puts the old state back when the program
+// that took the snapshot dies before the deadline, and does nothing once that program has
+// decided (removed the pending file).
+#include "platform/sim/SimPlatform.h"
+#include "rollback/PendingRestore.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+
+namespace quillon {
+namespace {
+
+const QString kAdapter = QStringLiteral("{qa0}");
+
+class RestoreWatcher : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile file(statePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"hostName": "before-pc", "workgroup": "BEFORE",
+            "adapters": [{"SettingID": "{qa0}", "IPAddress": ["10.1.0.5"],
+                          "IPSubnet": ["255.255.255.0"], "DefaultIPGateway": ["10.1.0.1"],
+                          "GatewayCostMetric": ["1"], "DNSServerSearchOrder": ["10.1.0.53"]}]})");
+    }
+
+    void TearDown() override
+    {
+        if (owner_.state() != QProcess::NotRunning) {
+            owner_.kill();
+            owner_.waitForFinished();
+        }
+    }
+
+    // The snapshot taken now, pending until `seconds` from now, owned by a stand-in process.
+    void TakeSnapshotPendingFor(int seconds)
+    {
+        owner_.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+        ASSERT_TRUE(owner_.waitForStarted());
+        SimPlatform machine(statePath());
+        const PendingRestore pending{TakeSnapshot(machine, kAdapter),
+                                     QDateTime::currentDateTimeUtc().addSecs(seconds),
+                                     static_cast<pid_t>(owner_.processId())};
+        ASSERT_TRUE(pending.save(pendingPath()));
+    }
+
+    void ChangeTheMachine()
+    {
+        SimPlatform machine(statePath());
+        for (auto& adapter : machine.adapters().Connect()) {
+            ASSERT_EQ(adapter->EnableStatic({"10.9.0.9"}, {"255.0.0.0"}), 0u);
+            ASSERT_EQ(adapter->SetGateways({}, QStringList{}), 0u);
+        }
+        ASSERT_TRUE(machine.identity().SetComputerName("after-pc"));
+    }
+
+    void StartWatcher()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QUILLON_PLATFORM", "sim");
+        environment.insert("QUILLON_SIM_STATE", statePath());
+        watcher_.setProcessEnvironment(environment);
+        watcher_.start(QStringLiteral(QUILLON_RESTORE_WATCHER), {pendingPath()});
+        ASSERT_TRUE(watcher_.waitForStarted());
+    }
+
+    QStringList Addresses()
+    {
+        SimPlatform machine(statePath());
+        return machine.adapters().Connect().front()->IPAddress().value_or(QStringList());
+    }
+
+    QString statePath() const { return folder_.filePath("machine.json"); }
+    QString pendingPath() const { return folder_.filePath("pending-restore.json"); }
+
+    QTemporaryDir folder_;
+    QProcess owner_;
+    QProcess watcher_;
+};
+
+TEST_F(RestoreWatcher, RestoresWhenTheProgramWasKilledDuringTheCountdown)
+{
+    TakeSnapshotPendingFor(1);
+    ChangeTheMachine();
+    StartWatcher();
+    ::kill(static_cast<pid_t>(owner_.processId()), SIGKILL);
+    ASSERT_TRUE(watcher_.waitForFinished(20000));
+    EXPECT_EQ(watcher_.exitCode(), 0) << watcher_.readAllStandardError().constData();
+    EXPECT_EQ(Addresses(), QStringList{"10.1.0.5"});
+    EXPECT_EQ(SimPlatform(statePath()).identity().ComputerName(), "before-pc");
+    EXPECT_FALSE(QFile::exists(pendingPath()));
+    EXPECT_TRUE(watcher_.readAllStandardError().contains("addresses restored"));
+}
+
+TEST_F(RestoreWatcher, WaitsWhileTheProgramLivesAndEndsWhenItDecides)
+{
+    TakeSnapshotPendingFor(1);
+    ChangeTheMachine();
+    StartWatcher();
+    // Past the deadline the living program still decides; keeping removes the file.
+    QThread::msleep(1800);
+    EXPECT_EQ(watcher_.state(), QProcess::Running);
+    PendingRestore::remove(pendingPath());
+    ASSERT_TRUE(watcher_.waitForFinished(5000));
+    EXPECT_EQ(watcher_.exitCode(), 0);
+    EXPECT_EQ(Addresses(), QStringList{"10.9.0.9"});
+}
+
+TEST_F(RestoreWatcher, APendingFileThatIsNotASnapshotIsLeftAlone)
+{
+    QFile file(pendingPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"snapshot\": {\"settingId\": 5}}");
+    file.close();
+    StartWatcher();
+    ASSERT_TRUE(watcher_.waitForFinished(5000));
+    EXPECT_EQ(Addresses(), QStringList{"10.1.0.5"});
+}
+
+} // namespace
+} // namespace quillon
