@@ -6,7 +6,6 @@
 #include "platform/Printers.h"
 #include "settings/AdapterEntry.h"
 
-#include <algorithm>
 
 namespace quillon {
 
@@ -15,8 +14,6 @@ namespace {
 constexpr int kNoAdapterText = 214;
 // The caption starts with the service's bracketed index, "[00000002] ", which the list omits.
 constexpr int kCaptionIndexLength = 11;
-constexpr int kScrollBarWidth = 17;
-constexpr int kDropDownMargin = 5;
 
 bool PassesFilters(const AdapterConfig& adapter)
 {
@@ -100,14 +97,6 @@ QStringList RestoreAdapterList(const AdapterConfigService& service, const IniFil
     for (const AdapterEntry& entry : ReadAdapterTable(ini))
         items.append(AdapterListItem(service.ConnectionName(entry.settingId), entry.caption));
     return items;
-}
-
-int WidenDropDownWidth(const QList<int>& itemWidths, int visibleRows, int boxWidth)
-{
-    int width = itemWidths.isEmpty() ? 0 : *std::max_element(itemWidths.begin(), itemWidths.end());
-    if (itemWidths.size() > visibleRows)
-        width += kScrollBarWidth;
-    return std::max(width, boxWidth - kDropDownMargin) + kDropDownMargin;
 }
 
 QString CurrentComputerName(const MachineIdentity& identity)

@@ -43,10 +43,6 @@ QStringList RefreshAdapterList(AdapterConfigService& service, IniFile& ini);
 // The adapter list's items from the stored table, without querying.
 QStringList RestoreAdapterList(const AdapterConfigService& service, const IniFile& ini);
 
-// Width of an opened drop-down list: widest item (+17 when it scrolls), at least box width - 5,
-// then + 5.
-int WidenDropDownWidth(const QList<int>& itemWidths, int visibleRows, int boxWidth);
-
 QString CurrentComputerName(const MachineIdentity& identity);
 QString CurrentWorkgroupName(const MachineIdentity& identity);
 QString CurrentDefaultPrinter(const Printers& printers);

@@ -7,8 +7,8 @@
 #include "ui/dialogs/AdditionalAddress.h"
 #include "ui/dialogs/CentreWindow.h"
 #include "ui/dialogs/StandardIconOnShow.h"
-#include "ui/main/ErrorReport.h"
-#include "ui/main/OctetRowBox.h"
+#include "ui/widgets/ErrorReport.h"
+#include "ui/widgets/OctetRowBox.h"
 
 #include <QGroupBox>
 #include <QLabel>

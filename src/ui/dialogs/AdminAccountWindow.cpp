@@ -5,7 +5,7 @@
 #include "settings/IniFile.h"
 #include "ui/dialogs/AdminAccount.h"
 #include "ui/dialogs/CentreWindow.h"
-#include "ui/main/CompiledPicture.h"
+#include "ui/widgets/CompiledPicture.h"
 
 #include <QCheckBox>
 #include <QLabel>

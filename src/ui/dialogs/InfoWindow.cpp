@@ -8,8 +8,8 @@
 #include "settings/SettingsPath.h"
 #include "ui/dialogs/CentreWindow.h"
 #include "ui/dialogs/LanguageSwitch.h"
-#include "ui/main/ProgramVersion.h"
-#include "ui/main/ShrinkToFit.h"
+#include "ui/widgets/ProgramVersion.h"
+#include "ui/widgets/ShrinkToFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

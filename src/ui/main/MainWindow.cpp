@@ -7,28 +7,20 @@
 #include "settings/SettingsPath.h"
 #include "settings/StartupReading.h"
 #include "ui/dialogs/ActivationDialog.h"
-#include "ui/main/CompiledPicture.h"
-#include "ui/main/DropDownBox.h"
-#include "ui/main/ProfileTabBar.h"
+#include "ui/main/CurrentValuesReader.h"
+#include "ui/main/ProfileEditor.h"
+#include "ui/main/TrayController.h"
+#include "ui/widgets/ProfileTabBar.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QCheckBox>
-#include <QFrame>
-#include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
-#include <QToolButton>
-
-#include <initializer_list>
-#include <iterator>
 
 namespace quillon {
 
@@ -37,17 +29,10 @@ namespace {
 constexpr int kClientWidth = 552;
 constexpr int kClientHeight = 292;
 constexpr int kProfileCount = 6;
-constexpr int kComputerNameLength = 15;
 constexpr int kStatusHeight = 19;
 constexpr int kPageWidth = kProfileCount * ProfileTabBar::kTabWidth;
 constexpr int kPanelLeft = kPageWidth + 4;
 constexpr int kPanelButtonWidth = kClientWidth - kPanelLeft - 4;
-constexpr int kRowLeft = 112;
-constexpr int kSmallButton = 20;
-constexpr int kGroupWidth = 234;
-constexpr int kRadioLeft = 6;
-constexpr int kCaptionButtonLeft = 188;
-constexpr int kCaptionButtonHeight = 16;
 
 template<typename Widget, typename... Args> Widget* Named(const QString& name, Args&&... args)
 {
@@ -56,99 +41,11 @@ template<typename Widget, typename... Args> Widget* Named(const QString& name, A
     return widget;
 }
 
-QLabel* FieldLabel(const QString& name, QWidget* parent, const QRect& geometry)
+QString ClearEntriesHint()
 {
-    auto* label = Named<QLabel>(name, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(geometry);
-    return label;
-}
-
-QToolButton* SmallButton(const QString& name, const QString& caption, QWidget* parent,
-                         const QPoint& position)
-{
-    auto* button = Named<QToolButton>(name, parent);
-    button->setText(caption);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setGeometry(QRect(position, QSize(kSmallButton, 18)));
-    return button;
-}
-
-// The Get and favourite buttons sit at the right end of their group's caption line, on the
-// window colour over the frame, so the radio buttons below have the group's whole width.
-QToolButton* CaptionLineButton(const QString& name, const QString& caption, QWidget* group,
-                               int slot)
-{
-    QToolButton* button =
-        SmallButton(name, caption, group, {kCaptionButtonLeft + kSmallButton * slot, 0});
-    button->resize(kSmallButton, kCaptionButtonHeight);
-    button->setAutoFillBackground(true);
-    return button;
-}
-
-// The two radio buttons of a group, one above the other, as wide as the group lets them be.
-QRect RadioRow(int row)
-{
-    return {kRadioLeft, 16 + 17 * row, kGroupWidth - kRadioLeft - 4, 17};
-}
-
-QCheckBox* GroupCheckBox(const QString& name, QWidget* parent, const QPoint& position)
-{
-    auto* box = Named<QCheckBox>(name, parent);
-    box->setGeometry(QRect(position, QSize(14, 14)));
-    return box;
-}
-
-// One octet row of an address group, with the label that names it.
-struct AddressRow {
-    const char* labelName;
-    QLabel*& label;
-    OctetRowBox*& row;
-};
-
-struct AddressGroupControls {
-    QGroupBox*& box;
-    QRadioButton*& automatic;
-    QRadioButton*& manual;
-    QCheckBox*& check;
-    QToolButton*& more;
-    QToolButton*& get;
-    QToolButton*& favourite;
-};
-
-// The IP and DNS groups share one shape; their controls are named after the group's kind
-// (gbIP, radautoip, btnGetDNS ..), and each octet row after its label.
-void BuildAddressGroup(QWidget* page, const QString& kind, int top, int height,
-                       std::initializer_list<AddressRow> rows, const AddressGroupControls& controls)
-{
-    QGroupBox* box = Named<QGroupBox>(QStringLiteral("gb") + kind, page);
-    controls.box = box;
-    box->setGeometry(4, top, kGroupWidth, height);
-    const auto rowTop = [](int line) { return 52 + 22 * line; };
-    int line = 0;
-    for (const AddressRow& row : rows) {
-        row.label =
-            FieldLabel(QLatin1String(row.labelName), box, {10, rowTop(line++) + 1, 100, 16});
-    }
-    line = 0;
-    for (const AddressRow& row : rows) {
-        row.row = new OctetRowBox(QLatin1String(row.labelName), OctetEdit::Mode::MainWindow, box);
-        row.row->move(kRowLeft, rowTop(line++));
-    }
-    std::prev(rows.end())->row->field(3)->setLastOfGroup(true);
-    const QString lowerKind = kind.toLower();
-    controls.automatic = Named<QRadioButton>(QStringLiteral("radauto") + lowerKind, box);
-    controls.automatic->setGeometry(RadioRow(0));
-    controls.manual = Named<QRadioButton>(QStringLiteral("radset") + lowerKind, box);
-    controls.manual->setGeometry(RadioRow(1));
-    controls.check = GroupCheckBox(QStringLiteral("chk") + kind, box, {0, 0});
-    controls.more =
-        SmallButton(QStringLiteral("btnMore") + kind, QStringLiteral("+"), box, {208, 52});
-    controls.get =
-        CaptionLineButton(QStringLiteral("btnGet") + kind, QStringLiteral("\u21BB"), box, 0);
-    controls.favourite =
-        CaptionLineButton(QStringLiteral("btnFav") + kind, QStringLiteral("\u2605"), box, 1);
+    const QString lineBreak = QStringLiteral("\n\r");
+    return LangText(62) + lineBreak + LangText(63) + lineBreak + lineBreak + LangText(64)
+        + QStringLiteral("settings.ini") + lineBreak + LangText(65);
 }
 
 } // namespace
@@ -169,17 +66,21 @@ MainWindow::MainWindow(Platform& platform, QWidget* parent)
     setFixedSize(kClientWidth, kClientHeight);
     BuildWindow();
     BuildTabMenu();
-    BuildTray();
-    ApplyTexts();
+    tray_ = new TrayController(
+        *this, [this](int profile) { ActivateProfile(profile); }, [this] { SaveOnClose(); });
+    connect(tray_, &TrayController::programEndRequested, this, &MainWindow::programEndRequested);
+    // The texts the window is made with; the language of settings.ini replaces them when it is
+    // one of the eleven.
+    const int base = CurrentLanguageBase();
+    ApplyLanguage(1000);
+    SetCurrentLanguageBase(base);
     ConnectHandlers();
-    WatchChangeTriggers();
-    txtComputerName->setMaxLength(kComputerNameLength);
     ReadStartupSettings();
 }
 
 MainWindow::~MainWindow()
 {
-    ending_ = true; // destroying the window is no save point
+    tray_->MarkEnding(); // destroying the window is no save point
 }
 
 void MainWindow::SetProgressDialog(ActivationDialog* dialog)
@@ -209,76 +110,11 @@ void MainWindow::BuildWindow()
     }
     const int tabHeight = tabsSet->sizeHint().height();
     tabsSet->setGeometry(0, 0, kPageWidth, tabHeight);
-    QWidget* page = BuildPage(this);
-    page->setGeometry(0, tabHeight - 1, kPageWidth, kClientHeight - kStatusHeight - tabHeight);
+    editor_ = new ProfileEditor(*tabsSet, this);
+    editor_->setGeometry(0, tabHeight - 1, kPageWidth, kClientHeight - kStatusHeight - tabHeight);
+    reader_ = new CurrentValuesReader(platform_, *editor_);
     BuildRightPanel();
     BuildStatusBar();
-}
-
-QWidget* MainWindow::BuildPage(QWidget* parent)
-{
-    auto* page = Named<QFrame>("tabPage", parent);
-    page->setFrameShape(QFrame::StyledPanel);
-    cboxZeilen = Named<DropDownBox>("cboxZeilen", page);
-    cboxZeilen->setGeometry(6, 6, 400, 21);
-    btnZeilenRefresh = Named<QPushButton>("btnZeilenRefresh", page);
-    btnZeilenRefresh->setGeometry(410, 5, 64, 23);
-    BuildAddressGroup(
-        page, QStringLiteral("IP"), 30, 120,
-        {{"lblIP", lblIP, rowIP}, {"lblSub", lblSub, rowSub}, {"lblGate", lblGate, rowGate}},
-        {gbIP, radautoip, radsetip, chkIP, btnMoreIP, btnGetIP, btnFavIP});
-    BuildAddressGroup(page, QStringLiteral("DNS"), 152, 98,
-                      {{"lblDNSP", lblDNSP, rowDNSP}, {"lblDNSA", lblDNSA, rowDNSA}},
-                      {gbDNS, radautodns, radsetdns, chkDNS, btnMoreDNS, btnGetDNS, btnFavDNS});
-    BuildAdditionalGroup(page);
-    imgQLNLogo = Named<QLabel>("imgQLNLogo", page);
-    imgQLNLogo->setPixmap(CompiledPng(QStringLiteral(":/quillon/logo.png")));
-    imgQLNLogo->setGeometry(309, 150, 100, 100);
-    return page;
-}
-
-void MainWindow::BuildAdditionalGroup(QWidget* page)
-{
-    gbReboot = Named<QGroupBox>("gbReboot", page);
-    gbReboot->setGeometry(242, 30, kGroupWidth, 118);
-    const auto rowTop = [](int row) { return 15 + 17 * row; };
-    const auto addRow = [&](int row, const char* checkName, const char* labelName) {
-        auto* check = GroupCheckBox(checkName, gbReboot, {6, rowTop(row) + 1});
-        FieldLabel(labelName, gbReboot, {24, rowTop(row), 88, 16});
-        return check;
-    };
-    const auto edit = [&](const char* name, int row) {
-        auto* field = Named<QLineEdit>(name, gbReboot);
-        field->setGeometry(kRowLeft, rowTop(row), 114, 16);
-        return field;
-    };
-    chkComputerName = addRow(0, "chkComputerName", "lblComputerName");
-    txtComputerName = edit("txtComputerName", 0);
-    chkDNSDomain = addRow(1, "chkDNSDomain", "lblDNSDomain");
-    txtDNSDomain = edit("txtDNSDomain", 1);
-    chkWorkgroup = addRow(2, "chkWorkgroup", "lblWorkgroup");
-    txtWorkgroup = edit("txtWorkgroup", 2);
-    chkWINS = addRow(3, "chkWINS", "lblWINS");
-    rowWINS = new OctetRowBox(QStringLiteral("lblWINS"), OctetEdit::Mode::MainWindow, gbReboot);
-    rowWINS->move(kRowLeft, rowTop(3) - 2);
-    rowWINS->field(3)->setLastOfGroup(true);
-    rowWINS->setTexts(
-        {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
-    btnMoreWINS = SmallButton("btnMoreWINS", QStringLiteral("+"), gbReboot, {208, rowTop(3) - 2});
-    chkPrinter = addRow(4, "chkPrinter", "lblPrinter");
-    cboxPrinter = Named<DropDownBox>("cboxPrinter", gbReboot);
-    cboxPrinter->setGeometry(kRowLeft, rowTop(4), 114, 17);
-    chkScript = addRow(5, "chkScript", "lblScript");
-    lblScriptPath = FieldLabel("lblScriptPath", gbReboot, {kRowLeft, rowTop(5), 90, 16});
-    btnScript = Named<QPushButton>("btnScript", QStringLiteral("..."), gbReboot);
-    btnScript->setGeometry(206, rowTop(5), 20, 17);
-
-    lblComputerName = gbReboot->findChild<QLabel*>(QStringLiteral("lblComputerName"));
-    lblDNSDomain = gbReboot->findChild<QLabel*>(QStringLiteral("lblDNSDomain"));
-    lblWorkgroup = gbReboot->findChild<QLabel*>(QStringLiteral("lblWorkgroup"));
-    lblWINS = gbReboot->findChild<QLabel*>(QStringLiteral("lblWINS"));
-    lblPrinter = gbReboot->findChild<QLabel*>(QStringLiteral("lblPrinter"));
-    lblScript = gbReboot->findChild<QLabel*>(QStringLiteral("lblScript"));
 }
 
 void MainWindow::BuildRightPanel()
@@ -334,29 +170,27 @@ void MainWindow::BuildTabMenu()
     ShowinTray1->setCheckable(true);
 }
 
-void MainWindow::BuildTray()
+void MainWindow::ApplyLanguage(int base)
 {
-    TNA_ = new QSystemTrayIcon(QIcon(CompiledPng(QStringLiteral(":/quillon/icon.png"))), this);
-    TNA_->setObjectName(QStringLiteral("TNA"));
-    TNA_PopUpPro_ = new QMenu(this);
-    TNA_PopUpPro_->setObjectName(QStringLiteral("TNA_PopUpPro"));
-    setWindowIcon(TNA_->icon());
-}
-
-// The texts the window is made with; the language of settings.ini replaces them when it is
-// one of the eleven.
-void MainWindow::ApplyTexts()
-{
-    const int base = CurrentLanguageBase();
-    ApplyLanguage(1000);
     SetCurrentLanguageBase(base);
+    editor_->ApplyTexts();
+    btnActivate->setText(LangText(3));
+    btnActivate->setToolTip(LangText(60));
+    btnInfo->setText(LangText(5));
+    btnClose->setText(LangText(6));
+    Rename1->setText(LangText(1));
+    ClearCurrentSettings1->setText(LangText(7));
+    ClearCurrentSettings1->setToolTip(ClearEntriesHint());
+    SaveasFavorite1->setText(LangText(8));
+    ShowinTray1->setText(LangText(4));
+    LoadFavorite1->setText(LangText(10));
 }
 
 void MainWindow::ReadStartupSettings()
 {
     IniFile ini(SettingsPath());
     KeepStartupWriteError([&] { MigrateLegacyKeys(ini); });
-    TNA_->setToolTip(TrayHintText(ini));
+    tray_->icon()->setToolTip(TrayHintText(ini));
     const QString language =
         ini.readString(kSettingsSection, QStringLiteral("Language"), QStringLiteral("en"));
     SelectLanguage(language);
@@ -366,10 +200,10 @@ void MainWindow::ReadStartupSettings()
     const QScreen* screen = QGuiApplication::primaryScreen();
     move(PlaceMainWindow(ini, screen != nullptr ? screen->size() : QSize()));
     const int tab = ini.readInteger(kSettingsSection, QStringLiteral("CurrentTab"), 1);
-    shownTab_ = tab >= 0 && tab < kProfileCount ? tab : 1;
+    editor_->Bind(tab >= 0 && tab < kProfileCount ? tab : 1);
     {
         const QSignalBlocker quiet(tabsSet); // the first load happens when the window shows
-        tabsSet->setCurrentIndex(shownTab_);
+        tabsSet->setCurrentIndex(editor_->Profile());
     }
     KeepStartupWriteError([&] { CreateMissingSections(ini); });
 }

@@ -1,7 +1,7 @@
 #include "ui/dialogs/AdditionalAddressesWindow.h"
 #include "lang/LangText.h"
 #include "settings/IniFile.h"
-#include "ui/main/OctetRowBox.h"
+#include "ui/widgets/OctetRowBox.h"
 
 #include <QDir>
 #include <QDropEvent>

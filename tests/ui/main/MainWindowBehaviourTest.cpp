@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "lang/LangText.h"
-#include "ui/main/ShrinkToFit.h"
+#include "ui/widgets/ShrinkToFit.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "ui/main/OctetEdit.h"
+#include "ui/widgets/OctetEdit.h"
 
 #include <QCheckBox>
 #include <QInputDialog>

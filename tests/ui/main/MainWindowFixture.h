@@ -3,6 +3,7 @@
 #include "platform/sim/SimPlatform.h"
 #include "settings/IniFile.h"
 #include "ui/main/MainWindow.h"
+#include "ui/widgets/OctetRowBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>

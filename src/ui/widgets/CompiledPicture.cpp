@@ -1,4 +1,4 @@
-#include "ui/main/CompiledPicture.h"
+#include "ui/widgets/CompiledPicture.h"
 
 #include <QImageReader>
 

@@ -1,4 +1,4 @@
-#include "ui/main/ShrinkToFit.h"
+#include "ui/widgets/ShrinkToFit.h"
 
 #include <QWidget>
 #include <algorithm>

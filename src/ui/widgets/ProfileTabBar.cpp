@@ -1,4 +1,4 @@
-#include "ui/main/ProfileTabBar.h"
+#include "ui/widgets/ProfileTabBar.h"
 
 namespace quillon {
 

@@ -1,4 +1,4 @@
-#include "ui/main/OctetEdit.h"
+#include "ui/widgets/OctetEdit.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "ui/main/ProgramVersion.h"
+#include "ui/widgets/ProgramVersion.h"
 
 namespace quillon {
 

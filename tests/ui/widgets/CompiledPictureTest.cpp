@@ -1,5 +1,5 @@
 // The pictures compiled into the program come out of the built-in PNG reader whole.
-#include "ui/main/CompiledPicture.h"
+#include "ui/widgets/CompiledPicture.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "settings/ProfileWriter.h"
-#include "ui/main/OctetEdit.h"
+#include "ui/widgets/OctetEdit.h"
 
 #include <QString>
 #include <QWidget>

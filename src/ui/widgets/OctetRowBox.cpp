@@ -1,4 +1,4 @@
-#include "ui/main/OctetRowBox.h"
+#include "ui/widgets/OctetRowBox.h"
 
 #include <QLabel>
 #include <QLineEdit>

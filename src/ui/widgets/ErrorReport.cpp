@@ -1,4 +1,4 @@
-#include "ui/main/ErrorReport.h"
+#include "ui/widgets/ErrorReport.h"
 
 #include <QMessageBox>
 

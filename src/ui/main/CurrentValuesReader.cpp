@@ -1,0 +1,297 @@
+#include "ui/main/CurrentValuesReader.h"
+
+#include "engine/AdapterDiscovery.h"
+#include "lang/LangText.h"
+#include "platform/Platform.h"
+#include "platform/PlatformError.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsPath.h"
+#include "ui/main/AdapterErrorMessage.h"
+#include "ui/main/ProfileEditor.h"
+#include "ui/widgets/DropDownBox.h"
+#include "ui/widgets/ErrorReport.h"
+#include "ui/widgets/OctetRowBox.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace quillon {
+
+namespace {
+
+QStringList CommaList(const QString& text)
+{
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char(','));
+}
+
+const AdapterSnapshot& SnapshotAt(const QList<AdapterSnapshot>& snapshots, int position)
+{
+    if (position < 0 || position >= snapshots.size()) {
+        throw SnapshotError(
+            QStringLiteral("List index out of bounds (%1)").arg(position).toStdString());
+    }
+    return snapshots[position];
+}
+
+// An address the adapter reports, into a row; one that is not dotted in four parts is an error.
+void FillRow(OctetRowBox& row, const QString& address)
+{
+    const QStringList parts = address.split(QLatin1Char('.'));
+    if (parts.size() != 4) {
+        throw SnapshotError(
+            QStringLiteral("'%1' is not an address of four parts").arg(address).toStdString());
+    }
+    row.setTexts({parts[0], parts[1], parts[2], parts[3]});
+}
+
+void PlainMessage(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quillon"), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
+
+CurrentValuesReader::CurrentValuesReader(Platform& platform, ProfileEditor& editor)
+    : QObject(&editor), platform_(platform), editor_(editor)
+{
+    const ProfileEditor::Controls& c = editor.controls();
+    connect(c.btnGetIP, &QToolButton::clicked, this, &CurrentValuesReader::ReadAddresses);
+    connect(c.btnGetDNS, &QToolButton::clicked, this, &CurrentValuesReader::ReadDnsServers);
+    connect(c.btnFavIP, &QToolButton::clicked, this, &CurrentValuesReader::TakeFavoriteAddresses);
+    connect(c.btnFavDNS, &QToolButton::clicked, this, &CurrentValuesReader::TakeFavoriteDnsServers);
+    connect(c.btnZeilenRefresh, &QPushButton::clicked, this, &CurrentValuesReader::RefreshAdapters);
+    connect(c.cboxPrinter, &DropDownBox::listOpening, this, &CurrentValuesReader::ListPrinters);
+    for (QLabel* label : {c.lblComputerName, c.lblWorkgroup, c.lblDNSDomain, c.lblPrinter}) {
+        label->installEventFilter(this);
+    }
+}
+
+bool CurrentValuesReader::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonDblClick) {
+        return QObject::eventFilter(watched, event);
+    }
+    const ProfileEditor::Controls& c = editor_.controls();
+    Reported(&editor_, [&] {
+        if (watched == c.lblComputerName) {
+            ReadComputerName();
+        } else if (watched == c.lblWorkgroup) {
+            ReadWorkgroup();
+        } else if (watched == c.lblDNSDomain) {
+            ReadDnsDomain();
+        } else if (watched == c.lblPrinter) {
+            ReadDefaultPrinter();
+        }
+    });
+    return true;
+}
+
+void CurrentValuesReader::ShowAdapterError(const std::exception& error)
+{
+    PlainMessage(&editor_, AdapterErrorMessage(error));
+}
+
+void CurrentValuesReader::ReadAddresses()
+{
+    const ProfileEditor::Controls& c = editor_.controls();
+    editor_.ChangesMade();
+    if (c.cboxZeilen->currentText().isEmpty()) {
+        return;
+    }
+    QList<AdapterSnapshot> snapshots;
+    try {
+        snapshots = QueryAdapters(platform_.adapters());
+    } catch (const std::exception& error) {
+        ShowErrorReport(&editor_, QString::fromUtf8(error.what()));
+        return;
+    }
+    try {
+        const AdapterSnapshot& snapshot = SnapshotAt(snapshots, c.cboxZeilen->currentIndex());
+        const QStringList addresses = CommaList(snapshot[SnapIPAddresses]);
+        const QStringList masks = CommaList(snapshot[SnapSubnetMasks]);
+        const QStringList gateways = CommaList(snapshot[SnapGateways]);
+        if (snapshot[SnapDHCPEnabled] == QLatin1String("True")) {
+            c.radautoip->setChecked(true);
+        } else {
+            c.radsetip->setChecked(true);
+            c.radsetdns->setChecked(true);
+        }
+        if (addresses.isEmpty()) {
+            PlainMessage(&editor_, LangText(68) + QStringLiteral("\n\r") + LangText(70));
+            return;
+        }
+        FillRow(*c.rowIP, addresses.first());
+        FillRow(*c.rowSub, masks.value(0));
+        if (gateways.isEmpty()) {
+            c.rowGate->clear();
+        } else {
+            FillRow(*c.rowGate, gateways.first());
+        }
+    } catch (const SnapshotError& error) {
+        ShowAdapterError(error);
+    }
+}
+
+void CurrentValuesReader::ReadDnsServers()
+{
+    const ProfileEditor::Controls& c = editor_.controls();
+    editor_.ChangesMade();
+    if (c.cboxZeilen->currentText().isEmpty()) {
+        return;
+    }
+    try {
+        const QList<AdapterSnapshot> snapshots = QueryAdapters(platform_.adapters());
+        const QStringList servers =
+            CommaList(SnapshotAt(snapshots, c.cboxZeilen->currentIndex())[SnapDNSServers]);
+        if (servers.isEmpty()) {
+            c.radautodns->setChecked(true);
+            c.rowDNSP->clear();
+        } else {
+            c.radsetdns->setChecked(true);
+            FillRow(*c.rowDNSP, servers[0]);
+        }
+        if (servers.size() >= 2) {
+            FillRow(*c.rowDNSA, servers[1]);
+        } else {
+            c.rowDNSA->clear();
+        }
+    } catch (const std::exception& error) {
+        ShowAdapterError(error);
+    }
+}
+
+void CurrentValuesReader::ReadComputerName()
+{
+    editor_.controls().txtComputerName->setText(CurrentComputerName(platform_.identity()));
+}
+
+void CurrentValuesReader::ReadWorkgroup()
+{
+    editor_.controls().txtWorkgroup->setText(CurrentWorkgroupName(platform_.identity()));
+}
+
+void CurrentValuesReader::ReadDnsDomain()
+{
+    const ProfileEditor::Controls& c = editor_.controls();
+    QList<AdapterSnapshot> snapshots;
+    try {
+        snapshots = QueryAdapters(platform_.adapters());
+    } catch (const PlatformError&) {
+        return; // the domain is a convenience; an unreachable service changes nothing
+    }
+    try {
+        c.txtDNSDomain->setText(SnapshotAt(snapshots, c.cboxZeilen->currentIndex())[SnapDNSDomain]);
+    } catch (const SnapshotError& error) {
+        ShowAdapterError(error);
+    }
+}
+
+void CurrentValuesReader::ReadDefaultPrinter()
+{
+    editor_.SelectPrinterItem(CurrentDefaultPrinter(platform_.printers()));
+}
+
+void CurrentValuesReader::ListPrinters()
+{
+    DropDownBox* printers = editor_.controls().cboxPrinter;
+    editor_.ChangesMade();
+    printers->clear();
+    printers->addItems(InstalledPrinters(platform_.printers()));
+    printers->setCurrentIndex(-1);
+    printers->WidenList();
+}
+
+void CurrentValuesReader::RefreshAdapters()
+{
+    editor_.ChangesMade();
+    Reported(&editor_, [&] {
+        IniFile ini(SettingsPath());
+        editor_.SetAdapterItems(RefreshAdapterList(platform_.adapters(), ini));
+        editor_.controls().cboxZeilen->setCurrentIndex(0);
+    });
+}
+
+void CurrentValuesReader::ShowStoredAdapters(const IniFile& ini)
+{
+    editor_.SetAdapterItems(RestoreAdapterList(platform_.adapters(), ini));
+}
+
+// The favourite's rows come from its one-octet keys; a favourite saved by Save as Favorite has
+// none, so then the first entries of its address lists stand in for them.
+void CurrentValuesReader::FillFavoriteRows(const IniFile& ini, const QList<OctetRowBox*>& rows,
+                                           const QStringList& keyPrefixes,
+                                           const QStringList& fromLists)
+{
+    bool anyOctetKey = false;
+    for (const QString& prefix : keyPrefixes) {
+        for (int k = 1; k <= 4; ++k) {
+            anyOctetKey =
+                anyOctetKey || ini.valueExists(kFavoriteSection, prefix + QString::number(k));
+        }
+    }
+    for (int r = 0; r < rows.size(); ++r) {
+        if (anyOctetKey) {
+            OctetRow texts;
+            for (int k = 0; k < 4; ++k) {
+                texts[k] =
+                    ini.readString(kFavoriteSection, keyPrefixes[r] + QString::number(k + 1), {});
+            }
+            rows[r]->setTexts(texts);
+        } else {
+            rows[r]->clear();
+            rows[r]->setDotted(fromLists[r]);
+        }
+    }
+}
+
+void CurrentValuesReader::TakeFavoriteAddresses()
+{
+    editor_.ChangesMade();
+    const ProfileEditor::Controls& c = editor_.controls();
+    Reported(&editor_, [&] {
+        const IniFile ini(SettingsPath());
+        const auto fav = [&](const char* key) {
+            return ini.readString(kFavoriteSection, QLatin1String(key), {});
+        };
+        const QString ipList = fav("IPList");
+        const QString firstIp = ipList.section(QLatin1Char('|'), 0, 0);
+        FillFavoriteRows(ini, {c.rowIP, c.rowSub, c.rowGate},
+                         {QStringLiteral("IP"), QStringLiteral("Sub"), QStringLiteral("Gate")},
+                         {firstIp.section(QLatin1Char(':'), 0, 0),
+                          firstIp.section(QLatin1Char(':'), 1, 1),
+                          fav("GatewayList").section(QLatin1Char('|'), 0, 0)});
+        ProfileEditor::SetRadio(c.radsetip,
+                                ini.readBool(kFavoriteSection, QStringLiteral("IPradio"), true));
+        ProfileEditor::SetRadio(
+            c.radautoip, ini.readBool(kFavoriteSection, QStringLiteral("IPradioauto"), false));
+        c.chkIP->setChecked(ini.readBool(kFavoriteSection, QStringLiteral("chkIP"), true));
+    });
+}
+
+void CurrentValuesReader::TakeFavoriteDnsServers()
+{
+    editor_.ChangesMade();
+    const ProfileEditor::Controls& c = editor_.controls();
+    Reported(&editor_, [&] {
+        const IniFile ini(SettingsPath());
+        const QString dnsList = ini.readString(kFavoriteSection, QStringLiteral("DNSList"), {});
+        FillFavoriteRows(
+            ini, {c.rowDNSA, c.rowDNSP}, {QStringLiteral("DNSA"), QStringLiteral("DNSP")},
+            {dnsList.section(QLatin1Char('|'), 1, 1), dnsList.section(QLatin1Char('|'), 0, 0)});
+        ProfileEditor::SetRadio(c.radsetdns,
+                                ini.readBool(kFavoriteSection, QStringLiteral("DNSradio"), true));
+        ProfileEditor::SetRadio(
+            c.radautodns, ini.readBool(kFavoriteSection, QStringLiteral("DNSradioauto"), false));
+        c.chkDNS->setChecked(ini.readBool(kFavoriteSection, QStringLiteral("chkDNS"), true));
+    });
+}
+
+} // namespace quillon

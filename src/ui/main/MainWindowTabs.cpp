@@ -1,0 +1,183 @@
+#include "ui/main/MainWindow.h"
+
+#include "lang/LangText.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsPath.h"
+#include "ui/main/ProfileEditor.h"
+#include "ui/widgets/ErrorReport.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QTabBar>
+
+namespace quillon {
+
+namespace {
+
+constexpr int kNameLength = 255;
+const QString kShowInTray = QStringLiteral("ShowInTray");
+
+} // namespace
+
+int MainWindow::CurrentProfile() const
+{
+    return editor_->Profile();
+}
+
+QString MainWindow::CurrentSection() const
+{
+    return editor_->Section();
+}
+
+bool MainWindow::HasChanges() const
+{
+    return editor_->HasChanges();
+}
+
+void MainWindow::tabsSetChanges(const QString& section)
+{
+    editor_->Load(section);
+}
+
+void MainWindow::SaveSettings(const QString& section)
+{
+    editor_->Save(section);
+}
+
+// The tabs report the mouse and open their menu.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == tabsSet) {
+        if (event->type() == QEvent::MouseButtonPress
+            || event->type() == QEvent::MouseButtonDblClick) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            tabsSetMouseDown(mouse->button(), event->type() == QEvent::MouseButtonDblClick,
+                             mouse->position().toPoint());
+        } else if (event->type() == QEvent::ContextMenu) {
+            Tab_PopUp_->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::tabsSetMouseDown(Qt::MouseButton button, bool doubleClick, const QPoint& position)
+{
+    const int tab = tabsSet->tabAt(position);
+    if (tab >= 0 && tab != tabsSet->currentIndex() && button == Qt::RightButton) {
+        tabsSet->setCurrentIndex(tab); // the menu that opens next is about this tab
+    } else if (doubleClick) {
+        Rename1Click();
+    }
+}
+
+void MainWindow::tabsSetChange(int index)
+{
+    bool saved = false;
+    Reported(this, [&] {
+        if (editor_->HasChanges()) {
+            SaveSettings(CurrentSection());
+        }
+        saved = true;
+    });
+    if (!saved) {
+        // The edits exist only in the fields: staying on their tab keeps them for the next save.
+        const QSignalBlocker quiet(tabsSet);
+        tabsSet->setCurrentIndex(editor_->Profile());
+        return;
+    }
+    editor_->Bind(index);
+    Reported(this, [&] { tabsSetChanges(); });
+    tabsSet->setFocus();
+}
+
+void MainWindow::SideWindowStored(const QString& section)
+{
+    if (section != CurrentSection())
+        return;
+    Reported(this, [&] { tabsSetChanges(); });
+    tabsSet->setFocus();
+}
+
+void MainWindow::Tab_PopUpPopup()
+{
+    Reported(this, [&] {
+        if (editor_->HasChanges()) {
+            SaveSettings(CurrentSection());
+        }
+        const IniFile ini(SettingsPath());
+        ShowinTray1->setChecked(ini.readBool(CurrentSection(), kShowInTray, false));
+    });
+    Profile1->setText(LangText(327) + QStringLiteral(" #: ") + CurrentSection());
+}
+
+void MainWindow::Rename1Click()
+{
+    editor_->ChangesMade();
+    const int profile = editor_->Profile();
+    const QString caption = QLatin1Char('"') + tabsSet->tabText(profile) + QLatin1Char('"');
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("RenameDialog"));
+    dialog.setWindowTitle(LangText(100) + caption);
+    dialog.setLabelText(LangText(101) + caption);
+    dialog.setTextValue(QString());
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(LangText(9));
+    if (auto* input = dialog.findChild<QLineEdit*>()) {
+        input->setMaxLength(kNameLength);
+    }
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const QString name = dialog.textValue().left(kNameLength);
+    tabsSet->setTabText(profile, name);
+    Reported(this, [&] {
+        IniFile ini(SettingsPath());
+        ini.writeString(CurrentSection(), QStringLiteral("name"), name);
+    });
+}
+
+void MainWindow::ClearCurrentSettings1Click()
+{
+    Reported(this, [&] {
+        IniFile ini(SettingsPath());
+        ini.eraseSection(CurrentSection());
+        editor_->ChangesMade();
+        tabsSetChanges();
+    });
+}
+
+void MainWindow::SaveasFavorite1Click()
+{
+    Reported(this, [&] { SaveSettings(kFavoriteSection); });
+}
+
+void MainWindow::LoadFavorite1Click()
+{
+    Reported(this, [&] {
+        IniFile ini(SettingsPath());
+        IniBatch batch(ini);
+        for (const QString& key : ini.sectionKeys(kFavoriteSection)) {
+            ini.writeString(CurrentSection(), key, ini.readString(kFavoriteSection, key, {}));
+        }
+        batch.commit();
+        editor_->ChangesMade();
+        tabsSetChanges(kFavoriteSection);
+    });
+}
+
+void MainWindow::ShowinTray1Click()
+{
+    Reported(this, [&] {
+        IniFile ini(SettingsPath());
+        ini.writeBool(CurrentSection(), kShowInTray,
+                      !ini.readBool(CurrentSection(), kShowInTray, false));
+    });
+}
+
+} // namespace quillon

@@ -1,0 +1,368 @@
+#include "ui/main/ProfileEditor.h"
+
+#include "lang/LangText.h"
+#include "settings/IniFile.h"
+#include "settings/ProfileRecord.h"
+#include "settings/ProfileWriter.h"
+#include "settings/SettingsPath.h"
+#include "ui/main/NameFilters.h"
+#include "ui/main/ProfileView.h"
+#include "ui/widgets/DropDownBox.h"
+#include "ui/widgets/ErrorReport.h"
+#include "ui/widgets/OctetRowBox.h"
+#include "ui/widgets/ShrinkToFit.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QToolButton>
+
+#include <initializer_list>
+
+namespace quillon {
+
+namespace {
+
+constexpr int kComputerNameLength = 15;
+const QString kCheckBoxRoom = QStringLiteral("    ");
+
+// Loading fills fields and flips radio buttons; none of that is the user touching a control.
+class LoadingMark {
+public:
+    explicit LoadingMark(bool& loading) : loading_(loading), before_(loading) { loading_ = true; }
+    ~LoadingMark() { loading_ = before_; }
+    LoadingMark(const LoadingMark&) = delete;
+    LoadingMark& operator=(const LoadingMark&) = delete;
+
+private:
+    bool& loading_;
+    bool before_;
+};
+
+// Focus that comes back after a menu or from another window has not moved into the control.
+bool EntersControl(const QFocusEvent& event)
+{
+    return event.reason() != Qt::PopupFocusReason && event.reason() != Qt::ActiveWindowFocusReason;
+}
+
+} // namespace
+
+ProfileEditor::ProfileEditor(QTabBar& tabs, QWidget* parent) : QFrame(parent), tabs_(tabs)
+{
+    Build();
+    ConnectFields();
+    WatchChangeTriggers();
+}
+
+void ProfileEditor::ConnectFields()
+{
+    connect(c_.radautoip, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            AutomaticAddressChosen();
+    });
+    connect(c_.radsetip, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            FixedAddressChosen();
+    });
+    for (OctetRowBox* row : {c_.rowIP, c_.rowSub, c_.rowGate, c_.rowDNSP, c_.rowDNSA, c_.rowWINS}) {
+        for (OctetEdit* field : row->fields()) {
+            connect(field, &OctetEdit::keyDown, this, &ProfileEditor::ChangesMade);
+            connect(field, &OctetEdit::notANumber, this, [this](const QString& text) {
+                ShowErrorReport(this,
+                                QStringLiteral("'%1' is not a valid integer value").arg(text));
+            });
+        }
+    }
+    connect(c_.cboxZeilen, &QComboBox::activated, this, &ProfileEditor::ChangesMade);
+    connect(c_.cboxZeilen, &DropDownBox::listOpening, this, [this] { c_.cboxZeilen->WidenList(); });
+    connect(c_.txtComputerName, &QLineEdit::textChanged, this,
+            [this] { FilterName(c_.txtComputerName, false); });
+    connect(c_.txtWorkgroup, &QLineEdit::textChanged, this,
+            [this] { FilterName(c_.txtWorkgroup, true); });
+}
+
+// Entering these controls, or pressing a key in these edits, marks the profile changed; a
+// double-click on a row's label clears the row, on the script label forgets the scripts. The
+// labels that read current values belong to the current-values reader.
+void ProfileEditor::WatchChangeTriggers()
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             c_.radsetip, c_.radautoip, c_.chkIP, c_.radsetdns, c_.radautodns, c_.chkDNS,
+             c_.cboxZeilen, c_.chkComputerName, c_.chkWorkgroup, c_.chkDNSDomain, c_.chkWINS,
+             c_.chkPrinter, c_.chkScript, c_.txtComputerName, c_.txtWorkgroup, c_.txtDNSDomain}) {
+        control->installEventFilter(this);
+    }
+    for (QLabel* label :
+         {c_.lblIP, c_.lblSub, c_.lblGate, c_.lblDNSP, c_.lblDNSA, c_.lblWINS, c_.lblScript}) {
+        label->installEventFilter(this);
+    }
+    c_.txtComputerName->setMaxLength(kComputerNameLength);
+}
+
+bool ProfileEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool isEdit =
+        watched == c_.txtComputerName || watched == c_.txtWorkgroup || watched == c_.txtDNSDomain;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (!isEdit && !loading_ && EntersControl(*static_cast<QFocusEvent*>(event))) {
+            ChangesMade();
+        }
+        break;
+    case QEvent::KeyPress:
+        if (isEdit) {
+            ChangesMade();
+        }
+        break;
+    case QEvent::MouseButtonDblClick: {
+        const QString name = watched->objectName();
+        Reported(this, [&] {
+            if (name == QLatin1String("lblScript")) {
+                ForgetScripts();
+            } else {
+                ClearRow(name);
+            }
+        });
+        return true;
+    }
+    default:
+        break;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void ProfileEditor::Load(const QString& section)
+{
+    const LoadingMark loading(loading_);
+    const IniFile ini(SettingsPath());
+    const ProfileRecord profile =
+        ReadProfile(ini, section.isEmpty() ? Section() : section, ProfileReader::Editor);
+    const int device = profile.deviceId.toInt();
+    c_.cboxZeilen->setCurrentIndex(device < c_.cboxZeilen->count() ? device : -1);
+
+    const FirstEntries entries = FirstEntriesOf(profile);
+    for (OctetRowBox* row : {c_.rowIP, c_.rowSub, c_.rowGate, c_.rowDNSP, c_.rowDNSA, c_.rowWINS}) {
+        row->clear();
+    }
+    c_.rowIP->setDotted(entries.ip);
+    c_.rowSub->setDotted(entries.mask);
+    c_.rowGate->setDotted(entries.gateway);
+    c_.rowDNSP->setDotted(entries.dnsPreferred);
+    c_.rowDNSA->setDotted(entries.dnsAlternate);
+    c_.rowWINS->setDotted(entries.wins);
+
+    c_.radautodns->setEnabled(!profile.ipRadio);
+    SetRadio(profile.ipRadio ? c_.radsetip : c_.radautoip, true);
+    SetRadio(profile.dnsRadio ? c_.radsetdns : c_.radautodns, true);
+
+    c_.chkIP->setChecked(profile.chkIP);
+    c_.chkDNS->setChecked(profile.chkDNS);
+    c_.chkComputerName->setChecked(profile.chkComputername);
+    c_.chkWorkgroup->setChecked(profile.chkWorkgroup);
+    c_.chkDNSDomain->setChecked(profile.chkDNSDomain);
+    c_.chkWINS->setChecked(profile.chkWINS);
+    c_.chkPrinter->setChecked(profile.chkPrinter);
+    c_.chkScript->setChecked(profile.chkScript);
+    c_.txtComputerName->setText(profile.computerName);
+    c_.txtWorkgroup->setText(profile.workgroup);
+    c_.txtDNSDomain->setText(profile.dnsDomain);
+    ShowScriptLabel(profile.scriptPath, profile.scriptPath2);
+    SelectPrinterItem(profile.printerName);
+    ColourMoreButtons(profile.ipList, profile.gatewayList, profile.dnsList, profile.winsList);
+}
+
+void ProfileEditor::ShowScriptLabel(const QString& before, const QString& after)
+{
+    const ScriptLabelText text = ScriptLabelFor(before, after);
+    c_.lblScriptPath->setText(text.caption);
+    c_.lblScriptPath->setToolTip(text.hint);
+}
+
+void ProfileEditor::SelectPrinterItem(const QString& name)
+{
+    c_.cboxPrinter->clear();
+    c_.cboxPrinter->addItem(name);
+    c_.cboxPrinter->setCurrentIndex(0);
+}
+
+void ProfileEditor::SetAdapterItems(const QStringList& items)
+{
+    c_.cboxZeilen->clear();
+    c_.cboxZeilen->addItems(items);
+}
+
+void ProfileEditor::ColourMoreButtons(const QString& ipList, const QString& gatewayList,
+                                      const QString& dnsList, const QString& winsList)
+{
+    const MoreMarks marks = MoreMarksOf(ipList, gatewayList, dnsList, winsList);
+    const auto colour = [this](QToolButton* button, bool more) {
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText,
+                         more ? QColor(Qt::blue) : this->palette().color(QPalette::WindowText));
+        button->setPalette(palette);
+    };
+    colour(c_.btnMoreIP, marks.ip);
+    colour(c_.btnMoreDNS, marks.dns);
+    colour(c_.btnMoreWINS, marks.wins);
+}
+
+void ProfileEditor::SetRadio(QRadioButton* button, bool selected)
+{
+    if (selected) {
+        button->setChecked(true);
+        return;
+    }
+    // A radio button cannot be cleared on its own while it belongs to an exclusive set.
+    button->setAutoExclusive(false);
+    button->setChecked(false);
+    button->setAutoExclusive(true);
+}
+
+void ProfileEditor::AutomaticAddressChosen()
+{
+    for (OctetRowBox* row : {c_.rowIP, c_.rowSub, c_.rowGate}) {
+        row->setEnabled(false);
+    }
+    c_.radautodns->setEnabled(true);
+}
+
+void ProfileEditor::FixedAddressChosen()
+{
+    for (OctetRowBox* row : {c_.rowIP, c_.rowSub, c_.rowGate}) {
+        row->setEnabled(true);
+    }
+    c_.radsetdns->setChecked(true);
+    c_.radautodns->setEnabled(false);
+}
+
+ShownProfile ProfileEditor::CollectShown() const
+{
+    ShownProfile shown;
+    shown.name = tabs_.tabText(profile_);
+    shown.deviceIndex = c_.cboxZeilen->currentIndex();
+    shown.ip = c_.rowIP->texts();
+    shown.mask = c_.rowSub->texts();
+    shown.gateway = c_.rowGate->texts();
+    shown.dnsPreferred = c_.rowDNSP->texts();
+    shown.dnsAlternate = c_.rowDNSA->texts();
+    shown.wins = c_.rowWINS->texts();
+    shown.ipRadio = c_.radsetip->isChecked();
+    shown.dnsRadio = c_.radsetdns->isChecked();
+    shown.chkIP = c_.chkIP->isChecked();
+    shown.chkDNS = c_.chkDNS->isChecked();
+    shown.chkComputername = c_.chkComputerName->isChecked();
+    shown.chkWorkgroup = c_.chkWorkgroup->isChecked();
+    shown.chkDNSDomain = c_.chkDNSDomain->isChecked();
+    shown.chkWINS = c_.chkWINS->isChecked();
+    shown.chkScript = c_.chkScript->isChecked();
+    shown.chkPrinter = c_.chkPrinter->isChecked();
+    shown.computerName = c_.txtComputerName->text();
+    shown.workgroup = c_.txtWorkgroup->text();
+    shown.dnsDomain = c_.txtDNSDomain->text();
+    shown.printerName =
+        c_.cboxPrinter->currentIndex() >= 0 ? c_.cboxPrinter->currentText() : QString();
+    return shown;
+}
+
+void ProfileEditor::Save(const QString& section)
+{
+    IniFile ini(SettingsPath());
+    if (section == kFavoriteSection) {
+        SaveFavorite(ini, Section());
+    } else {
+        SaveProfile(ini, section, CollectShown());
+    }
+    changes_ = false;
+}
+
+OctetRowBox* ProfileEditor::rowOf(const QString& labelName) const
+{
+    for (OctetRowBox* row : {c_.rowIP, c_.rowSub, c_.rowGate, c_.rowDNSP, c_.rowDNSA, c_.rowWINS}) {
+        if (row->field(0)->objectName() == labelName + QLatin1Char('1')) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+void ProfileEditor::ClearRow(const QString& labelName)
+{
+    OctetRowBox* row = rowOf(labelName);
+    if (row == nullptr) {
+        return;
+    }
+    row->clear();
+    Save(Section());
+    Load();
+    tabs_.setFocus();
+}
+
+void ProfileEditor::ForgetScripts()
+{
+    IniFile ini(SettingsPath());
+    IniBatch batch(ini);
+    ini.deleteKey(Section(), QStringLiteral("ScriptPath"));
+    ini.deleteKey(Section(), QStringLiteral("ScriptPath2"));
+    batch.commit();
+    ShowScriptLabel(QString(), QString());
+}
+
+void ProfileEditor::FilterName(QLineEdit* field, bool allowSpace)
+{
+    const FilteredName filtered = RemoveForbiddenNameCharacters(field->text(), allowSpace);
+    if (filtered.firstRemoved < 0) {
+        return;
+    }
+    field->setText(filtered.text);
+    field->setCursorPosition(static_cast<int>(filtered.firstRemoved));
+}
+
+void ProfileEditor::ApplyTexts()
+{
+    c_.gbIP->setTitle(kCheckBoxRoom + LangText(900));
+    c_.gbDNS->setTitle(kCheckBoxRoom + LangText(901));
+    c_.btnZeilenRefresh->setText(LangText(2));
+    c_.radautoip->setText(LangText(20));
+    c_.radsetip->setText(LangText(21));
+    c_.radautodns->setText(LangText(22));
+    c_.radsetdns->setText(LangText(23));
+    for (QRadioButton* radio : {c_.radautoip, c_.radsetip, c_.radautodns, c_.radsetdns}) {
+        ShrinkToFit(*radio);
+    }
+    const auto label = [](QLabel* target, int caption, int hint) {
+        target->setText(LangText(caption));
+        target->setToolTip(LangText(hint));
+        ShrinkToFit(*target);
+    };
+    label(c_.lblIP, 40, 83);
+    label(c_.lblSub, 41, 83);
+    label(c_.lblGate, 42, 83);
+    label(c_.lblDNSP, 43, 83);
+    label(c_.lblDNSA, 44, 83);
+    label(c_.lblComputerName, 45, 84);
+    label(c_.lblWorkgroup, 46, 84);
+    label(c_.lblDNSDomain, 48, 84);
+    label(c_.lblPrinter, 49, 84);
+    label(c_.lblScript, 50, 83);
+    label(c_.lblWINS, 51, 83);
+    c_.gbReboot->setTitle(LangText(80));
+    c_.chkIP->setToolTip(QStringLiteral("IP ") + LangText(66));
+    c_.chkDNS->setToolTip(QStringLiteral("DNS ") + LangText(66));
+    c_.cboxZeilen->setToolTip(LangText(67));
+    c_.txtComputerName->setToolTip(LangText(71));
+    c_.txtWorkgroup->setToolTip(LangText(71));
+    c_.btnFavIP->setToolTip(LangText(73));
+    c_.btnGetIP->setToolTip(LangText(74));
+    c_.btnFavDNS->setToolTip(LangText(73));
+    c_.btnGetDNS->setToolTip(LangText(74));
+    c_.btnMoreIP->setToolTip(LangText(380));
+    c_.btnMoreDNS->setToolTip(LangText(380));
+    c_.btnMoreWINS->setToolTip(LangText(380));
+}
+
+} // namespace quillon

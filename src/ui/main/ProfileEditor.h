@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+
+class QCheckBox;
+class QLabel;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabBar;
+class QToolButton;
+
+namespace quillon {
+
+class DropDownBox;
+class OctetRowBox;
+struct ShownProfile;
+
+// The section "Save as Favorite" writes and the favourite buttons read.
+inline const QString kFavoriteSection = QStringLiteral("Fav");
+
+// The page under the profile tabs: the adapter list and the groups and fields of one profile.
+// It keeps no copy of the profile: loading reads the profile's section of settings.ini into the
+// fields, saving writes the fields back. Any touch of a field marks the profile changed, so the
+// window saves it at its next save point.
+class ProfileEditor : public QFrame {
+    Q_OBJECT
+public:
+    // The fields by their object names; the current-values reader and the window fill and
+    // connect some of them.
+    struct Controls {
+        DropDownBox* cboxZeilen = nullptr;
+        QPushButton* btnZeilenRefresh = nullptr;
+        QGroupBox* gbIP = nullptr;
+        QCheckBox* chkIP = nullptr;
+        QRadioButton* radautoip = nullptr;
+        QRadioButton* radsetip = nullptr;
+        QLabel* lblIP = nullptr;
+        QLabel* lblSub = nullptr;
+        QLabel* lblGate = nullptr;
+        OctetRowBox* rowIP = nullptr;
+        OctetRowBox* rowSub = nullptr;
+        OctetRowBox* rowGate = nullptr;
+        QToolButton* btnMoreIP = nullptr;
+        QToolButton* btnGetIP = nullptr;
+        QToolButton* btnFavIP = nullptr;
+        QGroupBox* gbDNS = nullptr;
+        QCheckBox* chkDNS = nullptr;
+        QRadioButton* radautodns = nullptr;
+        QRadioButton* radsetdns = nullptr;
+        QLabel* lblDNSP = nullptr;
+        QLabel* lblDNSA = nullptr;
+        OctetRowBox* rowDNSP = nullptr;
+        OctetRowBox* rowDNSA = nullptr;
+        QToolButton* btnMoreDNS = nullptr;
+        QToolButton* btnGetDNS = nullptr;
+        QToolButton* btnFavDNS = nullptr;
+        QGroupBox* gbReboot = nullptr;
+        QCheckBox* chkComputerName = nullptr;
+        QLabel* lblComputerName = nullptr;
+        QLineEdit* txtComputerName = nullptr;
+        QCheckBox* chkDNSDomain = nullptr;
+        QLabel* lblDNSDomain = nullptr;
+        QLineEdit* txtDNSDomain = nullptr;
+        QCheckBox* chkWorkgroup = nullptr;
+        QLabel* lblWorkgroup = nullptr;
+        QLineEdit* txtWorkgroup = nullptr;
+        QCheckBox* chkWINS = nullptr;
+        QLabel* lblWINS = nullptr;
+        OctetRowBox* rowWINS = nullptr;
+        QToolButton* btnMoreWINS = nullptr;
+        QCheckBox* chkPrinter = nullptr;
+        QLabel* lblPrinter = nullptr;
+        DropDownBox* cboxPrinter = nullptr;
+        QCheckBox* chkScript = nullptr;
+        QLabel* lblScript = nullptr;
+        QLabel* lblScriptPath = nullptr;
+        QPushButton* btnScript = nullptr;
+        QLabel* imgQLNLogo = nullptr;
+    };
+
+    // `tabs` name the profiles: a profile is saved with its tab's caption, and the focus goes
+    // back to the tabs after a load of the editor's own, so no field counts as entered.
+    ProfileEditor(QTabBar& tabs, QWidget* parent);
+
+    const Controls& controls() const { return c_; }
+
+    // The profile the editor is bound to, by its number and by its section.
+    int Profile() const { return profile_; }
+    QString Section() const { return QString::number(profile_); }
+    void Bind(int profile) { profile_ = profile; }
+
+    // Loads the profile of `section` into the fields; without one, the bound profile's.
+    void Load(const QString& section = QString());
+    // Writes the fields into `section` ("Fav": copies the bound profile's stored section).
+    void Save(const QString& section);
+    void ChangesMade() { changes_ = true; }
+    bool HasChanges() const { return changes_; }
+
+    // Gives every field its text in the current language.
+    void ApplyTexts();
+    void SetAdapterItems(const QStringList& items);
+    // The printer list holds only `name` until it is opened.
+    void SelectPrinterItem(const QString& name);
+    // Selects or clears one radio button of an exclusive pair.
+    static void SetRadio(QRadioButton* button, bool selected);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Build();
+    void ConnectFields();
+    void WatchChangeTriggers();
+    void AutomaticAddressChosen();
+    void FixedAddressChosen();
+    void ClearRow(const QString& labelName);
+    void ForgetScripts();
+    void FilterName(QLineEdit* field, bool allowSpace);
+    ShownProfile CollectShown() const;
+    void ShowScriptLabel(const QString& before, const QString& after);
+    void ColourMoreButtons(const QString& ipList, const QString& gatewayList,
+                           const QString& dnsList, const QString& winsList);
+    OctetRowBox* rowOf(const QString& labelName) const;
+
+    QTabBar& tabs_;
+    Controls c_;
+    int profile_ = 0;
+    bool changes_ = false;
+    bool loading_ = false;
+};
+
+} // namespace quillon

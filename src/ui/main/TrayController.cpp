@@ -1,0 +1,162 @@
+#include "ui/main/TrayController.h"
+
+#include "lang/LangText.h"
+#include "settings/GlobalSettings.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsPath.h"
+#include "ui/main/CloseQuestion.h"
+#include "ui/main/TrayEntries.h"
+#include "ui/widgets/CompiledPicture.h"
+#include "ui/widgets/ErrorReport.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QWidget>
+
+namespace quillon {
+
+namespace {
+
+const QString kMinimizeNotExit = QStringLiteral("MinimizeNotExit");
+
+} // namespace
+
+TrayController::TrayController(QWidget& window, std::function<void(int)> activate,
+                               std::function<void()> saveOnClose)
+    : QObject(&window),
+      window_(window),
+      activate_(std::move(activate)),
+      saveOnClose_(std::move(saveOnClose))
+{
+    icon_ = new QSystemTrayIcon(QIcon(CompiledPng(QStringLiteral(":/quillon/icon.png"))), this);
+    icon_->setObjectName(QStringLiteral("TNA"));
+    menu_ = new QMenu(&window);
+    menu_->setObjectName(QStringLiteral("TNA_PopUpPro"));
+    window.setWindowIcon(icon_->icon());
+    connect(icon_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason why) {
+                if (why == QSystemTrayIcon::DoubleClick) {
+                    ShowWindow();
+                } else if (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::Context) {
+                    ShowMenu();
+                }
+            });
+}
+
+void TrayController::SetIconVisible(bool visible)
+{
+    icon_->setVisible(visible);
+}
+
+bool TrayController::Usable() const
+{
+    return QSystemTrayIcon::isSystemTrayAvailable() && icon_->isVisible();
+}
+
+void TrayController::ShowForStartMode(StartMode mode)
+{
+    switch (mode) {
+    case StartMode::Normal:
+        SetIconVisible(true);
+        window_.show();
+        break;
+    case StartMode::Hidden:
+        SetIconVisible(true);
+        if (!Usable()) {
+            window_.showMinimized(); // without a tray a hidden window could never be reached again
+        }
+        break;
+    case StartMode::Activate:
+    case StartMode::ActivateSilent:
+        SetIconVisible(false);
+        window_.hide();
+        break;
+    }
+}
+
+void TrayController::FillMenu()
+{
+    menu_->clear();
+    Reported(&window_, [&] {
+        const IniFile ini(SettingsPath());
+        for (const TrayEntry& entry : TrayEntries(ini)) {
+            QAction* item = menu_->addAction(entry.name);
+            item->setData(entry.profile);
+            item->setCheckable(true);
+            item->setChecked(entry.lastActive);
+            const int profile = entry.profile;
+            connect(item, &QAction::triggered, this, [this, profile] { activate_(profile); });
+        }
+    });
+    menu_->addSeparator();
+    QAction* quit = menu_->addAction(LangText(6));
+    quit->setObjectName(QStringLiteral("HideWindow2"));
+    connect(quit, &QAction::triggered, this, &TrayController::EndProgram);
+    QAction* showWindow = menu_->addAction(QStringLiteral("&Quillon"));
+    showWindow->setObjectName(QStringLiteral("ShowWindow2"));
+    QFont bold = showWindow->font();
+    bold.setBold(true);
+    showWindow->setFont(bold);
+    menu_->setDefaultAction(showWindow);
+    connect(showWindow, &QAction::triggered, this, &TrayController::ShowWindow);
+}
+
+void TrayController::ShowMenu()
+{
+    FillMenu();
+    const QPoint click = QCursor::pos();
+    menu_->popup(click - QPoint(menu_->sizeHint().width() / 2, 0));
+}
+
+void TrayController::ShowWindow()
+{
+    window_.showNormal();
+    window_.raise();
+    window_.activateWindow();
+}
+
+void TrayController::EndProgram()
+{
+    ending_ = true;
+    icon_->hide();
+    emit programEndRequested();
+}
+
+bool TrayController::Close(CloseOrigin origin)
+{
+    saveOnClose_();
+    if (!window_.isVisible()) {
+        EndProgram();
+        return true;
+    }
+    Reported(&window_, [&] {
+        IniFile ini(SettingsPath());
+        if (!ini.valueExists(kSettingsSection, kMinimizeNotExit)) {
+            ini.writeBool(kSettingsSection, kMinimizeNotExit, AskMinimizeOrExit(&window_));
+        }
+    });
+    const IniFile ini(SettingsPath());
+    if (origin == CloseOrigin::CloseBox && ini.readBool(kSettingsSection, kMinimizeNotExit, true)) {
+        window_.showMinimized(); // with a tray, WindowStateChanged hides the window into it
+    } else {
+        EndProgram();
+    }
+    return false;
+}
+
+void TrayController::WindowStateChanged()
+{
+    if (window_.isMinimized() && Usable()) {
+        // Hidden after the state change has been handled; only the tray icon remains.
+        QTimer::singleShot(0, this, [this] {
+            if (window_.isMinimized()) {
+                window_.hide();
+            }
+        });
+    }
+}
+
+} // namespace quillon
