@@ -1,8 +1,8 @@
 #include "app/AdminStartCheck.h"
 
 #include "platform/Accounts.h"
+#include "settings/AdminAccount.h"
 #include "settings/IniFile.h"
-#include "ui/dialogs/AdminAccount.h"
 #include "ui/dialogs/AdminAccountWindow.h"
 
 #include <QCoreApplication>

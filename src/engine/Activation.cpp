@@ -6,10 +6,10 @@
 #include "engine/IdentityAppliers.h"
 #include "engine/Scripts.h"
 #include "platform/Platform.h"
-#include "settings/GlobalSettings.h"
 #include "settings/IniFile.h"
 #include "settings/Lists.h"
 #include "settings/ProfileRecord.h"
+#include "settings/SettingsKeys.h"
 
 #include <functional>
 
@@ -37,7 +37,7 @@ bool IsSilentRun(StartMode mode, const IniFile& ini)
     case StartMode::Activate:
         return false;
     default:
-        return ini.readBool(kSettingsSection, QStringLiteral("SilentMode"), false);
+        return ReadBoolSetting(ini, SettingKey::SilentMode);
     }
 }
 
@@ -47,7 +47,7 @@ ActivationSettings ReadActivationSettings(const QString& settingsPath, const QSt
 {
     IniFile ini(settingsPath);
     state.SilentRun = IsSilentRun(mode, ini);
-    ini.writeString(kSettingsSection, QStringLiteral("LastActive"), section);
+    WriteTextSetting(ini, SettingKey::LastActive, section);
     ActivationSettings settings;
     settings.profile = ReadProfile(ini, section, ProfileReader::Activation);
     view.SetCaption(settings.profile.name);

@@ -1,14 +1,13 @@
 #include "settings/AdapterEntry.h"
 
-#include "settings/GlobalSettings.h"
 #include "settings/IniFile.h"
+#include "settings/SettingsKeys.h"
 
 namespace quillon {
 
 namespace {
 
 const QString kDevicePrefix = QStringLiteral("Device");
-const QString kDevicesKey = QStringLiteral("Devices");
 
 // A hand-edited count must not make us build millions of empty entries.
 constexpr int kMaxAdapterEntries = 4096;
@@ -33,8 +32,7 @@ QString AdapterSection(int position)
 
 QList<AdapterEntry> ReadAdapterTable(const IniFile& ini)
 {
-    const int count =
-        std::min(ini.readInteger(kSettingsSection, kDevicesKey, 0), kMaxAdapterEntries);
+    const int count = std::min(ReadIntegerSetting(ini, SettingKey::Devices), kMaxAdapterEntries);
     QList<AdapterEntry> entries;
     for (int i = 0; i < count; ++i) {
         const QString section = AdapterSection(i);
@@ -50,7 +48,7 @@ QList<AdapterEntry> ReadAdapterTable(const IniFile& ini)
 void WriteAdapterTable(IniFile& ini, const QList<AdapterEntry>& entries)
 {
     IniBatch batch(ini);
-    const int oldCount = ini.readInteger(kSettingsSection, kDevicesKey, 0);
+    const int oldCount = ReadIntegerSetting(ini, SettingKey::Devices);
     // Device0 .. Device<oldCount>: one more than were counted, which also clears an entry left
     // by a refresh that was cut short. Found by name, so a huge count costs nothing.
     if (oldCount >= 0) {
@@ -67,7 +65,7 @@ void WriteAdapterTable(IniFile& ini, const QList<AdapterEntry>& entries)
         ini.writeString(section, QStringLiteral("ServiceName"), entries[i].serviceName);
         ini.writeString(section, QStringLiteral("SettingID"), entries[i].settingId);
     }
-    ini.writeInteger(kSettingsSection, kDevicesKey, int(entries.size()));
+    WriteIntegerSetting(ini, SettingKey::Devices, int(entries.size()));
     batch.commit();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/SettingsKeys.h"
+
 #include <QString>
 #include <optional>
 
@@ -7,15 +9,13 @@ namespace quillon {
 
 class IniFile;
 
-inline const QString kSettingsSection = QStringLiteral("Settings");
-
-// Section "Settings". Readers that need another default for a key read it themselves.
+// Section "Settings" as one record, every member read with the default of the key table.
 struct GlobalSettings {
-    QString lastActive = QStringLiteral("0"); // as text; the tray menu reads it as an integer
-    QString language = QStringLiteral("en");
-    int top = 200;
-    int left = 200;
-    int currentTab = 1;
+    QString lastActive; // as text; the tray menu reads it as an integer
+    QString language;
+    int top = 0;
+    int left = 0;
+    int currentTab = 0;
     int devices = 0;
     bool silentMode = false;
     std::optional<bool> minimizeNotExit; // absent: the close question was never asked

@@ -1,7 +1,7 @@
 #include "settings/StartupReading.h"
 
-#include "settings/GlobalSettings.h"
 #include "settings/IniFile.h"
+#include "settings/SettingsKeys.h"
 
 namespace quillon {
 
@@ -72,17 +72,17 @@ void MigrateLegacyKeys(IniFile& ini)
 
 QString TrayHintText(const IniFile& ini)
 {
-    const QString lastActive =
-        ini.readString(kSettingsSection, QStringLiteral("LastActive"), QStringLiteral("0"));
+    const QString lastActive = ReadTextSetting(ini, SettingKey::LastActive);
     return QStringLiteral("Quillon \n\r")
         + ini.readString(lastActive, QStringLiteral("name"), QStringLiteral(" "));
 }
 
 QPoint PlaceMainWindow(const IniFile& ini, const QSize& screen)
 {
+    // A place too near the screen's far edges falls back to the default place.
     constexpr int kFallback = 200;
-    int top = ini.readInteger(kSettingsSection, QStringLiteral("Top"), kFallback);
-    int left = ini.readInteger(kSettingsSection, QStringLiteral("Left"), kFallback);
+    int top = ReadIntegerSetting(ini, SettingKey::Top);
+    int left = ReadIntegerSetting(ini, SettingKey::Left);
     if (top > screen.height() - kFallback)
         top = kFallback;
     if (left > screen.width() - kFallback)

@@ -2,8 +2,8 @@
 
 #include "lang/LangText.h"
 #include "platform/Accounts.h"
+#include "settings/AdminAccount.h"
 #include "settings/IniFile.h"
-#include "ui/dialogs/AdminAccount.h"
 #include "ui/dialogs/CentreWindow.h"
 #include "ui/widgets/CompiledPicture.h"
 

@@ -3,8 +3,8 @@
 #include "lang/LangText.h"
 #include "platform/Platform.h"
 #include "platform/PlatformError.h"
-#include "settings/GlobalSettings.h"
 #include "settings/IniFile.h"
+#include "settings/SettingsKeys.h"
 #include "settings/SettingsPath.h"
 #include "ui/dialogs/CentreWindow.h"
 #include "ui/dialogs/LanguageSwitch.h"
@@ -37,12 +37,6 @@ const QString kAutostartName = QStringLiteral("Quillon");
 const QString kHiddenStartSuffix = QStringLiteral(" -h");
 const QString kHelpFolderName = QStringLiteral("QLN-Help/");
 const QString kLineBreak = QStringLiteral("\n\r");
-
-const QString kAutostartKey = QStringLiteral("Autostart");
-const QString kAutostartMinimizedKey = QStringLiteral("AutostartMinimized");
-const QString kSilentModeKey = QStringLiteral("SilentMode");
-const QString kMinimizeNotExitKey = QStringLiteral("MinimizeNotExit");
-const QString kAdminDontShowKey = QStringLiteral("ADontShow");
 
 constexpr int kClientWidth = 331;
 constexpr int kInfoHeight = 93;
@@ -258,7 +252,8 @@ void InfoWindow::ChangeInfoLang(int base, const QString& code)
 {
     SetCurrentLanguageBase(base);
     ApplyTexts();
-    IniFile(SettingsPath()).writeString(kSettingsSection, QStringLiteral("Language"), code);
+    IniFile ini(SettingsPath());
+    WriteTextSetting(ini, SettingKey::Language, code);
 }
 
 void InfoWindow::cbbLanguageChange(int index)
@@ -290,8 +285,8 @@ void InfoWindow::SelectCurrentLanguage()
 void InfoWindow::LoadAddresses()
 {
     const IniFile ini(SettingsPath());
-    webSite_ = ini.readString(kSettingsSection, kWebSiteKey, kDefaultWebSite);
-    contactMail_ = ini.readString(kSettingsSection, kContactMailKey, kDefaultContactMail);
+    webSite_ = ReadTextSetting(ini, SettingKey::WebSite);
+    contactMail_ = ReadTextSetting(ini, SettingKey::ContactMail);
     lblHomeLink->setText(webSite_);
     lblMail->setText(contactMail_);
 }
@@ -299,11 +294,11 @@ void InfoWindow::LoadAddresses()
 void InfoWindow::LoadOptions()
 {
     const IniFile ini(SettingsPath());
-    chkAutostart->setChecked(ini.readBool(kSettingsSection, kAutostartKey, false));
-    chkMinimized->setChecked(ini.readBool(kSettingsSection, kAutostartMinimizedKey, false));
-    chkSilent->setChecked(ini.readBool(kSettingsSection, kSilentModeKey, false));
-    chkMinimizeOnClose->setChecked(ini.readBool(kSettingsSection, kMinimizeNotExitKey, false));
-    chkAdminMode->setChecked(ini.readBool(kSettingsSection, kAdminDontShowKey, false));
+    chkAutostart->setChecked(ReadBoolSetting(ini, SettingKey::Autostart));
+    chkMinimized->setChecked(ReadBoolSetting(ini, SettingKey::AutostartMinimized));
+    chkSilent->setChecked(ReadBoolSetting(ini, SettingKey::SilentMode));
+    chkMinimizeOnClose->setChecked(ReadBoolSetting(ini, SettingKey::MinimizeNotExit));
+    chkAdminMode->setChecked(ReadBoolSetting(ini, SettingKey::ADontShow));
     // Also for a file that says "minimised" without "autostart": OK must not register a start
     // that the unticked box says is off.
     chkAutostartClick();
@@ -330,11 +325,11 @@ void InfoWindow::StoreOptions()
 {
     IniFile ini(SettingsPath());
     IniBatch batch(ini);
-    ini.writeBool(kSettingsSection, kAutostartKey, chkAutostart->isChecked());
-    ini.writeBool(kSettingsSection, kAutostartMinimizedKey, chkMinimized->isChecked());
-    ini.writeBool(kSettingsSection, kSilentModeKey, chkSilent->isChecked());
-    ini.writeBool(kSettingsSection, kMinimizeNotExitKey, chkMinimizeOnClose->isChecked());
-    ini.writeBool(kSettingsSection, kAdminDontShowKey, chkAdminMode->isChecked());
+    WriteBoolSetting(ini, SettingKey::Autostart, chkAutostart->isChecked());
+    WriteBoolSetting(ini, SettingKey::AutostartMinimized, chkMinimized->isChecked());
+    WriteBoolSetting(ini, SettingKey::SilentMode, chkSilent->isChecked());
+    WriteBoolSetting(ini, SettingKey::MinimizeNotExit, chkMinimizeOnClose->isChecked());
+    WriteBoolSetting(ini, SettingKey::ADontShow, chkAdminMode->isChecked());
     batch.commit();
 }
 
@@ -360,7 +355,7 @@ QString InfoWindow::WebSite() const
     if (!IsPlainWebAddress(webSite_))
         throw std::invalid_argument(QStringLiteral("The web site \"%1\" in settings.ini (Settings, "
                                                    "%2) is not a plain http or https address")
-                                        .arg(webSite_, kWebSiteKey)
+                                        .arg(webSite_, SettingName(SettingKey::WebSite))
                                         .toStdString());
     QString site = webSite_;
     while (site.endsWith(u'/'))
@@ -388,7 +383,7 @@ void InfoWindow::lblMailClick()
     if (!IsPlainMailAddress(contactMail_))
         throw std::invalid_argument(QStringLiteral("The contact address \"%1\" in settings.ini "
                                                    "(Settings, %2) is not a plain mail address")
-                                        .arg(contactMail_, kContactMailKey)
+                                        .arg(contactMail_, SettingName(SettingKey::ContactMail))
                                         .toStdString());
     platform_.shell().OpenAddress(QStringLiteral("mailto:") + contactMail_);
 }

@@ -16,12 +16,6 @@ namespace quillon {
 class Platform;
 class Shell;
 
-// Keys of section "Settings" for the web site and the contact address the window links to.
-inline const QString kWebSiteKey = QStringLiteral("WebSite");
-inline const QString kContactMailKey = QStringLiteral("ContactMail");
-inline const QString kDefaultWebSite = QStringLiteral("https://quillon.example.org");
-inline const QString kDefaultContactMail = QStringLiteral("quillon@example.org");
-
 // Opens a web address or a local page in the web browser. On Linux the desktop's URL handler
 // (xdg-open) is what knows the user's browser, so the address goes there directly.
 bool OpenInBrowser(Shell& shell, const QString& address);

@@ -3,8 +3,8 @@
 
 #include "lang/LangText.h"
 #include "platform/sim/SimPlatform.h"
+#include "settings/AdminAccount.h"
 #include "settings/IniFile.h"
-#include "ui/dialogs/AdminAccount.h"
 
 #include <QApplication>
 #include <QCheckBox>

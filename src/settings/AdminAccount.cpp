@@ -1,19 +1,14 @@
-#include "ui/dialogs/AdminAccount.h"
+#include "settings/AdminAccount.h"
 
 #include "settings/CredentialCipher.h"
-#include "settings/GlobalSettings.h"
 #include "settings/IniFile.h"
+#include "settings/SettingsKeys.h"
 
 #include <QStringList>
 
 namespace quillon {
 
 namespace {
-
-const QString kNameKey = QStringLiteral("AName");
-const QString kDomainKey = QStringLiteral("ADomain");
-const QString kPasswordKey = QStringLiteral("APass");
-const QString kDontShowKey = QStringLiteral("ADontShow");
 
 // The cipher works on the system's 8-bit text, UTF-8 here; the stored form is ASCII.
 QString Enciphered(const QString& plain)
@@ -30,18 +25,19 @@ QString Deciphered(const QString& stored)
 
 AdminAccount ReadAdminAccount(const IniFile& ini)
 {
-    const GlobalSettings settings = ReadGlobalSettings(ini);
-    return {Deciphered(settings.aName), Deciphered(settings.aDomain), Deciphered(settings.aPass),
-            settings.aDontShow};
+    using enum SettingKey;
+    return {Deciphered(ReadTextSetting(ini, AName)), Deciphered(ReadTextSetting(ini, ADomain)),
+            Deciphered(ReadTextSetting(ini, APass)), ReadBoolSetting(ini, ADontShow)};
 }
 
 void StoreAdminAccount(IniFile& ini, const AdminAccount& account)
 {
     IniBatch batch(ini);
-    ini.writeString(kSettingsSection, kNameKey, Enciphered(account.name));
-    ini.writeString(kSettingsSection, kDomainKey, Enciphered(account.domain));
-    ini.writeString(kSettingsSection, kPasswordKey, Enciphered(account.password));
-    ini.writeBool(kSettingsSection, kDontShowKey, account.dontShow);
+    using enum SettingKey;
+    WriteTextSetting(ini, AName, Enciphered(account.name));
+    WriteTextSetting(ini, ADomain, Enciphered(account.domain));
+    WriteTextSetting(ini, APass, Enciphered(account.password));
+    WriteBoolSetting(ini, ADontShow, account.dontShow);
     batch.commit();
 }
 
