@@ -3,12 +3,13 @@
 #include "engine/ActivationAddresses.h"
 #include "engine/ActivationProgress.h"
 #include "engine/ActivationView.h"
+#include "engine/AdapterDiscovery.h"
 #include "engine/IdentityAppliers.h"
 #include "engine/Scripts.h"
 #include "platform/Platform.h"
+#include "settings/AdapterEntry.h"
 #include "settings/IniFile.h"
-#include "settings/Lists.h"
-#include "settings/ProfileRecord.h"
+#include "settings/Profile.h"
 #include "settings/SettingsKeys.h"
 
 #include <functional>
@@ -23,10 +24,10 @@ ActivationState& TheActivationState()
 
 namespace {
 
-// What one activation takes from settings.ini.
+// What one activation takes from settings.ini: the profile and the adapter it applies to.
 struct ActivationSettings {
-    ProfileRecord profile;
-    QString settingId;
+    Profile profile;
+    AdapterSnapshot adapter;
 };
 
 bool IsSilentRun(StartMode mode, const IniFile& ini)
@@ -49,65 +50,58 @@ ActivationSettings ReadActivationSettings(const QString& settingsPath, const QSt
     state.SilentRun = IsSilentRun(mode, ini);
     WriteTextSetting(ini, SettingKey::LastActive, section);
     ActivationSettings settings;
-    settings.profile = ReadProfile(ini, section, ProfileReader::Activation);
+    settings.profile = LoadProfile(ini, section, ProfileReader::Activation);
     view.SetCaption(settings.profile.name);
-    settings.settingId = ini.readString(QStringLiteral("Device") + settings.profile.deviceId,
-                                        QStringLiteral("SettingID"), QString());
+    settings.adapter = StoredSnapshot(ReadProfileAdapter(ini, settings.profile));
     return settings;
 }
 
-QStringList Entries(const QString& storedList)
+// Runs the ticked groups of the profile on one configuration of its adapter, a stop check
+// before each. False when a stop request ended it.
+bool ApplyGroups(Platform& platform, ActivationProgress& progress, AdapterConfig& config,
+                 const Profile& p, const AdapterSnapshot& adapter)
 {
-    return SplitList(storedList, QLatin1Char('|'));
-}
-
-// Runs the ticked groups on the profile's adapter, a stop check before each. False when a stop
-// request ended it.
-bool ApplyGroups(Platform& platform, ActivationProgress& progress, AdapterConfig& adapter,
-                 const ActivationSettings& settings)
-{
-    const ProfileRecord& p = settings.profile;
+    const ProfileGroups& on = p.groups;
     const std::function<void()> groups[] = {
         [&] {
-            if (p.chkScript)
-                RunBeforeScript(progress, platform.shell(), p.scriptPath, p.scriptDelayBefore);
-            // The address line shows that it is next before the stop check that may skip it.
-            if (p.chkIP)
-                progress.ShowResult(ResultLine::IP, step::UnderWay);
+            if (on.scripts)
+                RunBeforeScript(progress, platform.shell(), p.scripts.before);
+            // The address row shows that it is next before the stop check that may skip it.
+            if (on.addresses)
+                progress.ShowResult(ResultRow::IP, StepCode::UnderWay);
         },
         [&] {
-            if (p.chkIP)
-                ApplyAddresses(progress, adapter, p.ipRadio, Entries(p.ipList),
-                               Entries(p.gatewayList));
+            if (on.addresses)
+                ApplyAddresses(progress, config, p);
         },
         [&] {
-            if (p.chkDNS)
-                ApplyDNSServers(progress, adapter, p.dnsRadio, Entries(p.dnsList));
+            if (on.dnsServers)
+                ApplyDNSServers(progress, config, p);
         },
         [&] {
-            if (p.chkComputername && !p.computerName.isEmpty())
+            if (on.computerName && !p.computerName.isEmpty())
                 ApplyComputerName(progress, platform.identity(), p.computerName);
         },
         [&] {
-            if (p.chkWorkgroup && !p.workgroup.isEmpty())
+            if (on.workgroup && !p.workgroup.isEmpty())
                 ApplyWorkgroup(progress, platform.identity(), p.workgroup);
         },
         [&] {
-            if (p.chkDNSDomain)
-                ApplyDNSDomain(progress, adapter, p.dnsDomain);
+            if (on.dnsDomain)
+                ApplyDNSDomain(progress, config, p.dnsDomain);
         },
         [&] {
-            if (p.chkWINS)
-                ApplyWINSServers(progress, adapter, platform.adapters(), settings.settingId,
-                                 Entries(p.winsList));
+            if (on.winsServers)
+                ApplyWINSServers(progress, config, platform.adapters(), adapter[SnapSettingID],
+                                 p.winsServers);
         },
         [&] {
-            if (p.chkPrinter)
+            if (on.printer)
                 ApplyDefaultPrinter(progress, platform.printers(), p.printerName);
         },
         [&] {
-            if (p.chkScript)
-                RunAfterScript(progress, platform.shell(), p.scriptPath2, p.scriptDelayAfter);
+            if (on.scripts)
+                RunAfterScript(progress, platform.shell(), p.scripts.after);
         },
     };
     for (const std::function<void()>& group : groups) {
@@ -134,14 +128,15 @@ bool ApplyProfile(Platform& platform, ActivationView& view, ActivationProgress& 
         ReadActivationSettings(request.settingsPath, request.section, request.mode, state, view);
     if (progress.CancelRequested())
         return false;
+    const QString& settingId = settings.adapter[SnapSettingID];
     // An empty identifier names no adapter (none chosen, or the entry is gone), even when a
     // configuration reports none of its own.
-    if (settings.settingId.isEmpty())
+    if (settingId.isEmpty())
         return true;
-    for (const auto& adapter : adapters) {
-        if (adapter->SettingID() != settings.settingId)
+    for (const auto& config : adapters) {
+        if (config->SettingID() != settingId)
             continue;
-        if (!ApplyGroups(platform, progress, *adapter, settings))
+        if (!ApplyGroups(platform, progress, *config, settings.profile, settings.adapter))
             break;
     }
     return true;

@@ -3,7 +3,6 @@
 #include "engine/ActivationProgress.h"
 #include "engine/ActivationView.h"
 #include "platform/AdapterConfig.h"
-#include "settings/Lists.h"
 
 #include <optional>
 
@@ -22,15 +21,14 @@ struct AddressArrays {
     QStringList masks;
 };
 
-AddressArrays SplitAddressEntries(const QStringList& entries)
+AddressArrays SplitAddresses(const QList<AddressWithMask>& entries)
 {
     AddressArrays arrays;
-    for (const QString& entry : entries) {
-        const QStringList parts = SplitList(entry, QLatin1Char(':'));
-        if (parts.size() < 2)
-            throw MissingMaskError(entry);
-        arrays.addresses.append(parts.at(0));
-        arrays.masks.append(parts.at(1));
+    for (const AddressWithMask& entry : entries) {
+        if (!entry.mask)
+            throw MissingMaskError(entry.asStored);
+        arrays.addresses.append(entry.address);
+        arrays.masks.append(*entry.mask);
     }
     return arrays;
 }
@@ -44,51 +42,49 @@ QStringList GatewayMetrics(qsizetype count)
 }
 
 void ApplyStaticAddresses(ActivationProgress& progress, AdapterConfig& adapter,
-                          const QStringList& ipEntries, const QStringList& gateways)
+                          const QList<AddressWithMask>& addresses, const QStringList& gateways)
 {
-    const AddressArrays arrays = SplitAddressEntries(ipEntries);
+    const AddressArrays arrays = SplitAddresses(addresses);
     ResultCode code = adapter.EnableStatic(arrays.addresses, arrays.masks);
     // The configuration service can answer 81 while it lets go of the DHCP client; once more
     // then usually succeeds.
     if (code == rc::DHCPServiceFailed)
         code = adapter.EnableStatic(arrays.addresses, arrays.masks);
-    progress.ShowResult(ResultLine::IP, ToStepCode(code));
+    progress.ShowResult(ResultRow::IP, ToStepCode(code));
 
-    progress.ShowResult(ResultLine::Gateway, step::UnderWay);
+    progress.ShowResult(ResultRow::Gateway, StepCode::UnderWay);
     const std::optional<QStringList> metrics =
         gateways.isEmpty() ? std::nullopt : std::optional(GatewayMetrics(gateways.size()));
-    progress.ShowResult(ResultLine::Gateway, ToStepCode(adapter.SetGateways(gateways, metrics)));
+    progress.ShowResult(ResultRow::Gateway, ToStepCode(adapter.SetGateways(gateways, metrics)));
 }
 
 void ApplyAutomaticAddresses(ActivationProgress& progress, AdapterConfig& adapter)
 {
     // The gateways go first: a DHCP lease brings its own.
-    progress.ShowResult(ResultLine::Gateway,
+    progress.ShowResult(ResultRow::Gateway,
                         ToStepCode(adapter.SetGateways(QStringList(), std::nullopt)));
-    progress.ShowResult(ResultLine::IP, ToStepCode(adapter.EnableDHCP()));
+    progress.ShowResult(ResultRow::IP, ToStepCode(adapter.EnableDHCP()));
 }
 
 } // namespace
 
-void ApplyAddresses(ActivationProgress& progress, AdapterConfig& adapter, bool staticAddresses,
-                    const QStringList& ipEntries, const QStringList& gateways)
+void ApplyAddresses(ActivationProgress& progress, AdapterConfig& adapter, const Profile& profile)
 {
-    if (staticAddresses)
-        ApplyStaticAddresses(progress, adapter, ipEntries, gateways);
+    if (profile.staticAddresses)
+        ApplyStaticAddresses(progress, adapter, profile.addresses, profile.gateways);
     else
         ApplyAutomaticAddresses(progress, adapter);
 }
 
-void ApplyDNSServers(ActivationProgress& progress, AdapterConfig& adapter, bool staticServers,
-                     const QStringList& servers)
+void ApplyDNSServers(ActivationProgress& progress, AdapterConfig& adapter, const Profile& profile)
 {
-    progress.ShowResult(ResultLine::DNS, step::UnderWay);
-    StepCode code = step::NotAcceptable;
-    if (!staticServers)
+    progress.ShowResult(ResultRow::DNS, StepCode::UnderWay);
+    StepCode code = StepCode::NotAcceptable;
+    if (!profile.staticDnsServers)
         code = ToStepCode(adapter.SetDNSServerSearchOrder(std::nullopt));
-    else if (!servers.isEmpty())
-        code = ToStepCode(adapter.SetDNSServerSearchOrder(servers));
-    progress.ShowResult(ResultLine::DNS, code);
+    else if (!profile.dnsServers.isEmpty())
+        code = ToStepCode(adapter.SetDNSServerSearchOrder(profile.dnsServers));
+    progress.ShowResult(ResultRow::DNS, code);
 }
 
 } // namespace quillon

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/Profile.h"
+
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -9,20 +11,18 @@ namespace quillon {
 class ActivationProgress;
 class AdapterConfig;
 
-// An IPList entry that has no subnet mask after its ":".
+// A static address that has no subnet mask after its ":".
 class MissingMaskError : public std::runtime_error {
 public:
     explicit MissingMaskError(const QString& entry);
 };
 
-// Addresses and gateways. Static: the IPList entries ("address:mask") and the gateways with
-// metrics 1, 2, ...; automatic: the gateways are cleared, then DHCP is started. The address
-// line must already show "..." (a stop check sits between that and the change).
-void ApplyAddresses(ActivationProgress& progress, AdapterConfig& adapter, bool staticAddresses,
-                    const QStringList& ipEntries, const QStringList& gateways);
+// Addresses and gateways. Static: the addresses with their masks and the gateways with metrics
+// 1, 2, ...; automatic: the gateways are cleared, then DHCP is started. The address row must
+// already show "..." (a stop check sits between that and the change).
+void ApplyAddresses(ActivationProgress& progress, AdapterConfig& adapter, const Profile& profile);
 
-// DNS servers: the given list, or automatic. A static choice with no servers is refused.
-void ApplyDNSServers(ActivationProgress& progress, AdapterConfig& adapter, bool staticServers,
-                     const QStringList& servers);
+// DNS servers: the profile's list, or automatic. A static choice with no servers is refused.
+void ApplyDNSServers(ActivationProgress& progress, AdapterConfig& adapter, const Profile& profile);
 
 } // namespace quillon

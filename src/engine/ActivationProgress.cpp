@@ -19,22 +19,22 @@ void ActivationProgress::StartProgress()
     view_.ProcessPendingEvents();
 }
 
-void ActivationProgress::ShowResult(const QString& line, StepCode code)
+void ActivationProgress::ShowResult(ResultRow row, StepCode code)
 {
     const ResultWord word = ResultWordFor(code);
-    view_.SetResult(line, word.text, word.colour);
+    view_.SetResult(row, word.text, word.colour);
     if (word.isError)
         state_.HadError = true;
-    if (code == step::UnderWay)
-        lineUnderWay_ = line;
-    else if (line == lineUnderWay_)
-        lineUnderWay_.clear();
+    if (code == StepCode::UnderWay)
+        rowUnderWay_ = row;
+    else if (row == rowUnderWay_)
+        rowUnderWay_.reset();
     view_.ProcessPendingEvents();
 }
 
-void ActivationProgress::ShowText(const QString& line, const QString& text)
+void ActivationProgress::ShowText(ResultRow row, const QString& text)
 {
-    view_.SetResultText(line, text);
+    view_.SetResultText(row, text);
 }
 
 void ActivationProgress::ShowMessage(const QString& text)
@@ -69,9 +69,9 @@ void ActivationProgress::FinishProgress()
 
 void ActivationProgress::FailAndFinish(const std::exception& error)
 {
-    const QString line = lineUnderWay_.isEmpty() ? ResultLine::IP : lineUnderWay_;
-    view_.SetResultToolTip(line, QString::fromUtf8(error.what()));
-    ShowResult(line, step::Failed);
+    const ResultRow row = rowUnderWay_.value_or(ResultRow::IP);
+    view_.SetResultToolTip(row, QString::fromUtf8(error.what()));
+    ShowResult(row, StepCode::Failed);
     FinishProgress();
 }
 

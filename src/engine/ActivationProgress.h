@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <exception>
+#include <optional>
 
 namespace quillon {
 
@@ -17,15 +18,15 @@ public:
     ActivationProgress(ActivationView& view, ActivationState& state, StartMode mode);
 
     void StartProgress();
-    void ShowResult(const QString& line, StepCode code);
-    // Replaces a line's text and keeps its colour.
-    void ShowText(const QString& line, const QString& text);
+    void ShowResult(ResultRow row, StepCode code);
+    // Replaces a row's text and keeps its colour.
+    void ShowText(ResultRow row, const QString& text);
     void ShowMessage(const QString& text);
     void ShowCancelled();
     // True, after showing "Cancelled", when the dialog's button asked for a stop.
     bool CancelRequested();
     void FinishProgress();
-    // An error that stopped the activation: the line under way (else the address line) shows
+    // An error that stopped the activation: the row under way (else the address row) shows
     // "Error" with the error's text as its tooltip, and the activation ends.
     void FailAndFinish(const std::exception& error);
 
@@ -33,7 +34,7 @@ private:
     ActivationView& view_;
     ActivationState& state_;
     StartMode mode_;
-    QString lineUnderWay_;
+    std::optional<ResultRow> rowUnderWay_;
 };
 
 } // namespace quillon

@@ -6,32 +6,31 @@ namespace quillon {
 
 enum class ResultColour { WindowText, Green, Red };
 
-// The names of the progress dialog's result labels, by which the activation addresses its lines.
-namespace ResultLine {
-inline const QString IP = QStringLiteral("lblIPResult");
-inline const QString Gateway = QStringLiteral("lblGatewayResult");
-inline const QString DNS = QStringLiteral("lblDNSResult");
-inline const QString Computername = QStringLiteral("lblComputernameResult");
-inline const QString Workgroup = QStringLiteral("lblWorkgroupResult");
-inline const QString DNSDomain = QStringLiteral("lblDNSDomainResult");
-inline const QString WINS = QStringLiteral("lblWINSResult");
-inline const QString Printer = QStringLiteral("lblPrinterResult");
-inline const QString Script = QStringLiteral("lblScriptResult");
-} // namespace ResultLine
+// The progress dialog's result rows, one per group of an activation, in the dialog's order.
+enum class ResultRow {
+    IP,
+    Gateway,
+    DNS,
+    Computername,
+    Workgroup,
+    DNSDomain,
+    WINS,
+    Printer,
+    Script
+};
 
-// What the activation needs of the progress dialog. Result lines are addressed by the names of
-// the dialog's result labels (ResultLine above).
+// What the activation needs of the progress dialog.
 class ActivationView {
 public:
     virtual ~ActivationView() = default;
     virtual void SetCaption(const QString& caption) = 0;
     virtual void SetButtonText(const QString& text) = 0;
     virtual void SetStatusText(const QString& text) = 0;
-    virtual void SetResult(const QString& line, const QString& text, ResultColour colour) = 0;
+    virtual void SetResult(ResultRow row, const QString& text, ResultColour colour) = 0;
     // Text only, the colour stays (the script pause's waiting text).
-    virtual void SetResultText(const QString& line, const QString& text) = 0;
+    virtual void SetResultText(ResultRow row, const QString& text) = 0;
     // Why a step failed, when an error stopped the activation there.
-    virtual void SetResultToolTip(const QString& line, const QString& tip) = 0;
+    virtual void SetResultToolTip(ResultRow row, const QString& tip) = 0;
     // A plain modal message box with an OK button; returns when it is closed.
     virtual void ShowMessage(const QString& text) = 0;
     virtual void ProcessPendingEvents() = 0;

@@ -61,6 +61,16 @@ AdapterEntry EntryOf(const AdapterSnapshot& s)
 
 } // namespace
 
+AdapterSnapshot StoredSnapshot(const AdapterEntry& entry)
+{
+    AdapterSnapshot s;
+    s[SnapCaption] = entry.caption;
+    s[SnapMAC] = entry.macAddress;
+    s[SnapServiceName] = entry.serviceName;
+    s[SnapSettingID] = entry.settingId;
+    return s;
+}
+
 QList<AdapterSnapshot> QueryAdapters(AdapterConfigService& service)
 {
     QList<AdapterSnapshot> snapshots;

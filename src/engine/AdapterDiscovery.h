@@ -34,6 +34,11 @@ enum SnapshotField {
 // service cannot be reached; never a partial list.
 QList<AdapterSnapshot> QueryAdapters(AdapterConfigService& service);
 
+struct AdapterEntry;
+
+// An adapter as the stored table remembers it: the first four fields, the rest empty.
+AdapterSnapshot StoredSnapshot(const AdapterEntry& entry);
+
 // connection name + "  (" + caption from its 12th character + ")".
 QString AdapterListItem(const QString& connectionName, const QString& caption);
 

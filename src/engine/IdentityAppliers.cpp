@@ -19,50 +19,50 @@ constexpr int kMaxWorkgroupLength = 63;
 
 void ApplyComputerName(ActivationProgress& progress, MachineIdentity& identity, const QString& name)
 {
-    progress.ShowResult(ResultLine::Computername, step::UnderWay);
+    progress.ShowResult(ResultRow::Computername, StepCode::UnderWay);
     if (name.toUpper() == CurrentWorkgroupName(identity).toUpper()) {
-        progress.ShowResult(ResultLine::Computername, step::NotAcceptable);
+        progress.ShowResult(ResultRow::Computername, StepCode::NotAcceptable);
         progress.ShowMessage(LangText(124));
         return;
     }
-    progress.ShowResult(ResultLine::Computername, step::UnderWay);
-    progress.ShowResult(ResultLine::Computername,
-                        identity.SetComputerName(name) ? step::Done : step::Failed);
+    progress.ShowResult(ResultRow::Computername, StepCode::UnderWay);
+    progress.ShowResult(ResultRow::Computername,
+                        identity.SetComputerName(name) ? StepCode::Done : StepCode::Failed);
 }
 
 void ApplyWorkgroup(ActivationProgress& progress, MachineIdentity& identity, const QString& name)
 {
-    progress.ShowResult(ResultLine::Workgroup, step::UnderWay);
+    progress.ShowResult(ResultRow::Workgroup, StepCode::UnderWay);
     // A longer name would be cut short by the service; refusing it beats joining another group.
     if (name.size() > kMaxWorkgroupLength) {
-        progress.ShowResult(ResultLine::Workgroup, step::NotAcceptable);
+        progress.ShowResult(ResultRow::Workgroup, StepCode::NotAcceptable);
         return;
     }
-    progress.ShowResult(ResultLine::Workgroup, identity.JoinWorkgroup(name));
+    progress.ShowResult(ResultRow::Workgroup, StepCode{identity.JoinWorkgroup(name)});
 }
 
 void ApplyDNSDomain(ActivationProgress& progress, AdapterConfig& adapter, const QString& domain)
 {
-    progress.ShowResult(ResultLine::DNSDomain, step::UnderWay);
-    progress.ShowResult(ResultLine::DNSDomain, ToStepCode(adapter.SetDNSDomain(domain)));
+    progress.ShowResult(ResultRow::DNSDomain, StepCode::UnderWay);
+    progress.ShowResult(ResultRow::DNSDomain, ToStepCode(adapter.SetDNSDomain(domain)));
 }
 
 void ApplyWINSServers(ActivationProgress& progress, AdapterConfig& adapter,
                       AdapterConfigService& service, const QString& settingId, QStringList servers)
 {
-    progress.ShowResult(ResultLine::WINS, step::UnderWay);
+    progress.ShowResult(ResultRow::WINS, StepCode::UnderWay);
     while (servers.size() < 2)
         servers.append(QString());
     const StepCode code = ToStepCode(adapter.SetWINSServer(servers.at(0), servers.at(1)));
     if (servers.size() > 2)
         service.WriteNameServerList(settingId, servers);
-    progress.ShowResult(ResultLine::WINS, code);
+    progress.ShowResult(ResultRow::WINS, code);
 }
 
 void ApplyDefaultPrinter(ActivationProgress& progress, Printers& printers, const QString& name)
 {
-    progress.ShowResult(ResultLine::Printer, step::UnderWay);
-    progress.ShowResult(ResultLine::Printer, SetDefaultPrinter(printers, name));
+    progress.ShowResult(ResultRow::Printer, StepCode::UnderWay);
+    progress.ShowResult(ResultRow::Printer, SetDefaultPrinter(printers, name));
 }
 
 StepCode SetDefaultPrinter(Printers& printers, const QString& name)
@@ -76,8 +76,8 @@ StepCode SetDefaultPrinter(Printers& printers, const QString& name)
         allMade = printers.MakeDefault(printer) && allMade;
     }
     if (!matched)
-        return step::NoSuchPrinter;
-    return allMade ? step::Done : step::Failed;
+        return StepCode::NoSuchPrinter;
+    return allMade ? StepCode::Done : StepCode::Failed;
 }
 
 } // namespace quillon

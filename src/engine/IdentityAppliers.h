@@ -13,7 +13,7 @@ class AdapterConfigService;
 class MachineIdentity;
 class Printers;
 
-// The machine-wide and extra groups of an activation, each reporting into its own result line.
+// The machine-wide and extra groups of an activation, each reporting into its own result row.
 
 // Refuses a name equal to the current workgroup (any letter case) with a message.
 void ApplyComputerName(ActivationProgress& progress, MachineIdentity& identity,

@@ -20,38 +20,38 @@ ResultWord Failure(const QString& text)
 ResultWord ResultWordFor(StepCode code)
 {
     switch (code) {
-    case step::UnderWay:
+    case StepCode::UnderWay:
         return {QStringLiteral("..."), ResultColour::WindowText, false};
-    case 0:
+    case StepCode::Done:
         return Success(LangText(902));
-    case 1:
+    case StepCode::DoneRestartNeeded:
         return Success(LangText(902) + QStringLiteral(". ") + LangText(121));
-    case 2:
+    case StepCode::FileNotFound:
         return Failure(LangText(131));
-    case 5:
-    case 91:
+    case StepCode::NetAccessDenied:
+    case StepCode::AccessDenied:
         return Failure(LangText(128));
-    case 66:
-    case 70:
-    case 71:
-    case 87:
-    case 2695:
+    case StepCode::NoSuchPrinter:
+    case StepCode::NotAcceptable:
+    case StepCode::InvalidGateway:
+    case StepCode::InvalidParameter:
+    case StepCode::InvalidWorkgroupName:
         return Failure(LangText(120));
-    case 94:
+    case StepCode::NotFound:
         return Failure(LangText(122));
-    case 1323:
+    case StepCode::WrongPassword:
         return Failure(LangText(130));
-    case 1355:
+    case StepCode::NoSuchDomain:
         return Failure(LangText(210));
-    case 2691:
+    case StepCode::AlreadyJoined:
         return Failure(LangText(129));
-    case 2698:
+    case StepCode::UnsupportedSystem:
         return Failure(LangText(213));
-    case step::Failed:
+    case StepCode::Failed:
         return Failure(LangText(123));
-    default:
-        return Failure(LangText(123) + QStringLiteral(": ") + QString::number(code));
     }
+    return Failure(LangText(123) + QStringLiteral(": ")
+                   + QString::number(static_cast<std::int32_t>(code)));
 }
 
 } // namespace quillon

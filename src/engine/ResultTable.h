@@ -9,21 +9,32 @@
 namespace quillon {
 
 // An activation step's outcome: a platform result code, a network-management error number, or
-// one of the codes below. Signed, so that the program's own codes stay apart from the platform's.
-using StepCode = std::int32_t;
-
-namespace step {
-inline constexpr StepCode UnderWay = -2;
-inline constexpr StepCode Failed = -3; // a system call failed without a code of its own
-inline constexpr StepCode Done = 0;
-inline constexpr StepCode NoSuchPrinter = 66;
-inline constexpr StepCode NotAcceptable = 70;
-} // namespace step
+// one of the program's own codes. Signed, so that the program's own codes stay apart from the
+// platform's; any other value is shown with its number.
+enum class StepCode : std::int32_t {
+    Failed = -3, // a system call failed without a code of its own
+    UnderWay = -2,
+    Done = 0,
+    DoneRestartNeeded = 1,
+    FileNotFound = 2,
+    NetAccessDenied = 5, // the network-management service's "access denied"
+    NoSuchPrinter = 66, // the configuration service's "invalid subnet mask" has this value too
+    NotAcceptable = 70, // the configuration service's "invalid address", also for refused values
+    InvalidGateway = 71,
+    InvalidParameter = 87,
+    AccessDenied = 91,
+    NotFound = 94, // shown as "No Connection"
+    WrongPassword = 1323,
+    NoSuchDomain = 1355,
+    AlreadyJoined = 2691,
+    InvalidWorkgroupName = 2695,
+    UnsupportedSystem = 2698,
+};
 
 // The configuration service's unsigned codes, read as the signed value the table knows.
 inline StepCode ToStepCode(ResultCode code)
 {
-    return static_cast<StepCode>(code);
+    return static_cast<StepCode>(static_cast<std::int32_t>(code));
 }
 
 struct ResultWord {
@@ -32,7 +43,7 @@ struct ResultWord {
     bool isError;
 };
 
-// The word (in the current language), colour and error flag a result line shows for a code.
+// The word (in the current language), colour and error flag a result row shows for a code.
 ResultWord ResultWordFor(StepCode code);
 
 } // namespace quillon

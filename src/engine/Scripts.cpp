@@ -53,28 +53,26 @@ QString WaitingText(int seconds)
 StepCode StartScript(Shell& shell, const QString& path)
 {
     const QString file = IsRelativePath(path) ? ProgramFolderPath(path) : path;
-    return shell.StartFile(file) ? step::Done : step::Failed;
+    return shell.StartFile(file) ? StepCode::Done : StepCode::Failed;
 }
 
-void RunBeforeScript(ActivationProgress& progress, Shell& shell, const QString& path,
-                     int delaySeconds)
+void RunBeforeScript(ActivationProgress& progress, Shell& shell, const ProfileScript& script)
 {
-    const StepCode code = path.isEmpty() ? step::Done : StartScript(shell, path);
-    progress.ShowResult(ResultLine::Script, code);
-    progress.ShowText(ResultLine::Script, WaitingText(delaySeconds));
-    WaitWithMessages(qint64{delaySeconds} * 1000);
+    const StepCode code = script.path.isEmpty() ? StepCode::Done : StartScript(shell, script.path);
+    progress.ShowResult(ResultRow::Script, code);
+    progress.ShowText(ResultRow::Script, WaitingText(script.pauseSeconds));
+    WaitWithMessages(qint64{script.pauseSeconds} * 1000);
 }
 
-void RunAfterScript(ActivationProgress& progress, Shell& shell, const QString& path,
-                    int delaySeconds)
+void RunAfterScript(ActivationProgress& progress, Shell& shell, const ProfileScript& script)
 {
-    StepCode code = step::Done;
-    if (!path.isEmpty()) {
-        progress.ShowText(ResultLine::Script, WaitingText(delaySeconds));
-        WaitWithMessages(qint64{delaySeconds} * 1000);
-        code = StartScript(shell, path);
+    StepCode code = StepCode::Done;
+    if (!script.path.isEmpty()) {
+        progress.ShowText(ResultRow::Script, WaitingText(script.pauseSeconds));
+        WaitWithMessages(qint64{script.pauseSeconds} * 1000);
+        code = StartScript(shell, script.path);
     }
-    progress.ShowResult(ResultLine::Script, code);
+    progress.ShowResult(ResultRow::Script, code);
 }
 
 } // namespace quillon

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ResultTable.h"
+#include "settings/Profile.h"
 
 #include <QString>
 
@@ -25,10 +26,8 @@ QString WaitingText(int seconds);
 StepCode StartScript(Shell& shell, const QString& path);
 
 // The first group of an activation: the before script, its result, and its pause.
-void RunBeforeScript(ActivationProgress& progress, Shell& shell, const QString& path,
-                     int delaySeconds);
+void RunBeforeScript(ActivationProgress& progress, Shell& shell, const ProfileScript& script);
 // The last group: the pause and the after script, when there is one.
-void RunAfterScript(ActivationProgress& progress, Shell& shell, const QString& path,
-                    int delaySeconds);
+void RunAfterScript(ActivationProgress& progress, Shell& shell, const ProfileScript& script);
 
 } // namespace quillon

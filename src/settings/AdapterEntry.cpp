@@ -30,19 +30,26 @@ QString AdapterSection(int position)
     return kDevicePrefix + QString::number(position);
 }
 
+QString AdapterSection(const QString& deviceId)
+{
+    return kDevicePrefix + deviceId;
+}
+
 QList<AdapterEntry> ReadAdapterTable(const IniFile& ini)
 {
     const int count = std::min(ReadIntegerSetting(ini, SettingKey::Devices), kMaxAdapterEntries);
     QList<AdapterEntry> entries;
-    for (int i = 0; i < count; ++i) {
-        const QString section = AdapterSection(i);
-        const auto text = [&](const char* key) {
-            return ini.readString(section, QLatin1String(key), {});
-        };
-        entries.append(
-            {text("Caption"), text("MACAddress"), text("ServiceName"), text("SettingID")});
-    }
+    for (int i = 0; i < count; ++i)
+        entries.append(ReadAdapterEntry(ini, AdapterSection(i)));
     return entries;
+}
+
+AdapterEntry ReadAdapterEntry(const IniFile& ini, const QString& section)
+{
+    const auto text = [&](const char* key) {
+        return ini.readString(section, QLatin1String(key), {});
+    };
+    return {text("Caption"), text("MACAddress"), text("ServiceName"), text("SettingID")};
 }
 
 void WriteAdapterTable(IniFile& ini, const QList<AdapterEntry>& entries)

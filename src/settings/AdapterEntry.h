@@ -16,6 +16,10 @@ struct AdapterEntry {
 };
 
 QString AdapterSection(int position); // "Device" + position
+QString AdapterSection(const QString& deviceId); // "Device" + the text, as the activation names it
+
+// One entry by its section name, whether or not `Devices` counts it (absent keys empty).
+AdapterEntry ReadAdapterEntry(const IniFile& ini, const QString& section);
 
 // Reads `Devices` of "Settings" (default 0) and the entries 0 .. Devices-1 (absent keys empty).
 QList<AdapterEntry> ReadAdapterTable(const IniFile& ini);

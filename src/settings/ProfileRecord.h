@@ -1,16 +1,15 @@
 #pragma once
 
+#include "settings/Profile.h"
+
 #include <QString>
 
 namespace quillon {
 
 class IniFile;
 
-// Who reads a profile section decides the defaults of absent keys: the editor shows the IP and
-// DNS groups ticked and static, the activation applies neither unless the file says so.
-enum class ProfileReader { Editor, Activation };
-
-// One profile (sections "0" to "5"). The four lists are kept as stored, encoded with "|".
+// One profile (sections "0" to "5") with its four lists kept as stored, encoded with "|": the
+// main window's editor still reads this form; everything else takes a Profile.
 struct ProfileRecord {
     QString name;
     // Editor: DeviceID read as an integer (default -1), as decimal text.

@@ -58,8 +58,14 @@ void ReadEverything(const QString& path)
     for (const QString& section : ini.sectionNames())
         ini.sectionKeys(section);
     for (int profile = 0; profile <= 5; ++profile) {
-        ReadProfile(ini, QString::number(profile), ProfileReader::Editor);
-        ReadProfile(ini, QString::number(profile), ProfileReader::Activation);
+        const QString section = QString::number(profile);
+        ReadProfile(ini, section, ProfileReader::Editor);
+        ReadAdapterEntry(
+            ini, AdapterSection(LoadProfile(ini, section, ProfileReader::Activation).deviceId));
+        ReadProfileScripts(ini, section);
+        for (AddressList list :
+             {AddressList::IP, AddressList::Gateway, AddressList::DNS, AddressList::WINS})
+            ReadAddressList(ini, section, list);
     }
     ReadAdapterTable(ini);
     TrayHintText(ini);

@@ -1,7 +1,7 @@
+#include "settings/Profile.h"
 #include "settings/AdapterEntry.h"
 #include "settings/GlobalSettings.h"
 #include "settings/IniFile.h"
-#include "settings/ProfileRecord.h"
 #include "settings/ProfileWriter.h"
 #include "settings/StartupReading.h"
 
@@ -19,19 +19,22 @@ class ProfileTest : public ::testing::Test, protected test::SettingsFolderFixtur
 TEST_F(ProfileTest, EditorAndActivationReadAbsentKeysDifferently)
 {
     const IniFile ini(settingsWith("[3]\nname=Office\nComputerName=pc-7\n"));
-    const ProfileRecord editor = ReadProfile(ini, "3", ProfileReader::Editor);
-    const ProfileRecord activation = ReadProfile(ini, "3", ProfileReader::Activation);
-    EXPECT_TRUE(editor.chkIP && editor.chkDNS && editor.ipRadio && editor.dnsRadio);
-    EXPECT_FALSE(activation.chkIP || activation.chkDNS || activation.ipRadio
-                 || activation.dnsRadio);
+    const Profile editor = LoadProfile(ini, "3", ProfileReader::Editor);
+    const Profile activation = LoadProfile(ini, "3", ProfileReader::Activation);
+    EXPECT_TRUE(editor.groups.addresses && editor.groups.dnsServers && editor.staticAddresses
+                && editor.staticDnsServers);
+    EXPECT_FALSE(activation.groups.addresses || activation.groups.dnsServers
+                 || activation.staticAddresses || activation.staticDnsServers);
     EXPECT_EQ(editor.deviceId, "-1");
     EXPECT_EQ(activation.deviceId, ""); // "Device" alone, which names no entry
-    for (const ProfileRecord& p : {editor, activation}) {
+    for (const Profile& p : {editor, activation}) {
         EXPECT_EQ(p.name, "Office");
         EXPECT_EQ(p.computerName, "pc-7"); // written ComputerName, read Computername
-        EXPECT_FALSE(p.chkComputername || p.chkWorkgroup || p.chkDNSDomain || p.chkWINS
-                     || p.chkPrinter || p.chkScript);
-        EXPECT_EQ(p.scriptDelayBefore, 0);
+        EXPECT_FALSE(p.groups.computerName || p.groups.workgroup || p.groups.dnsDomain
+                     || p.groups.winsServers || p.groups.printer || p.groups.scripts);
+        EXPECT_TRUE(p.addresses.isEmpty() && p.gateways.isEmpty() && p.dnsServers.isEmpty()
+                    && p.winsServers.isEmpty());
+        EXPECT_EQ(p.scripts.before.pauseSeconds, 0);
         EXPECT_FALSE(p.showInTray);
     }
 }
@@ -45,28 +48,80 @@ TEST_F(ProfileTest, ReadsEveryStoredKey)
         "chkWorkgroup=1\nchkDNSDomain=1\nchkWINS=1\nchkPrinter=1\nchkScript=1\nComputerName=lab-1\n"
         "Workgroup=LAB\nDNSDomain=lab.example\nPrinterName=Laser\nScriptPath=before.sh\n"
         "ScriptPath2=after.sh\nScriptDelayBefore=3\nScriptDelayAfter=$10\nShowInTray=1\n"
-        "DeviceID=9\n"));
-    const ProfileRecord p = ReadProfile(ini, "1", ProfileReader::Activation);
+        "DeviceID=9\n[Device2]\nCaption=[00000002] Cable\nSettingID={cable}\n"));
+    const Profile p = LoadProfile(ini, "1", ProfileReader::Activation);
     EXPECT_EQ(p.deviceId, "2");
-    EXPECT_FALSE(p.ipRadio);
-    EXPECT_TRUE(p.dnsRadio && p.chkIP && !p.chkDNS && p.chkComputername && p.chkWorkgroup
-                && p.chkDNSDomain && p.chkWINS && p.chkPrinter && p.chkScript);
-    EXPECT_EQ(p.ipList, "10.0.0.2:255.0.0.0|");
-    EXPECT_EQ(p.gatewayList, "10.0.0.1|");
-    EXPECT_EQ(p.dnsList, "1.1.1.1|8.8.8.8|");
-    EXPECT_EQ(p.winsList, "10.0.0.9|");
+    EXPECT_EQ(ReadProfileAdapter(ini, p).settingId, "{cable}");
+    EXPECT_FALSE(p.staticAddresses);
+    const ProfileGroups& on = p.groups;
+    EXPECT_TRUE(p.staticDnsServers && on.addresses && !on.dnsServers && on.computerName
+                && on.workgroup && on.dnsDomain && on.winsServers && on.printer && on.scripts);
+    ASSERT_EQ(p.addresses.size(), 1);
+    EXPECT_EQ(p.addresses[0].address, "10.0.0.2");
+    EXPECT_EQ(p.addresses[0].mask, "255.0.0.0");
+    EXPECT_EQ(p.gateways, QStringList{"10.0.0.1"});
+    EXPECT_EQ(p.dnsServers, (QStringList{"1.1.1.1", "8.8.8.8"}));
+    EXPECT_EQ(p.winsServers, QStringList{"10.0.0.9"});
     EXPECT_EQ(p.workgroup, "LAB");
     EXPECT_EQ(p.dnsDomain, "lab.example");
     EXPECT_EQ(p.printerName, "Laser");
-    EXPECT_EQ(p.scriptPath, "before.sh");
-    EXPECT_EQ(p.scriptPath2, "after.sh");
-    EXPECT_EQ(p.scriptDelayBefore, 3);
-    EXPECT_EQ(p.scriptDelayAfter, 16);
+    EXPECT_EQ(p.scripts.before.path, "before.sh");
+    EXPECT_EQ(p.scripts.after.path, "after.sh");
+    EXPECT_EQ(p.scripts.before.pauseSeconds, 3);
+    EXPECT_EQ(p.scripts.after.pauseSeconds, 16);
     EXPECT_FALSE(p.showInTray); // the activation does not read it
-    EXPECT_TRUE(ReadProfile(ini, "1", ProfileReader::Editor).showInTray);
-    EXPECT_EQ(ReadProfile(IniFile(settingsWith("[1]\nDeviceID=abc\n")), "1", ProfileReader::Editor)
+    EXPECT_TRUE(LoadProfile(ini, "1", ProfileReader::Editor).showInTray);
+    EXPECT_EQ(LoadProfile(IniFile(settingsWith("[1]\nDeviceID=abc\n")), "1", ProfileReader::Editor)
                   .deviceId,
               "-1");
+}
+
+// An entry's mask is what follows its first ":", up to a second one; without one it has none,
+// and the entry is kept whole for the message that says so.
+TEST_F(ProfileTest, AddressEntriesSplitIntoAddressAndMask)
+{
+    struct Case {
+        const char* entry;
+        const char* address;
+        std::optional<QString> mask;
+    };
+    const Case cases[] = {
+        {"10.0.0.6", "10.0.0.6", std::nullopt},
+        {"10.0.0.6:", "10.0.0.6", std::nullopt},
+        {"", "", std::nullopt},
+        {":255.0.0.0", "", "255.0.0.0"},
+        {"10.0.0.6::", "10.0.0.6", ""},
+        {"1.2.3.4:255.0.0.0:x", "1.2.3.4", "255.0.0.0"},
+    };
+    for (const Case& c : cases) {
+        const QString entry = QString::fromUtf8(c.entry);
+        const Profile p =
+            LoadProfile(IniFile(settingsWith("[0]\nIPList=" + QByteArray(c.entry) + "|\n")), "0",
+                        ProfileReader::Activation);
+        ASSERT_EQ(p.addresses.size(), 1) << c.entry;
+        EXPECT_EQ(p.addresses[0].address, c.address) << c.entry;
+        EXPECT_EQ(p.addresses[0].mask, c.mask) << c.entry;
+        EXPECT_EQ(p.addresses[0].asStored, entry) << c.entry;
+    }
+}
+
+TEST_F(ProfileTest, AddressListsAndScriptsWriteBackAsStored)
+{
+    const QString path = settingsWith("[2]\nname=Home\nGatewayList=9.9.9.9|\n");
+    IniFile ini(path);
+    WriteAddressList(ini, "2", AddressList::IP,
+                     {{"10.0.0.2", "255.0.0.0"}, {"10.0.0.3", "a b"}, {"\"q\"", "x:y"}});
+    WriteAddressList(ini, "2", AddressList::Gateway, {});
+    WriteProfileScripts(ini, "2", {{"before.sh", 3}, {"", 0}});
+    EXPECT_EQ(FileBytes(path),
+              "[2]\nname=Home\nGatewayList=\n"
+              "IPList=10.0.0.2:255.0.0.0|10.0.0.3:\"a b\"|\"q\":\"x:y\"|\n"
+              "ScriptPath=before.sh\nScriptPath2=\nScriptDelayBefore=3\nScriptDelayAfter=0\n");
+    EXPECT_EQ(ReadAddressList(ini, "2", AddressList::IP).value(1),
+              (QStringList{"10.0.0.3", "\"a b\""}));
+    const ProfileScripts scripts = ReadProfileScripts(ini, "2");
+    EXPECT_EQ(scripts.before.path, "before.sh");
+    EXPECT_EQ(scripts.before.pauseSeconds, 3);
 }
 
 OctetRow Row(const char* a, const char* b, const char* c, const char* d)
@@ -154,9 +209,9 @@ TEST_F(ProfileTest, SaveProfileWritesTheShownControlsAndKeepsOtherKeys)
         "DeviceID=1\nGatewayList=\nDNSList=\nWINSList=\nIPradio=0\nDNSradio=1\nchkIP=1\nchkDNS=1\n"
         "chkComputername=0\nchkWorkgroup=0\nchkDNSDomain=0\nchkWINS=0\nchkScript=0\nchkPrinter=1\n"
         "ComputerName=pc\nWorkgroup=\nDNSDomain=\nPrinterName=Laser\n");
-    const ProfileRecord back = ReadProfile(IniFile(path), "2", ProfileReader::Editor);
+    const Profile back = LoadProfile(IniFile(path), "2", ProfileReader::Editor);
     EXPECT_EQ(back.deviceId, "1");
-    EXPECT_FALSE(back.ipRadio);
+    EXPECT_FALSE(back.staticAddresses);
 }
 
 TEST_F(ProfileTest, SaveFavoriteCopiesEveryKeyAndKeepsKeysOnlyInFav)

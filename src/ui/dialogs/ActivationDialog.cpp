@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
+#include <iterator>
 
 namespace quillon {
 
@@ -33,6 +34,7 @@ struct RowNames {
     QString (*captionText)();
 };
 
+// In the order of ResultRow.
 const RowNames kRows[] = {
     {"lblIP", "lblIPResult", [] { return LangText(900) + QStringLiteral(" + ") + LangText(41); }},
     {"lblGateway", "lblGatewayResult", [] { return LangText(42); }},
@@ -44,6 +46,7 @@ const RowNames kRows[] = {
     {"lblPrinter", "lblPrinterResult", [] { return LangText(49); }},
     {"lblScript", "lblScriptResult", [] { return QStringLiteral("Script"); }},
 };
+static_assert(std::size(kRows) == static_cast<std::size_t>(ResultRow::Script) + 1);
 
 void SetTextColour(QLabel* label, const QColor& colour)
 {
@@ -118,7 +121,6 @@ void ActivationDialog::BuildRows()
         row.result->setFont(bold);
         row.result->setGeometry(resultLeft, top, resultWidth, kLineHeight);
         rows_.append(row);
-        rowsByResultName_.insert(row.result->objectName(), row);
         top += kLineHeight;
     }
 }
@@ -145,10 +147,9 @@ void ActivationDialog::ShowAndRaise()
     activateWindow();
 }
 
-QString ActivationDialog::RowCaption(const QString& resultLine) const
+QString ActivationDialog::RowCaption(ResultRow row) const
 {
-    const auto row = rowsByResultName_.constFind(resultLine);
-    return row == rowsByResultName_.constEnd() ? QString() : row->caption->text();
+    return rows_.at(static_cast<qsizetype>(row)).caption->text();
 }
 
 void ActivationDialog::SetCaption(const QString& caption)
@@ -166,24 +167,21 @@ void ActivationDialog::SetStatusText(const QString& text)
     lblWait_->setText(text);
 }
 
-void ActivationDialog::SetResult(const QString& line, const QString& text, ResultColour colour)
+void ActivationDialog::SetResult(ResultRow row, const QString& text, ResultColour colour)
 {
-    if (QLabel* label = ResultLabel(line)) {
-        label->setText(text);
-        SetTextColour(label, ColourOf(colour));
-    }
+    QLabel* label = ResultLabel(row);
+    label->setText(text);
+    SetTextColour(label, ColourOf(colour));
 }
 
-void ActivationDialog::SetResultText(const QString& line, const QString& text)
+void ActivationDialog::SetResultText(ResultRow row, const QString& text)
 {
-    if (QLabel* label = ResultLabel(line))
-        label->setText(text);
+    ResultLabel(row)->setText(text);
 }
 
-void ActivationDialog::SetResultToolTip(const QString& line, const QString& tip)
+void ActivationDialog::SetResultToolTip(ResultRow row, const QString& tip)
 {
-    if (QLabel* label = ResultLabel(line))
-        label->setToolTip(tip);
+    ResultLabel(row)->setToolTip(tip);
 }
 
 void ActivationDialog::ShowMessage(const QString& text)
@@ -253,10 +251,9 @@ void ActivationDialog::closeEvent(QCloseEvent* event)
         emit programEndRequested();
 }
 
-QLabel* ActivationDialog::ResultLabel(const QString& line) const
+QLabel* ActivationDialog::ResultLabel(ResultRow row) const
 {
-    const auto row = rowsByResultName_.constFind(line);
-    return row == rowsByResultName_.constEnd() ? nullptr : row->result;
+    return rows_.at(static_cast<qsizetype>(row)).result;
 }
 
 QColor ActivationDialog::ColourOf(ResultColour colour) const

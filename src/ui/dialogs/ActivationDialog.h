@@ -2,7 +2,6 @@
 
 #include "engine/ActivationView.h"
 
-#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -32,15 +31,15 @@ public:
     // brings it to the front as it stands.
     void ShowAndRaise();
 
-    // The caption of the row that a result label belongs to, e.g. "IP + Subnet Mask".
-    QString RowCaption(const QString& resultLine) const;
+    // The caption of a result row, e.g. "IP + Subnet Mask".
+    QString RowCaption(ResultRow row) const;
 
     void SetCaption(const QString& caption) override;
     void SetButtonText(const QString& text) override;
     void SetStatusText(const QString& text) override;
-    void SetResult(const QString& line, const QString& text, ResultColour colour) override;
-    void SetResultText(const QString& line, const QString& text) override;
-    void SetResultToolTip(const QString& line, const QString& tip) override;
+    void SetResult(ResultRow row, const QString& text, ResultColour colour) override;
+    void SetResultText(ResultRow row, const QString& text) override;
+    void SetResultToolTip(ResultRow row, const QString& tip) override;
     void ShowMessage(const QString& text) override;
     void ProcessPendingEvents() override;
     void Close() override;
@@ -65,7 +64,7 @@ private:
 
     void BuildRows();
     void ApplyRowCaptions();
-    QLabel* ResultLabel(const QString& line) const;
+    QLabel* ResultLabel(ResultRow row) const;
     QColor ColourOf(ResultColour colour) const;
 
     ActivationState& state_;
@@ -73,8 +72,7 @@ private:
     bool programMainWindow_ = false;
     QLabel* lblWait_ = nullptr;
     QPushButton* btnClose_ = nullptr;
-    QList<Row> rows_;
-    QHash<QString, Row> rowsByResultName_;
+    QList<Row> rows_; // in the order of ResultRow
 };
 
 // Colours of the result words.

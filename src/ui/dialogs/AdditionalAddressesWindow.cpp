@@ -21,8 +21,6 @@ namespace quillon {
 
 namespace {
 
-constexpr QChar kEntrySeparator = QLatin1Char('|');
-constexpr QChar kFieldSeparator = QLatin1Char(':');
 constexpr QChar kOctetSeparator = QLatin1Char('.');
 constexpr int kGroupTop = 8;
 constexpr int kGroupHeight = 253;
@@ -80,10 +78,11 @@ void AdditionalAddressesWindow::setVisible(bool visible)
 void AdditionalAddressesWindow::BuildWindow()
 {
     QList<QLabel*> labels;
-    groups_[IP] = BuildGroup("grpIP", "IPList", 8, 243, {"txtIP", "txtSub"}, labels);
-    groups_[Gateway] = BuildGroup("grpGateway", "GatewayList", 259, 143, {"txtGate"}, labels);
-    groups_[DNS] = BuildGroup("grpDNS", "DNSList", 410, 143, {"txtDNS"}, labels);
-    groups_[WINS] = BuildGroup("grpWINS", "WINSList", 561, 143, {"txtWINS"}, labels);
+    groups_[IP] = BuildGroup("grpIP", AddressList::IP, 8, 243, {"txtIP", "txtSub"}, labels);
+    groups_[Gateway] =
+        BuildGroup("grpGateway", AddressList::Gateway, 259, 143, {"txtGate"}, labels);
+    groups_[DNS] = BuildGroup("grpDNS", AddressList::DNS, 410, 143, {"txtDNS"}, labels);
+    groups_[WINS] = BuildGroup("grpWINS", AddressList::WINS, 561, 143, {"txtWINS"}, labels);
     lblIP = labels[0];
     lblSub = labels[1];
     lblGateway = labels[2];
@@ -101,11 +100,11 @@ void AdditionalAddressesWindow::BuildWindow()
 }
 
 AdditionalAddressesWindow::Group
-AdditionalAddressesWindow::BuildGroup(const char* name, const char* key, int left, int width,
+AdditionalAddressesWindow::BuildGroup(const char* name, AddressList storedList, int left, int width,
                                       const QStringList& rowNames, QList<QLabel*>& labels)
 {
     Group group;
-    group.key = key;
+    group.storedList = storedList;
     group.box = new QGroupBox(this);
     group.box->setObjectName(QLatin1String(name));
     group.box->setGeometry(left, kGroupTop, width, kGroupHeight);
@@ -236,28 +235,25 @@ void AdditionalAddressesWindow::FormShow()
     section_ = currentSection_();
     const IniFile ini(SettingsPath());
     for (const Group& group : groups_)
-        LoadAddressList(ini.readString(section_, QLatin1String(group.key), QString()), *group.list);
+        LoadAddressList(ReadAddressList(ini, section_, group.storedList), *group.list);
     UpdateDeleteButtons();
     btnClose->setFocus();
 }
 
-void AdditionalAddressesWindow::LoadAddressList(const QString& value, AddressListView& list)
+void AdditionalAddressesWindow::LoadAddressList(const QList<QStringList>& entries,
+                                                AddressListView& list)
 {
     list.clear();
-    for (const QString& entry : SplitList(value, kEntrySeparator))
-        list.AppendEntry(SplitList(entry, kFieldSeparator));
+    for (const QStringList& fields : entries)
+        list.AppendEntry(fields);
 }
 
-QString AdditionalAddressesWindow::SaveAddressList(const AddressListView& list)
+QList<QStringList> AdditionalAddressesWindow::SaveAddressList(const AddressListView& list)
 {
-    QStringList entries;
-    for (int i = 0; i < list.topLevelItemCount(); ++i) {
-        QStringList fields = AddressListView::EntryFields(*list.topLevelItem(i));
-        for (QString& field : fields)
-            field = StoredAddressField(field);
-        entries.append(fields.join(kFieldSeparator));
-    }
-    return JoinList(entries, kEntrySeparator);
+    QList<QStringList> entries;
+    for (int i = 0; i < list.topLevelItemCount(); ++i)
+        entries.append(AddressListView::EntryFields(*list.topLevelItem(i)));
+    return entries;
 }
 
 void AdditionalAddressesWindow::btnAddIPClick()
@@ -365,7 +361,7 @@ void AdditionalAddressesWindow::btnCloseClick()
         IniFile ini(SettingsPath());
         IniBatch batch(ini);
         for (const Group& group : groups_)
-            ini.writeString(section_, QLatin1String(group.key), SaveAddressList(*group.list));
+            WriteAddressList(ini, section_, group.storedList, SaveAddressList(*group.list));
         batch.commit();
     }
     emit profileStored(section_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/Profile.h"
 #include "ui/dialogs/AddressListView.h"
 
 #include <QString>
@@ -32,9 +33,9 @@ public:
     const QString& Section() const { return section_; }
     void setVisible(bool visible) override;
 
-    // Two conversions between a stored list value and a list view.
-    static void LoadAddressList(const QString& value, AddressListView& list);
-    static QString SaveAddressList(const AddressListView& list);
+    // Two conversions between a stored list's entries (their fields) and a list view.
+    static void LoadAddressList(const QList<QStringList>& entries, AddressListView& list);
+    static QList<QStringList> SaveAddressList(const AddressListView& list);
 
     void FormShow();
     void btnAddIPClick();
@@ -62,7 +63,7 @@ protected:
 private:
     // One group box: its entry fields, its two buttons and its list.
     struct Group {
-        const char* key = nullptr; // the list's key in the profile's section
+        AddressList storedList = AddressList::IP; // the list in the profile's section
         QGroupBox* box = nullptr;
         OctetRowBox* address = nullptr;
         OctetRowBox* mask = nullptr; // only in the IP group
@@ -73,7 +74,7 @@ private:
     enum GroupIndex { IP, Gateway, DNS, WINS };
 
     void BuildWindow();
-    Group BuildGroup(const char* name, const char* key, int left, int width,
+    Group BuildGroup(const char* name, AddressList storedList, int left, int width,
                      const QStringList& rowNames, QList<QLabel*>& labels);
     void SetFocusOrder();
     void ConnectHandlers();

@@ -37,24 +37,24 @@ void ConsoleResultEcho::SetStatusText(const QString& text)
         finished_();
 }
 
-void ConsoleResultEcho::SetResult(const QString& line, const QString& text, ResultColour colour)
+void ConsoleResultEcho::SetResult(ResultRow row, const QString& text, ResultColour colour)
 {
-    dialog_.SetResult(line, text, colour);
+    dialog_.SetResult(row, text, colour);
     if (text != kUnderWayMarker)
-        WriteLine(out_, dialog_.RowCaption(line) + QStringLiteral(": ") + text);
+        WriteLine(out_, dialog_.RowCaption(row) + QStringLiteral(": ") + text);
 }
 
-void ConsoleResultEcho::SetResultText(const QString& line, const QString& text)
+void ConsoleResultEcho::SetResultText(ResultRow row, const QString& text)
 {
-    dialog_.SetResultText(line, text);
+    dialog_.SetResultText(row, text);
 }
 
-void ConsoleResultEcho::SetResultToolTip(const QString& line, const QString& tip)
+void ConsoleResultEcho::SetResultToolTip(ResultRow row, const QString& tip)
 {
-    dialog_.SetResultToolTip(line, tip);
-    // The dialog shows why a group failed as the line's tooltip; a terminal has only this.
+    dialog_.SetResultToolTip(row, tip);
+    // The dialog shows why a group failed as the row's tooltip; a terminal has only this.
     if (!tip.isEmpty())
-        WriteLine(err_, dialog_.RowCaption(line) + QStringLiteral(": ") + tip);
+        WriteLine(err_, dialog_.RowCaption(row) + QStringLiteral(": ") + tip);
 }
 
 void ConsoleResultEcho::ShowMessage(const QString& text)

@@ -22,9 +22,9 @@ public:
     void SetCaption(const QString& caption) override;
     void SetButtonText(const QString& text) override;
     void SetStatusText(const QString& text) override;
-    void SetResult(const QString& line, const QString& text, ResultColour colour) override;
-    void SetResultText(const QString& line, const QString& text) override;
-    void SetResultToolTip(const QString& line, const QString& tip) override;
+    void SetResult(ResultRow row, const QString& text, ResultColour colour) override;
+    void SetResultText(ResultRow row, const QString& text) override;
+    void SetResultToolTip(ResultRow row, const QString& tip) override;
     void ShowMessage(const QString& text) override;
     void ProcessPendingEvents() override;
     void Close() override;

@@ -3,6 +3,7 @@
 #include "engine/Scripts.h"
 #include "lang/LangText.h"
 #include "settings/IniFile.h"
+#include "settings/Profile.h"
 #include "settings/SettingsPath.h"
 #include "ui/dialogs/CentreWindow.h"
 #include "ui/dialogs/StandardIconOnShow.h"
@@ -247,10 +248,11 @@ void ScriptsWindow::LoadScript()
     const IniFile ini(SettingsPath());
     Script& before = scripts_[0];
     Script& after = scripts_[1];
-    before.path = ini.readString(section_, QStringLiteral("ScriptPath"), QString());
-    after.path = ini.readString(section_, QStringLiteral("ScriptPath2"), QString());
-    before.delay = ini.readInteger(section_, QStringLiteral("ScriptDelayBefore"), 0);
-    after.delay = ini.readInteger(section_, QStringLiteral("ScriptDelayAfter"), 0);
+    const ProfileScripts stored = ReadProfileScripts(ini, section_);
+    before.path = stored.before.path;
+    before.delay = stored.before.pauseSeconds;
+    after.path = stored.after.path;
+    after.delay = stored.after.pauseSeconds;
     QString firstError;
     for (Script& script : scripts_) {
         if (script.path.isEmpty() || !QFileInfo::exists(Resolved(script.path)))
@@ -388,12 +390,9 @@ void ScriptsWindow::btnSaveClick()
     StoreCurrentTab();
     {
         IniFile ini(SettingsPath());
-        IniBatch batch(ini);
-        ini.writeString(section_, QStringLiteral("ScriptPath"), scripts_[0].path);
-        ini.writeString(section_, QStringLiteral("ScriptPath2"), scripts_[1].path);
-        ini.writeInteger(section_, QStringLiteral("ScriptDelayBefore"), scripts_[0].delay);
-        ini.writeInteger(section_, QStringLiteral("ScriptDelayAfter"), scripts_[1].delay);
-        batch.commit();
+        WriteProfileScripts(
+            ini, section_,
+            {{scripts_[0].path, scripts_[0].delay}, {scripts_[1].path, scripts_[1].delay}});
     }
     for (const Script& script : scripts_)
         WriteBack(script);

@@ -29,7 +29,7 @@ TEST_F(Activation, StaticEnableStaticAnswersAreShownTheSecondAfter81)
         WriteProfile(kStaticOneAddress);
         Run();
         EXPECT_EQ(CallsOf("EnableStatic").size(), c.calls);
-        EXPECT_EQ(view.lastResult(ResultLine::IP), c.shown);
+        EXPECT_EQ(view.lastResult(ResultRow::IP), c.shown);
     }
 }
 
@@ -59,7 +59,7 @@ TEST_F(Activation, StaticAddressesInListOrderAndGatewaysWithMetricsFromOne)
               QStringList({"10.0.0.5,10.0.0.6", "255.0.0.0,255.255.0.0"}));
     EXPECT_EQ(ArgumentTexts(CallsOf("SetGateways").value(0)),
               QStringList({"10.0.0.1,10.0.0.2,10.0.0.3", "1,2,3"}));
-    EXPECT_EQ(view.lastResult(ResultLine::Gateway), "OK green");
+    EXPECT_EQ(view.lastResult(ResultRow::Gateway), "OK green");
 }
 
 TEST_F(Activation, AutomaticClearsGatewaysBeforeDHCPAndShowsTheGatewayLineFirst)
@@ -101,7 +101,7 @@ TEST_F(Activation, DNSServersStaticAutomaticAndStaticWithoutAny)
         }
         EXPECT_EQ(view.callsStartingWith("result lblDNSResult").value(0),
                   "result lblDNSResult ... window");
-        EXPECT_EQ(view.lastResult(ResultLine::DNS), c.shown);
+        EXPECT_EQ(view.lastResult(ResultRow::DNS), c.shown);
         // The red line keeps the silent dialog open.
         EXPECT_EQ(view.closed(), c.calls > 0);
     }
@@ -192,7 +192,7 @@ TEST_F(Activation, RebootNoticeDoesNotKeepTheSilentDialogOpen)
     machine.scriptedResults[QStringLiteral("EnableStatic")] = {1};
     WriteProfile(kStaticOneAddress, true);
     Run(StartMode::ActivateSilent);
-    EXPECT_EQ(view.lastResult(ResultLine::IP), "OK. Reboot green");
+    EXPECT_EQ(view.lastResult(ResultRow::IP), "OK. Reboot green");
     EXPECT_FALSE(state.HadError);
     EXPECT_TRUE(view.closed());
     EXPECT_TRUE(view.ended());
@@ -258,7 +258,7 @@ TEST_F(Activation, FlagsAreClearedAtTheStartAndStopFlagSetAtTheEnd)
     state.HadError = true;
     WriteProfile({"chkDNS=1", "DNSradio=0"});
     Run();
-    EXPECT_EQ(view.lastResult(ResultLine::DNS), "OK green");
+    EXPECT_EQ(view.lastResult(ResultRow::DNS), "OK green");
     EXPECT_FALSE(state.HadError);
     EXPECT_TRUE(state.StopFlag);
     EXPECT_FALSE(state.Running);

@@ -28,7 +28,7 @@ TEST_F(ActivationWorkerTest, RunsTheActivationOnTheUIThreadAsOneTask)
     EXPECT_TRUE(view.calls().isEmpty()); // taken up only when events are processed
     ProcessEventsUntilDone();
     EXPECT_EQ(runOn, QThread::currentThreadId());
-    EXPECT_EQ(view.lastResult(ResultLine::DNS), "OK green");
+    EXPECT_EQ(view.lastResult(ResultRow::DNS), "OK green");
     EXPECT_TRUE(view.calls().endsWith("status Done"));
 }
 

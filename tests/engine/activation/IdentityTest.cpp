@@ -65,7 +65,7 @@ TEST_F(Identity, WorkgroupShowsTheServiceErrorNumber)
         WriteProfile({"chkWorkgroup=1", "Workgroup=" + c.name});
         Run();
         EXPECT_EQ(CallsOf("JoinWorkgroup").size(), c.calls);
-        EXPECT_EQ(view.lastResult(ResultLine::Workgroup), c.shown);
+        EXPECT_EQ(view.lastResult(ResultRow::Workgroup), c.shown);
     }
 }
 
@@ -74,7 +74,7 @@ TEST_F(Identity, EmptyDNSDomainIsStillSent)
     WriteProfile({"chkDNSDomain=1", "DNSDomain="});
     Run();
     EXPECT_EQ(ArgumentTexts(CallsOf("SetDNSDomain").value(0)), QStringList{""});
-    EXPECT_EQ(view.lastResult(ResultLine::DNSDomain), "OK green");
+    EXPECT_EQ(view.lastResult(ResultRow::DNSDomain), "OK green");
 }
 
 TEST_F(Identity, WINSServersArePaddedAndALongListIsWrittenWhole)
@@ -99,7 +99,7 @@ TEST_F(Identity, WINSServersArePaddedAndALongListIsWrittenWhole)
         Run();
         EXPECT_EQ(ArgumentTexts(CallsOf("SetWINSServer").value(0)), c.sent);
         EXPECT_EQ(After().nameServerLists.value(kAdapterId), c.written);
-        EXPECT_EQ(view.lastResult(ResultLine::WINS), "OK green");
+        EXPECT_EQ(view.lastResult(ResultRow::WINS), "OK green");
     }
 }
 
@@ -124,7 +124,7 @@ TEST_F(Identity, PrinterMatchesItsNameExactlyWithCase)
         WriteProfile({"chkPrinter=1", QStringLiteral("PrinterName=") + c.name});
         Run();
         EXPECT_EQ(CallsOf("MakeDefault").size(), c.madeDefault);
-        EXPECT_EQ(view.lastResult(ResultLine::Printer), c.shown);
+        EXPECT_EQ(view.lastResult(ResultRow::Printer), c.shown);
         EXPECT_EQ(After().defaultPrinter, c.defaultAfter);
     }
 }
@@ -134,7 +134,7 @@ TEST_F(Identity, PrinterThatCannotBeMadeDefaultShowsError)
     machine.scriptedResults[QStringLiteral("MakeDefault")] = {5};
     WriteProfile({"chkPrinter=1", "PrinterName=Laser"});
     Run();
-    EXPECT_EQ(view.lastResult(ResultLine::Printer), "Error red");
+    EXPECT_EQ(view.lastResult(ResultRow::Printer), "Error red");
     EXPECT_TRUE(state.HadError);
 }
 

@@ -23,6 +23,16 @@ QString ColourName(ResultColour colour)
 
 } // namespace
 
+QString LabelName(ResultRow row)
+{
+    static const char* const names[] = {
+        "lblIPResult",           "lblGatewayResult",   "lblDNSResult",
+        "lblComputernameResult", "lblWorkgroupResult", "lblDNSDomainResult",
+        "lblWINSResult",         "lblPrinterResult",   "lblScriptResult",
+    };
+    return QString::fromLatin1(names[static_cast<int>(row)]);
+}
+
 RecordingView::RecordingView(ActivationState& state) : state_(state)
 {
 }
@@ -40,19 +50,19 @@ void RecordingView::SetStatusText(const QString& text)
     record("status " + text);
 }
 
-void RecordingView::SetResult(const QString& line, const QString& text, ResultColour colour)
+void RecordingView::SetResult(ResultRow row, const QString& text, ResultColour colour)
 {
-    record("result " + line + " " + text + " " + ColourName(colour));
+    record("result " + LabelName(row) + " " + text + " " + ColourName(colour));
 }
 
-void RecordingView::SetResultText(const QString& line, const QString& text)
+void RecordingView::SetResultText(ResultRow row, const QString& text)
 {
-    record("text " + line + " " + text);
+    record("text " + LabelName(row) + " " + text);
 }
 
-void RecordingView::SetResultToolTip(const QString& line, const QString& tip)
+void RecordingView::SetResultToolTip(ResultRow row, const QString& tip)
 {
-    record("tip " + line + " " + tip);
+    record("tip " + LabelName(row) + " " + tip);
 }
 
 void RecordingView::ShowMessage(const QString& text)
@@ -109,9 +119,9 @@ QStringList RecordingView::callsStartingWith(const QString& prefix) const
     return matching;
 }
 
-QString RecordingView::lastResult(const QString& line) const
+QString RecordingView::lastResult(ResultRow row) const
 {
-    const QString prefix = "result " + line + " ";
+    const QString prefix = "result " + LabelName(row) + " ";
     const QStringList results = callsStartingWith(prefix);
     return results.isEmpty() ? QString() : results.last().mid(prefix.size());
 }

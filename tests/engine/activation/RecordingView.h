@@ -10,8 +10,12 @@ namespace quillon {
 
 struct ActivationState;
 
+// The name of the progress dialog's label that shows the row.
+QString LabelName(ResultRow row);
+
 // The progress dialog as the activation sees it: every call recorded in order as one line of
-// text ("result lblIPResult ... window", "caption Cancelled", "close"). Its button works like
+// text ("result lblIPResult ... window", "caption Cancelled", "close"; rows by the names of the
+// dialog's result labels, as users' scripts of the window know them). Its button works like
 // the dialog's: the first press asks for a stop, a press once the flag is set closes.
 class RecordingView : public ActivationView {
 public:
@@ -20,9 +24,9 @@ public:
     void SetCaption(const QString& caption) override;
     void SetButtonText(const QString& text) override;
     void SetStatusText(const QString& text) override;
-    void SetResult(const QString& line, const QString& text, ResultColour colour) override;
-    void SetResultText(const QString& line, const QString& text) override;
-    void SetResultToolTip(const QString& line, const QString& tip) override;
+    void SetResult(ResultRow row, const QString& text, ResultColour colour) override;
+    void SetResultText(ResultRow row, const QString& text) override;
+    void SetResultToolTip(ResultRow row, const QString& tip) override;
     void ShowMessage(const QString& text) override;
     void ProcessPendingEvents() override;
     void Close() override;
@@ -39,8 +43,8 @@ public:
     const QStringList& calls() const { return calls_; }
     // The calls that start with `prefix`, e.g. "result lblIPResult".
     QStringList callsStartingWith(const QString& prefix) const;
-    // The last "result" call of the line as "<text> <colour>", "" when the line was never set.
-    QString lastResult(const QString& line) const;
+    // The last "result" call of the row as "<text> <colour>", "" when the row was never set.
+    QString lastResult(ResultRow row) const;
     bool closed() const { return calls_.contains(QStringLiteral("close")); }
     bool ended() const { return calls_.contains(QStringLiteral("end")); }
 

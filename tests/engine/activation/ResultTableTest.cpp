@@ -16,39 +16,39 @@ struct WordCase {
 TEST(ResultTable, EveryCodeHasItsWordColourAndErrorFlag)
 {
     const WordCase cases[] = {
-        {-2, "...", ResultColour::WindowText, false},
-        {0, "OK", ResultColour::Green, false},
-        {1, "OK. Reboot", ResultColour::Green, false},
-        {2, "File not found", ResultColour::Red, true},
-        {5, "Access denied", ResultColour::Red, true},
-        {91, "Access denied", ResultColour::Red, true},
-        {66, "Invalid", ResultColour::Red, true},
-        {70, "Invalid", ResultColour::Red, true},
-        {71, "Invalid", ResultColour::Red, true},
-        {87, "Invalid", ResultColour::Red, true},
-        {2695, "Invalid", ResultColour::Red, true},
-        {94, "No Connection", ResultColour::Red, true},
-        {1323, "Wrong password", ResultColour::Red, true},
-        {1355, "No such domain", ResultColour::Red, true},
-        {2691, "Already joined", ResultColour::Red, true},
-        {2698, "Windows version!", ResultColour::Red, true},
-        {-3, "Error", ResultColour::Red, true},
-        {65, "Error: 65", ResultColour::Red, true},
-        {81, "Error: 81", ResultColour::Red, true},
-        {-1, "Error: -1", ResultColour::Red, true},
+        {StepCode::UnderWay, "...", ResultColour::WindowText, false},
+        {StepCode::Done, "OK", ResultColour::Green, false},
+        {StepCode::DoneRestartNeeded, "OK. Reboot", ResultColour::Green, false},
+        {StepCode::FileNotFound, "File not found", ResultColour::Red, true},
+        {StepCode::NetAccessDenied, "Access denied", ResultColour::Red, true},
+        {StepCode::AccessDenied, "Access denied", ResultColour::Red, true},
+        {StepCode::NoSuchPrinter, "Invalid", ResultColour::Red, true},
+        {StepCode::NotAcceptable, "Invalid", ResultColour::Red, true},
+        {StepCode::InvalidGateway, "Invalid", ResultColour::Red, true},
+        {StepCode::InvalidParameter, "Invalid", ResultColour::Red, true},
+        {StepCode::InvalidWorkgroupName, "Invalid", ResultColour::Red, true},
+        {StepCode::NotFound, "No Connection", ResultColour::Red, true},
+        {StepCode::WrongPassword, "Wrong password", ResultColour::Red, true},
+        {StepCode::NoSuchDomain, "No such domain", ResultColour::Red, true},
+        {StepCode::AlreadyJoined, "Already joined", ResultColour::Red, true},
+        {StepCode::UnsupportedSystem, "Windows version!", ResultColour::Red, true},
+        {StepCode::Failed, "Error", ResultColour::Red, true},
+        {StepCode{65}, "Error: 65", ResultColour::Red, true},
+        {StepCode{81}, "Error: 81", ResultColour::Red, true},
+        {StepCode{-1}, "Error: -1", ResultColour::Red, true},
     };
     for (const WordCase& c : cases) {
         const ResultWord word = ResultWordFor(c.code);
-        EXPECT_EQ(word.text, QString::fromUtf8(c.text)) << c.code;
-        EXPECT_EQ(word.colour, c.colour) << c.code;
-        EXPECT_EQ(word.isError, c.isError) << c.code;
+        EXPECT_EQ(word.text, QString::fromUtf8(c.text)) << static_cast<int>(c.code);
+        EXPECT_EQ(word.colour, c.colour) << static_cast<int>(c.code);
+        EXPECT_EQ(word.isError, c.isError) << static_cast<int>(c.code);
     }
 }
 
 TEST(ResultTable, UnsignedServiceCodesReadAsSignedValues)
 {
-    EXPECT_EQ(ToStepCode(0xFFFFFFFFu), -1);
-    EXPECT_EQ(ToStepCode(0xFFFFFFFDu), step::Failed);
+    EXPECT_EQ(ToStepCode(0xFFFFFFFFu), StepCode{-1});
+    EXPECT_EQ(ToStepCode(0xFFFFFFFDu), StepCode::Failed);
     EXPECT_EQ(ResultWordFor(ToStepCode(0x80000000u)).text, QStringLiteral("Error: -2147483648"));
 }
 

@@ -95,7 +95,7 @@ TEST_F(ScriptGroups, RelativePathStartsFromTheSettingsFolderAbsoluteUnchanged)
     EXPECT_EQ(After().startedFiles, QStringList({before, after}));
     EXPECT_EQ(view.callsStartingWith("text lblScriptResult"),
               QStringList({"text lblScriptResult Wait: 0sec", "text lblScriptResult Wait: 0sec"}));
-    EXPECT_EQ(view.lastResult(ResultLine::Script), "OK green");
+    EXPECT_EQ(view.lastResult(ResultRow::Script), "OK green");
     EXPECT_FALSE(state.HadError);
 }
 
@@ -105,7 +105,7 @@ TEST_F(ScriptGroups, ScriptThatCannotStartShowsErrorAndTheActivationGoesOn)
     Run();
     EXPECT_EQ(view.callsStartingWith("result lblScriptResult").value(0),
               "result lblScriptResult Error red");
-    EXPECT_EQ(view.lastResult(ResultLine::DNS), "OK green");
+    EXPECT_EQ(view.lastResult(ResultRow::DNS), "OK green");
     EXPECT_TRUE(state.HadError);
 }
 

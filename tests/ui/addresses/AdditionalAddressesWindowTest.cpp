@@ -199,7 +199,8 @@ void AdditionalAddressesWindowTest::dragPutsItemJustBeforeTarget()
     form_->GatewayListViewDragDrop(*list, list, position);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(list->topLevelItem(i)->text(0), QString::number(i + 1));
-    QCOMPARE(AdditionalAddressesWindow::SaveAddressList(*list), stored);
+    form_->btnCloseClick();
+    QCOMPARE(Stored("0", "GatewayList"), stored);
 }
 
 void AdditionalAddressesWindowTest::dragOntoAnotherListIsRefused()
@@ -221,9 +222,9 @@ void AdditionalAddressesWindowTest::dragOntoAnotherListIsRefused()
     QCoreApplication::sendEvent(dns->viewport(), &drop);
     QVERIFY(!drop.isAccepted());
 
-    QCOMPARE(AdditionalAddressesWindow::SaveAddressList(*dns), QStringLiteral("8.8.8.8|9.9.9.9|"));
-    QCOMPARE(AdditionalAddressesWindow::SaveAddressList(*gateways),
-             QStringLiteral("1.1.1.1|2.2.2.2|"));
+    form_->btnCloseClick();
+    QCOMPARE(Stored("0", "DNSList"), QStringLiteral("8.8.8.8|9.9.9.9|"));
+    QCOMPARE(Stored("0", "GatewayList"), QStringLiteral("1.1.1.1|2.2.2.2|"));
 }
 
 void AdditionalAddressesWindowTest::invalidEntryIsOrangeAndCopiesBack()

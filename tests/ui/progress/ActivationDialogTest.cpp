@@ -22,6 +22,9 @@ const QStringList kResultNames = {
     "lblIPResult",           "lblGatewayResult",   "lblDNSResult",
     "lblComputernameResult", "lblWorkgroupResult", "lblDNSDomainResult",
     "lblWINSResult",         "lblPrinterResult",   "lblScriptResult"};
+const ResultRow kRows[] = {ResultRow::IP,           ResultRow::Gateway,   ResultRow::DNS,
+                           ResultRow::Computername, ResultRow::Workgroup, ResultRow::DNSDomain,
+                           ResultRow::WINS,         ResultRow::Printer,   ResultRow::Script};
 
 QColor TextColour(const QLabel* label)
 {
@@ -107,9 +110,9 @@ void ActivationDialogTest::showingResetsCaptionsTextsAndColours()
 {
     ActivationDialog dialog(state_);
     dialog.show();
-    for (const QString& name : kResultNames) {
-        dialog.SetResult(name, "stale", ResultColour::Red);
-        dialog.SetResultToolTip(name, "stale reason");
+    for (ResultRow row : kRows) {
+        dialog.SetResult(row, "stale", ResultColour::Red);
+        dialog.SetResultToolTip(row, "stale reason");
     }
     dialog.SetCaption("Office");
     dialog.SetStatusText("Done");
@@ -141,7 +144,7 @@ void ActivationDialogTest::showingAVisibleDialogKeepsItsRows()
 {
     ActivationDialog dialog(state_);
     dialog.show();
-    dialog.SetResult("lblDNSResult", "OK", ResultColour::Green);
+    dialog.SetResult(ResultRow::DNS, "OK", ResultColour::Green);
     dialog.ShowAndRaise();
     QCOMPARE(dialog.findChild<QLabel*>("lblDNSResult")->text(), QString("OK"));
 }
@@ -150,10 +153,10 @@ void ActivationDialogTest::resultWordsAreBoldInTheirColours()
 {
     ActivationDialog dialog(state_);
     dialog.show();
-    dialog.SetResult("lblIPResult", "OK", ResultColour::Green);
-    dialog.SetResult("lblGatewayResult", "Invalid", ResultColour::Red);
-    dialog.SetResult("lblDNSResult", "...", ResultColour::WindowText);
-    dialog.SetResultText("lblIPResult", "waiting");
+    dialog.SetResult(ResultRow::IP, "OK", ResultColour::Green);
+    dialog.SetResult(ResultRow::Gateway, "Invalid", ResultColour::Red);
+    dialog.SetResult(ResultRow::DNS, "...", ResultColour::WindowText);
+    dialog.SetResultText(ResultRow::IP, "waiting");
 
     const QLabel* ip = dialog.findChild<QLabel*>("lblIPResult");
     QCOMPARE(ip->text(), QString("waiting"));
@@ -163,7 +166,6 @@ void ActivationDialogTest::resultWordsAreBoldInTheirColours()
              dialog.palette().color(QPalette::WindowText));
     QVERIFY(ip->font().bold());
     QVERIFY(!dialog.findChild<QLabel*>("lblIP")->font().bold());
-    dialog.SetResult("lblNoSuchResult", "OK", ResultColour::Green); // ignored, no crash
 }
 
 void ActivationDialogTest::buttonStopsFirstAndClosesOnceStopped()
@@ -292,10 +294,10 @@ void ActivationDialogTest::echoWritesFinalWordsAndTheEnd()
     int finished = 0;
     ConsoleResultEcho echo(dialog, out, err, [&finished] { ++finished; });
 
-    echo.SetResult("lblIPResult", "...", ResultColour::WindowText);
-    echo.SetResult("lblIPResult", "OK", ResultColour::Green);
-    echo.SetResultText("lblScriptResult", "waiting 3 s");
-    echo.SetResult("lblDNSDomainResult", "Error: 65", ResultColour::Red);
+    echo.SetResult(ResultRow::IP, "...", ResultColour::WindowText);
+    echo.SetResult(ResultRow::IP, "OK", ResultColour::Green);
+    echo.SetResultText(ResultRow::Script, "waiting 3 s");
+    echo.SetResult(ResultRow::DNSDomain, "Error: 65", ResultColour::Red);
     echo.ShowMessage("Script not found");
     QCOMPARE(finished, 0);
     echo.SetStatusText("Done");
