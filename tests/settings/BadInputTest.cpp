@@ -1,7 +1,7 @@
 #include "settings/AdapterEntry.h"
-#include "settings/GlobalSettings.h"
 #include "settings/IniFile.h"
 #include "settings/ProfileRecord.h"
+#include "settings/SettingsKeys.h"
 #include "settings/StartupReading.h"
 
 #include "TestFiles.h"
@@ -33,18 +33,20 @@ QByteArray RandomBytes(int size)
 struct BadFile {
     const char* what;
     QByteArray bytes;
-    std::function<void(const GlobalSettings&)> check;
+    std::function<void(const IniFile&)> check;
 };
 
-void Defaults(const GlobalSettings& s)
+void Defaults(const IniFile& s)
 {
-    EXPECT_EQ(s.language, "en");
-    EXPECT_EQ(s.top, 200);
-    EXPECT_EQ(s.left, 200);
-    EXPECT_EQ(s.currentTab, 1);
-    EXPECT_EQ(s.devices, 0);
-    EXPECT_FALSE(s.silentMode);
-    EXPECT_FALSE(s.minimizeNotExit.has_value());
+    using enum SettingKey;
+    EXPECT_EQ(ReadTextSetting(s, Language), "en");
+    EXPECT_EQ(ReadIntegerSetting(s, Top), 200);
+    EXPECT_EQ(ReadIntegerSetting(s, Left), 200);
+    EXPECT_EQ(ReadIntegerSetting(s, CurrentTab), 1);
+    EXPECT_EQ(ReadIntegerSetting(s, Devices), 0);
+    EXPECT_FALSE(ReadBoolSetting(s, SilentMode));
+    EXPECT_FALSE(ReadBoolSetting(s, MinimizeNotExit));
+    EXPECT_TRUE(ReadBoolSetting(s, MinimizeNotExit, SettingDefault::Other));
 }
 
 const QByteArray kLongValue(1 << 20, 'x');
@@ -78,11 +80,11 @@ TEST_F(BadInputTest, ReadersFallBackAndNeverChangeTheFile)
 {
     const BadFile files[] = {
         {"empty", "", Defaults},
-        {"binary", RandomBytes(4096), [](const GlobalSettings&) {}},
+        {"binary", RandomBytes(4096), [](const IniFile&) {}},
         {"truncated in a key", "[Settings]\nLanguage=de\nTo",
-         [](const GlobalSettings& s) {
-             EXPECT_EQ(s.language, "de");
-             EXPECT_EQ(s.top, 200);
+         [](const IniFile& s) {
+             EXPECT_EQ(ReadTextSetting(s, SettingKey::Language), "de");
+             EXPECT_EQ(ReadIntegerSetting(s, SettingKey::Top), 200);
          }},
         {"truncated in a header", "[Sett", Defaults},
         {"lines without =", "[Settings]\nLanguage\nTop 300\n[0]\nname\n", Defaults},
@@ -92,31 +94,33 @@ TEST_F(BadInputTest, ReadersFallBackAndNeverChangeTheFile)
          "MinimizeNotExit=maybe\n",
          Defaults},
         {"duplicate sections and keys", "[Settings]\nTop=10\nTop=30\n[SETTINGS]\nTop=20\nLeft=5\n",
-         [](const GlobalSettings& s) {
-             EXPECT_EQ(s.top, 10);
-             EXPECT_EQ(s.left, 200);
+         [](const IniFile& s) {
+             EXPECT_EQ(ReadIntegerSetting(s, SettingKey::Top), 10);
+             EXPECT_EQ(ReadIntegerSetting(s, SettingKey::Left), 200);
          }},
         {"a very long value", "[Settings]\nLanguage=" + kLongValue + "\nTop=9\n",
-         [](const GlobalSettings& s) {
-             EXPECT_EQ(s.language, QString(2047, 'x'));
-             EXPECT_EQ(s.top, 9);
+         [](const IniFile& s) {
+             EXPECT_EQ(ReadTextSetting(s, SettingKey::Language), QString(2047, 'x'));
+             EXPECT_EQ(ReadIntegerSetting(s, SettingKey::Top), 9);
          }},
         {"a very long line without =", "[Settings]\n" + kLongValue + "\n", Defaults},
         {"a very long section name", "[" + kLongValue + "]\nTop=1\n", Defaults},
         {"invalid UTF-8",
          "[Settings]\nLanguage=\xff\xfe\n\xc3[0]\nname=\xc3\n[\xff]\n\xed\xa0\x80=1\n",
-         [](const GlobalSettings& s) { EXPECT_EQ(s.language, "\uFFFD\uFFFD"); }},
+         [](const IniFile& s) {
+             EXPECT_EQ(ReadTextSetting(s, SettingKey::Language), "\uFFFD\uFFFD");
+         }},
         {"NUL bytes", QByteArray(kWithNul, sizeof kWithNul - 1),
-         [](const GlobalSettings& s) {
-             EXPECT_EQ(s.language, QString::fromUtf8("d\0e", 3));
-             EXPECT_EQ(s.top, 200);
+         [](const IniFile& s) {
+             EXPECT_EQ(ReadTextSetting(s, SettingKey::Language), QString::fromUtf8("d\0e", 3));
+             EXPECT_EQ(ReadIntegerSetting(s, SettingKey::Top), 200);
          }},
         {"carriage returns alone", "[Settings]\rLanguage=de\rTop=5\r", Defaults},
     };
     for (const BadFile& file : files) {
         SCOPED_TRACE(file.what);
         const QString path = settingsWith(file.bytes);
-        file.check(ReadGlobalSettings(IniFile(path)));
+        file.check(IniFile(path));
         ReadEverything(path);
         EXPECT_EQ(FileBytes(path), file.bytes);
     }
@@ -124,12 +128,12 @@ TEST_F(BadInputTest, ReadersFallBackAndNeverChangeTheFile)
 
 TEST_F(BadInputTest, MissingOrUnopenableFilesGiveDefaults)
 {
-    Defaults(ReadGlobalSettings(IniFile(settingsPath())));
+    Defaults(IniFile(settingsPath()));
     ReadEverything(settingsPath());
     EXPECT_FALSE(QFileInfo::exists(settingsPath()));
 
     QDir().mkpath(settingsPath());
-    Defaults(ReadGlobalSettings(IniFile(settingsPath())));
+    Defaults(IniFile(settingsPath()));
     ReadEverything(settingsPath());
     EXPECT_TRUE(QFileInfo(settingsPath()).isDir());
 }

@@ -1,6 +1,5 @@
 #include "settings/Profile.h"
 #include "settings/AdapterEntry.h"
-#include "settings/GlobalSettings.h"
 #include "settings/IniFile.h"
 #include "settings/ProfileWriter.h"
 #include "settings/StartupReading.h"
@@ -358,38 +357,6 @@ TEST_F(ProfileTest, MainWindowStaysOnScreen)
               QPoint(200, 880));
     EXPECT_EQ(PlaceMainWindow(IniFile(settingsWith("[Settings]\nTop=-50\nLeft=x\n")), screen),
               QPoint(200, -50));
-}
-
-TEST_F(ProfileTest, GlobalSettingsDefaultsAndValues)
-{
-    const GlobalSettings defaults = ReadGlobalSettings(IniFile(settingsPath()));
-    EXPECT_EQ(defaults.lastActive, "0");
-    EXPECT_EQ(defaults.language, "en");
-    EXPECT_EQ(defaults.top, 200);
-    EXPECT_EQ(defaults.currentTab, 1);
-    EXPECT_EQ(defaults.devices, 0);
-    EXPECT_FALSE(defaults.minimizeNotExit.has_value());
-    EXPECT_FALSE(defaults.silentMode || defaults.autostart || defaults.autostartMinimized
-                 || defaults.aDontShow);
-
-    const GlobalSettings stored = ReadGlobalSettings(
-        IniFile(settingsWith("[Settings]\nLastActive=3\nLanguage=xx\nTop=10\nLeft=20\nCurrentTab="
-                             "5\nDevices=2\nSilentMode=1\n"
-                             "MinimizeNotExit=0\nAutostart=1\nAutostartMinimized=1\nADontShow="
-                             "1\nAName=41\nADomain=\nAPass=4242\n")));
-    EXPECT_EQ(stored.lastActive, "3");
-    EXPECT_EQ(stored.language, "xx");
-    EXPECT_EQ(stored.left, 20);
-    EXPECT_EQ(stored.currentTab, 5);
-    EXPECT_EQ(stored.devices, 2);
-    EXPECT_EQ(stored.minimizeNotExit, false);
-    EXPECT_TRUE(stored.silentMode && stored.autostart && stored.autostartMinimized
-                && stored.aDontShow);
-    EXPECT_EQ(stored.aName, "41");
-    EXPECT_EQ(stored.aPass, "4242");
-    // Not a number: as if the question was never asked.
-    EXPECT_FALSE(ReadGlobalSettings(IniFile(settingsWith("[Settings]\nMinimizeNotExit=yes\n")))
-                     .minimizeNotExit);
 }
 
 } // namespace
