@@ -69,15 +69,6 @@ Profile LoadProfile(const IniFile& ini, const QString& section, ProfileReader re
 // The stored adapter entry the profile applies to: section "Device" + deviceId.
 AdapterEntry ReadProfileAdapter(const IniFile& ini, const Profile& profile);
 
-// The four address lists of a profile section, each entry split into its fields (address, and
-// for IPList its mask) as stored.
-enum class AddressList { IP, Gateway, DNS, WINS };
-QList<QStringList> ReadAddressList(const IniFile& ini, const QString& section, AddressList list);
-// Replaces one list whole; a field that holds a blank, a control character, a double quote or a
-// colon is written in double quotes.
-void WriteAddressList(IniFile& ini, const QString& section, AddressList list,
-                      const QList<QStringList>& entries);
-
 // The four script keys of a profile section.
 ProfileScripts ReadProfileScripts(const IniFile& ini, const QString& section);
 // In one replacement of the file.

@@ -1,5 +1,7 @@
 #include "settings/AdapterEntry.h"
+#include "settings/AddressLists.h"
 #include "settings/IniFile.h"
+#include "settings/Profile.h"
 #include "settings/ProfileRecord.h"
 #include "settings/SettingsKeys.h"
 #include "settings/StartupReading.h"

@@ -1,5 +1,6 @@
 #include "settings/Profile.h"
 #include "settings/AdapterEntry.h"
+#include "settings/AddressLists.h"
 #include "settings/IniFile.h"
 #include "settings/ProfileWriter.h"
 #include "settings/StartupReading.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/Profile.h"
+#include "settings/AddressLists.h"
 #include "ui/dialogs/AddressListView.h"
 
 #include <QString>

@@ -1,0 +1,98 @@
+#include "settings/AddressLists.h"
+
+#include "settings/IniFile.h"
+#include "settings/Lists.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr QChar kEntrySeparator = QLatin1Char('|');
+constexpr QChar kFieldSeparator = QLatin1Char(':');
+
+QString ListKey(AddressList list)
+{
+    switch (list) {
+    case AddressList::IP:
+        return QStringLiteral("IPList");
+    case AddressList::Gateway:
+        return QStringLiteral("GatewayList");
+    case AddressList::DNS:
+        return QStringLiteral("DNSList");
+    case AddressList::WINS:
+        break;
+    }
+    return QStringLiteral("WINSList");
+}
+
+const QChar kQuote = QLatin1Char('"');
+
+bool NeedsQuotes(const QString& field)
+{
+    for (QChar c : field) {
+        if (c == QLatin1Char(' ') || c == kQuote || c == QLatin1Char(':')
+            || c.category() == QChar::Other_Control)
+            return true;
+    }
+    return false;
+}
+
+bool IsQuotedForm(const QString& field)
+{
+    if (field.size() < 2 || !field.startsWith(kQuote) || !field.endsWith(kQuote))
+        return false;
+    const QString inner = field.mid(1, field.size() - 2);
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+        if (inner.at(i) != kQuote)
+            continue;
+        if (i + 1 >= inner.size() || inner.at(i + 1) != kQuote)
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+// A field in double quotes, inner quotes doubled, when it holds a blank, a control character, a
+// double quote or a colon. Reading does not remove the quotes, so a field that already stands in
+// that quoted form is written as it is and does not gain another layer on every write.
+QString QuotedWhereNeeded(const QString& field)
+{
+    if (!NeedsQuotes(field) || IsQuotedForm(field))
+        return field;
+    return kQuote + QString(field).replace(kQuote, QStringLiteral("\"\"")) + kQuote;
+}
+
+} // namespace
+
+QStringList StoredEntries(const QString& value)
+{
+    return SplitList(value, kEntrySeparator);
+}
+
+QStringList StoredFields(const QString& entry)
+{
+    return SplitList(entry, kFieldSeparator);
+}
+
+QList<QStringList> ReadAddressList(const IniFile& ini, const QString& section, AddressList list)
+{
+    QList<QStringList> entries;
+    for (const QString& entry : StoredEntries(ini.readString(section, ListKey(list), QString())))
+        entries.append(StoredFields(entry));
+    return entries;
+}
+
+void WriteAddressList(IniFile& ini, const QString& section, AddressList list,
+                      const QList<QStringList>& entries)
+{
+    QStringList stored;
+    for (const QStringList& fields : entries) {
+        QStringList quoted;
+        for (const QString& field : fields)
+            quoted.append(QuotedWhereNeeded(field));
+        stored.append(quoted.join(kFieldSeparator));
+    }
+    ini.writeString(section, ListKey(list), JoinList(stored, kEntrySeparator));
+}
+
+} // namespace quillon

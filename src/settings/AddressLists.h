@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace quillon {
+
+class IniFile;
+
+// The stored form of a profile's address lists: every entry ends with "|", the fields of an
+// entry (address, and in IPList its mask) are separated by ":".
+QStringList StoredEntries(const QString& value);
+QStringList StoredFields(const QString& entry);
+
+// The four address lists of a profile section, each entry split into its fields (address, and
+// for IPList its mask) as stored.
+enum class AddressList { IP, Gateway, DNS, WINS };
+QList<QStringList> ReadAddressList(const IniFile& ini, const QString& section, AddressList list);
+// Replaces one list whole; a field that holds a blank, a control character, a double quote or a
+// colon is written in double quotes.
+void WriteAddressList(IniFile& ini, const QString& section, AddressList list,
+                      const QList<QStringList>& entries);
+
+} // namespace quillon
