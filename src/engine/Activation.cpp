@@ -120,25 +120,16 @@ struct ActivationRequest {
 
 // Whether the activation reaches the done state: a stop request before the adapter search
 // leaves the dialog cancelled but not done.
-bool ApplyProfile(Platform& platform, ActivationView& view, ActivationProgress& progress,
+bool ReadAndApply(Platform& platform, ActivationView& view, ActivationProgress& progress,
                   const ActivationRequest& request, ActivationState& state)
 {
-    const AdapterConfigList adapters = platform.adapters().Connect();
+    // Connected before settings.ini is touched: an unreachable service leaves it as it was.
+    const AdapterConfigList configs = platform.adapters().Connect();
     const ActivationSettings settings =
         ReadActivationSettings(request.settingsPath, request.section, request.mode, state, view);
     if (progress.CancelRequested())
         return false;
-    const QString& settingId = settings.adapter[SnapSettingID];
-    // An empty identifier names no adapter (none chosen, or the entry is gone), even when a
-    // configuration reports none of its own.
-    if (settingId.isEmpty())
-        return true;
-    for (const auto& config : adapters) {
-        if (config->SettingID() != settingId)
-            continue;
-        if (!ApplyGroups(platform, progress, *config, settings.profile, settings.adapter))
-            break;
-    }
+    ApplyProfile(platform, progress, configs, settings.profile, settings.adapter);
     return true;
 }
 
@@ -156,6 +147,24 @@ private:
 
 } // namespace
 
+bool ApplyProfile(Platform& platform, ActivationProgress& progress,
+                  const AdapterConfigList& configs, const Profile& profile,
+                  const AdapterSnapshot& adapter)
+{
+    const QString& settingId = adapter[SnapSettingID];
+    // An empty identifier names no adapter (none chosen, or the entry is gone), even when a
+    // configuration reports none of its own.
+    if (settingId.isEmpty())
+        return true;
+    for (const auto& config : configs) {
+        if (config->SettingID() != settingId)
+            continue;
+        if (!ApplyGroups(platform, progress, *config, profile, adapter))
+            return false;
+    }
+    return true;
+}
+
 void RunActivation(Platform& platform, ActivationView& view, const QString& settingsPath,
                    StartMode mode)
 {
@@ -166,7 +175,7 @@ void RunActivation(Platform& platform, ActivationView& view, const QString& sett
     ActivationProgress progress(view, state, mode);
     progress.StartProgress();
     try {
-        if (ApplyProfile(platform, view, progress, request, state))
+        if (ReadAndApply(platform, view, progress, request, state))
             progress.FinishProgress();
     } catch (const std::exception& error) {
         progress.FailAndFinish(error);

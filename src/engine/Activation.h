@@ -1,13 +1,17 @@
 #pragma once
 
+#include "engine/AdapterDiscovery.h"
 #include "engine/StartMode.h"
+#include "platform/AdapterConfig.h"
 
 #include <QString>
 
 namespace quillon {
 
+class ActivationProgress;
 class ActivationView;
 class Platform;
+struct Profile;
 
 // The state of the activation, shared with the progress dialog; touched on the UI thread only.
 struct ActivationState {
@@ -20,13 +24,21 @@ struct ActivationState {
 
 ActivationState& TheActivationState();
 
-// Applies the profile named by TheActivationState().ProfileToActivate from settingsPath to the
-// machine, reporting into view. Runs on the UI thread; processes events while it works. An error
-// that stops it (service unreachable, settings.ini not writable, an address without a mask, a
-// failed name-server list) shows "Error" on the line under way, with the error's text as that
-// line's tooltip (the address line when no group has started yet), and ends in the done state.
+// Reads the profile named by TheActivationState().ProfileToActivate and its adapter from
+// settingsPath and applies it (ApplyProfile), reporting into view. Runs on the UI thread; processes
+// events while it works. An error that stops it (service unreachable, settings.ini not writable, an
+// address without a mask, a failed name-server list) shows "Error" on the line under way, with the
+// error's text as that line's tooltip (the address line when no group has started yet), and ends in
+// the done state.
 void RunActivation(Platform& platform, ActivationView& view, const QString& settingsPath,
                    StartMode mode);
+
+// Applies the profile's ticked groups, in their order and with a stop check before each, to every
+// configuration in `configs` of the adapter (the one with the snapshot's setting identifier; an
+// empty identifier names none). False when a stop request ended it.
+bool ApplyProfile(Platform& platform, ActivationProgress& progress,
+                  const AdapterConfigList& configs, const Profile& profile,
+                  const AdapterSnapshot& adapter);
 
 // Hands RunActivation for the current ProfileToActivate to the UI thread from a worker that ends
 // with it and frees itself. Returns false, starting nothing, while an activation is under way;

@@ -1,5 +1,7 @@
 #include "ActivationFixture.h"
+#include "engine/ActivationProgress.h"
 #include "settings/IniFile.h"
+#include "settings/Profile.h"
 
 #include <QFile>
 #include <QTimer>
@@ -262,6 +264,42 @@ TEST_F(Activation, FlagsAreClearedAtTheStartAndStopFlagSetAtTheEnd)
     EXPECT_FALSE(state.HadError);
     EXPECT_TRUE(state.StopFlag);
     EXPECT_FALSE(state.Running);
+}
+
+// The engine's own input, with no settings file: a typed profile and the snapshot of its adapter.
+TEST_F(Activation, ATypedProfileGoesToTheConfigurationsOfItsAdapterOnly)
+{
+    Profile profile;
+    profile.groups.addresses = true;
+    profile.groups.winsServers = true;
+    profile.staticAddresses = true;
+    profile.addresses = {{"10.0.0.5", "255.255.255.0", "10.0.0.5:255.255.255.0"}};
+    profile.gateways = {"10.0.0.1", "10.0.0.2"};
+    profile.winsServers = {"10.0.0.7", "10.0.0.8", "10.0.0.9"};
+    AdapterSnapshot adapter;
+    adapter[SnapSettingID] = kAdapterId;
+
+    sim = std::make_unique<SimPlatform>(machine);
+    ActivationProgress progress(view, state, StartMode::Normal);
+    EXPECT_TRUE(ApplyProfile(*sim, progress, sim->adapters().Connect(), profile, adapter));
+
+    const QList<SimCall> calls = After().calls;
+    ASSERT_FALSE(calls.isEmpty());
+    for (const SimCall& call : calls)
+        EXPECT_NE(call.adapter, "{eth1}") << call.method.toStdString();
+    EXPECT_EQ(ArgumentTexts(CallsOf("EnableStatic").value(0)),
+              QStringList({"10.0.0.5", "255.255.255.0"}));
+    EXPECT_EQ(ArgumentTexts(CallsOf("SetGateways").value(0)),
+              QStringList({"10.0.0.1,10.0.0.2", "1,2"}));
+    // The adapter's identifier also names the name-server list the longer WINS list goes to.
+    EXPECT_EQ(After().nameServerLists.value(kAdapterId), profile.winsServers);
+    EXPECT_EQ(view.lastResult(ResultRow::WINS), "OK green");
+
+    // An empty identifier names no adapter, even a configuration without one.
+    adapter[SnapSettingID].clear();
+    sim = std::make_unique<SimPlatform>(machine);
+    EXPECT_TRUE(ApplyProfile(*sim, progress, sim->adapters().Connect(), profile, adapter));
+    EXPECT_TRUE(After().calls.isEmpty());
 }
 
 } // namespace
