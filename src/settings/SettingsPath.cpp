@@ -1,5 +1,7 @@
 #include "settings/SettingsPath.h"
 
+#include "settings/SettingsPathInstall.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -29,6 +31,19 @@ QString ConfigHome()
     return QDir::homePath() + QStringLiteral("/.config");
 }
 
+// Symbolic links resolved (/bin is /usr/bin on a merged system); a folder that does not exist
+// compares by its cleaned path.
+QString Canonical(const QString& folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : canonical;
+}
+
+bool IsWritableFolder(const QString& folder)
+{
+    return ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+}
+
 } // namespace
 
 QString SettingsPath()
@@ -42,9 +57,30 @@ QString SettingsPath()
 QString SettingsPathFor(const QString& folder)
 {
     const QString beside = QDir(folder).filePath(kFileName);
-    if (QFileInfo::exists(beside) || ::access(QFile::encodeName(folder).constData(), W_OK) == 0)
+    if (QFileInfo::exists(beside))
+        return beside;
+    if (!IsInstalledProgramFolder(folder) && IsWritableFolder(folder))
         return beside;
     return QDir(ConfigHome()).filePath(QStringLiteral("Quillon/") + kFileName);
+}
+
+bool IsInstalledProgramFolder(const QString& executableFolder)
+{
+    const QString folder = Canonical(executableFolder);
+    static const QStringList programFolders = {
+        QStringLiteral(QUILLON_INSTALL_BINDIR),
+        QStringLiteral("/usr/bin"),
+        QStringLiteral("/bin"),
+        QStringLiteral("/usr/sbin"),
+        QStringLiteral("/sbin"),
+        QStringLiteral("/usr/local/bin"),
+        QStringLiteral("/usr/local/sbin"),
+    };
+    for (const QString& programFolder : programFolders) {
+        if (Canonical(programFolder) == folder)
+            return true;
+    }
+    return QFileInfo(folder + QStringLiteral("/../share/quillon")).isDir();
 }
 
 QString SettingsFolder()

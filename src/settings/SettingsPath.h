@@ -4,11 +4,22 @@
 
 namespace quillon {
 
-// Full path of settings.ini: $QUILLON_SETTINGS when set; else beside the executable when a
-// settings.ini stands there or that folder is writable; else $XDG_CONFIG_HOME/Quillon/settings.ini.
+// Full path of settings.ini: $QUILLON_SETTINGS when set; else SettingsPathFor the folder of the
+// running executable.
 QString SettingsPath();
-// The same rules for a program in `executableFolder`, $QUILLON_SETTINGS aside.
+
+// Where a program in `executableFolder` keeps settings.ini, $QUILLON_SETTINGS aside:
+// - beside the program when a settings.ini already stands there;
+// - beside the program when it is not installed (a build tree, a portable folder) and may write
+//   that folder;
+// - else $XDG_CONFIG_HOME/Quillon/settings.ini.
 QString SettingsPathFor(const QString& executableFolder);
+
+// An installed program: its folder is the bin folder of this build's installation, or a system
+// program folder (/usr/bin, /usr/local/bin, ...), or it sits in an installation's layout, with
+// ../share/quillon beside it. Such a folder is the system's, not the user's, even where the user
+// may write it (root).
+bool IsInstalledProgramFolder(const QString& executableFolder);
 
 // The folder that holds settings.ini, with a trailing "/". Relative script paths and the help
 // folder are relative to it.

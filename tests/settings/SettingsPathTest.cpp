@@ -40,5 +40,33 @@ TEST_F(SettingsPathTest, ConfigFolderWhenTheExecutableFolderCannotHoldIt)
     EXPECT_EQ(SettingsPathFor(unwritable), filePath("home/.config/Quillon/settings.ini"));
 }
 
+TEST_F(SettingsPathTest, AnInstalledProgramKeepsItInTheConfigFolderThoughItMayWriteItsOwn)
+{
+    // bin/ beside share/quillon is the layout of an installation, wherever its prefix is.
+    QDir(filePath("")).mkpath("prefix/bin");
+    QDir(filePath("")).mkpath("prefix/share/quillon");
+    qputenv("XDG_CONFIG_HOME", filePath("config").toUtf8());
+    EXPECT_TRUE(IsInstalledProgramFolder(filePath("prefix/bin")));
+    EXPECT_EQ(SettingsPathFor(filePath("prefix/bin")), filePath("config/Quillon/settings.ini"));
+    // Root may write /usr/bin; the settings never go there unless a file already stands there.
+    EXPECT_TRUE(IsInstalledProgramFolder("/usr/bin"));
+    EXPECT_EQ(SettingsPathFor("/usr/bin"), filePath("config/Quillon/settings.ini"));
+}
+
+TEST_F(SettingsPathTest, AnInstalledProgramUsesASettingsFileThatStandsBesideIt)
+{
+    QDir(filePath("")).mkpath("prefix/bin");
+    QDir(filePath("")).mkpath("prefix/share/quillon");
+    test::PutFile(filePath("prefix/bin/settings.ini"), "[Settings]\n");
+    EXPECT_EQ(SettingsPathFor(filePath("prefix/bin")), filePath("prefix/bin/settings.ini"));
+}
+
+TEST_F(SettingsPathTest, ABuildTreeOrPortableFolderIsNotInstalled)
+{
+    QDir(filePath("")).mkpath("portable");
+    EXPECT_FALSE(IsInstalledProgramFolder(filePath("portable")));
+    EXPECT_EQ(SettingsPathFor(filePath("portable")), filePath("portable/settings.ini"));
+}
+
 } // namespace
 } // namespace quillon
