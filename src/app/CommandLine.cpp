@@ -5,14 +5,39 @@
 
 namespace quillon {
 
+namespace {
+
+constexpr qsizetype kLongestArgumentShown = 60;
+
+CommandLineRequest RequestFromArgument(const QString& firstArgument)
+{
+    if (firstArgument == QStringLiteral("--help"))
+        return CommandLineRequest::Help;
+    if (firstArgument == QStringLiteral("--version"))
+        return CommandLineRequest::Version;
+    return CommandLineRequest::Start;
+}
+
+} // namespace
+
 CommandLine ReadCommandLine(const QStringList& arguments)
 {
     CommandLine line;
-    if (arguments.size() > 1)
+    if (arguments.size() > 1) {
+        line.request = RequestFromArgument(arguments.at(1));
         line.mode = StartModeFromArgument(arguments.at(1));
+    }
     if (arguments.size() > 2)
         line.profile = arguments.at(2);
     return line;
+}
+
+QStringList ArgumentsOf(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
 }
 
 bool IsActivationMode(StartMode mode)
@@ -25,6 +50,17 @@ bool NamesExistingProfile(const std::optional<QString>& profile, const QString& 
     if (!profile || !ParseIniInteger(profile->toUtf8()))
         return false;
     return IniFile(settingsPath).sectionExists(*profile);
+}
+
+QString ArgumentForMessage(const QString& argument)
+{
+    if (argument.size() <= kLongestArgumentShown)
+        return argument;
+    qsizetype shown = kLongestArgumentShown;
+    // Never half a character.
+    if (argument.at(shown - 1).isHighSurrogate())
+        --shown;
+    return QStringLiteral("%1… (%2 characters)").arg(argument.left(shown)).arg(argument.size());
 }
 
 } // namespace quillon

@@ -8,19 +8,29 @@
 
 namespace quillon {
 
+// What a start is asked for: the program itself, or only its help or version text.
+enum class CommandLineRequest { Start, Help, Version };
+
 // What the first two command-line arguments ask for; later ones are not looked at.
 struct CommandLine {
+    CommandLineRequest request = CommandLineRequest::Start;
     StartMode mode = StartMode::Normal;
     std::optional<QString> profile; // the second argument, as typed
 };
 
 // arguments as QCoreApplication::arguments() gives them, the program first.
 CommandLine ReadCommandLine(const QStringList& arguments);
+// The same list from main()'s arguments, before there is an application object.
+QStringList ArgumentsOf(int argc, char** argv);
 
 bool IsActivationMode(StartMode mode);
 
 // The profile to activate: the second argument reads as an integer and settings.ini has a
 // section of exactly that name ("02" does not name section "2").
 bool NamesExistingProfile(const std::optional<QString>& profile, const QString& settingsPath);
+
+// An argument as a message may repeat it: cut after a screen line's worth, so that a huge one
+// does not flood the terminal.
+QString ArgumentForMessage(const QString& argument);
 
 } // namespace quillon

@@ -5,14 +5,27 @@
 
 namespace quillon {
 
+namespace {
+
+const QByteArray kOffscreen = QByteArrayLiteral("offscreen");
+
+} // namespace
+
+bool DisplayIsMissing()
+{
+    return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+bool OffscreenIsAsked()
+{
+    return qgetenv("QT_QPA_PLATFORM") == kOffscreen;
+}
+
 bool PrepareHeadlessDisplay()
 {
-    const QByteArray offscreen = QByteArrayLiteral("offscreen");
-    const bool noDisplay =
-        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (!noDisplay && qgetenv("QT_QPA_PLATFORM") != offscreen)
+    if (!DisplayIsMissing() && !OffscreenIsAsked())
         return false;
-    qputenv("QT_QPA_PLATFORM", offscreen);
+    qputenv("QT_QPA_PLATFORM", kOffscreen);
     return true;
 }
 

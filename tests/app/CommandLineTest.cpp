@@ -1,10 +1,12 @@
 #include "QuillonProcess.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace {
 
 constexpr int kNoSuchProfileStatus = 2;
+constexpr int kNoDisplayStatus = 3;
 
 struct Refused {
     const char* name;
@@ -35,6 +37,61 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, RefusedProfileTest,
                                            Refused{"NotAnInteger", {"-as", "Office"}},
                                            Refused{"SilentNoSuchSection", {"-as", "5"}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, AnOverlongProfileArgumentIsCutInTheMessage)
+{
+    QuillonWorld world;
+    world.WriteSettings(kTwoProfiles);
+
+    const auto run = world.Run({"-a", QString(131000, u'7')});
+
+    EXPECT_EQ(run.exitCode, kNoSuchProfileStatus);
+    EXPECT_LT(run.err.size(), 400) << "the argument was repeated whole";
+    EXPECT_TRUE(run.err.contains("131000 characters")) << run.err.constData();
+}
+
+struct WithoutDisplay {
+    const char* name;
+    QStringList arguments;
+    int exitCode;
+    QByteArray out; // what standard output starts with
+    QByteArray err; // a part of standard error; empty: nothing may be written there
+};
+
+class WithoutDisplayTest : public ::testing::TestWithParam<WithoutDisplay> { };
+
+// Over SSH (no DISPLAY, no WAYLAND_DISPLAY, no platform chosen) nothing may wait for a window
+// that nobody sees.
+TEST_P(WithoutDisplayTest, EndsAtOnceAndTouchesNothing)
+{
+    QuillonWorld world;
+    world.LeaveThePlatformUnchosen();
+    QElapsedTimer clock;
+    clock.start();
+
+    const auto run = world.Run(GetParam().arguments, 10000);
+
+    EXPECT_TRUE(run.finished);
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.err.constData();
+    EXPECT_TRUE(run.out.startsWith(GetParam().out)) << run.out.constData();
+    if (GetParam().err.isEmpty())
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.constData();
+    else
+        EXPECT_TRUE(run.err.contains(GetParam().err)) << run.err.constData();
+    EXPECT_TRUE(world.Settings().isEmpty()) << "settings.ini was written";
+    EXPECT_FALSE(world.WaitForRuntimeFile(".lock", 0)) << "the single-instance lock was taken";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, WithoutDisplayTest,
+    ::testing::Values(
+        WithoutDisplay{"Help", {"--help"}, 0, "Usage: quillon [-a N | -as N | -h]\n", ""},
+        WithoutDisplay{"Version", {"--version"}, 0, "Quillon " QUILLON_VERSION "\n", ""},
+        WithoutDisplay{"PlainStart", {}, kNoDisplayStatus, "", "no display"},
+        WithoutDisplay{"Hidden", {"-h"}, kNoDisplayStatus, "", "no display"},
+        WithoutDisplay{"UnknownFirstArgument", {"-A", "1"}, kNoDisplayStatus, "", "no display"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLineActivation, SilentRunPrintsFinalWordsWritesLastActiveAndExitsZero)
 {

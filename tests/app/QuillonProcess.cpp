@@ -88,12 +88,20 @@ void QuillonWorld::UseTemporaryFolderOnly(const QString& folder)
     temporaryFolder_ = folder;
 }
 
+void QuillonWorld::LeaveThePlatformUnchosen()
+{
+    platformUnchosen_ = true;
+}
+
 std::unique_ptr<QProcess> QuillonWorld::Start(const QStringList& arguments) const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (platformUnchosen_)
+        env.remove("QT_QPA_PLATFORM");
+    else
+        env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("QUILLON_PLATFORM", "sim");
     env.insert("QUILLON_SIM_STATE", dir_.filePath("machine.json"));
     env.insert("QUILLON_SETTINGS", dir_.filePath("settings.ini"));

@@ -25,6 +25,8 @@ public:
 
     // Later starts get no XDG_RUNTIME_DIR and this folder as their temporary folder.
     void UseTemporaryFolderOnly(const QString& folder);
+    // Later starts get no QT_QPA_PLATFORM either: a machine without a display, as over SSH.
+    void LeaveThePlatformUnchosen();
 
     // Started, not waited for.
     std::unique_ptr<QProcess> Start(const QStringList& arguments) const;
@@ -41,6 +43,7 @@ public:
 private:
     QTemporaryDir dir_;
     QString temporaryFolder_;
+    bool platformUnchosen_ = false;
 };
 
 // Reads what the process has written so far until it contains text (at most timeoutMs).

@@ -1,0 +1,41 @@
+#include "app/CommandLineAnswers.h"
+
+#include "app/CommandLineHelpText.h"
+#include "app/HeadlessDisplay.h"
+
+#include <cstdio>
+
+namespace quillon {
+
+namespace {
+
+int Print(std::FILE* stream, const char* text, int status)
+{
+    std::fputs(text, stream);
+    std::fflush(stream);
+    return status;
+}
+
+} // namespace
+
+std::optional<int> AnswerBeforeStart(const CommandLine& line)
+{
+    switch (line.request) {
+    case CommandLineRequest::Help:
+        return Print(stdout, kCommandLineHelpText, 0);
+    case CommandLineRequest::Version:
+        return Print(stdout, (QByteArray(kVersionText) + '\n').constData(), 0);
+    case CommandLineRequest::Start:
+        break;
+    }
+    // Asking for the offscreen platform outright is a choice (tests, screenshots); a missing
+    // display is not.
+    if (!IsActivationMode(line.mode) && DisplayIsMissing() && !OffscreenIsAsked())
+        return Print(stderr,
+                     "Quillon: no display to show the main window or the tray on (neither DISPLAY "
+                     "nor WAYLAND_DISPLAY is set); quillon -as N applies a profile without one\n",
+                     kNoDisplayStatus);
+    return std::nullopt;
+}
+
+} // namespace quillon
