@@ -4,6 +4,7 @@
 #include "app/ForceForegroundWindow.h"
 #include "app/HeadlessDisplay.h"
 #include "app/QuillonApplication.h"
+#include "app/RuntimeDirectory.h"
 #include "app/SingleInstance.h"
 #include "engine/Activation.h"
 #include "platform/Platform.h"
@@ -131,6 +132,10 @@ void Startup::StartCommandLineActivation()
     }
     dialog.SetCentreOver(nullptr);
     TheActivationState().ProfileToActivate = *commandLine_.profile;
+    // Offscreen the dialog is an ordinary window: showing a tool window raises it, which that
+    // platform cannot do (and says so on standard error), and nobody sees it there anyway.
+    if (app_.IsHeadless())
+        dialog.setWindowFlags((dialog.windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
     dialog.show();
     StartActivationWorker(*platform_, *view, settingsPath_, commandLine_.mode);
 }
@@ -140,7 +145,7 @@ QString Startup::NoSuchProfileText() const
     if (!commandLine_.profile)
         return QStringLiteral("Quillon: no profile number given; nothing applied");
     return QStringLiteral("Quillon: no profile \"%1\" in %2; nothing applied")
-        .arg(*commandLine_.profile, settingsPath_);
+        .arg(ArgumentForMessage(*commandLine_.profile), settingsPath_);
 }
 
 int Startup::ActivationExitStatus() const
@@ -150,6 +155,7 @@ int Startup::ActivationExitStatus() const
 
 int RunQuillon(int argc, char** argv)
 {
+    ProvideRuntimeDirectory();
     const bool headless = PrepareHeadlessDisplay();
     QuillonApplication app(argc, argv, headless);
     try {
