@@ -16,6 +16,8 @@ packages=(
   # windows without a screen, the tray host, screenshots, icons
   xvfb xauth trayer xdotool x11-utils imagemagick librsvg2-bin fonts-dejavu-core
   hyperfine
+  # the package: its Depends, its checks, the man page
+  dpkg-dev fakeroot lintian appstream desktop-file-utils man-db groff-base
 )
 
 missing=()

@@ -1,0 +1,32 @@
+# The Debian package: cmake --build build --target package writes build/quillon_<version>_<arch>.deb.
+# Its Depends come from the shared libraries the program links (dpkg-shlibdeps), plus what it
+# opens at run time; the services it talks to are Recommends and Suggests, since each change
+# also works without them (rtnetlink, resolv.conf, sethostname) or is simply not offered.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quillon)
+set(CPACK_PACKAGE_VENDOR "The Quillon developers")
+set(CPACK_PACKAGE_CONTACT "The Quillon developers <quillon@example.org>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://quillon.example.org)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "switch a network adapter between six stored profiles")
+# Each line of the long description starts with a blank in the control file; CPack adds it.
+set(CPACK_PACKAGE_DESCRIPTION
+  "Quillon keeps six network profiles and applies one of them to a network adapter
+in one click: IPv4 addresses and subnet masks, default gateways, DNS and WINS
+servers, the PC name, the workgroup, the adapter's DNS domain and the default
+printer, with a script before and after. Profiles are edited in a main window
+with six tabs, switched from the tray icon's menu, or applied from the command
+line. Each change reaches the kernel or the system service that owns it.")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The credential cipher opens libcrypto.so.3 itself, so dpkg-shlibdeps cannot see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libssl3")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "xdg-utils, isc-dhcp-client | dhcpcd-base | udhcpc | network-manager")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS
+  "network-manager, systemd-resolved, samba-common, cups-client, fonts-noto-cjk")
+include(CPack)
