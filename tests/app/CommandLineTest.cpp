@@ -107,6 +107,21 @@ TEST(CommandLineActivation, SilentRunPrintsFinalWordsWritesLastActiveAndExitsZer
     EXPECT_FALSE(world.MachineCalls().isEmpty());
 }
 
+// As under su, sudo or cron: no XDG_RUNTIME_DIR. Nothing went wrong, so nothing on stderr.
+TEST(CommandLineActivation, AHeadlessRunWithoutASessionIsQuiet)
+{
+    QuillonWorld world;
+    world.WriteSettings(kTwoProfiles);
+    const QTemporaryDir temporary;
+    world.UseTemporaryFolderOnly(temporary.path());
+
+    const auto run = world.Run({"-as", "0"});
+
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.out.endsWith("Done\n"));
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.constData();
+}
+
 TEST(CommandLineActivation, AnErrorStillEndsHeadlessWithStatusOne)
 {
     for (const char* mode : {"-a", "-as"}) {
