@@ -26,7 +26,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The credential cipher opens libcrypto.so.3 itself, so dpkg-shlibdeps cannot see it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libssl3")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "xdg-utils, isc-dhcp-client | dhcpcd-base | udhcpc | network-manager")
+  "xdg-utils, pkexec, isc-dhcp-client | dhcpcd-base | udhcpc | network-manager")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS
   "network-manager, systemd-resolved, samba-common, cups-client, fonts-noto-cjk")
+# Paths compiled or written in for the configured prefix are put right for the package's.
+set(CPACK_QUILLON_CONFIGURED_LIBEXECDIR ${CMAKE_INSTALL_FULL_LIBEXECDIR})
+set(CPACK_QUILLON_PACKAGE_LIBEXECDIR ${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/QuillonPackageFixup.cmake)
 include(CPack)

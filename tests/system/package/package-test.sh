@@ -50,6 +50,12 @@ check_package() {
       || fail "no $size icon"
   done
   [ -f "$work/contents/usr/share/quillon/QLN-Help/qln2help_en.htm" ] || fail "no help pages"
+  for helper in quillon-apply-helper quillon-restore-watcher; do
+    [ -x "$work/contents/usr/libexec/quillon/$helper" ] || fail "no helper program $helper"
+  done
+  expect_match "polkit action names the packaged helper" \
+    '>/usr/libexec/quillon/quillon-apply-helper<' \
+    "$work/contents/usr/share/polkit-1/actions/org.quillon.apply.policy"
   expect_equal "Depends computed from the libraries" yes \
     "$(dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' && echo yes || echo no)"
 }
