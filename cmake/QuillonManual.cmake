@@ -133,6 +133,6 @@ file(WRITE ${CMAKE_BINARY_DIR}/man/CommandLineHelpText.h.in
   "#pragma once\n\n"
   "// Generated from packaging/man/quillon.1.in by cmake/QuillonManual.cmake.\n"
   "inline constexpr char kCommandLineHelpText[] = R\"help(@QUILLON_HELP_TEXT@)help\";\n"
-  "inline constexpr char kVersionText[] = \"Quillon @PROJECT_VERSION@\";\n")
+  "inline constexpr char kVersionLine[] = \"Quillon @PROJECT_VERSION@\\n\";\n")
 configure_file(${CMAKE_BINARY_DIR}/man/CommandLineHelpText.h.in
   ${CMAKE_BINARY_DIR}/generated/app/CommandLineHelpText.h @ONLY)

@@ -24,7 +24,7 @@ std::optional<int> AnswerBeforeStart(const CommandLine& line)
     case CommandLineRequest::Help:
         return Print(stdout, kCommandLineHelpText, 0);
     case CommandLineRequest::Version:
-        return Print(stdout, (QByteArray(kVersionText) + '\n').constData(), 0);
+        return Print(stdout, kVersionLine, 0);
     case CommandLineRequest::Start:
         break;
     }
