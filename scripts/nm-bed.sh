@@ -132,11 +132,12 @@ CONF
 
 nm_bed_start_nm() {
   local work=$1
-  NetworkManager --no-daemon --config="$work/nm/NetworkManager.conf" \
+  NetworkManager --debug --config="$work/nm/NetworkManager.conf" \
     --config-dir="$work/nm/conf.d" --system-config-dir="$work/nm/system-conf.d" \
     --intern-config="$work/nm/intern.conf" --state-file="$work/nm/NetworkManager.state" \
-    --pid-file="$work/nm/nm.pid" >>"$work/nm.log" 2>&1 &
+    --pid-file="$work/nm/daemon.pid" >>"$work/nm.log" 2>&1 &
   nm_pid=$!
+  echo "$nm_pid" >"$work/nm/nm.pid"
   nm_wait_for "NetworkManager" 30 nm_bus_has org.freedesktop.NetworkManager
   nm_wait_for "NetworkManager's start-up" 30 nm_started
 }
