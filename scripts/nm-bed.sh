@@ -100,7 +100,9 @@ nm_bed_start_resolved() {
 
 nm_bed_start_hostnamed() {
   local work=$1
+  # It ends by itself after 30 s without requests, as it would under systemd.
   /lib/systemd/systemd-hostnamed >"$work/hostnamed.log" 2>&1 &
+  hostnamed_pid=$!
   nm_wait_for "systemd-hostnamed" 20 nm_bus_has org.freedesktop.hostname1
 }
 

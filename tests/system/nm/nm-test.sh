@@ -85,6 +85,11 @@ GatewayList=10.77.0.1|
 chkDNS=1
 DNSradio=1
 DNSList=10.77.0.53|
+[6]
+name=Named
+DeviceID=0
+chkComputername=1
+ComputerName=quillon-saved
 INI
   printf '#!/bin/sh\nkill "$(cat %s/nm/nm.pid)"\nwhile kill -0 "$(cat %s/nm/nm.pid)" 2>/dev/null; do sleep 0.05; done\n' \
     "$work" "$work" >"$work/stop-nm.sh"
@@ -194,6 +199,23 @@ test_unmanaged_adapter_takes_the_netlink_path() {
     "$(nmcli -g NAME,DEVICE connection show | grep ":$NM_UNMANAGED$" || true)"
 }
 
+test_host_name_through_networkmanager_without_hostnamed() {
+  local work=$1 out status=0
+  kill "$hostnamed_pid" 2>/dev/null || true
+  wait "$hostnamed_pid" 2>/dev/null || true
+  # NetworkManager looks for hostnamed when it starts and keeps to what it found.
+  nm_bed_stop_nm
+  nm_bed_start_nm "$work"
+  nm_wait_state "$NM_ADAPTER" connected 30
+  out=$(run_quillon "$work" -as 6) || status=$?
+  expect_equal "exit status of -as 6" 0 "$status"
+  expect_line "output" "PC Name: OK" "$out"
+  expect_equal "host name" quillon-saved "$(hostname)"
+  expect_equal "/etc/hostname" quillon-saved "$(cat /etc/hostname)"
+  grep -q 'op="hostname-save".*result="success"' "$work/nm.log" \
+    || fail "NetworkManager did not save the host name"
+}
+
 # PROFILE's before script stops (or freezes) NetworkManager after the adapters were listed.
 expect_error_within_bound() {
   local work=$1 profile=$2 what=$3 out status=0 started elapsed
@@ -230,6 +252,7 @@ inside() {
   test_applying_again_updates_the_same_connection "$work"
   test_users_connection_comes_back_with_one_command "$work"
   test_unmanaged_adapter_takes_the_netlink_path "$work"
+  test_host_name_through_networkmanager_without_hostnamed "$work"
   test_networkmanager_frozen_midway "$work"
   test_networkmanager_stopped_midway "$work"
   report
