@@ -2,7 +2,7 @@
 # quillon -as N against the real NetworkManager and systemd-resolved of a private bed
 # (scripts/nm-bed.sh): adapters NetworkManager manages go through it, the unmanaged one through
 # netlink; the outcome is read back from the kernel, nmcli, resolvectl and the bus.
-# Usage: nm-test.sh QUILLON
+# Usage: nm-test.sh QUILLON CURRENT_VALUES_PROBE
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -97,8 +97,8 @@ INI
   chmod +x "$work/stop-nm.sh" "$work/freeze-nm.sh"
 }
 
-addresses() { ip -j -4 addr show dev "$1" | jq -r '.[].addr_info[] | "\(.local)/\(.prefixlen)"'; }
-gateways() { ip -j -4 route show default dev "$1" | jq -r '.[] | "\(.gateway) \(.metric // 0)"'; }
+addresses_of() { ip -j -4 addr show dev "$1" | jq -r '.[].addr_info[] | "\(.local)/\(.prefixlen)"'; }
+gateways_of() { ip -j -4 route show default dev "$1" | jq -r '.[] | "\(.gateway) \(.metric // 0)"'; }
 # nmcli -g writes a colon in a value as "\:".
 nm_values() { nmcli -g "$@" | sed 's/\\:/:/g'; }
 active_on() { nm_values GENERAL.CONNECTION device show "$1"; }
@@ -136,6 +136,9 @@ test_static_profile_becomes_a_connection_of_its_own() {
   expect_equal "interface binding" "$NM_ADAPTER" \
     "$(nmcli -g connection.interface-name connection show "Quillon: Office")"
   expect_equal "the user's connection is untouched" "$users" "$(users_connection_file "$work")"
+  expect_equal "current values read through NetworkManager" \
+    "{$NM_ADAPTER}|False|10.77.0.10,10.77.0.11|255.255.255.0,255.255.0.0|10.77.0.1,10.77.0.2|1,2|10.77.0.53,10.77.0.54|corp.example" \
+    "$("$PROBE" | grep "^{$NM_ADAPTER}|" | sed -E 's/^([^|]*)\|\[[0-9]+\] [^|]* \(NetworkManager\)\|/\1|/')"
   expect_equal "host name" quillon-office "$(hostname)"
   expect_equal "static host name through hostnamed" quillon-office "$(cat /etc/hostname)"
 
@@ -148,8 +151,8 @@ test_static_profile_becomes_a_connection_of_its_own() {
 
 expect_static_office() {
   local when=$1
-  expect_equal "kernel addresses $when" $'10.77.0.10/24\n10.77.0.11/16' "$(addresses "$NM_ADAPTER")"
-  expect_equal "kernel default routes $when" $'10.77.0.1 1\n10.77.0.2 2' "$(gateways "$NM_ADAPTER")"
+  expect_equal "kernel addresses $when" $'10.77.0.10/24\n10.77.0.11/16' "$(addresses_of "$NM_ADAPTER")"
+  expect_equal "kernel default routes $when" $'10.77.0.1 1\n10.77.0.2 2' "$(gateways_of "$NM_ADAPTER")"
   expect_equal "resolved DNS $when" "10.77.0.53 10.77.0.54" "$(link_dns "$NM_ADAPTER")"
   expect_equal "resolved domain $when" "corp.example" "$(link_domain "$NM_ADAPTER")"
 }
@@ -163,11 +166,13 @@ test_dhcp_profile_leases_through_networkmanager() {
   expect_equal "active connection" "Quillon: Home" "$(active_on "$NM_ADAPTER")"
   expect_equal "method" auto "$(nmcli -g ipv4.method connection show "Quillon: Home")"
   nm_wait_for "a lease" 20 bash -c "ip -4 addr show dev $NM_ADAPTER | grep -q 'inet 10.77.0.1[0-5][0-9]/24'" \
-    || fail "no lease from 10.77.0.100-150: $(addresses "$NM_ADAPTER")"
+    || fail "no lease from 10.77.0.100-150: $(addresses_of "$NM_ADAPTER")"
   nm_wait_for "the lease's name server" 20 bash -c "resolvectl dns $NM_ADAPTER | grep -q 10.77.0.254" \
     || fail "the lease's name server is not the link's: $(link_dns "$NM_ADAPTER")"
   expect_equal "resolved domain" "home.example" "$(link_domain "$NM_ADAPTER")"
   expect_equal "no second DHCP client" "" "$(dhcp_clients)"
+  expect_match "current values of the lease" "^\\{$NM_ADAPTER\\}\\|[^|]*\\|True\\|10\\.77\\.0\\.1[0-5][0-9]\\|255\\.255\\.255\\.0\\|10\\.77\\.0\\.254\\|" \
+    <("$PROBE")
   expect_equal "one connection per profile" $'Quillon: Home\nQuillon: Office' "$(quillon_connections)"
 }
 
@@ -189,8 +194,8 @@ test_unmanaged_adapter_takes_the_netlink_path() {
   local work=$1 out status=0
   out=$(run_quillon "$work" -as 3) || status=$?
   expect_equal "exit status of -as 3" 0 "$status"
-  expect_equal "kernel addresses" "10.78.0.10/24" "$(addresses "$NM_UNMANAGED")"
-  expect_equal "kernel default routes" "10.78.0.1 1" "$(gateways "$NM_UNMANAGED")"
+  expect_equal "kernel addresses" "10.78.0.10/24" "$(addresses_of "$NM_UNMANAGED")"
+  expect_equal "kernel default routes" "10.78.0.1 1" "$(gateways_of "$NM_UNMANAGED")"
   expect_equal "resolved DNS through SetLinkDNS" "10.78.0.53" "$(link_dns "$NM_UNMANAGED")"
   expect_equal "resolved domain through SetLinkDomains" "lab.example" \
     "$(link_domain "$NM_UNMANAGED")"
@@ -259,14 +264,14 @@ inside() {
 }
 
 if [ "${1:-}" = "--inside" ]; then
-  export QUILLON=$3
+  export QUILLON=$3 PROBE=$4
   inside "$2"
   exit
 fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillon-nm.XXXXXX")
 write_settings "$work"
 status=0
-nm_bed_rerun "$0" "$work" "$1" || status=$?
+nm_bed_rerun "$0" "$work" "$1" "$2" || status=$?
 if [ "$status" -ne 0 ]; then
   echo "--- quillon's error output:"; cat "$work/quillon.err" 2>/dev/null
   echo "--- NetworkManager's log (last lines):"; tail -n 40 "$work/nm.log" 2>/dev/null
