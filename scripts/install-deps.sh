@@ -13,6 +13,8 @@ packages=(
   cups-daemon cups-client openssl xdg-utils jq
   # desktop authorization: polkit and pkexec on a private system bus
   polkitd pkexec dbus-daemon
+  # NetworkManager, its client library and a bus of their own (dbus-daemon above) for the NetworkManager tests
+  network-manager libnm-dev
   # windows without a screen, the tray host, screenshots, icons
   xvfb xauth trayer xdotool x11-utils imagemagick librsvg2-bin fonts-dejavu-core
   hyperfine
@@ -26,13 +28,17 @@ for p in "${packages[@]}"; do
   [ "$status" = "install ok installed" ] || missing+=("$p")
 done
 
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+# systemd-resolved for the NetworkManager tests, unpacked into a cache and never installed.
+prepare_resolved() { $SUDO bash "$(dirname "$0")/nm-bed.sh" prepare; }
+
 if [ ${#missing[@]} -eq 0 ]; then
+  prepare_resolved
   echo "install-deps: everything is installed"
   exit 0
 fi
 
-SUDO=""
-[ "$(id -u)" -eq 0 ] || SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
 # Packages that ship a service must not start it here: the tests start their own private copies,
 # and the machine's own network is never touched. A policy-rc.d of ours that refuses every start
@@ -49,3 +55,4 @@ trap remove_policy EXIT
 apt=($SUDO apt-get -o DPkg::Lock::Timeout=900 -o Acquire::Retries=3)
 "${apt[@]}" update -qq
 "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+prepare_resolved

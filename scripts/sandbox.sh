@@ -6,6 +6,12 @@
 # and files are never touched. No root needed.
 #
 #   scripts/sandbox.sh [quillon arguments...]     e.g. scripts/sandbox.sh -a 0
+#   QUILLON_SANDBOX_NM=1 scripts/sandbox.sh         adapter 0 managed by NetworkManager (root)
+#
+# With QUILLON_SANDBOX_NM=1 the machine is scripts/nm-bed.sh's: a private NetworkManager,
+# systemd-resolved and systemd-hostnamed on a bus of their own; adapter 0 is managed (a DHCP
+# server behind it, so profile 1 "Home" takes it too), adapter 1 is not. `nmcli` and
+# `resolvectl` in that machine show what Quillon made of it: start a shell as the before script.
 #
 # Without arguments the main window opens. Without DISPLAY (or WAYLAND_DISPLAY) Quillon runs
 # headless and prints its result lines. The sample profiles: 0 "Office" (static, adapter 0),
@@ -17,8 +23,14 @@ build=${QUILLON_BUILD_DIR:-$top/build}
 quillon=$build/src/app/quillon
 # shellcheck source=private-machine.sh
 source "$top/scripts/private-machine.sh"
+# shellcheck source=nm-bed.sh
+source "$top/scripts/nm-bed.sh"
 
-readonly ADAPTER0=quillon0 PEER0=qpeer0 ADAPTER1=quillon1 PEER1=qpeer1
+readonly ADAPTER0=quillon0 PEER0=qpeer0 PEER1=qpeer1
+ADAPTER1=quillon1 HOME_DEVICE=1
+if [ -n "${QUILLON_SANDBOX_NM:-}" ]; then
+  ADAPTER1=$NM_UNMANAGED HOME_DEVICE=0
+fi
 
 write_settings() {
   cat >"$1" <<EOF
@@ -39,7 +51,7 @@ $(static_profile_keys 255.255.255.0)
 [1]
 name=Home
 ShowInTray=1
-DeviceID=1
+DeviceID=$HOME_DEVICE
 chkIP=1
 IPradio=0
 chkDNS=1
@@ -91,16 +103,23 @@ keep_desktop_sockets() {
 inside() {
   local work=$1
   shift
-  private_etc "$work"
-  keep_desktop_sockets "$work"
-  hide_host_services "$work"
-  start_peer_namespace
-  add_veth "$ADAPTER0" "$PEER0" 10.77.0.1/24
-  add_veth "$ADAPTER1" "$PEER1" 192.168.77.1/24
-  start_dhcp_server "$work" "$PEER1" 192.168.77.1 192.168.77.50 192.168.77.150
+  if [ -n "${QUILLON_SANDBOX_NM:-}" ]; then
+    keep_desktop_sockets "$work"
+    nm_bed_up "$work"
+    echo "sandbox: $ADAPTER0 managed by NetworkManager (DHCP from 10.77.0.254)," \
+         "$ADAPTER1 unmanaged" >&2
+  else
+    private_etc "$work"
+    keep_desktop_sockets "$work"
+    hide_host_services "$work"
+    start_peer_namespace
+    add_veth "$ADAPTER0" "$PEER0" 10.77.0.1/24
+    add_veth "$ADAPTER1" "$PEER1" 192.168.77.1/24
+    start_dhcp_server "$work" "$PEER1" 192.168.77.1 192.168.77.50 192.168.77.150
+    echo "sandbox: adapters $ADAPTER0 (static) and $ADAPTER1 (DHCP from 192.168.77.1)" >&2
+  fi
   export QUILLON_SETTINGS=$work/settings.ini
-  echo "sandbox: adapters $ADAPTER0 (static) and $ADAPTER1 (DHCP from 192.168.77.1);" \
-       "settings in $QUILLON_SETTINGS" >&2
+  echo "sandbox: settings in $QUILLON_SETTINGS" >&2
   local status=0
   "$quillon" "$@" || status=$?
   echo "sandbox: Quillon ended with status $status; what it changed is gone" >&2
@@ -121,4 +140,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/quillon-sandbox.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 write_settings "$work/settings.ini"
 # The PID namespace ends the DHCP clients Quillon started together with the sandbox.
-rerun_in_private_machine "$work" "$@"
+if [ -n "${QUILLON_SANDBOX_NM:-}" ]; then
+  nm_bed_rerun "$0" "$work" "$@"
+else
+  rerun_in_private_machine "$work" "$@"
+fi

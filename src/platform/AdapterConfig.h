@@ -18,6 +18,11 @@ class AdapterConfig {
 public:
     virtual ~AdapterConfig() = default;
 
+    // Names the profile whose groups the following calls apply. A backend that keeps each
+    // profile as a stored configuration of its own (NetworkManager) names it after the profile;
+    // the others need nothing of it.
+    virtual void SetProfileName(const QString& name) { (void)name; }
+
     virtual QString SettingID() const = 0;
     virtual QString MACAddress() const = 0;
     virtual QString ServiceName() const = 0;

@@ -1,6 +1,7 @@
 #include "platform/PlatformChoice.h"
 
 #include "platform/linux/LinuxPlatform.h"
+#include "platform/networkmanager/NetworkManagerPlatform.h"
 #include "platform/privileged/DesktopAuthorizedPlatform.h"
 #include "platform/sim/SimPlatform.h"
 
@@ -13,13 +14,15 @@ std::unique_ptr<Platform> CreatePlatformFromEnvironment()
 {
     if (qEnvironmentVariable("QUILLON_PLATFORM") == QLatin1String("sim"))
         return std::make_unique<SimPlatform>(qEnvironmentVariable("QUILLON_SIM_STATE"));
-    auto machine = std::make_unique<LinuxPlatform>();
+    std::unique_ptr<Platform> machine = std::make_unique<LinuxPlatform>();
     // Without the rights to change the network, the desktop authorizes each change through
     // polkit; only where that is missing does the stored administrator account come in.
     if (!machine->accounts().IsUserAdmin() && ApplyHelper::Available())
-        return std::make_unique<DesktopAuthorizedPlatform>(std::move(machine),
-                                                           std::make_shared<ApplyHelper>());
-    return machine;
+        machine = std::make_unique<DesktopAuthorizedPlatform>(std::move(machine),
+                                                              std::make_shared<ApplyHelper>());
+    // Outermost: a managed adapter's changes go to NetworkManager, never to the apply helper's
+    // netlink writes, which NetworkManager would undo.
+    return std::make_unique<NetworkManagerPlatform>(std::move(machine));
 }
 
 } // namespace quillon

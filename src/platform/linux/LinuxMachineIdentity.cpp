@@ -8,6 +8,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QFile>
 #include <climits>
 #include <unistd.h>
 
@@ -22,6 +23,10 @@ constexpr int HostnamedTimeoutMs = 120000;
 
 const QString HostnamedService = QStringLiteral("org.freedesktop.hostname1");
 const QString HostnamedPath = QStringLiteral("/org/freedesktop/hostname1");
+const QString NetworkManagerService = QStringLiteral("org.freedesktop.NetworkManager");
+const QString NetworkManagerSettingsPath =
+    QStringLiteral("/org/freedesktop/NetworkManager/Settings");
+const QString NetworkManagerSettings = QStringLiteral("org.freedesktop.NetworkManager.Settings");
 
 QString kernelHostName()
 {
@@ -70,6 +75,37 @@ bool setThroughHostnamed(QDBusConnection& bus, const QString& name)
     return true;
 }
 
+QDBusMessage networkManagerCall(QDBusConnection& bus, const QString& interface,
+                                const QString& method, const QVariantList& arguments)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        NetworkManagerService, NetworkManagerSettingsPath, interface, method);
+    message.setArguments(arguments);
+    message.setInteractiveAuthorizationAllowed(false);
+    return bus.call(message, QDBus::Block, HostnamedTimeoutMs);
+}
+
+QString staticName(const QString& hostnameFile)
+{
+    QFile file(hostnameFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).trimmed();
+}
+
+// NetworkManager stores the name in its own machine's /etc/hostname: it is ours only when it
+// knows the static name we have (or none).
+bool networkManagerServesThisHost(QDBusConnection& bus, const QString& hostnameFile)
+{
+    const QDBusMessage reply = networkManagerCall(
+        bus, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+        {NetworkManagerSettings, QStringLiteral("Hostname")});
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return false;
+    const QString known = reply.arguments().front().value<QDBusVariant>().variant().toString();
+    return known.isEmpty() || known == staticName(hostnameFile);
+}
+
 bool isAsciiLetterOrDigit(QChar c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
@@ -108,6 +144,16 @@ bool LinuxMachineIdentity::SetComputerName(const QString& name)
     // not running it picks both up from the system on its next start.
     if (auto bus = SystemBusWith(HostnamedService); bus && servesThisHost(*bus))
         return setThroughHostnamed(*bus, name);
+    // Without hostnamed NetworkManager keeps /etc/hostname (its own hostname plugin); the
+    // running name is still ours to set.
+    if (auto bus = SystemBusWith(NetworkManagerService);
+        bus && networkManagerServesThisHost(*bus, hostnameFile_)) {
+        return networkManagerCall(*bus, NetworkManagerSettings, QStringLiteral("SaveHostname"),
+                                  {name})
+                   .type()
+            == QDBusMessage::ReplyMessage
+            && setKernelHostName(name.toLatin1());
+    }
     return setDirectly(name);
 }
 

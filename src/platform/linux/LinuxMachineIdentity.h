@@ -4,8 +4,9 @@
 
 namespace quillon {
 
-// PC name = the kernel's host name (through systemd-hostnamed where it runs, so that the static
-// name in /etc/hostname follows); workgroup = `workgroup` in [global] of smb.conf.
+// PC name = the kernel's host name, the static name in /etc/hostname following it: through
+// systemd-hostnamed where it runs, else NetworkManager's SaveHostname where NetworkManager runs,
+// else directly; workgroup = `workgroup` in [global] of smb.conf.
 //
 // The NetBIOS form of the host name is its first label cut to 15 characters; its letter case is
 // kept as the system has it (NetBIOS compares names without regard to case).

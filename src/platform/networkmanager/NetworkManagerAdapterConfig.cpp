@@ -1,0 +1,181 @@
+#include "platform/networkmanager/NetworkManagerAdapterConfig.h"
+
+#include "platform/linux/DomainName.h"
+#include "platform/linux/StaticInput.h"
+
+namespace quillon {
+
+namespace {
+
+const QString kTrue = QStringLiteral("True");
+const QString kFalse = QStringLiteral("False");
+
+} // namespace
+
+NetworkManagerAdapterConfig::NetworkManagerAdapterConfig(std::shared_ptr<NmSession> session,
+                                                         NMDevice* device,
+                                                         std::unique_ptr<AdapterConfig> netlink)
+    : session_(std::move(session)),
+      device_(NM_DEVICE(g_object_ref(device))),
+      netlink_(std::move(netlink)),
+      current_(NmCurrentValues::of(device))
+{
+}
+
+NetworkManagerAdapterConfig::~NetworkManagerAdapterConfig()
+{
+    g_object_unref(device_);
+}
+
+void NetworkManagerAdapterConfig::SetProfileName(const QString& name)
+{
+    profileName_ = name;
+    staged_.reset();
+}
+
+QString NetworkManagerAdapterConfig::SettingID() const
+{
+    return netlink_->SettingID();
+}
+
+QString NetworkManagerAdapterConfig::MACAddress() const
+{
+    return netlink_->MACAddress();
+}
+
+QString NetworkManagerAdapterConfig::ServiceName() const
+{
+    return netlink_->ServiceName();
+}
+
+QString NetworkManagerAdapterConfig::Caption() const
+{
+    // The adapter list shows which adapters NetworkManager manages.
+    return netlink_->Caption() + QStringLiteral(" (NetworkManager)");
+}
+
+QString NetworkManagerAdapterConfig::DNSDomain() const
+{
+    return current_.dnsDomain;
+}
+
+QString NetworkManagerAdapterConfig::IPEnabled() const
+{
+    return netlink_->IPEnabled();
+}
+
+QString NetworkManagerAdapterConfig::DHCPEnabled() const
+{
+    return current_.dhcp ? kTrue : kFalse;
+}
+
+std::optional<QStringList> NetworkManagerAdapterConfig::IPAddress() const
+{
+    return current_.addresses;
+}
+
+std::optional<QStringList> NetworkManagerAdapterConfig::IPSubnet() const
+{
+    return current_.masks;
+}
+
+std::optional<QStringList> NetworkManagerAdapterConfig::DefaultIPGateway() const
+{
+    return current_.gateways;
+}
+
+std::optional<QStringList> NetworkManagerAdapterConfig::DNSServerSearchOrder() const
+{
+    return current_.dnsServers;
+}
+
+std::optional<QStringList> NetworkManagerAdapterConfig::GatewayCostMetric() const
+{
+    return current_.gatewayMetrics;
+}
+
+QString NetworkManagerAdapterConfig::WINSPrimaryServer() const
+{
+    return netlink_->WINSPrimaryServer();
+}
+
+QString NetworkManagerAdapterConfig::WINSSecondaryServer() const
+{
+    return netlink_->WINSSecondaryServer();
+}
+
+ResultCode NetworkManagerAdapterConfig::EnableStatic(const QStringList& addresses,
+                                                     const QStringList& masks)
+{
+    const auto parsed = ParseStaticAddresses(addresses, masks);
+    if (parsed.result != rc::Done)
+        return parsed.result;
+    return change([&](ProfileConnection& c) { c.setStaticAddresses(parsed.records); });
+}
+
+ResultCode NetworkManagerAdapterConfig::SetGateways(const QStringList& gateways,
+                                                    const std::optional<QStringList>& metrics)
+{
+    const auto parsed = ParseGateways(gateways, metrics);
+    if (parsed.result != rc::Done)
+        return parsed.result;
+    return change([&](ProfileConnection& c) { c.setGateways(parsed.records); });
+}
+
+ResultCode NetworkManagerAdapterConfig::EnableDHCP()
+{
+    return change([](ProfileConnection& c) { c.setAutomatic(); });
+}
+
+ResultCode
+NetworkManagerAdapterConfig::SetDNSServerSearchOrder(const std::optional<QStringList>& servers)
+{
+    if (servers)
+        if (const ResultCode checked = CheckServers(*servers))
+            return checked;
+    return change([&](ProfileConnection& c) { c.setDnsServers(servers); });
+}
+
+ResultCode NetworkManagerAdapterConfig::SetDNSDomain(const QString& domain)
+{
+    if (!domain.isEmpty() && !IsValidDomainName(domain))
+        return rc::InvalidDomainName;
+    return change([&](ProfileConnection& c) { c.setDnsDomain(domain); });
+}
+
+ResultCode NetworkManagerAdapterConfig::SetWINSServer(const QString& primary,
+                                                      const QString& secondary)
+{
+    return netlink_->SetWINSServer(primary, secondary);
+}
+
+QString NetworkManagerAdapterConfig::interfaceName() const
+{
+    const QString id = SettingID();
+    return id.mid(1, id.size() - 2);
+}
+
+ResultCode NetworkManagerAdapterConfig::change(const std::function<void(ProfileConnection&)>& edit)
+{
+    if (!staged_) {
+        // Without a profile (a caller outside an activation) the connection is the adapter's.
+        const QString id =
+            ProfileConnection::idFor(profileName_.isEmpty() ? interfaceName() : profileName_);
+        stored_ = session_->storedConnection(id, interfaceName());
+        staged_ = stored_ ? std::make_unique<ProfileConnection>(stored_)
+                          : std::make_unique<ProfileConnection>(id, interfaceName());
+    }
+    edit(*staged_);
+    NmAnswer answer = stored_ ? session_->update(stored_, staged_->connection())
+                              : session_->add(staged_->connection(), &stored_);
+    if (answer.ok()) {
+        staged_->markStored();
+        answer = session_->apply(stored_, device_);
+    }
+    // After a refusal the next change starts again from what NetworkManager has stored.
+    if (!answer.ok())
+        staged_.reset();
+    return answer.code;
+}
+
+} // namespace quillon

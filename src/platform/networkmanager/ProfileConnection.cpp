@@ -1,0 +1,139 @@
+#include "platform/networkmanager/ProfileConnection.h"
+
+#include "platform/linux/Ipv4Text.h"
+
+namespace quillon {
+
+namespace {
+
+const QString kIdPrefix = QStringLiteral("Quillon: ");
+
+QByteArray Text(std::uint32_t address)
+{
+    return FormatIpv4(address).toLatin1();
+}
+
+} // namespace
+
+ProfileConnection::ProfileConnection(NMRemoteConnection* stored)
+    : connection_(nm_simple_connection_new_clone(NM_CONNECTION(stored))),
+      stored_(nm_simple_connection_new_clone(NM_CONNECTION(stored)))
+{
+}
+
+ProfileConnection::ProfileConnection(const QString& id, const QString& interfaceName)
+    : connection_(nm_simple_connection_new())
+{
+    gchar* uuid = nm_utils_uuid_generate();
+    NMSetting* general = nm_setting_connection_new();
+    g_object_set(general, NM_SETTING_CONNECTION_ID, id.toUtf8().constData(),
+                 NM_SETTING_CONNECTION_UUID, uuid, NM_SETTING_CONNECTION_TYPE,
+                 NM_SETTING_WIRED_SETTING_NAME, NM_SETTING_CONNECTION_INTERFACE_NAME,
+                 interfaceName.toUtf8().constData(), NM_SETTING_CONNECTION_AUTOCONNECT, TRUE,
+                 nullptr);
+    g_free(uuid);
+    nm_connection_add_setting(connection_, general);
+    nm_connection_add_setting(connection_, nm_setting_wired_new());
+    NMSetting* ipv4 = nm_setting_ip4_config_new();
+    g_object_set(ipv4, NM_SETTING_IP_CONFIG_METHOD, NM_SETTING_IP4_CONFIG_METHOD_AUTO, nullptr);
+    nm_connection_add_setting(connection_, ipv4);
+}
+
+bool ProfileConnection::changedSinceStored() const
+{
+    return !stored_ || !nm_connection_compare(connection_, stored_, NM_SETTING_COMPARE_FLAG_EXACT);
+}
+
+void ProfileConnection::markStored()
+{
+    if (stored_)
+        g_object_unref(stored_);
+    stored_ = nm_simple_connection_new_clone(connection_);
+}
+
+ProfileConnection::~ProfileConnection()
+{
+    if (stored_)
+        g_object_unref(stored_);
+    g_object_unref(connection_);
+}
+
+QString ProfileConnection::idFor(const QString& profileName)
+{
+    return kIdPrefix + profileName;
+}
+
+NMSettingIPConfig* ProfileConnection::ipv4() const
+{
+    return nm_connection_get_setting_ip4_config(connection_);
+}
+
+void ProfileConnection::setStaticAddresses(const std::vector<AddressRecord>& addresses)
+{
+    NMSettingIPConfig* ip = ipv4();
+    g_object_set(ip, NM_SETTING_IP_CONFIG_METHOD, NM_SETTING_IP4_CONFIG_METHOD_MANUAL, nullptr);
+    nm_setting_ip_config_clear_addresses(ip);
+    for (const AddressRecord& record : addresses) {
+        NMIPAddress* address = nm_ip_address_new(AF_INET, Text(record.address).constData(),
+                                                 static_cast<guint>(record.prefixLength), nullptr);
+        nm_setting_ip_config_add_address(ip, address);
+        nm_ip_address_unref(address);
+    }
+}
+
+void ProfileConnection::setGateways(const std::vector<RouteRecord>& gateways)
+{
+    NMSettingIPConfig* ip = ipv4();
+    removeDefaultRoutes();
+    g_object_set(ip, NM_SETTING_IP_CONFIG_GATEWAY, nullptr, NM_SETTING_IP_CONFIG_ROUTE_METRIC,
+                 gint64{-1}, nullptr);
+    const bool manual = QString::fromUtf8(nm_setting_ip_config_get_method(ip))
+        == QLatin1String(NM_SETTING_IP4_CONFIG_METHOD_MANUAL);
+    for (std::size_t i = 0; i < gateways.size(); ++i) {
+        const QByteArray gateway = Text(gateways[i].gateway);
+        if (i == 0 && manual) {
+            g_object_set(ip, NM_SETTING_IP_CONFIG_GATEWAY, gateway.constData(),
+                         NM_SETTING_IP_CONFIG_ROUTE_METRIC, gint64{gateways[i].priority}, nullptr);
+            continue;
+        }
+        NMIPRoute* route = nm_ip_route_new(AF_INET, "0.0.0.0", 0, gateway.constData(),
+                                           gint64{gateways[i].priority}, nullptr);
+        nm_setting_ip_config_add_route(ip, route);
+        nm_ip_route_unref(route);
+    }
+}
+
+void ProfileConnection::removeDefaultRoutes()
+{
+    NMSettingIPConfig* ip = ipv4();
+    for (int i = static_cast<int>(nm_setting_ip_config_get_num_routes(ip)) - 1; i >= 0; --i)
+        if (nm_ip_route_get_prefix(nm_setting_ip_config_get_route(ip, i)) == 0)
+            nm_setting_ip_config_remove_route(ip, i);
+}
+
+void ProfileConnection::setAutomatic()
+{
+    NMSettingIPConfig* ip = ipv4();
+    nm_setting_ip_config_clear_addresses(ip);
+    g_object_set(ip, NM_SETTING_IP_CONFIG_METHOD, NM_SETTING_IP4_CONFIG_METHOD_AUTO,
+                 NM_SETTING_IP_CONFIG_GATEWAY, nullptr, nullptr);
+}
+
+void ProfileConnection::setDnsServers(const std::optional<QStringList>& servers)
+{
+    NMSettingIPConfig* ip = ipv4();
+    nm_setting_ip_config_clear_dns(ip);
+    for (const QString& server : servers.value_or(QStringList()))
+        nm_setting_ip_config_add_dns(ip, server.trimmed().toLatin1().constData());
+    g_object_set(ip, NM_SETTING_IP_CONFIG_IGNORE_AUTO_DNS, servers.has_value(), nullptr);
+}
+
+void ProfileConnection::setDnsDomain(const QString& domain)
+{
+    NMSettingIPConfig* ip = ipv4();
+    nm_setting_ip_config_clear_dns_searches(ip);
+    if (!domain.isEmpty())
+        nm_setting_ip_config_add_dns_search(ip, domain.toUtf8().constData());
+}
+
+} // namespace quillon

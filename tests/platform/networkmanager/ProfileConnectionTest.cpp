@@ -1,0 +1,137 @@
+// How the adapter methods' values become a NetworkManager connection, checked on the settings
+// libnm would send (no daemon needed).
+#include "platform/networkmanager/ProfileConnection.h"
+#include "platform/linux/Ipv4Text.h"
+
+#include <gtest/gtest.h>
+
+namespace quillon {
+namespace {
+
+AddressRecord Address(const char* text, int prefix)
+{
+    return AddressRecord{0, *ParseIpv4(QString::fromLatin1(text)), prefix};
+}
+
+RouteRecord Gateway(const char* text, std::uint32_t metric)
+{
+    return RouteRecord{0, *ParseIpv4(QString::fromLatin1(text)), metric, 0};
+}
+
+QString Property(NMConnection* connection, const char* name)
+{
+    NMSettingIPConfig* ip = nm_connection_get_setting_ip4_config(connection);
+    if (QByteArray(name) == "method")
+        return QString::fromUtf8(nm_setting_ip_config_get_method(ip));
+    return QString::fromUtf8(nm_setting_ip_config_get_gateway(ip));
+}
+
+QStringList Addresses(NMConnection* connection)
+{
+    NMSettingIPConfig* ip = nm_connection_get_setting_ip4_config(connection);
+    QStringList list;
+    for (guint i = 0; i < nm_setting_ip_config_get_num_addresses(ip); ++i) {
+        NMIPAddress* a = nm_setting_ip_config_get_address(ip, static_cast<int>(i));
+        list << QStringLiteral("%1/%2")
+                    .arg(nm_ip_address_get_address(a))
+                    .arg(nm_ip_address_get_prefix(a));
+    }
+    return list;
+}
+
+QStringList Routes(NMConnection* connection)
+{
+    NMSettingIPConfig* ip = nm_connection_get_setting_ip4_config(connection);
+    QStringList list;
+    for (guint i = 0; i < nm_setting_ip_config_get_num_routes(ip); ++i) {
+        NMIPRoute* r = nm_setting_ip_config_get_route(ip, static_cast<int>(i));
+        list << QStringLiteral("%1/%2 %3 %4")
+                    .arg(nm_ip_route_get_dest(r))
+                    .arg(nm_ip_route_get_prefix(r))
+                    .arg(nm_ip_route_get_next_hop(r))
+                    .arg(nm_ip_route_get_metric(r));
+    }
+    return list;
+}
+
+TEST(ProfileConnection, IsAnEthernetConnectionOfTheProfileBoundToTheInterfaceAndValid)
+{
+    ProfileConnection profile(ProfileConnection::idFor(QStringLiteral("Office")),
+                              QStringLiteral("eth7"));
+    NMConnection* c = profile.connection();
+    EXPECT_STREQ("Quillon: Office", nm_connection_get_id(c));
+    EXPECT_STREQ("eth7", nm_connection_get_interface_name(c));
+    EXPECT_STREQ(NM_SETTING_WIRED_SETTING_NAME, nm_connection_get_connection_type(c));
+    EXPECT_EQ(QStringLiteral("auto"), Property(c, "method"));
+    EXPECT_TRUE(nm_connection_verify(c, nullptr));
+}
+
+TEST(ProfileConnection, StaticAddressesAndGatewaysFirstAsGatewayTheRestAsDefaultRoutes)
+{
+    ProfileConnection profile(QStringLiteral("Quillon: Office"), QStringLiteral("eth7"));
+    profile.setStaticAddresses({Address("10.0.0.10", 24), Address("10.1.0.11", 16)});
+    profile.setGateways({Gateway("10.0.0.1", 1), Gateway("10.0.0.2", 2), Gateway("10.0.0.3", 3)});
+    NMConnection* c = profile.connection();
+    EXPECT_EQ(QStringLiteral("manual"), Property(c, "method"));
+    EXPECT_EQ(QStringList({"10.0.0.10/24", "10.1.0.11/16"}), Addresses(c));
+    EXPECT_EQ(QStringLiteral("10.0.0.1"), Property(c, "gateway"));
+    EXPECT_EQ(1, nm_setting_ip_config_get_route_metric(nm_connection_get_setting_ip4_config(c)));
+    EXPECT_EQ(QStringList({"0.0.0.0/0 10.0.0.2 2", "0.0.0.0/0 10.0.0.3 3"}), Routes(c));
+    EXPECT_TRUE(nm_connection_verify(c, nullptr));
+
+    // Setting them again replaces them; an empty list removes them.
+    profile.setGateways({Gateway("10.0.0.9", 1)});
+    EXPECT_EQ(QStringLiteral("10.0.0.9"), Property(c, "gateway"));
+    EXPECT_TRUE(Routes(c).isEmpty());
+    profile.setGateways({});
+    EXPECT_EQ(QString(), Property(c, "gateway"));
+    EXPECT_EQ(-1, nm_setting_ip_config_get_route_metric(nm_connection_get_setting_ip4_config(c)));
+}
+
+TEST(ProfileConnection, DhcpDropsTheStaticAddressesAndTakesGatewaysAsRoutesOnly)
+{
+    ProfileConnection profile(QStringLiteral("Quillon: Home"), QStringLiteral("eth7"));
+    profile.setStaticAddresses({Address("10.0.0.10", 24)});
+    profile.setGateways({Gateway("10.0.0.1", 1)});
+    profile.setAutomatic();
+    NMConnection* c = profile.connection();
+    EXPECT_EQ(QStringLiteral("auto"), Property(c, "method"));
+    EXPECT_TRUE(Addresses(c).isEmpty());
+    EXPECT_EQ(QString(), Property(c, "gateway"));
+    profile.setGateways({Gateway("10.0.0.1", 1)});
+    EXPECT_EQ(QStringList({"0.0.0.0/0 10.0.0.1 1"}), Routes(c));
+    EXPECT_TRUE(nm_connection_verify(c, nullptr));
+}
+
+TEST(ProfileConnection, StaticDnsIgnoresDhcpsAutomaticTakesItAgainDomainIsTheSearchDomain)
+{
+    ProfileConnection profile(QStringLiteral("Quillon: Office"), QStringLiteral("eth7"));
+    NMSettingIPConfig* ip = nm_connection_get_setting_ip4_config(profile.connection());
+    profile.setDnsServers(QStringList({"10.0.0.53", "10.0.0.54"}));
+    ASSERT_EQ(2u, nm_setting_ip_config_get_num_dns(ip));
+    EXPECT_STREQ("10.0.0.54", nm_setting_ip_config_get_dns(ip, 1));
+    EXPECT_TRUE(nm_setting_ip_config_get_ignore_auto_dns(ip));
+    profile.setDnsServers(std::nullopt);
+    EXPECT_EQ(0u, nm_setting_ip_config_get_num_dns(ip));
+    EXPECT_FALSE(nm_setting_ip_config_get_ignore_auto_dns(ip));
+
+    profile.setDnsDomain(QStringLiteral("corp.example"));
+    ASSERT_EQ(1u, nm_setting_ip_config_get_num_dns_searches(ip));
+    EXPECT_STREQ("corp.example", nm_setting_ip_config_get_dns_search(ip, 0));
+    profile.setDnsDomain(QString());
+    EXPECT_EQ(0u, nm_setting_ip_config_get_num_dns_searches(ip));
+}
+
+TEST(ProfileConnection, KnowsWhetherItChangedSinceItWasStored)
+{
+    ProfileConnection profile(QStringLiteral("Quillon: Office"), QStringLiteral("eth7"));
+    EXPECT_TRUE(profile.changedSinceStored());
+    profile.markStored();
+    profile.setDnsDomain(QString());
+    EXPECT_FALSE(profile.changedSinceStored());
+    profile.setDnsDomain(QStringLiteral("corp.example"));
+    EXPECT_TRUE(profile.changedSinceStored());
+}
+
+} // namespace
+} // namespace quillon
