@@ -6,6 +6,7 @@
 #include "engine/AdapterDiscovery.h"
 #include "engine/IdentityAppliers.h"
 #include "engine/Scripts.h"
+#include "engine/SettingsTrial.h"
 #include "platform/Platform.h"
 #include "settings/AdapterEntry.h"
 #include "settings/IniFile.h"
@@ -129,7 +130,20 @@ bool ReadAndApply(Platform& platform, ActivationView& view, ActivationProgress& 
         ReadActivationSettings(request.settingsPath, request.section, request.mode, state, view);
     if (progress.CancelRequested())
         return false;
-    ApplyProfile(platform, progress, configs, settings.profile, settings.adapter);
+    const TrialChoice trial = state.TrySeconds > 0
+        ? TrialChoice{true, state.TrySeconds}
+        : ReadTrialChoice(IniFile(request.settingsPath));
+    const QString& settingId = settings.adapter[SnapSettingID];
+    if (!trial.ask || settingId.isEmpty()) {
+        ApplyProfile(platform, progress, configs, settings.profile, settings.adapter);
+        return true;
+    }
+    SettingsTrial onTrial(platform, settingId, trial.seconds);
+    if (ApplyProfile(platform, progress, configs, settings.profile, settings.adapter))
+        state.Restored =
+            onTrial.Decide(view, progress, state.TrySeconds > 0 && state.HadError);
+    else
+        state.Restored = onTrial.Decide(view, progress, true);
     return true;
 }
 
@@ -173,6 +187,7 @@ void RunActivation(Platform& platform, ActivationView& view, const QString& sett
     // Taken before any event is processed: a refused second request may overwrite it.
     const ActivationRequest request{settingsPath, state.ProfileToActivate, mode};
     const RunningMark running(state);
+    state.Restored = false;
     ActivationProgress progress(view, state, mode);
     progress.StartProgress();
     try {

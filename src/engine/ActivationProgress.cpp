@@ -42,6 +42,15 @@ void ActivationProgress::ShowMessage(const QString& text)
     view_.ShowMessage(text);
 }
 
+void ActivationProgress::ShowRestored(ResultRow row, bool restored)
+{
+    if (!restored)
+        state_.HadError = true;
+    view_.SetResult(row, LangText(restored ? 365 : 366),
+                    restored ? ResultColour::Green : ResultColour::Red);
+    view_.ProcessPendingEvents();
+}
+
 void ActivationProgress::ShowCancelled()
 {
     view_.SetCaption(LangText(126));

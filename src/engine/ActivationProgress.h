@@ -23,6 +23,8 @@ public:
     void ShowText(ResultRow row, const QString& text);
     void ShowMessage(const QString& text);
     void ShowCancelled();
+    // A group put back as it was before the activation, or one that could not be (an error).
+    void ShowRestored(ResultRow row, bool restored);
     // True, after showing "Cancelled", when the dialog's button asked for a stop.
     bool CancelRequested();
     void FinishProgress();

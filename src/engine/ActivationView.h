@@ -6,6 +6,9 @@ namespace quillon {
 
 enum class ResultColour { WindowText, Green, Red };
 
+// The user's answer to "Keep these settings?".
+enum class KeepAnswer { Keep, Restore, NoAnswer };
+
 // The progress dialog's result rows, one per group of an activation, in the dialog's order.
 enum class ResultRow {
     IP,
@@ -34,6 +37,9 @@ public:
     // A plain modal message box with an OK button; returns when it is closed.
     virtual void ShowMessage(const QString& text) = 0;
     virtual void ProcessPendingEvents() = 0;
+    // Asks whether to keep the settings just applied, counting down the seconds; NoAnswer when
+    // they run out (or the program is ending).
+    virtual KeepAnswer AskToKeep(int seconds) = 0;
     virtual void Close() = 0;
     // Ends the program (the silent command-line activation after an error-free run).
     virtual void EndProgram() = 0;

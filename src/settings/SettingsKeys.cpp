@@ -33,6 +33,10 @@ constexpr std::array kSettings{
     // What the options window links to.
     SettingDefinition{WebSite, "WebSite", Text, "https://quillon.example.org", {}, nullptr},
     SettingDefinition{ContactMail, "ContactMail", Text, "quillon@example.org", {}, nullptr},
+    // After an activation, ask whether to keep the new settings; without an answer within the
+    // seconds (10 to 600) the old ones come back.
+    SettingDefinition{AskToKeep, "AskToKeep", Boolean, false, {}, nullptr},
+    SettingDefinition{AskToKeepSeconds, "AskToKeepSeconds", Integer, 30, {}, nullptr},
 };
 
 constexpr bool HoldsType(const SettingValue& value, SettingType type)
@@ -59,7 +63,7 @@ constexpr bool TableIsConsistent()
         if (kSettings[i].otherDefault.has_value() != (kSettings[i].otherReader != nullptr))
             return false;
     }
-    return kSettings.size() == static_cast<std::size_t>(ContactMail) + 1;
+    return kSettings.size() == static_cast<std::size_t>(AskToKeepSeconds) + 1;
 }
 static_assert(TableIsConsistent());
 

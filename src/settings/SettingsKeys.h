@@ -28,6 +28,8 @@ enum class SettingKey {
     APass,
     WebSite,
     ContactMail,
+    AskToKeep,
+    AskToKeepSeconds,
 };
 
 enum class SettingType { Text, Integer, Boolean };

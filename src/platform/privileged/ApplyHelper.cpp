@@ -1,5 +1,6 @@
 #include "platform/privileged/ApplyHelper.h"
 
+#include "platform/CompanionProgram.h"
 #include "platform/PlatformError.h"
 
 #include <QCoreApplication>
@@ -88,14 +89,7 @@ bool WaitForEnd(QProcess& process, std::chrono::milliseconds bound)
 
 QString ApplyHelper::Find()
 {
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    const QStringList candidates = {
-        QDir::cleanPath(programFolder + QStringLiteral("/../libexec/quillon/") + kHelperName),
-        QDir(programFolder).filePath(kHelperName)};
-    for (const QString& candidate : candidates)
-        if (IsExecutable(candidate))
-            return candidate;
-    return QString();
+    return FindCompanionProgram(kHelperName);
 }
 
 bool ApplyHelper::Available()

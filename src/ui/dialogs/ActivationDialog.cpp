@@ -6,11 +6,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 #include <iterator>
 
 namespace quillon {
@@ -102,6 +105,61 @@ ActivationDialog::ActivationDialog(ActivationState& state, QWidget* parent)
                            kButtonHeight);
     btnClose_->setDefault(true);
     connect(btnClose_, &QPushButton::clicked, this, &ActivationDialog::btnCloseClick);
+
+    const int keepLeft = (kClientWidth - 2 * kButtonWidth - kColumnGap) / 2;
+    btnKeep_ = new QPushButton(this);
+    btnKeep_->setObjectName(QStringLiteral("btnKeep"));
+    btnKeep_->setGeometry(keepLeft, kButtonTop, kButtonWidth, kButtonHeight);
+    btnKeep_->hide();
+    btnRestore_ = new QPushButton(this);
+    btnRestore_->setObjectName(QStringLiteral("btnRestore"));
+    btnRestore_->setGeometry(keepLeft + kButtonWidth + kColumnGap, kButtonTop, kButtonWidth,
+                             kButtonHeight);
+    btnRestore_->hide();
+}
+
+KeepAnswer ActivationDialog::AskToKeep(int seconds)
+{
+    if (!isVisible())
+        ShowAndRaise();
+    KeepAnswer answer = KeepAnswer::NoAnswer;
+    int left = seconds;
+    const QString statusBefore = lblWait_->text();
+    const auto showLeft = [&] { lblWait_->setText(LangText(362).arg(left)); };
+    btnKeep_->setText(LangText(363));
+    btnRestore_->setText(LangText(364));
+    btnClose_->hide();
+    btnKeep_->show();
+    btnRestore_->show();
+    btnKeep_->setDefault(true);
+    showLeft();
+
+    QEventLoop loop;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, &loop, [&] {
+        if (--left <= 0)
+            loop.quit();
+        else
+            showLeft();
+    });
+    connect(btnKeep_, &QPushButton::clicked, &loop, [&] {
+        answer = KeepAnswer::Keep;
+        loop.quit();
+    });
+    connect(btnRestore_, &QPushButton::clicked, &loop, [&] {
+        answer = KeepAnswer::Restore;
+        loop.quit();
+    });
+    connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
+    tick.start(1000);
+    loop.exec();
+
+    btnKeep_->hide();
+    btnRestore_->hide();
+    btnClose_->show();
+    btnClose_->setDefault(true);
+    lblWait_->setText(statusBefore);
+    return answer;
 }
 
 void ActivationDialog::BuildRows()

@@ -42,6 +42,8 @@ public:
     void SetResultToolTip(ResultRow row, const QString& tip) override;
     void ShowMessage(const QString& text) override;
     void ProcessPendingEvents() override;
+    // Keep and Restore take the button's place, the status line counts down.
+    KeepAnswer AskToKeep(int seconds) override;
     void Close() override;
     void EndProgram() override;
 
@@ -72,6 +74,8 @@ private:
     bool programMainWindow_ = false;
     QLabel* lblWait_ = nullptr;
     QPushButton* btnClose_ = nullptr;
+    QPushButton* btnKeep_ = nullptr;
+    QPushButton* btnRestore_ = nullptr;
     QList<Row> rows_; // in the order of ResultRow
 };
 

@@ -1,6 +1,7 @@
 #include "ui/dialogs/ConsoleResultEcho.h"
 
 #include "ui/dialogs/ActivationDialog.h"
+#include "ui/dialogs/TerminalKeepQuestion.h"
 
 #include <utility>
 
@@ -65,6 +66,11 @@ void ConsoleResultEcho::ShowMessage(const QString& text)
 void ConsoleResultEcho::ProcessPendingEvents()
 {
     dialog_.ProcessPendingEvents();
+}
+
+KeepAnswer ConsoleResultEcho::AskToKeep(int seconds)
+{
+    return AskOnTerminal(out_, seconds);
 }
 
 void ConsoleResultEcho::Close()

@@ -27,6 +27,8 @@ public:
     void SetResultToolTip(ResultRow row, const QString& tip) override;
     void ShowMessage(const QString& text) override;
     void ProcessPendingEvents() override;
+    // Asked on the terminal, since the dialog cannot be seen.
+    KeepAnswer AskToKeep(int seconds) override;
     void Close() override;
     void EndProgram() override;
 

@@ -75,6 +75,12 @@ void RecordingView::ProcessPendingEvents()
     QCoreApplication::processEvents();
 }
 
+KeepAnswer RecordingView::AskToKeep(int seconds)
+{
+    record(QStringLiteral("ask %1").arg(seconds));
+    return keepAnswer_;
+}
+
 void RecordingView::Close()
 {
     record(QStringLiteral("close"));

@@ -29,6 +29,8 @@ public:
     void SetResultToolTip(ResultRow row, const QString& tip) override;
     void ShowMessage(const QString& text) override;
     void ProcessPendingEvents() override;
+    // Recorded as "ask <seconds>"; answers what SetKeepAnswer chose (no answer by default).
+    KeepAnswer AskToKeep(int seconds) override;
     void Close() override;
     void EndProgram() override;
 
@@ -37,6 +39,7 @@ public:
     // Runs `action` once, right after the first recorded call that starts with `call`.
     void DoAfter(const QString& call, std::function<void()> action);
     void PressButton();
+    void SetKeepAnswer(KeepAnswer answer) { keepAnswer_ = answer; }
     // Forgets the calls, as a dialog shown afresh for the next activation.
     void Reset();
 
@@ -55,6 +58,7 @@ private:
     QStringList calls_;
     QString trigger_;
     std::function<void()> action_;
+    KeepAnswer keepAnswer_ = KeepAnswer::NoAnswer;
 };
 
 } // namespace quillon

@@ -1,0 +1,112 @@
+#include "engine/SettingsTrial.h"
+
+#include "engine/ActivationProgress.h"
+#include "engine/ActivationView.h"
+#include "lang/LangText.h"
+#include "platform/CompanionProgram.h"
+#include "platform/PlatformError.h"
+#include "rollback/PendingRestore.h"
+#include "settings/SettingsKeys.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <algorithm>
+
+namespace quillon {
+
+namespace {
+
+constexpr int MinSeconds = 10;
+constexpr int MaxSeconds = 600;
+// Before the question is asked the watcher waits for the groups as well: they may take this
+// long (a DHCP lease, an authorization typed in).
+constexpr int GroupsMarginSeconds = 300;
+
+const char* const kWatcherName = "quillon-restore-watcher";
+
+ResultRow RowOf(RestoredGroup group)
+{
+    switch (group) {
+    case RestoredGroup::Addresses:
+        return ResultRow::IP;
+    case RestoredGroup::Gateways:
+        return ResultRow::Gateway;
+    case RestoredGroup::Dns:
+        return ResultRow::DNS;
+    case RestoredGroup::DnsDomain:
+        return ResultRow::DNSDomain;
+    case RestoredGroup::Wins:
+        return ResultRow::WINS;
+    case RestoredGroup::ComputerName:
+        return ResultRow::Computername;
+    case RestoredGroup::Workgroup:
+        return ResultRow::Workgroup;
+    case RestoredGroup::Printer:
+        return ResultRow::Printer;
+    }
+    return ResultRow::IP;
+}
+
+PendingRestore Pending(const MachineSnapshot& snapshot, int seconds)
+{
+    return {snapshot, QDateTime::currentDateTimeUtc().addSecs(seconds),
+            static_cast<pid_t>(QCoreApplication::applicationPid())};
+}
+
+} // namespace
+
+int BoundedTrialSeconds(int seconds)
+{
+    return std::clamp(seconds, MinSeconds, MaxSeconds);
+}
+
+TrialChoice ReadTrialChoice(const IniFile& ini)
+{
+    return {ReadBoolSetting(ini, SettingKey::AskToKeep),
+            BoundedTrialSeconds(ReadIntegerSetting(ini, SettingKey::AskToKeepSeconds))};
+}
+
+SettingsTrial::SettingsTrial(Platform& platform, const QString& settingId, int seconds)
+    : platform_(platform), seconds_(seconds), pendingPath_(PendingRestore::DefaultPath())
+{
+    if (const auto pending = PendingRestore::load(pendingPath_)) {
+        if (ProcessAlive(pending->owner))
+            throw PlatformError("another activation is waiting to be kept or restored");
+        // Its program is gone: its watcher restores or has restored it; ours starts afresh.
+    }
+    snapshot_ = TakeSnapshot(platform, settingId);
+    if (!Pending(snapshot_, seconds + GroupsMarginSeconds).save(pendingPath_))
+        throw PlatformError(
+            ("the settings before the change cannot be kept in " + pendingPath_).toStdString());
+    const QString watcher = FindCompanionProgram(QLatin1String(kWatcherName));
+    if (watcher.isEmpty() || !QProcess::startDetached(watcher, {pendingPath_})) {
+        PendingRestore::remove(pendingPath_);
+        throw PlatformError("quillon-restore-watcher cannot be started");
+    }
+}
+
+SettingsTrial::~SettingsTrial()
+{
+    PendingRestore::remove(pendingPath_);
+}
+
+bool SettingsTrial::Decide(ActivationView& view, ActivationProgress& progress, bool restoreNow)
+{
+    if (!restoreNow) {
+        // The watcher's deadline now follows the question's.
+        Pending(snapshot_, seconds_).save(pendingPath_);
+        if (view.AskToKeep(seconds_) == KeepAnswer::Keep)
+            return false;
+    }
+    Restore(progress);
+    return true;
+}
+
+void SettingsTrial::Restore(ActivationProgress& progress)
+{
+    for (const GroupRestore& group : RestoreSnapshot(platform_, snapshot_))
+        progress.ShowRestored(RowOf(group.group), group.restored);
+}
+
+} // namespace quillon

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "rollback/MachineSnapshot.h"
+
+#include <QString>
+
+namespace quillon {
+
+class ActivationProgress;
+class ActivationView;
+class IniFile;
+class Platform;
+
+// Whether the user is asked to keep the new settings, and for how many seconds.
+struct TrialChoice {
+    bool ask = false;
+    int seconds = 30;
+};
+
+// The option of the options window, the seconds held to 10..600.
+TrialChoice ReadTrialChoice(const IniFile& ini);
+int BoundedTrialSeconds(int seconds);
+
+// An activation on trial: before its first change the machine's state is taken and kept in the
+// pending file, and a detached watcher stands by to put it back should this program die. At
+// the end the user keeps the new settings, or the old ones come back and each group is read
+// back and shown restored or not.
+class SettingsTrial {
+public:
+    // Takes the snapshot of that adapter and the machine. Throws PlatformError when another
+    // activation still waits for its answer, or the snapshot cannot be taken or kept.
+    SettingsTrial(Platform& platform, const QString& settingId, int seconds);
+    ~SettingsTrial();
+    SettingsTrial(const SettingsTrial&) = delete;
+    SettingsTrial& operator=(const SettingsTrial&) = delete;
+
+    // After the last group: asks, unless `restoreNow` (a group failed on the command line's
+    // trial), and restores when the answer is not Keep. True when the old state came back.
+    bool Decide(ActivationView& view, ActivationProgress& progress, bool restoreNow);
+
+private:
+    void Restore(ActivationProgress& progress);
+
+    Platform& platform_;
+    MachineSnapshot snapshot_;
+    int seconds_;
+    QString pendingPath_;
+};
+
+} // namespace quillon

@@ -1,0 +1,106 @@
+#include "ui/dialogs/TerminalKeepQuestion.h"
+
+#include "lang/LangText.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <unistd.h>
+
+namespace quillon {
+
+namespace {
+
+int interruptPipe[2] = {-1, -1};
+
+void OnInterrupt(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(interruptPipe[1], &byte, 1);
+}
+
+// Ctrl+C answers Restore for as long as the question stands, instead of ending the program.
+class InterruptAsAnswer {
+public:
+    InterruptAsAnswer()
+    {
+        if (::pipe2(interruptPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            return;
+        struct sigaction action { };
+        action.sa_handler = OnInterrupt;
+        ::sigemptyset(&action.sa_mask);
+        installed_ = ::sigaction(SIGINT, &action, &previous_) == 0;
+    }
+    ~InterruptAsAnswer()
+    {
+        if (installed_)
+            ::sigaction(SIGINT, &previous_, nullptr);
+        for (int& end : interruptPipe) {
+            if (end >= 0)
+                ::close(end);
+            end = -1;
+        }
+    }
+    InterruptAsAnswer(const InterruptAsAnswer&) = delete;
+    InterruptAsAnswer& operator=(const InterruptAsAnswer&) = delete;
+
+    int readEnd() const { return interruptPipe[0]; }
+
+private:
+    struct sigaction previous_ { };
+    bool installed_ = false;
+};
+
+void Write(std::FILE* out, const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
+    std::fflush(out);
+}
+
+} // namespace
+
+KeepAnswer AskOnTerminal(std::FILE* out, int seconds)
+{
+    Write(out,
+          LangText(362).arg(seconds) + QStringLiteral(" [Enter: ") + LangText(363)
+              + QStringLiteral(", Ctrl+C: ") + LangText(364) + QStringLiteral("] "));
+    const InterruptAsAnswer interrupt;
+    KeepAnswer answer = KeepAnswer::NoAnswer;
+    QEventLoop loop;
+
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &loop, [&] {
+        char line[256];
+        const ssize_t got = ::read(STDIN_FILENO, line, sizeof line);
+        if (got <= 0) {
+            input.setEnabled(false); // no terminal to answer from: wait for the time
+            return;
+        }
+        if (std::memchr(line, '\n', static_cast<std::size_t>(got))) {
+            answer = KeepAnswer::Keep;
+            loop.quit();
+        }
+    });
+    std::optional<QSocketNotifier> interrupted;
+    if (interrupt.readEnd() >= 0) {
+        interrupted.emplace(interrupt.readEnd(), QSocketNotifier::Read);
+        QObject::connect(&*interrupted, &QSocketNotifier::activated, &loop, [&] {
+            answer = KeepAnswer::Restore;
+            loop.quit();
+        });
+    }
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
+    loop.exec();
+    Write(out, QStringLiteral("\n"));
+    return answer;
+}
+
+} // namespace quillon
