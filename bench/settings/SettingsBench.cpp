@@ -1,7 +1,7 @@
 // Reading one profile and writing one key of settings.ini, next to the floor: reading and
 // rewriting the same file with a plain QFile. Arguments are the number of sections.
 #include "settings/IniFile.h"
-#include "settings/ProfileRecord.h"
+#include "settings/Profile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -76,7 +76,7 @@ void ReadProfile(benchmark::State& state)
     for (auto _ : state) {
         const IniFile ini(path);
         benchmark::DoNotOptimize(
-            quillon::ReadProfile(ini, section, quillon::ProfileReader::Editor));
+            quillon::LoadProfile(ini, section, quillon::ProfileReader::Editor));
     }
 }
 

@@ -74,6 +74,16 @@ QStringList StoredFields(const QString& entry)
     return SplitList(entry, kFieldSeparator);
 }
 
+QString StoredValue(const QStringList& entries)
+{
+    return JoinList(entries, kEntrySeparator);
+}
+
+QString StoredEntry(const QStringList& fields)
+{
+    return fields.join(kFieldSeparator);
+}
+
 QList<QStringList> ReadAddressList(const IniFile& ini, const QString& section, AddressList list)
 {
     QList<QStringList> entries;
@@ -90,9 +100,9 @@ void WriteAddressList(IniFile& ini, const QString& section, AddressList list,
         QStringList quoted;
         for (const QString& field : fields)
             quoted.append(QuotedWhereNeeded(field));
-        stored.append(quoted.join(kFieldSeparator));
+        stored.append(StoredEntry(quoted));
     }
-    ini.writeString(section, ListKey(list), JoinList(stored, kEntrySeparator));
+    ini.writeString(section, ListKey(list), StoredValue(stored));
 }
 
 } // namespace quillon

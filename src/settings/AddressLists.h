@@ -12,6 +12,9 @@ class IniFile;
 // entry (address, and in IPList its mask) are separated by ":".
 QStringList StoredEntries(const QString& value);
 QStringList StoredFields(const QString& entry);
+// The inverse of the two, taking the entries and fields as they are, without quotes.
+QString StoredValue(const QStringList& entries);
+QString StoredEntry(const QStringList& fields);
 
 // The four address lists of a profile section, each entry split into its fields (address, and
 // for IPList its mask) as stored.

@@ -18,7 +18,9 @@ enum class ProfileReader { Editor, Activation };
 struct AddressWithMask {
     QString address;
     std::optional<QString> mask; // none when the stored entry has nothing after its ":"
-    QString asStored; // the whole entry, for a message about it
+    // The whole entry as read, for a message about it; a write keeps it while address and mask
+    // still match it, so fields after the mask survive. Empty for an entry made in memory.
+    QString asStored;
 };
 
 // The groups a profile applies, one box each.
@@ -64,7 +66,25 @@ struct Profile {
     bool showInTray = false; // not read by the activation
 };
 
+// The section "Save as Favorite" writes and the favourite buttons read.
+inline const QString kFavoriteSection = QStringLiteral("Fav");
+
 Profile LoadProfile(const IniFile& ini, const QString& section, ProfileReader reader);
+
+// Writes what the main window edits, in one replacement of the file and in this order: name,
+// DeviceID (deviceId as a number), the four lists, the two radio pairs, the eight group boxes,
+// the names and the printer. Scripts and ShowInTray have writes of their own; other keys stay.
+void WriteProfile(IniFile& ini, const QString& section, const Profile& profile);
+
+// The keys the tab captions and the tray menu read, without the rest of the profile.
+QString ReadProfileName(const IniFile& ini, const QString& section);
+void WriteProfileName(IniFile& ini, const QString& section, const QString& name);
+bool ReadShowInTray(const IniFile& ini, const QString& section);
+void WriteShowInTray(IniFile& ini, const QString& section, bool shown);
+
+// Copies every key of the profile's section into "Fav", or back; keys only in the target stay.
+void SaveFavorite(IniFile& ini, const QString& profileSection);
+void LoadFavorite(IniFile& ini, const QString& profileSection);
 
 // The stored adapter entry the profile applies to: section "Device" + deviceId.
 AdapterEntry ReadProfileAdapter(const IniFile& ini, const Profile& profile);
@@ -73,5 +93,7 @@ AdapterEntry ReadProfileAdapter(const IniFile& ini, const Profile& profile);
 ProfileScripts ReadProfileScripts(const IniFile& ini, const QString& section);
 // In one replacement of the file.
 void WriteProfileScripts(IniFile& ini, const QString& section, const ProfileScripts& scripts);
+// Removes both script paths; the pauses stay.
+void ForgetProfileScripts(IniFile& ini, const QString& section);
 
 } // namespace quillon

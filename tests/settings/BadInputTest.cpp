@@ -2,7 +2,6 @@
 #include "settings/AddressLists.h"
 #include "settings/IniFile.h"
 #include "settings/Profile.h"
-#include "settings/ProfileRecord.h"
 #include "settings/SettingsKeys.h"
 #include "settings/StartupReading.h"
 
@@ -63,7 +62,7 @@ void ReadEverything(const QString& path)
         ini.sectionKeys(section);
     for (int profile = 0; profile <= 5; ++profile) {
         const QString section = QString::number(profile);
-        ReadProfile(ini, section, ProfileReader::Editor);
+        LoadProfile(ini, section, ProfileReader::Editor);
         ReadAdapterEntry(
             ini, AdapterSection(LoadProfile(ini, section, ProfileReader::Activation).deviceId));
         ReadProfileScripts(ini, section);

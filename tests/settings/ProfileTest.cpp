@@ -2,7 +2,6 @@
 #include "settings/AdapterEntry.h"
 #include "settings/AddressLists.h"
 #include "settings/IniFile.h"
-#include "settings/ProfileWriter.h"
 #include "settings/StartupReading.h"
 
 #include "TestFiles.h"
@@ -124,88 +123,25 @@ TEST_F(ProfileTest, AddressListsAndScriptsWriteBackAsStored)
     EXPECT_EQ(scripts.before.pauseSeconds, 3);
 }
 
-OctetRow Row(const char* a, const char* b, const char* c, const char* d)
+TEST_F(ProfileTest, WriteProfileWritesTheEditedKeysAndKeepsOtherKeys)
 {
-    return {a, b, c, d};
-}
-
-const OctetRow kEmptyRow{};
-
-struct MergeCase {
-    const char* what;
-    const char* storedIp;
-    const char* storedDns;
-    OctetRow ip, mask, dnsPreferred, dnsAlternate;
-    const char* ipList;
-    const char* dnsList;
-};
-
-TEST(MergeShownRowsTest, ShownRowsReplaceTheFirstEntries)
-{
-    const MergeCase cases[] = {
-        {"empty lists, rows typed", "", "", Row("10", "0", "0", "2"), Row("255", "0", "0", "0"),
-         Row("1", "1", "1", "1"), Row("8", "8", "8", "8"), "10.0.0.2:255.0.0.0|",
-         "1.1.1.1|8.8.8.8|"},
-        {"empty lists, empty rows", "", "", kEmptyRow, kEmptyRow, kEmptyRow, kEmptyRow, "", ""},
-        {"empty IP row lets the second stored entry move up",
-         "1.1.1.1:255.0.0.0|2.2.2.2:255.255.0.0|", "", kEmptyRow, kEmptyRow, kEmptyRow, kEmptyRow,
-         "2.2.2.2:255.255.0.0|", ""},
-        {"later entries stay", "1.1.1.1:255.0.0.0|2.2.2.2:255.255.0.0|", "",
-         Row("9", "9", "9", "9"), Row("255", "", "", ""), kEmptyRow, kEmptyRow,
-         "9.9.9.9:255...|2.2.2.2:255.255.0.0|", ""},
-        {"empty alternate DNS removes entry 1, entries 2 on move up", "",
-         "1.1.1.1|2.2.2.2|3.3.3.3|4.4.4.4|", kEmptyRow, kEmptyRow, Row("9", "9", "9", "9"),
-         kEmptyRow, "", "9.9.9.9|3.3.3.3|4.4.4.4|"},
-        {"both DNS rows empty", "", "1.1.1.1|2.2.2.2|3.3.3.3|", kEmptyRow, kEmptyRow, kEmptyRow,
-         kEmptyRow, "", "3.3.3.3|"},
-        {"empty preferred DNS lets the alternate move up", "", "", kEmptyRow, kEmptyRow, kEmptyRow,
-         Row("8", "8", "4", "4"), "", "8.8.4.4|"},
-        {"partly filled rows are written with their dots", "", "", Row("10", "", "", ""), kEmptyRow,
-         Row("", "", "", "1"), kEmptyRow, "10...:...|", "...1|"},
-    };
-    for (const MergeCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        ShownProfile shown;
-        shown.ip = c.ip;
-        shown.mask = c.mask;
-        shown.dnsPreferred = c.dnsPreferred;
-        shown.dnsAlternate = c.dnsAlternate;
-        const SavedLists lists = MergeShownRows(c.storedIp, "", c.storedDns, "", shown);
-        EXPECT_EQ(lists.ipList, c.ipList);
-        EXPECT_EQ(lists.dnsList, c.dnsList);
-        EXPECT_EQ(lists.gatewayList, "");
-        EXPECT_EQ(lists.winsList, "");
-    }
-}
-
-TEST(MergeShownRowsTest, GatewayAndWinsKeepTheirLaterEntries)
-{
-    ShownProfile shown;
-    shown.gateway = Row("10", "0", "0", "1");
-    const SavedLists lists = MergeShownRows("", "1.1.1.1|2.2.2.2|", "", "5.5.5.5|6.6.6.6|", shown);
-    EXPECT_EQ(lists.gatewayList, "10.0.0.1|2.2.2.2|");
-    EXPECT_EQ(lists.winsList, "6.6.6.6|");
-}
-
-TEST_F(ProfileTest, SaveProfileWritesTheShownControlsAndKeepsOtherKeys)
-{
-    const QString path = settingsWith("[2]\nname=Old\nScriptPath=run.sh\nShowInTray=1\n"
-                                      "IPList=1.1.1.1:255.0.0.0|2.2.2.2:255.255.0.0|\n");
-    ShownProfile shown;
-    shown.name = "Home";
-    shown.deviceIndex = 1;
-    shown.ip = Row("192", "168", "0", "10");
-    shown.mask = Row("255", "255", "255", "0");
-    shown.ipRadio = false;
-    shown.chkPrinter = true;
-    shown.computerName = "pc";
-    shown.printerName = "Laser";
+    const QString path =
+        settingsWith("[2]\nname=Old\nScriptPath=run.sh\nShowInTray=1\n"
+                     "IPList=1.1.1.1:255.0.0.0|2.2.2.2:255.255.0.0|3.3.3.3:255.0.0.0:x|\n");
     IniFile ini(path);
-    SaveProfile(ini, "2", shown);
+    Profile edited = LoadProfile(ini, "2", ProfileReader::Editor);
+    edited.name = "Home";
+    edited.deviceId = "1";
+    edited.addresses[0] = {"192.168.0.10", "255.255.255.0", QString()};
+    edited.staticAddresses = false;
+    edited.groups.printer = true;
+    edited.computerName = "pc";
+    edited.printerName = "Laser";
+    WriteProfile(ini, "2", edited);
     EXPECT_EQ(
         FileBytes(path),
         "[2]\nname=Home\nScriptPath=run.sh\nShowInTray=1\n"
-        "IPList=192.168.0.10:255.255.255.0|2.2.2.2:255.255.0.0|\n"
+        "IPList=192.168.0.10:255.255.255.0|2.2.2.2:255.255.0.0|3.3.3.3:255.0.0.0:x|\n"
         "DeviceID=1\nGatewayList=\nDNSList=\nWINSList=\nIPradio=0\nDNSradio=1\nchkIP=1\nchkDNS=1\n"
         "chkComputername=0\nchkWorkgroup=0\nchkDNSDomain=0\nchkWINS=0\nchkScript=0\nchkPrinter=1\n"
         "ComputerName=pc\nWorkgroup=\nDNSDomain=\nPrinterName=Laser\n");

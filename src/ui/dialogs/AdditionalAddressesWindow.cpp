@@ -2,7 +2,6 @@
 
 #include "lang/LangText.h"
 #include "settings/IniFile.h"
-#include "settings/Lists.h"
 #include "settings/SettingsPath.h"
 #include "ui/dialogs/AdditionalAddress.h"
 #include "ui/dialogs/CentreWindow.h"
@@ -30,17 +29,13 @@ constexpr int kNumberColumnWidth = 25;
 constexpr int kAddressColumnWidth = 100;
 constexpr int kRowWidth = 93;
 
-QString Dotted(const OctetRowBox& row)
-{
-    const OctetRow texts = row.texts();
-    return QStringList{texts[0], texts[1], texts[2], texts[3]}.join(kOctetSeparator);
-}
-
 // Puts a stored address back into a row of octet fields; false when it has not four parts.
 bool CopyIntoRow(const QString& address, OctetRowBox& row)
 {
-    QStringList parts = SplitList(address, kOctetSeparator);
-    // SplitList drops an empty last part, as an incomplete address ends in a dot.
+    QStringList parts = address.split(kOctetSeparator);
+    // An empty last part is dropped first, as an incomplete address ends in a dot.
+    if (parts.last().isEmpty())
+        parts.removeLast();
     if (parts.size() == 3)
         parts.append(QString());
     if (parts.size() != 4)
@@ -275,13 +270,13 @@ void AdditionalAddressesWindow::btnAddWINSClick()
 
 void AdditionalAddressesWindow::AddEntry(Group& group)
 {
-    const QString address = Dotted(*group.address);
+    const QString address = group.address->dotted();
     if (!IsInetAddress(address))
         return;
     QStringList fields{address};
     // The mask is taken as typed: the main window and the activation judge it.
     if (group.mask != nullptr)
-        fields.append(Dotted(*group.mask));
+        fields.append(group.mask->dotted());
     group.list->AppendEntry(fields);
 }
 

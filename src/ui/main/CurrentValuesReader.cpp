@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "platform/PlatformError.h"
 #include "settings/IniFile.h"
+#include "settings/Profile.h"
 #include "settings/SettingsPath.h"
 #include "ui/main/AdapterErrorMessage.h"
 #include "ui/main/ProfileEditor.h"
@@ -258,21 +259,16 @@ void CurrentValuesReader::TakeFavoriteAddresses()
     const ProfileEditor::Controls& c = editor_.controls();
     Reported(&editor_, [&] {
         const IniFile ini(SettingsPath());
-        const auto fav = [&](const char* key) {
-            return ini.readString(kFavoriteSection, QLatin1String(key), {});
-        };
-        const QString ipList = fav("IPList");
-        const QString firstIp = ipList.section(QLatin1Char('|'), 0, 0);
-        FillFavoriteRows(ini, {c.rowIP, c.rowSub, c.rowGate},
-                         {QStringLiteral("IP"), QStringLiteral("Sub"), QStringLiteral("Gate")},
-                         {firstIp.section(QLatin1Char(':'), 0, 0),
-                          firstIp.section(QLatin1Char(':'), 1, 1),
-                          fav("GatewayList").section(QLatin1Char('|'), 0, 0)});
-        ProfileEditor::SetRadio(c.radsetip,
-                                ini.readBool(kFavoriteSection, QStringLiteral("IPradio"), true));
+        const Profile favorite = LoadProfile(ini, kFavoriteSection, ProfileReader::Editor);
+        const AddressWithMask firstIp = favorite.addresses.value(0);
+        FillFavoriteRows(
+            ini, {c.rowIP, c.rowSub, c.rowGate},
+            {QStringLiteral("IP"), QStringLiteral("Sub"), QStringLiteral("Gate")},
+            {firstIp.address, firstIp.mask.value_or(QString()), favorite.gateways.value(0)});
+        ProfileEditor::SetRadio(c.radsetip, favorite.staticAddresses);
         ProfileEditor::SetRadio(
             c.radautoip, ini.readBool(kFavoriteSection, QStringLiteral("IPradioauto"), false));
-        c.chkIP->setChecked(ini.readBool(kFavoriteSection, QStringLiteral("chkIP"), true));
+        c.chkIP->setChecked(favorite.groups.addresses);
     });
 }
 
@@ -282,15 +278,14 @@ void CurrentValuesReader::TakeFavoriteDnsServers()
     const ProfileEditor::Controls& c = editor_.controls();
     Reported(&editor_, [&] {
         const IniFile ini(SettingsPath());
-        const QString dnsList = ini.readString(kFavoriteSection, QStringLiteral("DNSList"), {});
-        FillFavoriteRows(
-            ini, {c.rowDNSA, c.rowDNSP}, {QStringLiteral("DNSA"), QStringLiteral("DNSP")},
-            {dnsList.section(QLatin1Char('|'), 1, 1), dnsList.section(QLatin1Char('|'), 0, 0)});
-        ProfileEditor::SetRadio(c.radsetdns,
-                                ini.readBool(kFavoriteSection, QStringLiteral("DNSradio"), true));
+        const Profile favorite = LoadProfile(ini, kFavoriteSection, ProfileReader::Editor);
+        FillFavoriteRows(ini, {c.rowDNSA, c.rowDNSP},
+                         {QStringLiteral("DNSA"), QStringLiteral("DNSP")},
+                         {favorite.dnsServers.value(1), favorite.dnsServers.value(0)});
+        ProfileEditor::SetRadio(c.radsetdns, favorite.staticDnsServers);
         ProfileEditor::SetRadio(
             c.radautodns, ini.readBool(kFavoriteSection, QStringLiteral("DNSradioauto"), false));
-        c.chkDNS->setChecked(ini.readBool(kFavoriteSection, QStringLiteral("chkDNS"), true));
+        c.chkDNS->setChecked(favorite.groups.dnsServers);
     });
 }
 

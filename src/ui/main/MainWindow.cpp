@@ -2,8 +2,8 @@
 
 #include "lang/LangText.h"
 #include "platform/Platform.h"
-#include "settings/GlobalSettings.h"
 #include "settings/IniFile.h"
+#include "settings/SettingsKeys.h"
 #include "settings/SettingsPath.h"
 #include "settings/StartupReading.h"
 #include "ui/dialogs/ActivationDialog.h"
@@ -191,15 +191,14 @@ void MainWindow::ReadStartupSettings()
     IniFile ini(SettingsPath());
     KeepStartupWriteError([&] { MigrateLegacyKeys(ini); });
     tray_->icon()->setToolTip(TrayHintText(ini));
-    const QString language =
-        ini.readString(kSettingsSection, QStringLiteral("Language"), QStringLiteral("en"));
+    const QString language = ReadTextSetting(ini, SettingKey::Language);
     SelectLanguage(language);
     if (const std::optional<int> base = LanguageBase(language)) {
         ApplyLanguage(*base);
     }
     const QScreen* screen = QGuiApplication::primaryScreen();
     move(PlaceMainWindow(ini, screen != nullptr ? screen->size() : QSize()));
-    const int tab = ini.readInteger(kSettingsSection, QStringLiteral("CurrentTab"), 1);
+    const int tab = ReadIntegerSetting(ini, SettingKey::CurrentTab);
     editor_->Bind(tab >= 0 && tab < kProfileCount ? tab : 1);
     {
         const QSignalBlocker quiet(tabsSet); // the first load happens when the window shows

@@ -2,8 +2,9 @@
 
 #include "engine/Activation.h"
 #include "lang/LangText.h"
-#include "settings/GlobalSettings.h"
 #include "settings/IniFile.h"
+#include "settings/Profile.h"
+#include "settings/SettingsKeys.h"
 #include "settings/SettingsPath.h"
 #include "ui/dialogs/ActivationDialog.h"
 #include "ui/main/CurrentValuesReader.h"
@@ -141,7 +142,7 @@ void MainWindow::FormShow()
     Reported(this, [&] {
         const IniFile ini(SettingsPath());
         for (int i = 0; i < kProfileCount; ++i) {
-            tabsSet->setTabText(i, ini.readString(QString::number(i), QStringLiteral("name"), {}));
+            tabsSet->setTabText(i, ReadProfileName(ini, QString::number(i)));
         }
         reader_->ShowStoredAdapters(ini);
         tabsSetChanges();
@@ -162,9 +163,9 @@ void MainWindow::SaveOnClose()
         SaveSettings(CurrentSection());
         IniFile ini(SettingsPath());
         IniBatch batch(ini);
-        ini.writeInteger(kSettingsSection, QStringLiteral("Top"), y());
-        ini.writeInteger(kSettingsSection, QStringLiteral("Left"), x());
-        ini.writeInteger(kSettingsSection, QStringLiteral("CurrentTab"), editor_->Profile());
+        WriteIntegerSetting(ini, SettingKey::Top, y());
+        WriteIntegerSetting(ini, SettingKey::Left, x());
+        WriteIntegerSetting(ini, SettingKey::CurrentTab, editor_->Profile());
         batch.commit();
     } catch (const std::exception&) {
         QMessageBox::information(this, QStringLiteral("Quillon"),

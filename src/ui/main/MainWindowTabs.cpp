@@ -2,6 +2,7 @@
 
 #include "lang/LangText.h"
 #include "settings/IniFile.h"
+#include "settings/Profile.h"
 #include "settings/SettingsPath.h"
 #include "ui/main/ProfileEditor.h"
 #include "ui/widgets/ErrorReport.h"
@@ -20,7 +21,6 @@ namespace quillon {
 namespace {
 
 constexpr int kNameLength = 255;
-const QString kShowInTray = QStringLiteral("ShowInTray");
 
 } // namespace
 
@@ -111,7 +111,7 @@ void MainWindow::Tab_PopUpPopup()
             SaveSettings(CurrentSection());
         }
         const IniFile ini(SettingsPath());
-        ShowinTray1->setChecked(ini.readBool(CurrentSection(), kShowInTray, false));
+        ShowinTray1->setChecked(ReadShowInTray(ini, CurrentSection()));
     });
     Profile1->setText(LangText(327) + QStringLiteral(" #: ") + CurrentSection());
 }
@@ -138,7 +138,7 @@ void MainWindow::Rename1Click()
     tabsSet->setTabText(profile, name);
     Reported(this, [&] {
         IniFile ini(SettingsPath());
-        ini.writeString(CurrentSection(), QStringLiteral("name"), name);
+        WriteProfileName(ini, CurrentSection(), name);
     });
 }
 
@@ -161,11 +161,7 @@ void MainWindow::LoadFavorite1Click()
 {
     Reported(this, [&] {
         IniFile ini(SettingsPath());
-        IniBatch batch(ini);
-        for (const QString& key : ini.sectionKeys(kFavoriteSection)) {
-            ini.writeString(CurrentSection(), key, ini.readString(kFavoriteSection, key, {}));
-        }
-        batch.commit();
+        LoadFavorite(ini, CurrentSection());
         editor_->ChangesMade();
         tabsSetChanges(kFavoriteSection);
     });
@@ -175,8 +171,7 @@ void MainWindow::ShowinTray1Click()
 {
     Reported(this, [&] {
         IniFile ini(SettingsPath());
-        ini.writeBool(CurrentSection(), kShowInTray,
-                      !ini.readBool(CurrentSection(), kShowInTray, false));
+        WriteShowInTray(ini, CurrentSection(), !ReadShowInTray(ini, CurrentSection()));
     });
 }
 

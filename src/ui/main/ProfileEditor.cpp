@@ -2,8 +2,7 @@
 
 #include "lang/LangText.h"
 #include "settings/IniFile.h"
-#include "settings/ProfileRecord.h"
-#include "settings/ProfileWriter.h"
+#include "settings/Profile.h"
 #include "settings/SettingsPath.h"
 #include "ui/main/NameFilters.h"
 #include "ui/main/ProfileView.h"
@@ -140,8 +139,8 @@ void ProfileEditor::Load(const QString& section)
 {
     const LoadingMark loading(loading_);
     const IniFile ini(SettingsPath());
-    const ProfileRecord profile =
-        ReadProfile(ini, section.isEmpty() ? Section() : section, ProfileReader::Editor);
+    const quillon::Profile profile =
+        LoadProfile(ini, section.isEmpty() ? Section() : section, ProfileReader::Editor);
     const int device = profile.deviceId.toInt();
     c_.cboxZeilen->setCurrentIndex(device < c_.cboxZeilen->count() ? device : -1);
 
@@ -156,24 +155,25 @@ void ProfileEditor::Load(const QString& section)
     c_.rowDNSA->setDotted(entries.dnsAlternate);
     c_.rowWINS->setDotted(entries.wins);
 
-    c_.radautodns->setEnabled(!profile.ipRadio);
-    SetRadio(profile.ipRadio ? c_.radsetip : c_.radautoip, true);
-    SetRadio(profile.dnsRadio ? c_.radsetdns : c_.radautodns, true);
+    c_.radautodns->setEnabled(!profile.staticAddresses);
+    SetRadio(profile.staticAddresses ? c_.radsetip : c_.radautoip, true);
+    SetRadio(profile.staticDnsServers ? c_.radsetdns : c_.radautodns, true);
 
-    c_.chkIP->setChecked(profile.chkIP);
-    c_.chkDNS->setChecked(profile.chkDNS);
-    c_.chkComputerName->setChecked(profile.chkComputername);
-    c_.chkWorkgroup->setChecked(profile.chkWorkgroup);
-    c_.chkDNSDomain->setChecked(profile.chkDNSDomain);
-    c_.chkWINS->setChecked(profile.chkWINS);
-    c_.chkPrinter->setChecked(profile.chkPrinter);
-    c_.chkScript->setChecked(profile.chkScript);
+    const ProfileGroups& groups = profile.groups;
+    c_.chkIP->setChecked(groups.addresses);
+    c_.chkDNS->setChecked(groups.dnsServers);
+    c_.chkComputerName->setChecked(groups.computerName);
+    c_.chkWorkgroup->setChecked(groups.workgroup);
+    c_.chkDNSDomain->setChecked(groups.dnsDomain);
+    c_.chkWINS->setChecked(groups.winsServers);
+    c_.chkPrinter->setChecked(groups.printer);
+    c_.chkScript->setChecked(groups.scripts);
     c_.txtComputerName->setText(profile.computerName);
     c_.txtWorkgroup->setText(profile.workgroup);
     c_.txtDNSDomain->setText(profile.dnsDomain);
-    ShowScriptLabel(profile.scriptPath, profile.scriptPath2);
+    ShowScriptLabel(profile.scripts.before.path, profile.scripts.after.path);
     SelectPrinterItem(profile.printerName);
-    ColourMoreButtons(profile.ipList, profile.gatewayList, profile.dnsList, profile.winsList);
+    ColourMoreButtons(MoreMarksOf(profile));
 }
 
 void ProfileEditor::ShowScriptLabel(const QString& before, const QString& after)
@@ -196,10 +196,8 @@ void ProfileEditor::SetAdapterItems(const QStringList& items)
     c_.cboxZeilen->addItems(items);
 }
 
-void ProfileEditor::ColourMoreButtons(const QString& ipList, const QString& gatewayList,
-                                      const QString& dnsList, const QString& winsList)
+void ProfileEditor::ColourMoreButtons(const MoreMarks& marks)
 {
-    const MoreMarks marks = MoreMarksOf(ipList, gatewayList, dnsList, winsList);
     const auto colour = [this](QToolButton* button, bool more) {
         QPalette palette = button->palette();
         palette.setColor(QPalette::ButtonText,
@@ -240,27 +238,21 @@ void ProfileEditor::FixedAddressChosen()
     c_.radautodns->setEnabled(false);
 }
 
-ShownProfile ProfileEditor::CollectShown() const
+// The stored profile of `section` with the fields in place of what the editor shows of it.
+quillon::Profile ProfileEditor::ShownProfile(const IniFile& ini, const QString& section) const
 {
-    ShownProfile shown;
+    quillon::Profile shown = LoadProfile(ini, section, ProfileReader::Editor);
     shown.name = tabs_.tabText(profile_);
-    shown.deviceIndex = c_.cboxZeilen->currentIndex();
-    shown.ip = c_.rowIP->texts();
-    shown.mask = c_.rowSub->texts();
-    shown.gateway = c_.rowGate->texts();
-    shown.dnsPreferred = c_.rowDNSP->texts();
-    shown.dnsAlternate = c_.rowDNSA->texts();
-    shown.wins = c_.rowWINS->texts();
-    shown.ipRadio = c_.radsetip->isChecked();
-    shown.dnsRadio = c_.radsetdns->isChecked();
-    shown.chkIP = c_.chkIP->isChecked();
-    shown.chkDNS = c_.chkDNS->isChecked();
-    shown.chkComputername = c_.chkComputerName->isChecked();
-    shown.chkWorkgroup = c_.chkWorkgroup->isChecked();
-    shown.chkDNSDomain = c_.chkDNSDomain->isChecked();
-    shown.chkWINS = c_.chkWINS->isChecked();
-    shown.chkScript = c_.chkScript->isChecked();
-    shown.chkPrinter = c_.chkPrinter->isChecked();
+    shown.deviceId = QString::number(c_.cboxZeilen->currentIndex());
+    ReplaceFirstEntries(shown,
+                        {c_.rowIP->dotted(), c_.rowSub->dotted(), c_.rowGate->dotted(),
+                         c_.rowDNSP->dotted(), c_.rowDNSA->dotted(), c_.rowWINS->dotted()});
+    shown.staticAddresses = c_.radsetip->isChecked();
+    shown.staticDnsServers = c_.radsetdns->isChecked();
+    shown.groups = {c_.chkIP->isChecked(),           c_.chkDNS->isChecked(),
+                    c_.chkComputerName->isChecked(), c_.chkWorkgroup->isChecked(),
+                    c_.chkDNSDomain->isChecked(),    c_.chkWINS->isChecked(),
+                    c_.chkPrinter->isChecked(),      c_.chkScript->isChecked()};
     shown.computerName = c_.txtComputerName->text();
     shown.workgroup = c_.txtWorkgroup->text();
     shown.dnsDomain = c_.txtDNSDomain->text();
@@ -275,7 +267,7 @@ void ProfileEditor::Save(const QString& section)
     if (section == kFavoriteSection) {
         SaveFavorite(ini, Section());
     } else {
-        SaveProfile(ini, section, CollectShown());
+        WriteProfile(ini, section, ShownProfile(ini, section));
     }
     changes_ = false;
 }
@@ -305,10 +297,7 @@ void ProfileEditor::ClearRow(const QString& labelName)
 void ProfileEditor::ForgetScripts()
 {
     IniFile ini(SettingsPath());
-    IniBatch batch(ini);
-    ini.deleteKey(Section(), QStringLiteral("ScriptPath"));
-    ini.deleteKey(Section(), QStringLiteral("ScriptPath2"));
-    batch.commit();
+    ForgetProfileScripts(ini, Section());
     ShowScriptLabel(QString(), QString());
 }
 

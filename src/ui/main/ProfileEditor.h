@@ -15,11 +15,10 @@ class QToolButton;
 namespace quillon {
 
 class DropDownBox;
+class IniFile;
 class OctetRowBox;
-struct ShownProfile;
-
-// The section "Save as Favorite" writes and the favourite buttons read.
-inline const QString kFavoriteSection = QStringLiteral("Fav");
+struct MoreMarks;
+struct Profile;
 
 // The page under the profile tabs: the adapter list and the groups and fields of one profile.
 // It keeps no copy of the profile: loading reads the profile's section of settings.ini into the
@@ -119,10 +118,9 @@ private:
     void ClearRow(const QString& labelName);
     void ForgetScripts();
     void FilterName(QLineEdit* field, bool allowSpace);
-    ShownProfile CollectShown() const;
+    quillon::Profile ShownProfile(const IniFile& ini, const QString& section) const;
     void ShowScriptLabel(const QString& before, const QString& after);
-    void ColourMoreButtons(const QString& ipList, const QString& gatewayList,
-                           const QString& dnsList, const QString& winsList);
+    void ColourMoreButtons(const MoreMarks& marks);
     OctetRowBox* rowOf(const QString& labelName) const;
 
     QTabBar& tabs_;

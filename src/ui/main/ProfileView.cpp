@@ -1,8 +1,7 @@
 #include "ui/main/ProfileView.h"
 
 #include "lang/LangText.h"
-#include "settings/Lists.h"
-#include "settings/ProfileRecord.h"
+#include "settings/Profile.h"
 
 #include <QFileInfo>
 
@@ -10,40 +9,52 @@ namespace quillon {
 
 namespace {
 
-const QChar kBar = QLatin1Char('|');
+const QString kEmptyRow = QStringLiteral("...");
 
-QString BeforeFirstBar(const QString& list)
+// The first entries of `list` replaced by `rows`, the list grown to hold them.
+template<typename Entry> void ReplaceLeading(QList<Entry>& list, const QList<Entry>& rows)
 {
-    const qsizetype bar = list.indexOf(kBar);
-    return bar < 0 ? QString() : list.left(bar);
+    while (list.size() < rows.size())
+        list.append(Entry());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        list[i] = rows[i];
 }
 
-qsizetype ItemCount(const QString& list)
+void ReplaceFirst(QStringList& list, const QString& row)
 {
-    return SplitList(list, kBar).size();
+    ReplaceLeading(list, {row});
+    if (row == kEmptyRow)
+        list.removeFirst();
 }
 
 } // namespace
 
-FirstEntries FirstEntriesOf(const ProfileRecord& profile)
+FirstEntries FirstEntriesOf(const Profile& profile)
 {
     FirstEntries entries;
-    const qsizetype colon = profile.ipList.indexOf(QLatin1Char(':'));
-    if (colon >= 0) {
-        entries.ip = profile.ipList.left(colon);
-        const qsizetype bar = profile.ipList.indexOf(kBar, colon + 1);
-        if (bar >= 0) {
-            entries.mask = profile.ipList.mid(colon + 1, bar - colon - 1);
-        }
+    if (!profile.addresses.isEmpty() && profile.addresses[0].mask) {
+        entries.ip = profile.addresses[0].address;
+        entries.mask = *profile.addresses[0].mask;
     }
-    entries.gateway = BeforeFirstBar(profile.gatewayList);
-    entries.dnsPreferred = BeforeFirstBar(profile.dnsList);
-    const QStringList dns = SplitList(profile.dnsList, kBar);
-    if (dns.size() >= 2) {
-        entries.dnsAlternate = dns[1];
-    }
-    entries.wins = BeforeFirstBar(profile.winsList);
+    entries.gateway = profile.gateways.value(0);
+    entries.dnsPreferred = profile.dnsServers.value(0);
+    entries.dnsAlternate = profile.dnsServers.value(1);
+    entries.wins = profile.winsServers.value(0);
     return entries;
+}
+
+void ReplaceFirstEntries(Profile& profile, const FirstEntries& shown)
+{
+    ReplaceLeading(profile.addresses, {AddressWithMask{shown.ip, shown.mask, QString()}});
+    if (shown.ip == kEmptyRow && shown.mask == kEmptyRow)
+        profile.addresses.removeFirst();
+    ReplaceFirst(profile.gateways, shown.gateway);
+    ReplaceLeading(profile.dnsServers, {shown.dnsPreferred, shown.dnsAlternate});
+    if (shown.dnsAlternate == kEmptyRow)
+        profile.dnsServers.removeAt(1);
+    if (shown.dnsPreferred == kEmptyRow)
+        profile.dnsServers.removeFirst();
+    ReplaceFirst(profile.winsServers, shown.wins);
 }
 
 ScriptLabelText ScriptLabelFor(const QString& before, const QString& after)
@@ -62,11 +73,10 @@ ScriptLabelText ScriptLabelFor(const QString& before, const QString& after)
     return {};
 }
 
-MoreMarks MoreMarksOf(const QString& ipList, const QString& gatewayList, const QString& dnsList,
-                      const QString& winsList)
+MoreMarks MoreMarksOf(const Profile& profile)
 {
-    return {ItemCount(ipList) > 2 || ItemCount(gatewayList) > 1, ItemCount(dnsList) > 2,
-            ItemCount(winsList) > 1};
+    return {profile.addresses.size() > 2 || profile.gateways.size() > 1,
+            profile.dnsServers.size() > 2, profile.winsServers.size() > 1};
 }
 
 } // namespace quillon

@@ -4,13 +4,18 @@
 
 namespace quillon {
 
-struct ProfileRecord;
+struct Profile;
 
-// The first entries of a profile's lists, as the main window's rows show them.
+// The first entries of a profile's lists, as the main window's rows show them: dotted texts,
+// "..." for a row whose fields are all empty.
 struct FirstEntries {
     QString ip, mask, gateway, dnsPreferred, dnsAlternate, wins;
 };
-FirstEntries FirstEntriesOf(const ProfileRecord& profile);
+FirstEntries FirstEntriesOf(const Profile& profile);
+
+// The shown rows replace the first entries of the profile's lists (a list shorter than the rows
+// gains entries), later entries stay; an all-empty row removes its entry so the next moves up.
+void ReplaceFirstEntries(Profile& profile, const FirstEntries& shown);
 
 // Caption and hint of the script label for the before script P and the after script Q.
 struct ScriptLabelText {
@@ -22,7 +27,6 @@ ScriptLabelText ScriptLabelFor(const QString& before, const QString& after);
 struct MoreMarks {
     bool ip, dns, wins;
 };
-MoreMarks MoreMarksOf(const QString& ipList, const QString& gatewayList, const QString& dnsList,
-                      const QString& winsList);
+MoreMarks MoreMarksOf(const Profile& profile);
 
 } // namespace quillon

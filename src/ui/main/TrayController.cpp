@@ -1,8 +1,8 @@
 #include "ui/main/TrayController.h"
 
 #include "lang/LangText.h"
-#include "settings/GlobalSettings.h"
 #include "settings/IniFile.h"
+#include "settings/SettingsKeys.h"
 #include "settings/SettingsPath.h"
 #include "ui/main/CloseQuestion.h"
 #include "ui/main/TrayEntries.h"
@@ -17,12 +17,6 @@
 #include <QWidget>
 
 namespace quillon {
-
-namespace {
-
-const QString kMinimizeNotExit = QStringLiteral("MinimizeNotExit");
-
-} // namespace
 
 TrayController::TrayController(QWidget& window, std::function<void(int)> activate,
                                std::function<void()> saveOnClose)
@@ -134,12 +128,13 @@ bool TrayController::Close(CloseOrigin origin)
     }
     Reported(&window_, [&] {
         IniFile ini(SettingsPath());
-        if (!ini.valueExists(kSettingsSection, kMinimizeNotExit)) {
-            ini.writeBool(kSettingsSection, kMinimizeNotExit, AskMinimizeOrExit(&window_));
+        if (!HasSetting(ini, SettingKey::MinimizeNotExit)) {
+            WriteBoolSetting(ini, SettingKey::MinimizeNotExit, AskMinimizeOrExit(&window_));
         }
     });
     const IniFile ini(SettingsPath());
-    if (origin == CloseOrigin::CloseBox && ini.readBool(kSettingsSection, kMinimizeNotExit, true)) {
+    if (origin == CloseOrigin::CloseBox
+        && ReadBoolSetting(ini, SettingKey::MinimizeNotExit, SettingDefault::Other)) {
         window_.showMinimized(); // with a tray, WindowStateChanged hides the window into it
     } else {
         EndProgram();

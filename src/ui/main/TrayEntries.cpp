@@ -1,7 +1,8 @@
 #include "ui/main/TrayEntries.h"
 
-#include "settings/GlobalSettings.h"
 #include "settings/IniFile.h"
+#include "settings/Profile.h"
+#include "settings/SettingsKeys.h"
 
 namespace quillon {
 
@@ -9,13 +10,12 @@ constexpr int kProfileCount = 6;
 
 QList<TrayEntry> TrayEntries(const IniFile& ini)
 {
-    const int lastActive = ini.readInteger(kSettingsSection, QStringLiteral("LastActive"), -1);
+    const int lastActive = ReadIntegerSetting(ini, SettingKey::LastActive, SettingDefault::Other);
     QList<TrayEntry> entries;
     for (int profile = 0; profile < kProfileCount; ++profile) {
         const QString section = QString::number(profile);
-        if (ini.readBool(section, QStringLiteral("ShowInTray"), false)) {
-            entries.append({profile, ini.readString(section, QStringLiteral("name"), QString()),
-                            profile == lastActive});
+        if (ReadShowInTray(ini, section)) {
+            entries.append({profile, ReadProfileName(ini, section), profile == lastActive});
         }
     }
     return entries;

@@ -65,6 +65,13 @@ OctetRow OctetRowBox::texts() const
     return {fields_[0]->text(), fields_[1]->text(), fields_[2]->text(), fields_[3]->text()};
 }
 
+QString OctetRowBox::dotted() const
+{
+    const OctetRow row = texts();
+    return row[0] + QLatin1Char('.') + row[1] + QLatin1Char('.') + row[2] + QLatin1Char('.')
+        + row[3];
+}
+
 void OctetRowBox::setDotted(const QString& address)
 {
     const QStringList parts = address.split(QLatin1Char('.'));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "settings/ProfileWriter.h"
 #include "ui/widgets/OctetEdit.h"
 
 #include <QString>
@@ -8,6 +7,9 @@
 #include <array>
 
 namespace quillon {
+
+// The texts of one row's four octet fields, as typed (empty or not).
+using OctetRow = std::array<QString, 4>;
 
 // Four octet fields in one sunken box with dots between them, so the row reads as one address.
 // The fields are named after the row with the digits 1 to 4 (lblGate1 .. lblGate4).
@@ -19,6 +21,8 @@ public:
     OctetEdit* field(int index) const { return fields_[index]; }
     const std::array<OctetEdit*, 4>& fields() const { return fields_; }
     OctetRow texts() const;
+    // The four texts with dots between them, "..." when all are empty.
+    QString dotted() const;
     // Puts the parts of a dotted address into the fields, only when it has exactly four parts;
     // the fields keep their text otherwise.
     void setDotted(const QString& address);
