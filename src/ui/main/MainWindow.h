@@ -50,9 +50,9 @@ public:
     void ApplyLanguage(int base);
 
     // Loads the profile of `section` into the editor; without one, the current tab's.
-    void tabsSetChanges(const QString& section = QString());
+    void LoadEditor(const QString& section = QString());
     // Writes the editor into `section` ("Fav": copies the shown profile's stored section).
-    void SaveSettings(const QString& section);
+    void SaveEditor(const QString& section);
     bool HasChanges() const;
     // The error of a start-up write that failed (legacy keys, missing sections), "" when none.
     const QString& StartupWriteError() const { return startupWriteError_; }
@@ -64,10 +64,10 @@ public:
     QString CurrentSection() const;
 
     // The tab menu's Rename, the tray menu built afresh, the tab menu about to open, Quit.
-    void Rename1Click();
-    void TNA_PopUpProPopup();
-    void Tab_PopUpPopup();
-    void btnCloseClick();
+    void RenameProfile();
+    void RefillTrayMenu();
+    void PrepareTabMenu();
+    void Quit();
 
     QMenu* trayMenu() const;
     QMenu* tabMenu() const { return Tab_PopUp_; }
@@ -95,24 +95,24 @@ private:
     void KeepStartupWriteError(const std::function<void()>& write);
 
     // The tabs and their menu.
-    void tabsSetChange(int index);
-    void tabsSetMouseDown(Qt::MouseButton button, bool doubleClick, const QPoint& position);
-    void ClearCurrentSettings1Click();
-    void SaveasFavorite1Click();
-    void LoadFavorite1Click();
-    void ShowinTray1Click();
+    void SwitchToTab(int index);
+    void TabPressed(Qt::MouseButton button, bool doubleClick, const QPoint& position);
+    void ClearProfile();
+    void SaveAsFavorite();
+    void LoadFavoriteIntoProfile();
+    void ToggleShowInTray();
 
     // The buttons and the side windows.
-    void btnMoreIPClick();
-    void btnScriptClick();
-    void btnActivateClick();
-    void btnInfoClick();
+    void OpenAdditionalAddresses();
+    void OpenScripts();
+    void ActivateShownProfile();
+    void OpenOptions();
     void ActivateProfile(int profile);
     void ShowSideWindow(QWidget* window);
 
     // Showing, hiding and closing.
-    void FormShow();
-    void FormHide();
+    void FillOnShow();
+    void SaveOnHide();
     void SaveOnClose();
 
     Platform& platform_;

@@ -35,22 +35,21 @@ constexpr int kHintPause = 5000;
 void MainWindow::ConnectHandlers()
 {
     const ProfileEditor::Controls& c = editor_->controls();
-    connect(tabsSet, &QTabBar::currentChanged, this, &MainWindow::tabsSetChange);
+    connect(tabsSet, &QTabBar::currentChanged, this, &MainWindow::SwitchToTab);
     tabsSet->installEventFilter(this);
     for (QToolButton* more : {c.btnMoreIP, c.btnMoreDNS, c.btnMoreWINS}) {
-        connect(more, &QToolButton::clicked, this, &MainWindow::btnMoreIPClick);
+        connect(more, &QToolButton::clicked, this, &MainWindow::OpenAdditionalAddresses);
     }
-    connect(c.btnScript, &QPushButton::clicked, this, &MainWindow::btnScriptClick);
-    connect(btnActivate, &QPushButton::clicked, this, &MainWindow::btnActivateClick);
-    connect(btnInfo, &QPushButton::clicked, this, &MainWindow::btnInfoClick);
-    connect(btnClose, &QPushButton::clicked, this, &MainWindow::btnCloseClick);
-    connect(Tab_PopUp_, &QMenu::aboutToShow, this, &MainWindow::Tab_PopUpPopup);
-    connect(Rename1, &QAction::triggered, this, &MainWindow::Rename1Click);
-    connect(ClearCurrentSettings1, &QAction::triggered, this,
-            &MainWindow::ClearCurrentSettings1Click);
-    connect(SaveasFavorite1, &QAction::triggered, this, &MainWindow::SaveasFavorite1Click);
-    connect(LoadFavorite1, &QAction::triggered, this, &MainWindow::LoadFavorite1Click);
-    connect(ShowinTray1, &QAction::triggered, this, &MainWindow::ShowinTray1Click);
+    connect(c.btnScript, &QPushButton::clicked, this, &MainWindow::OpenScripts);
+    connect(btnActivate, &QPushButton::clicked, this, &MainWindow::ActivateShownProfile);
+    connect(btnInfo, &QPushButton::clicked, this, &MainWindow::OpenOptions);
+    connect(btnClose, &QPushButton::clicked, this, &MainWindow::Quit);
+    connect(Tab_PopUp_, &QMenu::aboutToShow, this, &MainWindow::PrepareTabMenu);
+    connect(Rename1, &QAction::triggered, this, &MainWindow::RenameProfile);
+    connect(ClearCurrentSettings1, &QAction::triggered, this, &MainWindow::ClearProfile);
+    connect(SaveasFavorite1, &QAction::triggered, this, &MainWindow::SaveAsFavorite);
+    connect(LoadFavorite1, &QAction::triggered, this, &MainWindow::LoadFavoriteIntoProfile);
+    connect(ShowinTray1, &QAction::triggered, this, &MainWindow::ToggleShowInTray);
 }
 
 void MainWindow::ShowSideWindow(QWidget* window)
@@ -63,30 +62,30 @@ void MainWindow::ShowSideWindow(QWidget* window)
     window->activateWindow();
 }
 
-void MainWindow::btnMoreIPClick()
+void MainWindow::OpenAdditionalAddresses()
 {
     Reported(this, [&] {
-        SaveSettings(CurrentSection());
-        tabsSetChanges();
+        SaveEditor(CurrentSection());
+        LoadEditor();
         ShowSideWindow(additionalAddresses_);
     });
 }
 
-void MainWindow::btnScriptClick()
+void MainWindow::OpenScripts()
 {
     Reported(this, [&] {
         editor_->ChangesMade();
-        SaveSettings(CurrentSection());
-        tabsSetChanges();
+        SaveEditor(CurrentSection());
+        LoadEditor();
         ShowSideWindow(scripts_);
     });
 }
 
-void MainWindow::btnActivateClick()
+void MainWindow::ActivateShownProfile()
 {
     Reported(this, [&] {
         if (editor_->HasChanges()) {
-            SaveSettings(CurrentSection());
+            SaveEditor(CurrentSection());
         }
         ActivateProfile(editor_->Profile());
     });
@@ -103,7 +102,7 @@ void MainWindow::ActivateProfile(int profile)
     StartActivationWorker(platform_, *progress_, SettingsPath(), StartMode::Normal);
 }
 
-void MainWindow::btnInfoClick()
+void MainWindow::OpenOptions()
 {
     ShowSideWindow(options_);
 }
@@ -118,7 +117,7 @@ void MainWindow::BringToFront()
     tray_->ShowWindow();
 }
 
-void MainWindow::TNA_PopUpProPopup()
+void MainWindow::RefillTrayMenu()
 {
     tray_->FillMenu();
 }
@@ -133,7 +132,7 @@ QSystemTrayIcon* MainWindow::trayIcon() const
     return tray_->icon();
 }
 
-void MainWindow::FormShow()
+void MainWindow::FillOnShow()
 {
     statusPanels_[2]->setText(ProgramVersion());
     for (QWidget* child : findChildren<QWidget*>()) {
@@ -145,22 +144,22 @@ void MainWindow::FormShow()
             tabsSet->setTabText(i, ReadProfileName(ini, QString::number(i)));
         }
         reader_->ShowStoredAdapters(ini);
-        tabsSetChanges();
+        LoadEditor();
     });
     tabsSet->setFocus();
 }
 
-void MainWindow::FormHide()
+void MainWindow::SaveOnHide()
 {
     if (!tray_->Ending() && editor_->HasChanges()) {
-        Reported(this, [&] { SaveSettings(CurrentSection()); });
+        Reported(this, [&] { SaveEditor(CurrentSection()); });
     }
 }
 
 void MainWindow::SaveOnClose()
 {
     try {
-        SaveSettings(CurrentSection());
+        SaveEditor(CurrentSection());
         IniFile ini(SettingsPath());
         IniBatch batch(ini);
         WriteIntegerSetting(ini, SettingKey::Top, y());
@@ -173,7 +172,7 @@ void MainWindow::SaveOnClose()
     }
 }
 
-void MainWindow::btnCloseClick()
+void MainWindow::Quit()
 {
     tray_->Close(TrayController::CloseOrigin::QuitButton);
 }
@@ -191,7 +190,7 @@ void MainWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous()) {
-        FormShow();
+        FillOnShow();
     }
 }
 
@@ -199,7 +198,7 @@ void MainWindow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     if (!event->spontaneous()) {
-        FormHide();
+        SaveOnHide();
     }
 }
 

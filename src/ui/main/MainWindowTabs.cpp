@@ -39,12 +39,12 @@ bool MainWindow::HasChanges() const
     return editor_->HasChanges();
 }
 
-void MainWindow::tabsSetChanges(const QString& section)
+void MainWindow::LoadEditor(const QString& section)
 {
     editor_->Load(section);
 }
 
-void MainWindow::SaveSettings(const QString& section)
+void MainWindow::SaveEditor(const QString& section)
 {
     editor_->Save(section);
 }
@@ -56,8 +56,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::MouseButtonPress
             || event->type() == QEvent::MouseButtonDblClick) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            tabsSetMouseDown(mouse->button(), event->type() == QEvent::MouseButtonDblClick,
-                             mouse->position().toPoint());
+            TabPressed(mouse->button(), event->type() == QEvent::MouseButtonDblClick,
+                       mouse->position().toPoint());
         } else if (event->type() == QEvent::ContextMenu) {
             Tab_PopUp_->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
             return true;
@@ -66,22 +66,22 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void MainWindow::tabsSetMouseDown(Qt::MouseButton button, bool doubleClick, const QPoint& position)
+void MainWindow::TabPressed(Qt::MouseButton button, bool doubleClick, const QPoint& position)
 {
     const int tab = tabsSet->tabAt(position);
     if (tab >= 0 && tab != tabsSet->currentIndex() && button == Qt::RightButton) {
         tabsSet->setCurrentIndex(tab); // the menu that opens next is about this tab
     } else if (doubleClick) {
-        Rename1Click();
+        RenameProfile();
     }
 }
 
-void MainWindow::tabsSetChange(int index)
+void MainWindow::SwitchToTab(int index)
 {
     bool saved = false;
     Reported(this, [&] {
         if (editor_->HasChanges()) {
-            SaveSettings(CurrentSection());
+            SaveEditor(CurrentSection());
         }
         saved = true;
     });
@@ -92,7 +92,7 @@ void MainWindow::tabsSetChange(int index)
         return;
     }
     editor_->Bind(index);
-    Reported(this, [&] { tabsSetChanges(); });
+    Reported(this, [&] { LoadEditor(); });
     tabsSet->setFocus();
 }
 
@@ -100,15 +100,15 @@ void MainWindow::SideWindowStored(const QString& section)
 {
     if (section != CurrentSection())
         return;
-    Reported(this, [&] { tabsSetChanges(); });
+    Reported(this, [&] { LoadEditor(); });
     tabsSet->setFocus();
 }
 
-void MainWindow::Tab_PopUpPopup()
+void MainWindow::PrepareTabMenu()
 {
     Reported(this, [&] {
         if (editor_->HasChanges()) {
-            SaveSettings(CurrentSection());
+            SaveEditor(CurrentSection());
         }
         const IniFile ini(SettingsPath());
         ShowinTray1->setChecked(ReadShowInTray(ini, CurrentSection()));
@@ -116,7 +116,7 @@ void MainWindow::Tab_PopUpPopup()
     Profile1->setText(LangText(327) + QStringLiteral(" #: ") + CurrentSection());
 }
 
-void MainWindow::Rename1Click()
+void MainWindow::RenameProfile()
 {
     editor_->ChangesMade();
     const int profile = editor_->Profile();
@@ -142,32 +142,32 @@ void MainWindow::Rename1Click()
     });
 }
 
-void MainWindow::ClearCurrentSettings1Click()
+void MainWindow::ClearProfile()
 {
     Reported(this, [&] {
         IniFile ini(SettingsPath());
         ini.eraseSection(CurrentSection());
         editor_->ChangesMade();
-        tabsSetChanges();
+        LoadEditor();
     });
 }
 
-void MainWindow::SaveasFavorite1Click()
+void MainWindow::SaveAsFavorite()
 {
-    Reported(this, [&] { SaveSettings(kFavoriteSection); });
+    Reported(this, [&] { SaveEditor(kFavoriteSection); });
 }
 
-void MainWindow::LoadFavorite1Click()
+void MainWindow::LoadFavoriteIntoProfile()
 {
     Reported(this, [&] {
         IniFile ini(SettingsPath());
         LoadFavorite(ini, CurrentSection());
         editor_->ChangesMade();
-        tabsSetChanges(kFavoriteSection);
+        LoadEditor(kFavoriteSection);
     });
 }
 
-void MainWindow::ShowinTray1Click()
+void MainWindow::ToggleShowInTray()
 {
     Reported(this, [&] {
         IniFile ini(SettingsPath());

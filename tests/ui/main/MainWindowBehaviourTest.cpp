@@ -93,8 +93,8 @@ void MainWindowBehaviourTest::trayMenuListsProfilesForTheTray()
     QFETCH(QByteArray, settings);
     QFETCH(QStringList, items);
     MainWindowFixture f(settings);
-    f.form->TNA_PopUpProPopup();
-    f.form->TNA_PopUpProPopup(); // rebuilt, not appended to
+    f.form->RefillTrayMenu();
+    f.form->RefillTrayMenu(); // rebuilt, not appended to
     QMenu& menu = *f.form->trayMenu();
     QCOMPARE(MenuTexts(menu), items);
     QCOMPARE(menu.defaultAction()->objectName(), QStringLiteral("ShowWindow2"));
@@ -110,7 +110,7 @@ void MainWindowBehaviourTest::trayQuitEndsWithoutWriting()
     const QByteArray before = f.bytes();
     QTest::keyClicks(f.find<QLineEdit>("txtComputerName"), QStringLiteral("pending"));
     QSignalSpy ended(f.form.get(), &quillon::MainWindow::programEndRequested);
-    f.form->TNA_PopUpProPopup();
+    f.form->RefillTrayMenu();
     f.form->trayMenu()->actions().at(f.form->trayMenu()->actions().size() - 2)->trigger();
     QCOMPARE(ended.count(), 1);
     f.form->hide();
@@ -242,11 +242,11 @@ void MainWindowBehaviourTest::showInTrayToggleFollowsTheFile()
     auto* toggle = f.form->findChild<QAction*>(QStringLiteral("ShowinTray1"));
     toggle->trigger();
     QCOMPARE(f.read("1", "ShowInTray"), QStringLiteral("0"));
-    f.form->Tab_PopUpPopup();
+    f.form->PrepareTabMenu();
     QVERIFY(!toggle->isChecked());
     toggle->trigger();
     QCOMPARE(f.read("1", "ShowInTray"), QStringLiteral("1"));
-    f.form->Tab_PopUpPopup();
+    f.form->PrepareTabMenu();
     QVERIFY(toggle->isChecked());
 }
 

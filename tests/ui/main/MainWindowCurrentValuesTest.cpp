@@ -193,7 +193,7 @@ void MainWindowCurrentValuesTest::printerListOpensWithInstalledPrinters()
     QCOMPARE(printers->itemText(0), QStringLiteral("Laser"));
     QCOMPARE(printers->currentIndex(), -1);
     QVERIFY(f.form->HasChanges());
-    f.form->SaveSettings(QStringLiteral("1"));
+    f.form->SaveEditor(QStringLiteral("1"));
     QCOMPARE(f.read("1", "PrinterName"), QString());
 }
 
@@ -236,7 +236,7 @@ void MainWindowCurrentValuesTest::favoriteRoundTrip()
     QCOMPARE(f.find<QLineEdit>("txtComputerName")->text(), QStringLiteral("w1"));
     QCOMPARE(f.find<QTabBar>("tabsSet")->tabText(2), QStringLiteral("Home"));
     QVERIFY(f.form->HasChanges());
-    f.form->SaveSettings(QStringLiteral("2"));
+    f.form->SaveEditor(QStringLiteral("2"));
     QCOMPARE(f.read("2", "name"), QStringLiteral("Home"));
 }
 

@@ -176,9 +176,9 @@ void MainWindowEditorTest::partlyFilledRowKeepsItsDots()
     QVERIFY(f.show());
     f.form->findChild<OctetEdit*>(QStringLiteral("lblIP1"))->setText(QStringLiteral("10"));
     f.form->findChild<OctetEdit*>(QStringLiteral("lblIP4"))->setText(QStringLiteral("7"));
-    f.form->SaveSettings(QStringLiteral("1"));
+    f.form->SaveEditor(QStringLiteral("1"));
     QCOMPARE(f.read("1", "IPList"), QStringLiteral("10...7:...|"));
-    f.form->tabsSetChanges();
+    f.form->LoadEditor();
     QCOMPARE(RowText(f, QStringLiteral("lblIP")), QStringLiteral("10...7"));
 }
 
@@ -193,7 +193,7 @@ void MainWindowEditorTest::radioRulesFollowTheStoredChoice()
     QVERIFY(autoDns->isEnabled());
     auto* ip1 = f.form->findChild<OctetEdit*>(QStringLiteral("lblIP1"));
     QVERIFY(!ip1->isEnabled());
-    f.form->SaveSettings(QStringLiteral("0"));
+    f.form->SaveEditor(QStringLiteral("0"));
     QCOMPARE(f.read("0", "IPList"), QStringLiteral("1.2.3.4:255.0.0.0|")); // disabled, still saved
 
     ClickTab(f, 1);
@@ -283,7 +283,7 @@ void MainWindowEditorTest::emptyRenameWritesEmptyName()
     QCOMPARE(f.read("1", "name"), QString());
 
     WhenModalOpens([](QWidget* modal) { qobject_cast<QInputDialog*>(modal)->reject(); });
-    f.form->Rename1Click();
+    f.form->RenameProfile();
     QCOMPARE(f.read("1", "name"), QString());
 }
 
@@ -302,7 +302,7 @@ void MainWindowEditorTest::typingAnAddressWalksThroughTheGroup()
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("254"));
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("lblGate4"));
     QVERIFY(f.form->HasChanges());
-    f.form->SaveSettings(QStringLiteral("1"));
+    f.form->SaveEditor(QStringLiteral("1"));
     QCOMPARE(f.read("1", "IPList"), QStringLiteral("192.168.1.10:255.255.255.0|"));
     QCOMPARE(f.read("1", "GatewayList"), QStringLiteral("192.168.1.254|"));
 }
