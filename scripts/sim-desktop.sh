@@ -40,3 +40,54 @@ find_window() {
   done
   echo "$window"
 }
+
+# Starts Openbox, a small window manager that decorates, focuses, iconifies and stacks windows
+# the way a desktop does; wm_pid holds its id. Returns 1 when it does not take the screen.
+start_window_manager() {
+  # Debian's own configuration, whatever the calling user's home holds.
+  openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >/dev/null 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Starts trayer, an XEmbed tray host, as a bar along the top edge; tray_pid holds its id.
+start_tray_host() {
+  trayer --edge top --align left --widthtype pixel --width 120 --heighttype pixel --height 24 \
+    --SetDockType true --expand false >/dev/null 2>&1 &
+  tray_pid=$!
+  for _ in $(seq 50); do
+    xdotool search --name '^panel$' >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Prints "X Y" of the top-left corner of WINDOW's client area on the screen.
+client_origin() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    END {print x, y}'
+}
+
+# Clicks at X,Y inside WINDOW's client area.
+click_in() {
+  local window=$1 x=$2 y=$3 origin
+  origin=$(client_origin "$window")
+  xdotool mousemove $((${origin% *} + x)) $((${origin#* } + y)) click 1
+}
+
+# Whether WINDOW is mapped and viewable (and so neither withdrawn nor iconified).
+window_viewable() {
+  xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+# Writes a simulated machine with one adapter, {sim0}, at 192.168.7.7/24, into FILE.
+write_one_adapter_machine() {
+  cat >"$1" <<'JSON'
+{"adapters": [{"SettingID": "{sim0}", "MACAddress": "02:00:00:00:00:07", "ServiceName": "veth",
+  "Caption": "[00000002] sim0", "IPAddress": ["192.168.7.7"], "IPSubnet": ["255.255.255.0"]}]}
+JSON
+}

@@ -129,6 +129,11 @@ void ScriptsWindow::BuildWindow()
     lblSecToWait = Named<QLabel>("lblSecToWait", page, {38, 406, 480, 20});
     btnSave = Named<QPushButton>("btnSave", page, {194, 424, 70, 17});
     btnCancel = Named<QPushButton>("btnCancel", page, {268, 424, 70, 17});
+    // A click must not leave the focus on OK or Cancel: the window remembers its focus between
+    // showings, and the first space typed into the editor (or where the user thinks it is)
+    // would press the button and close the window with the text unsaved.
+    btnSave->setFocusPolicy(Qt::TabFocus);
+    btnCancel->setFocusPolicy(Qt::TabFocus);
 }
 
 QsciScintilla& ScriptsWindow::Editor()
@@ -238,6 +243,11 @@ void ScriptsWindow::FormShow()
     }
     shownTab_ = tabBeforeAfter->currentIndex();
     tabBeforeAfterChange();
+    // Typing goes into the editor, or, while it is disabled, to the tabs, never to a button.
+    if (Editor().isEnabled())
+        Editor().setFocus();
+    else
+        tabBeforeAfter->setFocus();
     // Shown once the window stands, with whatever could be read.
     if (!readError.isEmpty())
         throw ScriptFileError(readError.toStdString());
