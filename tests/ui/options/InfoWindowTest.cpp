@@ -42,7 +42,7 @@ void InfoWindowTest::windowLooksAsDesigned()
     QVERIFY(f.form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(f.form->windowTitle(), QStringLiteral("Info"));
     QCOMPARE(f.find<QLabel>("lblInfo")->text(),
-             QStringLiteral("Quillon 2.3.3\n\r  release date: 14.01.2007"));
+             QStringLiteral("Quillon " QUILLON_VERSION "\n\r  release date: " QUILLON_RELEASE_DATE));
     QCOMPARE(f.find<QLabel>("lblForum")->text(), QStringLiteral("Quillon Forum"));
     QVERIFY(f.find<QLabel>("lblQuicklinks")->font().bold());
     QVERIFY(f.find<QLabel>("lblContact")->font().bold());
