@@ -162,6 +162,9 @@ void ScriptsWindow::BuildEditor()
     SynScript->setTabIndents(true);
     SynScript->setBackspaceUnindents(true);
     SynScript->setMarginType(0, QsciScintilla::NumberMargin);
+    // The horizontal scroll bar only once a line is wider than the editor, not on an empty text.
+    SynScript->SendScintilla(QsciScintilla::SCI_SETSCROLLWIDTH, 1);
+    SynScript->SendScintilla(QsciScintilla::SCI_SETSCROLLWIDTHTRACKING, true);
     for (ScriptHighlighter highlighter :
          {ScriptHighlighter::Batch, ScriptHighlighter::VBScript, ScriptHighlighter::JScript})
         lexers_[static_cast<int>(highlighter)] = MakeScriptLexer(highlighter, editorFont, this);
