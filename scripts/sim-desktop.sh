@@ -1,13 +1,21 @@
 # Quillon on the simulated machine under a private X server, for the screenshot and the tray
 # test; source it.
 
-# Starts an X server on DISPLAY_NAME with one screen of SIZE (e.g. 800x600x24); DISPLAY points at
-# it and xvfb_pid holds its id.
+# Starts an X server on a free display with one screen of SIZE (e.g. 800x600x24); DISPLAY points
+# at it and xvfb_pid holds its id. Returns 1 when it does not come up within five seconds.
 start_xvfb() {
-  local display=$1 size=$2
-  Xvfb "$display" -screen 0 "$size" -nolisten tcp >/dev/null 2>&1 &
+  local size=$1 number_file
+  number_file=$(mktemp)
+  # The server picks a free display itself and writes its number.
+  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
   xvfb_pid=$!
-  export DISPLAY=$display
+  for _ in $(seq 50); do
+    [ -s "$number_file" ] && break
+    sleep 0.1
+  done
+  export DISPLAY=":$(head -1 "$number_file")"
+  rm -f "$number_file"
+  [ "$DISPLAY" != ":" ]
 }
 
 # Whether the X server answers within five seconds.
@@ -90,4 +98,28 @@ write_one_adapter_machine() {
 {"adapters": [{"SettingID": "{sim0}", "MACAddress": "02:00:00:00:00:07", "ServiceName": "veth",
   "Caption": "[00000002] sim0", "IPAddress": ["192.168.7.7"], "IPSubnet": ["255.255.255.0"]}]}
 JSON
+}
+
+# "X Y" of a control in its window's client area, from the windows' fixed layouts in English.
+place_of() {
+  case $1 in
+    btnActivate) echo 516 44 ;;
+    btnInfo) echo 516 226 ;;
+    btnMoreIP) echo 221 116 ;;
+    btnScript) echo 457 162 ;;
+    secondTab) echo 120 12 ;;
+    progress.btnClose) echo 141 202 ;;
+    scripts.SynScript) echo 267 243 ;;
+    scripts.btnSave) echo 231 459 ;;
+    scripts.btnCancel) echo 305 459 ;;
+    *) echo "place_of: no place for $1" >&2; return 1 ;;
+  esac
+}
+
+# Clicks the control NAME (see place_of) in WINDOW.
+click_control() {
+  local window=$1 place
+  place=$(place_of "$2")
+  # shellcheck disable=SC2086
+  click_in "$window" $place
 }

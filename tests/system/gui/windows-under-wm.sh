@@ -18,10 +18,6 @@ for tool in Xvfb openbox trayer xdotool xdpyinfo xwininfo xprop jq; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
-# Places inside the windows' client areas, from their fixed layouts.
-readonly ACTIVATE_BUTTON="516 44" SCRIPT_BUTTON="457 162"
-readonly DIALOG_OK="141 202" SCRIPT_EDITOR="267 243" SCRIPTS_OK="231 459" SCRIPTS_CANCEL="305 459"
-
 work=$(mktemp -d)
 chmod 700 "$work"
 pids=()
@@ -78,7 +74,7 @@ ShowInTray=0
 INI
 write_one_adapter_machine "$work/machine.json"
 
-start_xvfb ":$((300 + $$ % 600))" 1024x768x24
+start_xvfb 1024x768x24 || true
 pids+=("$xvfb_pid")
 x_answers || { echo "SKIP: Xvfb did not start"; exit 77; }
 start_window_manager || { echo "FAIL: openbox did not take the screen"; exit 1; }
@@ -147,8 +143,7 @@ expect_dialog_until_ok() {
     fail "$what: the progress dialog went away before OK"
     return
   fi
-  # shellcheck disable=SC2086
-  click_in "$dialog" $DIALOG_OK
+  click_control "$dialog" progress.btnClose
   for _ in $(seq 30); do
     window_viewable "$dialog" || break
     sleep 0.1
@@ -171,8 +166,7 @@ show_main_window() {
 
 # Activate in the shown main window.
 count=$(activations)
-# shellcheck disable=SC2086
-click_in "$main" $ACTIVATE_BUTTON
+click_control "$main" btnActivate
 expect_dialog_until_ok "Activate in the main window" "$count"
 
 # The tray menu with the main window shown.
@@ -211,15 +205,13 @@ sed -i 's/^SilentMode=1/SilentMode=0/' "$work/settings.ini"
 
 # Opens the scripts window from the shown tab and prints its id (nothing when it does not come).
 open_scripts_window() {
-  # shellcheck disable=SC2086
-  click_in "$main" $SCRIPT_BUTTON
+  click_control "$main" btnScript
   find_window --name '^Scripts$'
 }
 
 # Clicks into the editor and types a line there, at the speed of a quick typist.
 type_into_editor() {
-  # shellcheck disable=SC2086
-  click_in "$1" $SCRIPT_EDITOR
+  click_control "$1" scripts.SynScript
   xdotool key ctrl+End Return
   xdotool type --delay 60 "echo hello"
   sleep 1
@@ -232,15 +224,13 @@ scripts=$(open_scripts_window)
 if [ -z "$scripts" ]; then
   fail "the scripts window did not appear"
 else
-  # shellcheck disable=SC2086
-  click_in "$scripts" $SCRIPTS_CANCEL
+  click_control "$scripts" scripts.btnCancel
   sleep 0.5
   scripts=$(open_scripts_window)
   type_into_editor "$scripts"
   if window_viewable "$scripts"; then
     echo "ok: typing into a disabled editor after Cancel leaves the scripts window open"
-    # shellcheck disable=SC2086
-    click_in "$scripts" $SCRIPTS_CANCEL
+    click_control "$scripts" scripts.btnCancel
     sleep 0.5
   else
     fail "the scripts window went away while typing (after Cancel, no script chosen)"
@@ -250,7 +240,7 @@ else
 fi
 
 # Profile 1 has before.sh: typing keeps the window open and OK saves the text.
-click_in "$main" 120 12
+click_control "$main" secondTab
 sleep 0.5
 scripts=$(open_scripts_window)
 if [ -z "$scripts" ]; then
@@ -260,8 +250,7 @@ else
   if ! window_viewable "$scripts"; then
     fail "the scripts window went away while typing"
   else
-    # shellcheck disable=SC2086
-    click_in "$scripts" $SCRIPTS_OK
+    click_control "$scripts" scripts.btnSave
     sleep 0.5
     if window_viewable "$scripts"; then
       fail "OK did not close the scripts window"

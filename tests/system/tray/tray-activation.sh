@@ -52,7 +52,7 @@ ShowInTray=0
 INI
 write_one_adapter_machine "$work/machine.json"
 
-start_xvfb ":$((200 + $$ % 700))" 800x600x24
+start_xvfb 800x600x24 || true
 pids+=("$xvfb_pid")
 x_answers || { echo "SKIP: Xvfb did not start"; exit 77; }
 
