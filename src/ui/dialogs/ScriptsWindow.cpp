@@ -126,7 +126,7 @@ void ScriptsWindow::BuildWindow()
     editorPage_ = page;
     txtSecToWait = Named<QLineEdit>("txtSecToWait", page, {10, 406, 23, 20});
     txtSecToWait->setMaxLength(3);
-    lblSecToWait = Named<QLabel>("lblSecToWait", page, {38, 406, 480, 20});
+    lblSecToWait = Named<QLabel>("lblSecToWait", page, {38, 406, 480, 18});
     btnSave = Named<QPushButton>("btnSave", page, {194, 424, 70, 17});
     btnCancel = Named<QPushButton>("btnCancel", page, {268, 424, 70, 17});
     // A click must not leave the focus on OK or Cancel: the window remembers its focus between
