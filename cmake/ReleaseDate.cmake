@@ -10,10 +10,15 @@ function(quillon_release_date out format)
                       RESULT_VARIABLE git_status ERROR_QUIET)
     endif()
     if(GIT_FOUND AND git_status EQUAL 0 AND commit_epoch MATCHES "^[0-9]+$")
-      # string(TIMESTAMP) formats SOURCE_DATE_EPOCH instead of the current time.
+      # string(TIMESTAMP) formats SOURCE_DATE_EPOCH instead of the current time; set only for
+      # this one call.
       set(ENV{SOURCE_DATE_EPOCH} ${commit_epoch})
+      set(borrowed_epoch TRUE)
     endif()
   endif()
   string(TIMESTAMP date "${format}" UTC)
+  if(borrowed_epoch)
+    unset(ENV{SOURCE_DATE_EPOCH})
+  endif()
   set(${out} ${date} PARENT_SCOPE)
 endfunction()
