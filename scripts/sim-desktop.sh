@@ -92,6 +92,15 @@ window_viewable() {
   xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
+# Waits up to five seconds for WINDOW to go; returns 1 when it is still there.
+wait_window_gone() {
+  for _ in $(seq 50); do
+    window_viewable "$1" || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Writes a simulated machine with one adapter, {sim0}, at 192.168.7.7/24, into FILE.
 write_one_adapter_machine() {
   cat >"$1" <<'JSON'

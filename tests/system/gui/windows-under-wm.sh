@@ -22,8 +22,9 @@ work=$(mktemp -d)
 chmod 700 "$work"
 pids=()
 cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  local i
+  # Last started first: Quillon before the window manager, the X server last.
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -144,11 +145,7 @@ expect_dialog_until_ok() {
     return
   fi
   click_control "$dialog" progress.btnClose
-  for _ in $(seq 30); do
-    window_viewable "$dialog" || break
-    sleep 0.1
-  done
-  if window_viewable "$dialog"; then
+  if ! wait_window_gone "$dialog"; then
     fail "$what: OK did not close the progress dialog"
   else
     echo "ok: $what: the dialog stayed until OK"
@@ -225,13 +222,13 @@ if [ -z "$scripts" ]; then
   fail "the scripts window did not appear"
 else
   click_control "$scripts" scripts.btnCancel
-  sleep 0.5
+  wait_window_gone "$scripts" || fail "Cancel did not close the scripts window"
   scripts=$(open_scripts_window)
   type_into_editor "$scripts"
   if window_viewable "$scripts"; then
     echo "ok: typing into a disabled editor after Cancel leaves the scripts window open"
     click_control "$scripts" scripts.btnCancel
-    sleep 0.5
+    wait_window_gone "$scripts" || fail "Cancel did not close the scripts window"
   else
     fail "the scripts window went away while typing (after Cancel, no script chosen)"
   fi
@@ -251,8 +248,7 @@ else
     fail "the scripts window went away while typing"
   else
     click_control "$scripts" scripts.btnSave
-    sleep 0.5
-    if window_viewable "$scripts"; then
+    if ! wait_window_gone "$scripts"; then
       fail "OK did not close the scripts window"
     elif ! grep -q '^echo hello' "$work/before.sh"; then
       fail "the typed text was not saved: $(cat "$work/before.sh")"
