@@ -15,8 +15,10 @@ packages=(
   polkitd pkexec dbus-daemon
   # NetworkManager, its client library and a bus of their own (dbus-daemon above) for the NetworkManager tests
   network-manager libnm-dev
-  # windows without a screen, the tray host, screenshots, icons
-  xvfb xauth trayer xdotool x11-utils imagemagick librsvg2-bin fonts-dejavu-core
+  # windows without a screen, a window manager and the tray host, screenshots, icons, a font
+  # with Chinese glyphs
+  xvfb xauth openbox trayer xdotool x11-utils imagemagick librsvg2-bin fonts-dejavu-core
+  fonts-wqy-microhei
   hyperfine
   # the package: its Depends, its checks, the man page
   dpkg-dev fakeroot lintian appstream desktop-file-utils man-db groff-base

@@ -100,17 +100,33 @@ keep_desktop_sockets() {
   fi
 }
 
+# HOME and the XDG folders point into the sandbox, so that nothing Quillon writes for the user
+# (the autostart entry above all, which would start it against the real network at the next
+# login) lands in the real home folder.
+private_home() {
+  local work=$1 home=$1/home
+  # The X server's cookie is still read from the real home.
+  if [ -z "${XAUTHORITY:-}" ] && [ -f "${HOME:-}/.Xauthority" ]; then
+    export XAUTHORITY=$HOME/.Xauthority
+  fi
+  mkdir -p "$home/.config" "$home/.local/share" "$home/.local/state" "$home/.cache"
+  export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
+    XDG_STATE_HOME=$home/.local/state XDG_CACHE_HOME=$home/.cache
+}
+
 inside() {
   local work=$1
   shift
   if [ -n "${QUILLON_SANDBOX_NM:-}" ]; then
     keep_desktop_sockets "$work"
+    private_home "$work"
     nm_bed_up "$work"
     echo "sandbox: $ADAPTER0 managed by NetworkManager (DHCP from 10.77.0.254)," \
          "$ADAPTER1 unmanaged" >&2
   else
     private_etc "$work"
     keep_desktop_sockets "$work"
+    private_home "$work"
     hide_host_services "$work"
     start_peer_namespace
     add_veth "$ADAPTER0" "$PEER0" 10.77.0.1/24
@@ -137,7 +153,9 @@ fi
 
 ensure_built
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillon-sandbox.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+# The overlay leaves its work folder without any permission (the kernel makes it so); it is
+# ours, so the permission comes back before the removal.
+trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
 write_settings "$work/settings.ini"
 # The PID namespace ends the DHCP clients Quillon started together with the sandbox.
 if [ -n "${QUILLON_SANDBOX_NM:-}" ]; then

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Takes docs/screenshot-main.png: the main window under Xvfb, on the simulated machine, with a
-# sample settings.ini. Needs xvfb, xdotool and imagemagick (scripts/install-deps.sh).
+# Renders every window of Quillon under the Openbox window manager with trayer as tray host, on
+# the simulated machine with a sample settings.ini, into docs/: screenshot-main.png (the main
+# window), -progress (an activation's results), -addresses, -scripts and -info. Needs xvfb,
+# openbox, trayer, xdotool and imagemagick (scripts/install-deps.sh).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUILLON_BUILD_DIR:-$top/build}
@@ -10,11 +12,12 @@ program="$build/src/app/quillon"
 source "$top/scripts/sim-desktop.sh"
 
 work=$(mktemp -d)
-xvfb_pid=""
-quillon_pid=""
+chmod 700 "$work"
+pids=()
 cleanup() {
-  [ -n "$quillon_pid" ] && kill "$quillon_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  local i
+  # Last started first: Quillon before the window manager, the X server last.
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -88,12 +91,44 @@ cat > "$work/machine.json" <<'JSON'
 }
 JSON
 
-start_xvfb ":$((100 + RANDOM % 800))" 1024x768x24
+start_xvfb 1024x768x24 || true
+pids+=("$xvfb_pid")
 x_answers || { echo "screenshot: Xvfb did not start" >&2; exit 1; }
+start_window_manager || { echo "screenshot: openbox did not start" >&2; exit 1; }
+pids+=("$wm_pid")
+start_tray_host || { echo "screenshot: trayer did not start" >&2; exit 1; }
+pids+=("$tray_pid")
 start_sim_quillon "$program" "$work"
-window=$(find_window --name '^Quillon$')
-[ -n "$window" ] || { echo "screenshot: the main window did not appear" >&2; exit 1; }
-sleep 1
+pids+=("$quillon_pid")
+main=$(find_window --name '^Quillon$')
+[ -n "$main" ] || { echo "screenshot: the main window did not appear" >&2; exit 1; }
 mkdir -p "$top/docs"
-import -window "$window" "$top/docs/screenshot-main.png"
-echo "screenshot: $top/docs/screenshot-main.png"
+
+# Takes WINDOW with its frame into docs/screenshot-NAME.png.
+take() {
+  local window=$1 name=$2
+  sleep 1
+  import -frame -window "$window" "$top/docs/screenshot-$name.png"
+  echo "screenshot: $top/docs/screenshot-$name.png"
+}
+
+# Opens a window with CONTROL of the main window, takes it as NAME and closes it.
+take_side_window() {
+  local control=$1 title=$2 name=$3 window
+  click_control "$main" "$control"
+  window=$(find_window --name "$title")
+  [ -n "$window" ] || { echo "screenshot: the $name window did not appear" >&2; exit 1; }
+  take "$window" "$name"
+  # Openbox closes the active window on Alt+F4, as the close box does.
+  xdotool windowactivate --sync "$window" key alt+F4
+  sleep 0.5
+}
+
+take "$main" main
+take_side_window btnMoreIP '^Additional Addresses$' addresses
+take_side_window btnScript '^Scripts$' scripts
+take_side_window btnInfo '^Info$' info
+click_control "$main" btnActivate
+progress=$(find_window --name '^Office$')
+[ -n "$progress" ] || { echo "screenshot: the progress dialog did not appear" >&2; exit 1; }
+take "$progress" progress

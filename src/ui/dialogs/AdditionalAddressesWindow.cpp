@@ -177,6 +177,8 @@ void AdditionalAddressesWindow::ConnectHandlers()
                 [this, list] { GatewayListViewDblClick(*list); });
         connect(list, &QTreeWidget::itemSelectionChanged, this,
                 &AdditionalAddressesWindow::UpdateDeleteButtons);
+        if (group.mask != nullptr)
+            group.address->pairWithMask(*group.mask);
         for (OctetRowBox* row : {group.address, group.mask}) {
             if (row == nullptr)
                 continue;

@@ -31,7 +31,7 @@ namespace quillon {
 namespace {
 
 const QString kProductName = QStringLiteral("Quillon");
-const QString kReleaseDate = QStringLiteral("14.01.2007");
+const QString kReleaseDate = QStringLiteral(QUILLON_RELEASE_DATE);
 // The autostart entry carries the application's title.
 const QString kAutostartName = QStringLiteral("Quillon");
 const QString kHiddenStartSuffix = QStringLiteral(" -h");

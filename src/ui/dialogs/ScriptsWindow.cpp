@@ -126,9 +126,14 @@ void ScriptsWindow::BuildWindow()
     editorPage_ = page;
     txtSecToWait = Named<QLineEdit>("txtSecToWait", page, {10, 406, 23, 20});
     txtSecToWait->setMaxLength(3);
-    lblSecToWait = Named<QLabel>("lblSecToWait", page, {38, 406, 480, 20});
+    lblSecToWait = Named<QLabel>("lblSecToWait", page, {38, 406, 480, 18});
     btnSave = Named<QPushButton>("btnSave", page, {194, 424, 70, 17});
     btnCancel = Named<QPushButton>("btnCancel", page, {268, 424, 70, 17});
+    // A click must not leave the focus on OK or Cancel: the window remembers its focus between
+    // showings, and the first space typed into the editor (or where the user thinks it is)
+    // would press the button and close the window with the text unsaved.
+    btnSave->setFocusPolicy(Qt::TabFocus);
+    btnCancel->setFocusPolicy(Qt::TabFocus);
 }
 
 QsciScintilla& ScriptsWindow::Editor()
@@ -157,6 +162,9 @@ void ScriptsWindow::BuildEditor()
     SynScript->setTabIndents(true);
     SynScript->setBackspaceUnindents(true);
     SynScript->setMarginType(0, QsciScintilla::NumberMargin);
+    // The horizontal scroll bar only once a line is wider than the editor, not on an empty text.
+    SynScript->SendScintilla(QsciScintilla::SCI_SETSCROLLWIDTH, 1);
+    SynScript->SendScintilla(QsciScintilla::SCI_SETSCROLLWIDTHTRACKING, true);
     for (ScriptHighlighter highlighter :
          {ScriptHighlighter::Batch, ScriptHighlighter::VBScript, ScriptHighlighter::JScript})
         lexers_[static_cast<int>(highlighter)] = MakeScriptLexer(highlighter, editorFont, this);
@@ -238,6 +246,11 @@ void ScriptsWindow::FormShow()
     }
     shownTab_ = tabBeforeAfter->currentIndex();
     tabBeforeAfterChange();
+    // Typing goes into the editor, or, while it is disabled, to the tabs, never to a button.
+    if (Editor().isEnabled())
+        Editor().setFocus();
+    else
+        tabBeforeAfter->setFocus();
     // Shown once the window stands, with whatever could be read.
     if (!readError.isEmpty())
         throw ScriptFileError(readError.toStdString());

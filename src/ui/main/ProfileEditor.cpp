@@ -18,9 +18,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace quillon {
@@ -42,6 +44,24 @@ private:
     bool& loading_;
     bool before_;
 };
+
+// The group's check box (a sibling of the group) sits on the caption line, in the room the
+// caption's leading blanks leave: as small as its mark and ending before the first letter,
+// whatever the style and font.
+void PlaceCaptionCheckBox(QGroupBox& group, QCheckBox& check)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(&group);
+    option.text = group.title();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect label = group.style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                      QStyle::SC_GroupBoxLabel, &group);
+    const int firstLetter = label.left() + group.fontMetrics().horizontalAdvance(kCheckBoxRoom);
+    const int width = check.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &check);
+    const int height = check.style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, &check);
+    check.setGeometry(std::max(0, group.x() + firstLetter - width - 1),
+                      group.y() + label.center().y() - height / 2, width, height);
+}
 
 // Focus that comes back after a menu or from another window has not moved into the control.
 bool EntersControl(const QFocusEvent& event)
@@ -77,6 +97,7 @@ void ProfileEditor::ConnectFields()
             });
         }
     }
+    c_.rowIP->pairWithMask(*c_.rowSub);
     connect(c_.cboxZeilen, &QComboBox::activated, this, &ProfileEditor::ChangesMade);
     connect(c_.cboxZeilen, &DropDownBox::listOpening, this, [this] { c_.cboxZeilen->WidenList(); });
     connect(c_.txtComputerName, &QLineEdit::textChanged, this,
@@ -315,6 +336,8 @@ void ProfileEditor::ApplyTexts()
 {
     c_.gbIP->setTitle(kCheckBoxRoom + LangText(900));
     c_.gbDNS->setTitle(kCheckBoxRoom + LangText(901));
+    PlaceCaptionCheckBox(*c_.gbIP, *c_.chkIP);
+    PlaceCaptionCheckBox(*c_.gbDNS, *c_.chkDNS);
     c_.btnZeilenRefresh->setText(LangText(2));
     c_.radautoip->setText(LangText(20));
     c_.radsetip->setText(LangText(21));

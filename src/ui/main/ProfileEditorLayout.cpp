@@ -119,7 +119,10 @@ void BuildAddressGroup(QWidget* page, const QString& kind, int top, int height,
     controls.automatic->setGeometry(RadioRow(0));
     controls.manual = Named<QRadioButton>(QStringLiteral("radset") + lowerKind, box);
     controls.manual->setGeometry(RadioRow(1));
-    controls.check = GroupCheckBox(QStringLiteral("chk") + kind, box, {0, 0});
+    // Beside the group, not in it: the caption's blanks alone leave too little room for the
+    // mark, the page's margin left of the group gives the rest (placed with the caption).
+    controls.check = GroupCheckBox(QStringLiteral("chk") + kind, page, box->pos());
+    QWidget::setTabOrder(controls.manual, controls.check);
     controls.more =
         SmallButton(QStringLiteral("btnMore") + kind, QStringLiteral("+"), box, {208, 52});
     controls.get =
@@ -157,14 +160,15 @@ void BuildAdditionalGroup(QWidget* page, ProfileEditor::Controls& c)
     c.rowWINS->field(3)->setLastOfGroup(true);
     c.rowWINS->setTexts(
         {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
-    c.btnMoreWINS = SmallButton("btnMoreWINS", QStringLiteral("+"), group, {208, rowTop(3) - 2});
+    c.btnMoreWINS = SmallButton("btnMoreWINS", QStringLiteral("+"), group, {208, rowTop(3) - 1});
+    c.btnMoreWINS->resize(kSmallButton, 17); // clear of the workgroup field above
     c.chkPrinter = addRow(4, "chkPrinter", "lblPrinter");
     c.cboxPrinter = Named<DropDownBox>("cboxPrinter", group);
     c.cboxPrinter->setGeometry(kRowLeft, rowTop(4), 114, 17);
     c.chkScript = addRow(5, "chkScript", "lblScript");
     c.lblScriptPath = FieldLabel("lblScriptPath", group, {kRowLeft, rowTop(5), 90, 16});
     c.btnScript = Named<QPushButton>("btnScript", QStringLiteral("..."), group);
-    c.btnScript->setGeometry(206, rowTop(5), 20, 17);
+    c.btnScript->setGeometry(205, rowTop(5), 22, 17); // wide enough for its three dots
 
     c.lblComputerName = group->findChild<QLabel*>(QStringLiteral("lblComputerName"));
     c.lblDNSDomain = group->findChild<QLabel*>(QStringLiteral("lblDNSDomain"));
@@ -190,7 +194,8 @@ void ProfileEditor::Build()
          {"lblSub", c_.lblSub, c_.rowSub},
          {"lblGate", c_.lblGate, c_.rowGate}},
         {c_.gbIP, c_.radautoip, c_.radsetip, c_.chkIP, c_.btnMoreIP, c_.btnGetIP, c_.btnFavIP});
-    BuildAddressGroup(this, QStringLiteral("DNS"), 152, 98,
+    // Its frame ends inside the page, above the page's own border.
+    BuildAddressGroup(this, QStringLiteral("DNS"), 152, 95,
                       {{"lblDNSP", c_.lblDNSP, c_.rowDNSP}, {"lblDNSA", c_.lblDNSA, c_.rowDNSA}},
                       {c_.gbDNS, c_.radautodns, c_.radsetdns, c_.chkDNS, c_.btnMoreDNS,
                        c_.btnGetDNS, c_.btnFavDNS});

@@ -1,10 +1,16 @@
 #include "ui/widgets/OctetEdit.h"
 
+#include "lang/LangText.h"
+#include "ui/widgets/ErrorReport.h"
+
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
-#include <QMimeData>
+#include <QMenu>
 #include <QRegularExpression>
+#include <memory>
 
 namespace quillon {
 
@@ -12,6 +18,8 @@ namespace {
 
 constexpr int kCorrectionLength = 3;
 constexpr long long kOctetMax = 255;
+constexpr int kLongestPrefix = 32;
+constexpr int kPasteRefused = 903;
 
 bool isMoveOnKey(int key)
 {
@@ -56,6 +64,8 @@ bool isCaretOrModifierKey(int key)
 OctetEdit::OctetEdit(Mode mode, QWidget* parent) : QLineEdit(parent), mode_(mode)
 {
     connect(this, &QLineEdit::textChanged, this, &OctetEdit::applyChangeRule);
+    // Dropped text would bypass the paste rules.
+    setAcceptDrops(false);
 }
 
 std::optional<long long> OctetEdit::ReadWholeNumber(const QString& text)
@@ -72,6 +82,47 @@ std::optional<long long> OctetEdit::ReadWholeNumber(const QString& text)
     return value;
 }
 
+std::optional<OctetEdit::PastedAddress> OctetEdit::ReadPastedAddress(const QString& text)
+{
+    static const QRegularExpression address(QStringLiteral(
+        "^\\s*(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})(?:/(\\d{1,2}))?\\s*$"));
+    const QRegularExpressionMatch match = address.match(text);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    QStringList octets;
+    for (int part = 1; part <= 4; ++part) {
+        const int value = match.captured(part).toInt();
+        if (value > kOctetMax) {
+            return std::nullopt;
+        }
+        octets.append(QString::number(value));
+    }
+    PastedAddress pasted{octets.join(QLatin1Char('.')), std::nullopt};
+    if (match.hasCaptured(5)) {
+        const int prefix = match.captured(5).toInt();
+        if (prefix > kLongestPrefix) {
+            return std::nullopt;
+        }
+        pasted.prefixLength = prefix;
+    }
+    return pasted;
+}
+
+void OctetEdit::PasteText(const QString& text)
+{
+    if (text.trimmed().isEmpty()) {
+        return; // nothing to paste: the paste does nothing by itself
+    }
+    if (ReadWholeNumber(text)) {
+        insert(text.trimmed());
+    } else if (const std::optional<PastedAddress> address = ReadPastedAddress(text)) {
+        emit addressPasted(address->dotted, address->prefixLength);
+    } else {
+        ShowErrorReport(this, LangText(kPasteRefused));
+    }
+}
+
 void OctetEdit::keyPressEvent(QKeyEvent* event)
 {
     emit keyDown();
@@ -80,9 +131,7 @@ void OctetEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (event->matches(QKeySequence::Paste)) {
-        if (clipboardHoldsWholeNumber()) {
-            QLineEdit::keyPressEvent(event);
-        }
+        PasteText(QApplication::clipboard()->text());
         return;
     }
     const int key = event->key();
@@ -102,17 +151,15 @@ void OctetEdit::keyPressEvent(QKeyEvent* event)
     }
 }
 
-bool OctetEdit::clipboardHoldsWholeNumber() const
-{
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    if (data == nullptr || !data->hasText()) {
-        return true; // nothing to paste: the paste does nothing by itself
-    }
-    return ReadWholeNumber(data->text()).has_value();
-}
-
 void OctetEdit::mouseReleaseEvent(QMouseEvent* event)
 {
+    QClipboard* clipboard = QApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection()) {
+        // The press has placed the caret; a pasted number takes the octet's place all the same.
+        selectAll();
+        PasteText(clipboard->text(QClipboard::Selection));
+        return;
+    }
     QLineEdit::mouseReleaseEvent(event);
     selectAll();
     emit clicked();
@@ -124,6 +171,21 @@ void OctetEdit::focusInEvent(QFocusEvent* event)
     if (event->reason() != Qt::MouseFocusReason) {
         selectAll(); // a click selects on release, after the press has placed the caret
     }
+}
+
+void OctetEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    // The menu's own Paste would insert the clipboard as it stands. The toolkit names its
+    // actions by their (translated) captions only.
+    for (QAction* action : menu->actions()) {
+        if (action->text().startsWith(QLineEdit::tr("&Paste"))) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this,
+                    [this] { PasteText(QApplication::clipboard()->text()); });
+        }
+    }
+    menu->exec(event->globalPos());
 }
 
 void OctetEdit::applyChangeRule(const QString& text)

@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <optional>
 
+class QContextMenuEvent;
+
 namespace quillon {
 
 // One octet of an IPv4 address. Four of them side by side read as one address box. The field
@@ -31,6 +33,14 @@ public:
     // digits; nullopt for anything else.
     static std::optional<long long> ReadWholeNumber(const QString& text);
 
+    // A whole dotted address, optionally followed by a prefix length ("10.0.0.1/24"), in its
+    // plain form (no leading zeros); nullopt for anything else.
+    struct PastedAddress {
+        QString dotted;
+        std::optional<int> prefixLength;
+    };
+    static std::optional<PastedAddress> ReadPastedAddress(const QString& text);
+
 signals:
     // Every key press, before the field decides on it (the main window marks its profile changed).
     void keyDown();
@@ -38,16 +48,21 @@ signals:
     void clicked();
     // The text reached the correction length but reads as no whole number; it stays as it is.
     void notANumber(const QString& text);
+    // A whole address was pasted into the field, by any means: its row takes it.
+    void addressPasted(const QString& dotted, std::optional<int> prefixLength);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Every paste comes here (shortcut, context menu, middle click): a number is inserted, an
+    // address goes to the row, anything else is refused with a message and changes nothing.
+    void PasteText(const QString& text);
     void applyChangeRule(const QString& text);
     QString correctedText(const QString& text, long long value) const;
-    bool clipboardHoldsWholeNumber() const;
     void moveOn();
 
     Mode mode_;

@@ -50,6 +50,12 @@ OctetRowBox::OctetRowBox(const QString& rowName, OctetEdit::Mode mode, QWidget* 
         field->setTextMargins(0, 0, 0, 0);
         field->setGeometry(kFieldLeft[i], kFieldTop, kFieldWidth[i], kFieldHeight);
         fields_[i] = field;
+        connect(field, &OctetEdit::addressPasted, this,
+                [this](const QString& dotted, std::optional<int> prefixLength) {
+                    setDotted(dotted);
+                    if (prefixLength)
+                        emit prefixPasted(*prefixLength);
+                });
         if (i < 3) {
             auto* dot = new QLabel(QStringLiteral("."), this);
             dot->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
@@ -93,6 +99,25 @@ void OctetRowBox::clear()
     for (OctetEdit* field : fields_) {
         field->clear();
     }
+}
+
+} // namespace quillon
+
+namespace quillon {
+
+void OctetRowBox::pairWithMask(OctetRowBox& mask)
+{
+    connect(this, &OctetRowBox::prefixPasted, &mask,
+            [&mask](int prefixLength) { mask.setDotted(MaskOfPrefix(prefixLength)); });
+}
+
+QString OctetRowBox::MaskOfPrefix(int prefixLength)
+{
+    const quint32 bits = prefixLength <= 0 ? 0 : ~quint32{0} << (32 - prefixLength);
+    QStringList octets;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        octets.append(QString::number((bits >> shift) & 0xFF));
+    return octets.join(QLatin1Char('.'));
 }
 
 } // namespace quillon

@@ -28,6 +28,16 @@ public:
     void setDotted(const QString& address);
     void setTexts(const OctetRow& texts);
     void clear();
+    // An address pasted into this row with a prefix length ("10.0.0.1/24") also fills MASK.
+    void pairWithMask(OctetRowBox& mask);
+
+    // The dotted subnet mask of a prefix length from 0 to 32 (24: 255.255.255.0).
+    static QString MaskOfPrefix(int prefixLength);
+
+signals:
+    // An address with a prefix length was pasted into one of the fields; the row holds the
+    // address now.
+    void prefixPasted(int prefixLength);
 
 private:
     std::array<OctetEdit*, 4> fields_{};

@@ -50,19 +50,14 @@ ShowInTray=0
 [5]
 ShowInTray=0
 INI
-cat > "$work/machine.json" <<'JSON'
-{"adapters": [{"SettingID": "{sim0}", "MACAddress": "02:00:00:00:00:07", "ServiceName": "veth",
-  "Caption": "[00000002] sim0", "IPAddress": ["192.168.7.7"], "IPSubnet": ["255.255.255.0"]}]}
-JSON
+write_one_adapter_machine "$work/machine.json"
 
-start_xvfb ":$((200 + $$ % 700))" 800x600x24
+start_xvfb 800x600x24 || true
 pids+=("$xvfb_pid")
 x_answers || { echo "SKIP: Xvfb did not start"; exit 77; }
 
-trayer --edge top --align left --widthtype pixel --width 120 --heighttype pixel --height 24 \
-  --SetDockType true --expand false >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+start_tray_host || { echo "FAIL: trayer did not start"; exit 1; }
+pids+=("$tray_pid")
 
 start_sim_quillon "$program" "$work" -h >"$work/quillon.log" 2>&1
 pids+=("$quillon_pid")

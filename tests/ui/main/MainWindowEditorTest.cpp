@@ -2,7 +2,9 @@
 
 #include "ui/widgets/OctetEdit.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +43,7 @@ class MainWindowEditorTest : public QObject {
     Q_OBJECT
 private slots:
     void loadsFirstEntriesAndSavesThemInOrder();
+    void pastedAddressesAreStoredWhole();
     void focusOnCheckBoxMarksChangesButMousePasteDoesNot();
     void focusComingBackToACheckBoxMarksNoChange();
     void failedSaveKeepsTheTabAndItsEdits();
@@ -71,6 +74,28 @@ void MainWindowEditorTest::loadsFirstEntriesAndSavesThemInOrder()
     QCOMPARE(f.read("1", "DNSList"), QStringLiteral("10.0.0.53|10.0.0.54|10.0.0.55|"));
     QCOMPARE(f.read("1", "name"), QStringLiteral("Office"));
     QCOMPARE(f.read("1", "chkIP"), QStringLiteral("1"));
+}
+
+// "10.0.0.1/24" pasted into an address octet fills the address and its mask, into a gateway
+// octet the gateway alone; settings.ini receives whole addresses, never the pasted text.
+void MainWindowEditorTest::pastedAddressesAreStoredWhole()
+{
+    MainWindowFixture f(kTwoAddresses);
+    QVERIFY(f.show());
+    auto* address = f.form->findChild<OctetEdit*>(QStringLiteral("lblIP2"));
+    auto* gateway = f.form->findChild<OctetEdit*>(QStringLiteral("lblGate3"));
+    QApplication::clipboard()->setText(QStringLiteral("192.168.5.20/24"));
+    QTest::mouseClick(address, Qt::LeftButton);
+    QTest::keyClick(address, Qt::Key_V, Qt::ControlModifier);
+    QTest::mouseClick(gateway, Qt::LeftButton);
+    QTest::keyClick(gateway, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(RowText(f, QStringLiteral("lblIP")), QStringLiteral("192.168.5.20"));
+    QCOMPARE(RowText(f, QStringLiteral("lblSub")), QStringLiteral("255.255.255.0"));
+    QCOMPARE(RowText(f, QStringLiteral("lblGate")), QStringLiteral("192.168.5.20"));
+    ClickTab(f, 0);
+    QCOMPARE(f.read("1", "IPList"),
+             QStringLiteral("192.168.5.20:255.255.255.0|10.0.0.2:255.0.0.0|"));
+    QCOMPARE(f.read("1", "GatewayList"), QStringLiteral("192.168.5.20|10.0.0.253|"));
 }
 
 void MainWindowEditorTest::focusOnCheckBoxMarksChangesButMousePasteDoesNot()

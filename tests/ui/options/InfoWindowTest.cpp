@@ -42,7 +42,7 @@ void InfoWindowTest::windowLooksAsDesigned()
     QVERIFY(f.form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(f.form->windowTitle(), QStringLiteral("Info"));
     QCOMPARE(f.find<QLabel>("lblInfo")->text(),
-             QStringLiteral("Quillon 2.3.3\n\r  release date: 14.01.2007"));
+             QStringLiteral("Quillon " QUILLON_VERSION "\n\r  release date: " QUILLON_RELEASE_DATE));
     QCOMPARE(f.find<QLabel>("lblForum")->text(), QStringLiteral("Quillon Forum"));
     QVERIFY(f.find<QLabel>("lblQuicklinks")->font().bold());
     QVERIFY(f.find<QLabel>("lblContact")->font().bold());
@@ -79,9 +79,9 @@ void InfoWindowTest::okWritesTheAutostartEntry()
     QVERIFY(f.platform->autostart().SetAutostart("Quillon", "/old/quillon", true, " -h"));
     f.show();
     if (f.box("chkAutostart")->isChecked() != autostart)
-        QTest::mouseClick(f.box("chkAutostart"), Qt::LeftButton);
+        OptionsFixture::Tick(f.box("chkAutostart"));
     if (f.box("chkMinimized")->isChecked() != minimized)
-        QTest::mouseClick(f.box("chkMinimized"), Qt::LeftButton);
+        OptionsFixture::Tick(f.box("chkMinimized"));
     QTest::mouseClick(f.find<QPushButton>("btnClose"), Qt::LeftButton);
 
     QVERIFY(!f.form->isVisible());
@@ -115,11 +115,11 @@ void InfoWindowTest::untickingAutostartUnticksAndDisablesMinimized()
     QCheckBox* minimized = f.box("chkMinimized");
     QVERIFY(minimized->isChecked() && minimized->isEnabled());
 
-    QTest::mouseClick(autostart, Qt::LeftButton);
+    OptionsFixture::Tick(autostart);
     QVERIFY(!minimized->isChecked());
     QVERIFY(!minimized->isEnabled());
 
-    QTest::mouseClick(autostart, Qt::LeftButton);
+    OptionsFixture::Tick(autostart);
     QVERIFY(minimized->isEnabled());
     QVERIFY(!minimized->isChecked());
 }
@@ -142,7 +142,7 @@ void InfoWindowTest::closeBoxStoresNothing()
     f.show();
     const QByteArray before = f.bytes();
     for (const char* name : {"chkAutostart", "chkSilent", "chkMinimizeOnClose", "chkAdminMode"})
-        QTest::mouseClick(f.box(name), Qt::LeftButton);
+        OptionsFixture::Tick(f.box(name));
     f.form->close();
 
     QCOMPARE(f.bytes(), before);
@@ -179,8 +179,8 @@ void InfoWindowTest::unopenableAutostartFolderIsReportedAfterTheOptionsAreStored
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     f.show();
-    QTest::mouseClick(f.box("chkAutostart"), Qt::LeftButton);
-    QTest::mouseClick(f.box("chkSilent"), Qt::LeftButton);
+    OptionsFixture::Tick(f.box("chkAutostart"));
+    OptionsFixture::Tick(f.box("chkSilent"));
 
     QVERIFY_THROWS_EXCEPTION(PlatformError, f.form->btnCloseClick());
     QVERIFY(f.form->isVisible());

@@ -67,7 +67,7 @@ void LanguageWindowsTest::pickingRussianSwitchesBothWindowsAndStoresRu()
     QCOMPARE(form.windowTitle(), TextIn("ru", 5));
     QCOMPARE(form.findChild<QLabel*>("lblHelp")->text(), TextIn("ru", 115));
     QCOMPARE(form.findChild<QCheckBox*>("chkMinimizeOnClose")->toolTip(), TextIn("ru", 351));
-    QVERIFY(form.findChild<QLabel*>("lblInfo")->text().endsWith(TextIn("ru", 110) + "14.01.2007"));
+    QVERIFY(form.findChild<QLabel*>("lblInfo")->text().endsWith(TextIn("ru", 110) + QUILLON_RELEASE_DATE));
     QCOMPARE(main.findChild<QPushButton*>("btnInfo")->text(), TextIn("ru", 5));
     QCOMPARE(main.findChild<QPushButton*>("btnActivate")->text(), TextIn("ru", 3));
 }

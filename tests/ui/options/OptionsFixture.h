@@ -71,6 +71,12 @@ public:
     }
     QCheckBox* box(const char* name) const { return find<QCheckBox>(name); }
 
+    // A click on the box's mark, which a caption of any length leaves in its place.
+    static void Tick(QCheckBox* box)
+    {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+    }
+
     QTemporaryDir dir;
     QString path;
     std::unique_ptr<SimWithDesktopAutostart> platform;

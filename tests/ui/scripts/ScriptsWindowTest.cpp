@@ -2,10 +2,13 @@
 #include "lang/LangText.h"
 #include "settings/IniFile.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -65,6 +68,8 @@ private slots:
     void newScriptThatCannotBeCreatedReportsAndKeepsPath();
     void editorIsDisabledWithoutScriptAndAfterRemove();
     void editorAndIconsAreMadeForTheFirstShowing();
+    void typingNeverReachesOkOrCancel();
+    void horizontalScrollBarOnlyForWideLines();
     void bothTabsShowWholeWithoutScrollArrows();
     void openReplacesTypedText();
     void dialogsStartInTheScriptsFolder();
@@ -453,6 +458,43 @@ void ScriptsWindowTest::editorIsDisabledWithoutScriptAndAfterRemove()
     form_->btnSaveClick();
     QCOMPARE(Stored("ScriptPath"), QString());
     QCOMPARE(ReadBytes(Program("b.bat")), QByteArray("echo"));
+}
+
+// A clicked Cancel used to keep the focus; at the next showing the first space typed pressed it
+// and closed the window. Each showing puts the focus into the editor, or onto the tabs.
+void ScriptsWindowTest::typingNeverReachesOkOrCancel()
+{
+    WriteBytes(Program("b.bat"), "echo");
+    WriteSettings("[0]\nScriptPath=b.bat\n[1]\n");
+    Show();
+    auto* cancel = form_->findChild<QPushButton*>("btnCancel");
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(!form_->isVisible());
+    Show();
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Editor()));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" x"));
+    QVERIFY(form_->isVisible());
+    form_->close();
+
+    section_ = QStringLiteral("1");
+    Show();
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Tabs()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(form_->isVisible());
+}
+
+void ScriptsWindowTest::horizontalScrollBarOnlyForWideLines()
+{
+    WriteBytes(Program("b.bat"), "");
+    WriteSettings("[0]\nScriptPath=b.bat\n");
+    Show();
+    QVERIFY(!Editor()->horizontalScrollBar()->isVisible());
+    Editor()->setText(QString(400, QLatin1Char('x')));
+    QTRY_VERIFY(Editor()->horizontalScrollBar()->isVisible());
 }
 
 // Made at start-up, the window leaves its editor and icons until it is first shown; the editor

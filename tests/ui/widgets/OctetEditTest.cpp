@@ -1,12 +1,87 @@
 #include "ui/widgets/OctetEdit.h"
 
+#include "lang/LangText.h"
+#include "ui/widgets/OctetRowBox.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
+#include <QMenu>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
 
 using quillon::OctetEdit;
+using quillon::OctetRowBox;
+
+namespace {
+
+// The text of the next message box, which is closed; empty when none opens.
+class NextMessage {
+public:
+    NextMessage()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                text = box->text();
+                box->accept();
+            }
+        });
+        timer_.start(10);
+    }
+    QString text;
+
+private:
+    QTimer timer_;
+};
+
+// How a user pastes into a field: the shortcut, the context menu's Paste, a middle click.
+enum class PasteRoute { Shortcut, ContextMenu, MiddleClick };
+
+// The offscreen platform has no selection, so there the middle click is not tried.
+bool CanPasteBy(PasteRoute route)
+{
+    return route != PasteRoute::MiddleClick || QApplication::clipboard()->supportsSelection();
+}
+
+void PasteInto(OctetEdit* field, PasteRoute route, const QString& text)
+{
+    switch (route) {
+    case PasteRoute::Shortcut:
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case PasteRoute::ContextMenu:
+        QApplication::clipboard()->setText(text);
+        // The menu opens modally; its Paste is chosen once it shows.
+        QTimer::singleShot(50, [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu != nullptr);
+            const QList<QAction*> actions = menu->actions();
+            const auto paste = std::find_if(actions.begin(), actions.end(), [](QAction* action) {
+                return action->text().startsWith(QLineEdit::tr("&Paste"));
+            });
+            QVERIFY(paste != actions.end());
+            (*paste)->trigger();
+            menu->close();
+        });
+        {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                    field->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(field, &event);
+        }
+        break;
+    case PasteRoute::MiddleClick:
+        QApplication::clipboard()->setText(text, QClipboard::Selection);
+        QTest::mouseClick(field, Qt::MiddleButton, {}, QPoint(2, 2));
+        break;
+    }
+}
+
+} // namespace
 
 // One row of four fields followed by a plain edit, in a window that has the focus.
 class Row {
@@ -31,6 +106,8 @@ public:
     QLineEdit* after = nullptr;
 };
 
+Q_DECLARE_METATYPE(PasteRoute)
+
 class OctetEditTest : public QObject {
     Q_OBJECT
 private slots:
@@ -40,6 +117,11 @@ private slots:
     void lastFieldOfGroupKeepsFocusAndSelects();
     void pasteTakesOnlyWholeNumbers_data();
     void pasteTakesOnlyWholeNumbers();
+    void pastedAddressFillsTheRow_data();
+    void pastedAddressFillsTheRow();
+    void readsPastedAddresses_data();
+    void readsPastedAddresses();
+    void masksOfPrefixes();
     void otherKeysInsertNothing();
     void copyWorksCutAndUndoDoNot();
     void notANumberIsReported();
@@ -111,30 +193,139 @@ void OctetEditTest::lastFieldOfGroupKeepsFocusAndSelects()
 
 void OctetEditTest::pasteTakesOnlyWholeNumbers_data()
 {
+    QTest::addColumn<PasteRoute>("route");
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("text");
-    QTest::newRow("address") << "192.168.0.1"
-                             << "";
-    QTest::newRow("digit") << "7"
-                           << "7";
-    QTest::newRow("word") << "abc"
-                          << "";
-    QTest::newRow("short negative stays") << "-5"
-                                          << "-5";
-    QTest::newRow("negative corrected") << "-12"
-                                        << "0";
-    QTest::newRow("long number corrected") << "1234"
-                                           << "255";
+    QTest::addColumn<bool>("refused");
+    const std::pair<const char*, PasteRoute> routes[] = {{"Ctrl+V", PasteRoute::Shortcut},
+                                                         {"menu", PasteRoute::ContextMenu},
+                                                         {"middle", PasteRoute::MiddleClick}};
+    for (const auto& [name, route] : routes) {
+        const auto row = [&](const char* what) -> QTestData& {
+            return QTest::addRow("%s %s", name, what);
+        };
+        row("digit") << route << "7"
+                     << "7" << false;
+        row("word") << route << "abc"
+                    << "12" << true;
+        row("address with a word") << route << "10.0.0.1x"
+                                   << "12" << true;
+        row("octet over 255") << route << "10.0.0.256"
+                              << "12" << true;
+        row("prefix over 32") << route << "10.0.0.1/33"
+                              << "12" << true;
+        row("short negative stays") << route << "-5"
+                                    << "-5" << false;
+        row("negative corrected") << route << "-12"
+                                  << "0" << false;
+        row("long number corrected") << route << "1234"
+                                     << "255" << false;
+    }
 }
 
+// A number replaces the selected octet as typing would; anything that is neither a number nor
+// an address is refused with one message, and the field keeps its text.
 void OctetEditTest::pasteTakesOnlyWholeNumbers()
 {
+    QFETCH(PasteRoute, route);
+    if (!CanPasteBy(route))
+        QSKIP("no selection to paste with the middle button on this platform");
     QFETCH(QString, clipboard);
     QFETCH(QString, text);
+    QFETCH(bool, refused);
+    quillon::SelectLanguage(QStringLiteral("de"));
     Row row(OctetEdit::Mode::MainWindow);
-    QApplication::clipboard()->setText(clipboard);
-    QTest::keyClick(row.fields[0], Qt::Key_V, Qt::ControlModifier);
+    row.fields[0]->setText(QStringLiteral("12"));
+    row.fields[0]->selectAll();
+    NextMessage message;
+    PasteInto(row.fields[0], route, clipboard);
     QCOMPARE(row.fields[0]->text(), text);
+    QCOMPARE(message.text, refused ? quillon::LangText(903) : QString());
+}
+
+void OctetEditTest::pastedAddressFillsTheRow_data()
+{
+    QTest::addColumn<PasteRoute>("route");
+    QTest::addColumn<int>("field");
+    QTest::newRow("Ctrl+V, first field") << PasteRoute::Shortcut << 0;
+    QTest::newRow("menu, third field") << PasteRoute::ContextMenu << 2;
+    QTest::newRow("middle click, last field") << PasteRoute::MiddleClick << 3;
+}
+
+// A whole address pasted into any field of a row fills its four octets; with a prefix the
+// row's mask takes the prefix's mask, and a row without a mask takes the address alone.
+void OctetEditTest::pastedAddressFillsTheRow()
+{
+    QFETCH(PasteRoute, route);
+    if (!CanPasteBy(route))
+        QSKIP("no selection to paste with the middle button on this platform");
+    QFETCH(int, field);
+    QWidget window;
+    auto* address = new OctetRowBox(QStringLiteral("lblIP"), OctetEdit::Mode::MainWindow, &window);
+    auto* mask = new OctetRowBox(QStringLiteral("lblSub"), OctetEdit::Mode::MainWindow, &window);
+    auto* gateway =
+        new OctetRowBox(QStringLiteral("lblGate"), OctetEdit::Mode::MainWindow, &window);
+    mask->move(0, 30);
+    gateway->move(0, 60);
+    address->pairWithMask(*mask);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    PasteInto(address->field(field), route, QStringLiteral(" 192.168.010.7 "));
+    QCOMPARE(address->texts(), (quillon::OctetRow{"192", "168", "10", "7"}));
+    QCOMPARE(mask->texts(), (quillon::OctetRow{"", "", "", ""}));
+
+    PasteInto(address->field(field), route, QStringLiteral("10.0.0.1/24"));
+    QCOMPARE(address->texts(), (quillon::OctetRow{"10", "0", "0", "1"}));
+    QCOMPARE(mask->texts(), (quillon::OctetRow{"255", "255", "255", "0"}));
+
+    PasteInto(gateway->field(field), route, QStringLiteral("10.0.0.254/20"));
+    QCOMPARE(gateway->texts(), (quillon::OctetRow{"10", "0", "0", "254"}));
+    QCOMPARE(mask->texts(), (quillon::OctetRow{"255", "255", "255", "0"}));
+}
+
+void OctetEditTest::readsPastedAddresses_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("dotted");
+    QTest::addColumn<int>("prefix"); // -1: none; no dotted: refused
+    QTest::newRow("plain") << "10.0.0.1"
+                           << "10.0.0.1" << -1;
+    QTest::newRow("leading zeros") << "010.000.000.001"
+                                   << "10.0.0.1" << -1;
+    QTest::newRow("prefix 0") << "0.0.0.0/0"
+                              << "0.0.0.0" << 0;
+    QTest::newRow("prefix 32") << "10.0.0.1/32"
+                               << "10.0.0.1" << 32;
+    QTest::newRow("three parts") << "10.0.1"
+                                 << "" << -1;
+    QTest::newRow("five parts") << "10.0.0.1.2"
+                                << "" << -1;
+    QTest::newRow("empty part") << "10..0.1"
+                                << "" << -1;
+    QTest::newRow("mask instead of prefix") << "10.0.0.1/255.0.0.0"
+                                            << "" << -1;
+}
+
+void OctetEditTest::readsPastedAddresses()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, dotted);
+    QFETCH(int, prefix);
+    const auto read = OctetEdit::ReadPastedAddress(text);
+    QCOMPARE(read.has_value(), !dotted.isEmpty());
+    if (read) {
+        QCOMPARE(read->dotted, dotted);
+        QCOMPARE(read->prefixLength.value_or(-1), prefix);
+    }
+}
+
+void OctetEditTest::masksOfPrefixes()
+{
+    QCOMPARE(OctetRowBox::MaskOfPrefix(0), QStringLiteral("0.0.0.0"));
+    QCOMPARE(OctetRowBox::MaskOfPrefix(20), QStringLiteral("255.255.240.0"));
+    QCOMPARE(OctetRowBox::MaskOfPrefix(31), QStringLiteral("255.255.255.254"));
+    QCOMPARE(OctetRowBox::MaskOfPrefix(32), QStringLiteral("255.255.255.255"));
 }
 
 void OctetEditTest::otherKeysInsertNothing()

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# scripts/sandbox.sh run by a normal user (nobody, when this runs as root): applying a profile
+# there ends with status 0, leaves no folder behind and writes nothing into the user's home.
+# Exit 77 (skipped) when no normal user can run the build.
+set -euo pipefail
+top=$1 build=$2
+program=$build/src/app/quillon
+
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  as_user=(runuser -u nobody --)
+fi
+"${as_user[@]}" test -x "$program" || { echo "SKIP: a normal user cannot run $program"; exit 77; }
+"${as_user[@]}" unshare -rmnup --fork --mount-proc true 2>/dev/null \
+  || { echo "SKIP: user namespaces are not available"; exit 77; }
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p "$scratch/home" "$scratch/tmp"
+[ ${#as_user[@]} -eq 0 ] || chown nobody "$scratch/home" "$scratch/tmp"
+chmod 755 "$scratch"
+
+status=0
+"${as_user[@]}" env -i PATH="$PATH" HOME="$scratch/home" TMPDIR="$scratch/tmp" \
+  QUILLON_BUILD_DIR="$build" bash "$top/scripts/sandbox.sh" -as 0 >"$scratch/sandbox.log" 2>&1 \
+  || status=$?
+
+failed=0
+if [ "$status" -ne 0 ]; then
+  echo "FAIL: the sandbox ended with status $status"; failed=1
+fi
+if ! grep -q '^Done' "$scratch/sandbox.log"; then
+  echo "FAIL: the activation in the sandbox did not finish"; failed=1
+fi
+left=$(find "$scratch/tmp" -mindepth 1 -maxdepth 1)
+if [ -n "$left" ]; then
+  echo "FAIL: the sandbox left $left"; failed=1
+fi
+written=$(find "$scratch/home" -mindepth 1)
+if [ -n "$written" ]; then
+  echo "FAIL: the sandbox wrote into the user's home: $written"; failed=1
+fi
+if [ "$failed" -ne 0 ]; then
+  cat "$scratch/sandbox.log"
+  exit 1
+fi
+echo "PASS: the sandbox ended with status 0 and left nothing behind"
