@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "engine/SettingsTrial.h"
 #include "settings/IniFile.h"
 #include "settings/IniInteger.h"
 
@@ -29,6 +30,8 @@ CommandLine ReadCommandLine(const QStringList& arguments)
     }
     if (arguments.size() > 2)
         line.profile = arguments.at(2);
+    if (line.mode == StartMode::Trial && arguments.size() > 3)
+        line.trialSeconds = arguments.at(3);
     return line;
 }
 
@@ -42,7 +45,8 @@ QStringList ArgumentsOf(int argc, char** argv)
 
 bool IsActivationMode(StartMode mode)
 {
-    return mode == StartMode::Activate || mode == StartMode::ActivateSilent;
+    return mode == StartMode::Activate || mode == StartMode::ActivateSilent
+        || mode == StartMode::Trial;
 }
 
 bool NamesExistingProfile(const std::optional<QString>& profile, const QString& settingsPath)
@@ -50,6 +54,17 @@ bool NamesExistingProfile(const std::optional<QString>& profile, const QString& 
     if (!profile || !ParseIniInteger(profile->toUtf8()))
         return false;
     return IniFile(settingsPath).sectionExists(*profile);
+}
+
+std::optional<int> TrialSecondsOf(const CommandLine& line, const QString& settingsPath)
+{
+    if (!line.trialSeconds)
+        return ReadTrialChoice(IniFile(settingsPath)).seconds;
+    bool ok = false;
+    const int seconds = line.trialSeconds->toInt(&ok);
+    if (!ok || seconds != BoundedTrialSeconds(seconds))
+        return std::nullopt;
+    return seconds;
 }
 
 QString ArgumentForMessage(const QString& argument)

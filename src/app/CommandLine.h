@@ -11,11 +11,13 @@ namespace quillon {
 // What a start is asked for: the program itself, or only its help or version text.
 enum class CommandLineRequest { Start, Help, Version };
 
-// What the first two command-line arguments ask for; later ones are not looked at.
+// What the first two command-line arguments ask for (three for --try); later ones are not
+// looked at.
 struct CommandLine {
     CommandLineRequest request = CommandLineRequest::Start;
     StartMode mode = StartMode::Normal;
     std::optional<QString> profile; // the second argument, as typed
+    std::optional<QString> trialSeconds; // --try's third argument, as typed
 };
 
 // arguments as QCoreApplication::arguments() gives them, the program first.
@@ -28,6 +30,10 @@ bool IsActivationMode(StartMode mode);
 // The profile to activate: the second argument reads as an integer and settings.ini has a
 // section of exactly that name ("02" does not name section "2").
 bool NamesExistingProfile(const std::optional<QString>& profile, const QString& settingsPath);
+
+// --try's seconds: absent gives the options' seconds; nullopt when given but not a number of
+// seconds from 10 to 600.
+std::optional<int> TrialSecondsOf(const CommandLine& line, const QString& settingsPath);
 
 // An argument as a message may repeat it: cut after a screen line's worth, so that a huge one
 // does not flood the terminal.

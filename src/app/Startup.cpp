@@ -55,6 +55,13 @@ int Startup::Run()
         WriteLine(stderr, NoSuchProfileText());
         return kNoSuchProfileStatus;
     }
+    if (commandLine_.mode == StartMode::Trial && !TrialSecondsOf(commandLine_, settingsPath_)) {
+        WriteLine(stderr,
+                  QStringLiteral("Quillon: --try waits 10 to 600 seconds, not \"%1\"; "
+                                 "nothing applied")
+                      .arg(ArgumentForMessage(*commandLine_.trialSeconds)));
+        return kNoSuchProfileStatus;
+    }
 
     windows_ = CreateWindows(commandLine_.mode, TheActivationState(), *platform_);
     ReactToSecondStarts();
@@ -132,6 +139,8 @@ void Startup::StartCommandLineActivation()
     }
     dialog.SetCentreOver(nullptr);
     TheActivationState().ProfileToActivate = *commandLine_.profile;
+    if (commandLine_.mode == StartMode::Trial)
+        TheActivationState().TrySeconds = *TrialSecondsOf(commandLine_, settingsPath_);
     // Offscreen the dialog is an ordinary window: showing a tool window raises it, which that
     // platform cannot do (and says so on standard error), and nobody sees it there anyway.
     if (app_.IsHeadless())
@@ -150,7 +159,10 @@ QString Startup::NoSuchProfileText() const
 
 int Startup::ActivationExitStatus() const
 {
-    return TheActivationState().HadError ? 1 : 0;
+    const ActivationState& state = TheActivationState();
+    if (state.HadError)
+        return 1;
+    return state.Restored ? kRestoredStatus : 0;
 }
 
 int RunQuillon(int argc, char** argv)

@@ -16,6 +16,8 @@ class SingleInstance;
 // Exit status of a run that applied nothing because the profile named on the command line
 // does not exist; 0 and 1 say whether an activation reported an error.
 constexpr int kNoSuchProfileStatus = 2;
+// --try: the settings before the activation came back (no answer in time, or Restore).
+constexpr int kRestoredStatus = 3;
 
 // The program from start to end, in its fixed order: single instance, administrator check,
 // title, windows, then the main window, the tray or the activation named on the command line,

@@ -35,6 +35,7 @@ bool IsSilentRun(StartMode mode, const IniFile& ini)
 {
     switch (mode) {
     case StartMode::ActivateSilent:
+    case StartMode::Trial:
         return true;
     case StartMode::Activate:
         return false;

@@ -71,7 +71,7 @@ void ActivationProgress::FinishProgress()
     view_.SetStatusText(LangText(127));
     if (state_.SilentRun && !state_.HadError) {
         view_.Close();
-        if (mode_ == StartMode::ActivateSilent)
+        if (mode_ == StartMode::ActivateSilent || mode_ == StartMode::Trial)
             view_.EndProgram();
     }
 }

@@ -8,6 +8,8 @@ StartMode StartModeFromArgument(const QString& firstArgument)
         return StartMode::Activate;
     if (firstArgument == QLatin1String("-as"))
         return StartMode::ActivateSilent;
+    if (firstArgument == QLatin1String("--try"))
+        return StartMode::Trial;
     if (firstArgument == QLatin1String("-h"))
         return StartMode::Hidden;
     return StartMode::Normal;

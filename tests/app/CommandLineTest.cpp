@@ -6,7 +6,7 @@
 namespace {
 
 constexpr int kNoSuchProfileStatus = 2;
-constexpr int kNoDisplayStatus = 3;
+constexpr int kNoDisplayStatus = 4;
 
 struct Refused {
     const char* name;

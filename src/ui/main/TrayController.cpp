@@ -65,6 +65,7 @@ void TrayController::ShowForStartMode(StartMode mode)
         break;
     case StartMode::Activate:
     case StartMode::ActivateSilent:
+    case StartMode::Trial:
         SetIconVisible(false);
         window_.hide();
         break;

@@ -145,7 +145,7 @@ test_installed_program() {
   status=0
   env -u QT_QPA_PLATFORM timeout 10 quillon >/dev/null 2>"$work/quillon.err" || status=$?
   elapsed=$((($(date +%s%N) - start) / 1000000))
-  expect_equal "exit status without a display" 3 "$status"
+  expect_equal "exit status without a display" 4 "$status"
   [ "$elapsed" -lt 1000 ] || fail "a start without a display took $elapsed ms"
   grep -q 'no display' "$work/quillon.err" \
     || fail "no message without a display: $(cat "$work/quillon.err")"
