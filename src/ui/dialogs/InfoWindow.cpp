@@ -1,5 +1,6 @@
 #include "ui/dialogs/InfoWindow.h"
 
+#include "engine/SettingsTrial.h"
 #include "lang/LangText.h"
 #include "platform/Platform.h"
 #include "platform/PlatformError.h"
@@ -20,9 +21,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSpinBox>
+
 #include <QRegularExpression>
 #include <QShowEvent>
 #include <QUrl>
+#include <climits>
 #include <initializer_list>
 #include <stdexcept>
 
@@ -191,6 +195,13 @@ void InfoWindow::BuildSettingsPanel()
     chkSilent = AddCheckBox("chkSilent", 2);
     chkMinimizeOnClose = AddCheckBox("chkMinimizeOnClose", 3);
     chkAdminMode = AddCheckBox("chkAdminMode", 4);
+    chkAskToKeep = AddCheckBox("chkAskToKeep", 5);
+    // The seconds to answer in sit beside the language, where the panel has room for them.
+    spnAskToKeepSeconds = new QSpinBox(pnlSettings);
+    spnAskToKeepSeconds->setObjectName(QStringLiteral("spnAskToKeepSeconds"));
+    spnAskToKeepSeconds->setGeometry(176, 6, 72, 21);
+    spnAskToKeepSeconds->setRange(BoundedTrialSeconds(0), BoundedTrialSeconds(INT_MAX));
+    connect(chkAskToKeep, &QCheckBox::toggled, spnAskToKeepSeconds, &QWidget::setEnabled);
     connect(chkAutostart, &QCheckBox::toggled, this, &InfoWindow::chkAutostartClick);
 
     btnClose = new QPushButton(QStringLiteral("OK"), pnlSettings);
@@ -221,6 +232,10 @@ void InfoWindow::ApplyTexts()
     chkMinimizeOnClose->setToolTip(LangText(351));
     chkAdminMode->setText(LangText(352));
     chkAdminMode->setToolTip(LangText(353));
+    chkAskToKeep->setText(LangText(360));
+    chkAskToKeep->setToolTip(LangText(361));
+    spnAskToKeepSeconds->setSuffix(u' ' + LangText(134));
+    spnAskToKeepSeconds->setToolTip(LangText(361));
     // Fitting loads the font at every size it tries, which a start that never opens this
     // window should not pay for; a hidden window fits its captions when it is shown.
     captionsFitted_ = false;
@@ -231,8 +246,9 @@ void InfoWindow::ApplyTexts()
 void InfoWindow::FitCaptions()
 {
     // Long captions of some languages get a smaller font instead of being cut off.
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             lblHelp, chkAutostart, chkMinimized, chkSilent, chkMinimizeOnClose, chkAdminMode})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{lblHelp, chkAutostart, chkMinimized, chkSilent,
+                                         chkMinimizeOnClose, chkAdminMode, chkAskToKeep})
         ShrinkToFit(*control);
     captionsFitted_ = true;
 }
@@ -299,6 +315,10 @@ void InfoWindow::LoadOptions()
     chkSilent->setChecked(ReadBoolSetting(ini, SettingKey::SilentMode));
     chkMinimizeOnClose->setChecked(ReadBoolSetting(ini, SettingKey::MinimizeNotExit));
     chkAdminMode->setChecked(ReadBoolSetting(ini, SettingKey::ADontShow));
+    loadedTrial_ = ReadTrialChoice(ini);
+    chkAskToKeep->setChecked(loadedTrial_.ask);
+    spnAskToKeepSeconds->setValue(loadedTrial_.seconds);
+    spnAskToKeepSeconds->setEnabled(loadedTrial_.ask);
     // Also for a file that says "minimised" without "autostart": OK must not register a start
     // that the unticked box says is off.
     chkAutostartClick();
@@ -330,6 +350,12 @@ void InfoWindow::StoreOptions()
     WriteBoolSetting(ini, SettingKey::SilentMode, chkSilent->isChecked());
     WriteBoolSetting(ini, SettingKey::MinimizeNotExit, chkMinimizeOnClose->isChecked());
     WriteBoolSetting(ini, SettingKey::ADontShow, chkAdminMode->isChecked());
+    // Written once chosen, so that a file whose user never looked at the option stays as it was.
+    if (chkAskToKeep->isChecked() != loadedTrial_.ask
+        || spnAskToKeepSeconds->value() != loadedTrial_.seconds) {
+        WriteBoolSetting(ini, SettingKey::AskToKeep, chkAskToKeep->isChecked());
+        WriteIntegerSetting(ini, SettingKey::AskToKeepSeconds, spnAskToKeepSeconds->value());
+    }
     batch.commit();
 }
 

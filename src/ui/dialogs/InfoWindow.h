@@ -1,11 +1,14 @@
 #pragma once
 
+#include "engine/SettingsTrial.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
 
 class QCheckBox;
+class QSpinBox;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -95,6 +98,9 @@ private:
     QCheckBox* chkSilent = nullptr;
     QCheckBox* chkMinimizeOnClose = nullptr;
     QCheckBox* chkAdminMode = nullptr;
+    QCheckBox* chkAskToKeep = nullptr;
+    QSpinBox* spnAskToKeepSeconds = nullptr;
+    TrialChoice loadedTrial_;
     QPushButton* btnClose = nullptr;
 };
 

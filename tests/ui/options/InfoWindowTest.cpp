@@ -1,4 +1,4 @@
-// The options window: loading and storing the five options, the autostart entry it writes
+// The options window: loading and storing the options, the autostart entry it writes
 // through the real desktop autostart folder, and the addresses its links open.
 #include "OptionsFixture.h"
 
@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QtTest>
 
 using quillon::PlatformError;
@@ -27,6 +28,7 @@ private slots:
     void closeBoxStoresNothing();
     void absentMinimizeNotExitShowsUncheckedAndOkStoresFalse();
     void unopenableAutostartFolderIsReportedAfterTheOptionsAreStored();
+    void askToKeepIsStoredOnceChosenWithItsSecondsInRange();
     void linksOpenTheirAddresses();
     void helpPageIsTheCurrentLanguagesInTheSettingsFolder();
     void addressesThatAreNoPlainLinksAreRefused_data();
@@ -41,8 +43,9 @@ void InfoWindowTest::windowLooksAsDesigned()
     QVERIFY(f.form->windowFlags().testFlag(Qt::Tool));
     QVERIFY(f.form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(f.form->windowTitle(), QStringLiteral("Info"));
-    QCOMPARE(f.find<QLabel>("lblInfo")->text(),
-             QStringLiteral("Quillon " QUILLON_VERSION "\n\r  release date: " QUILLON_RELEASE_DATE));
+    QCOMPARE(
+        f.find<QLabel>("lblInfo")->text(),
+        QStringLiteral("Quillon " QUILLON_VERSION "\n\r  release date: " QUILLON_RELEASE_DATE));
     QCOMPARE(f.find<QLabel>("lblForum")->text(), QStringLiteral("Quillon Forum"));
     QVERIFY(f.find<QLabel>("lblQuicklinks")->font().bold());
     QVERIFY(f.find<QLabel>("lblContact")->font().bold());
@@ -169,6 +172,30 @@ void InfoWindowTest::absentMinimizeNotExitShowsUncheckedAndOkStoresFalse()
     QCOMPARE(g.read("MinimizeNotExit"), QStringLiteral("0"));
     QCOMPARE(g.read("SilentMode"), QStringLiteral("0"));
     QCOMPARE(g.read("ADontShow"), QStringLiteral("0"));
+}
+
+void InfoWindowTest::askToKeepIsStoredOnceChosenWithItsSecondsInRange()
+{
+    OptionsFixture untouched;
+    untouched.show();
+    auto* seconds = untouched.find<QSpinBox>("spnAskToKeepSeconds");
+    QVERIFY(!untouched.box("chkAskToKeep")->isChecked());
+    QVERIFY(!seconds->isEnabled());
+    QCOMPARE(seconds->value(), 30);
+    untouched.form->btnCloseClick();
+    QCOMPARE(untouched.read("AskToKeep"), QStringLiteral("<absent>"));
+
+    OptionsFixture f("[Settings]\r\nLanguage=en\r\nAskToKeepSeconds=5000\r\n");
+    f.show();
+    seconds = f.find<QSpinBox>("spnAskToKeepSeconds");
+    QCOMPARE(seconds->value(), 600);
+    OptionsFixture::Tick(f.box("chkAskToKeep"));
+    QVERIFY(seconds->isEnabled());
+    seconds->setValue(5);
+    QCOMPARE(seconds->value(), 10);
+    f.form->btnCloseClick();
+    QCOMPARE(f.read("AskToKeep"), QStringLiteral("1"));
+    QCOMPARE(f.read("AskToKeepSeconds"), QStringLiteral("10"));
 }
 
 void InfoWindowTest::unopenableAutostartFolderIsReportedAfterTheOptionsAreStored()
