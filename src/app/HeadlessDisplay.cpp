@@ -13,7 +13,12 @@ const QByteArray kOffscreen = QByteArrayLiteral("offscreen");
 
 bool DisplayIsMissing()
 {
+#ifdef _WIN32
+    // A Windows session always has its desktop.
+    return false;
+#else
     return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#endif
 }
 
 bool OffscreenIsAsked()

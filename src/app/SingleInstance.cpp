@@ -1,13 +1,21 @@
 #include "app/SingleInstance.h"
 
-#include "platform/linux/RuntimeFolder.h"
-
 #include <QDir>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QtGlobal>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <sddl.h>
+
+#include <vector>
+#else
+#include "platform/linux/RuntimeFolder.h"
+
 #include <unistd.h>
+#endif
 
 namespace quillon {
 
@@ -15,9 +23,36 @@ namespace {
 
 constexpr int kWakeTimeoutMs = 1000;
 
+#ifdef _WIN32
+// The SID of the account the process runs as ("S-1-5-21-..."); "" when the token cannot be read.
+QString CurrentUserKey()
+{
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return {};
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<unsigned char> buffer(size);
+    QString key;
+    wchar_t* text = nullptr;
+    if (size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size)
+        && ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text)) {
+        key = QString::fromWCharArray(text);
+        LocalFree(text);
+    }
+    CloseHandle(token);
+    return key;
+}
+#else
+QString CurrentUserKey()
+{
+    return QString::number(::getuid());
+}
+#endif
+
 QString PerUserName(const QString& instanceName)
 {
-    return instanceName + QLatin1Char('-') + QString::number(::getuid());
+    return instanceName + QLatin1Char('-') + CurrentUserKey();
 }
 
 // "" without a folder: a bare name would land in whatever folder we were started in.
@@ -30,6 +65,10 @@ QString InFolder(const QString& folder, const QString& name)
 
 QString SingleInstanceFolder()
 {
+#ifdef _WIN32
+    // Each account has a temporary folder of its own that other accounts cannot write to.
+    return QDir::tempPath();
+#else
     if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
         if (!runtime.isEmpty())
@@ -38,6 +77,7 @@ QString SingleInstanceFolder()
     // Never the temporary folder itself: anyone could put a lock and a socket of that name there
     // first and keep us from starting, or take our knock.
     return PrivateTemporaryFolder();
+#endif
 }
 
 SingleInstance::SingleInstance(const QString& runtimeFolder, const QString& instanceName)

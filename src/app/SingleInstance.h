@@ -15,7 +15,7 @@ class SingleInstance : public QObject {
     Q_OBJECT
 public:
     // The lock and the socket live in runtimeFolder; their names carry the instance name and
-    // the user id.
+    // the user id (the user's SID on Windows).
     SingleInstance(const QString& runtimeFolder, const QString& instanceName);
     ~SingleInstance() override;
 
@@ -37,7 +37,8 @@ private:
 };
 
 // $XDG_RUNTIME_DIR when it is set (QStandardPaths' runtime folder, which must be ours), else our
-// private folder in the temporary folder; "" when there is none.
+// private folder in the temporary folder; "" when there is none. On Windows the user's own
+// temporary folder.
 QString SingleInstanceFolder();
 
 inline const QString kInstanceName = QStringLiteral("{DD46D5CA-05FF-4E88-94FA-2EE8BE7E2ED3}");

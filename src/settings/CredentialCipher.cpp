@@ -1,12 +1,9 @@
 #include "settings/CredentialCipher.h"
 
 #include "settings/CredentialPassphrase.h"
-#include "settings/CryptoLibrary.h"
 #include "settings/HexDigit.h"
+#include "settings/Md5.h"
 #include "settings/Rc4.h"
-
-#include <cstring>
-#include <stdexcept>
 
 namespace quillon {
 
@@ -23,14 +20,7 @@ QByteArray Rc4(QByteArray data, const QByteArray& key)
 
 QByteArray CredentialKey()
 {
-    const CryptoLibrary& crypto = CryptoLibrary::System();
-    const char* passphrase = QUILLON_CREDENTIAL_PASSPHRASE;
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (crypto.digest(passphrase, std::strlen(passphrase), digest, &length, crypto.md5(), nullptr)
-        != 1)
-        throw std::runtime_error("MD5 is not available");
-    return QByteArray(reinterpret_cast<const char*>(digest), length).toHex();
+    return Md5(QUILLON_CREDENTIAL_PASSPHRASE).toHex();
 }
 
 QByteArray EncryptText(const QByteArray& plain, const QByteArray& key)

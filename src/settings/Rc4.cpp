@@ -1,6 +1,10 @@
 #include "settings/Rc4.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <string.h>
+#endif
 
 #include <stdexcept>
 #include <utility>
@@ -9,13 +13,21 @@ namespace quillon {
 
 namespace {
 
+// Unlike memset, neither is dropped as a dead store before the memory goes out of scope.
+void Wipe(void* memory, size_t size)
+{
+#ifdef _WIN32
+    SecureZeroMemory(memory, size);
+#else
+    explicit_bzero(memory, size);
+#endif
+}
+
 // Wipes the state on every way out of the cipher, exceptions included.
 class StateWipe {
 public:
     explicit StateWipe(Rc4State& state) : state_(state) { }
-    // explicit_bzero, unlike memset, is not dropped as a dead store before the state goes out of
-    // scope.
-    ~StateWipe() { explicit_bzero(&state_, sizeof state_); }
+    ~StateWipe() { Wipe(&state_, sizeof state_); }
     StateWipe(const StateWipe&) = delete;
     StateWipe& operator=(const StateWipe&) = delete;
 

@@ -12,7 +12,7 @@ QString SettingsPath();
 // - beside the program when a settings.ini already stands there;
 // - beside the program when it is not installed (a build tree, a portable folder) and may write
 //   that folder;
-// - else $XDG_CONFIG_HOME/Quillon/settings.ini.
+// - else $XDG_CONFIG_HOME/Quillon/settings.ini (%APPDATA%\Quillon\settings.ini on Windows).
 QString SettingsPathFor(const QString& executableFolder);
 
 // An installed program: its folder is the bin folder of this build's installation, or a system

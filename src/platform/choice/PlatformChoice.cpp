@@ -1,9 +1,14 @@
 #include "platform/PlatformChoice.h"
 
+#include "platform/sim/SimPlatform.h"
+
+#ifdef _WIN32
+#include "platform/windows/WindowsPlatform.h"
+#else
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/networkmanager/NetworkManagerPlatform.h"
 #include "platform/privileged/DesktopAuthorizedPlatform.h"
-#include "platform/sim/SimPlatform.h"
+#endif
 
 #include <QString>
 #include <QtGlobal>
@@ -14,6 +19,9 @@ std::unique_ptr<Platform> CreatePlatformFromEnvironment()
 {
     if (qEnvironmentVariable("QUILLON_PLATFORM") == QLatin1String("sim"))
         return std::make_unique<SimPlatform>(qEnvironmentVariable("QUILLON_SIM_STATE"));
+#ifdef _WIN32
+    return std::make_unique<WindowsPlatform>();
+#else
     std::unique_ptr<Platform> machine = std::make_unique<LinuxPlatform>();
     // Without the rights to change the network, the desktop authorizes each change through
     // polkit; only where that is missing does the stored administrator account come in.
@@ -23,6 +31,7 @@ std::unique_ptr<Platform> CreatePlatformFromEnvironment()
     // Outermost: a managed adapter's changes go to NetworkManager, never to the apply helper's
     // netlink writes, which NetworkManager would undo.
     return std::make_unique<NetworkManagerPlatform>(std::move(machine));
+#endif
 }
 
 } // namespace quillon

@@ -1,6 +1,10 @@
 #include "ui/dialogs/AdditionalAddress.h"
 
+#ifdef _WIN32
+#include <winsock2.h>
+#else
 #include <arpa/inet.h>
+#endif
 
 namespace quillon {
 

@@ -1,0 +1,59 @@
+#include "platform/windows/WindowsMachineIdentity.h"
+
+#include "platform/windows/WideText.h"
+
+#include <windows.h>
+
+#include <lm.h>
+
+// windows.h maps the name to SetComputerNameW, which would rename our own method here.
+#undef SetComputerName
+
+namespace quillon {
+
+namespace {
+
+constexpr qsizetype kWorkgroupNameLength = 63;
+constexpr std::int32_t kInvalidWorkgroupName = 2695;
+
+} // namespace
+
+QString WindowsMachineIdentity::ComputerName() const
+{
+    wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD length = MAX_COMPUTERNAME_LENGTH + 1;
+    if (!GetComputerNameW(name, &length))
+        return {};
+    return QString::fromWCharArray(name, static_cast<qsizetype>(length));
+}
+
+bool WindowsMachineIdentity::SetComputerName(const QString& name)
+{
+    if (!SetComputerNameExW(ComputerNamePhysicalNetBIOS, Wide(name)))
+        return false;
+    SetComputerNameExW(ComputerNamePhysicalDnsHostname, Wide(name));
+    NetRenameMachineInDomain(nullptr, nullptr, nullptr, nullptr, NETSETUP_ACCT_CREATE);
+    return true;
+}
+
+QString WindowsMachineIdentity::WorkgroupName() const
+{
+    LPWSTR name = nullptr;
+    NETSETUP_JOIN_STATUS status = NetSetupUnknownStatus;
+    if (NetGetJoinInformation(nullptr, &name, &status) != NERR_Success)
+        return {};
+    const bool joined = status == NetSetupWorkgroupName || status == NetSetupDomainName;
+    const QString text = joined && name ? QString::fromWCharArray(name) : QString();
+    NetApiBufferFree(name);
+    return text;
+}
+
+std::int32_t WindowsMachineIdentity::JoinWorkgroup(const QString& name)
+{
+    if (name.size() > kWorkgroupNameLength)
+        return kInvalidWorkgroupName;
+    return static_cast<std::int32_t>(
+        NetJoinDomain(nullptr, Wide(name), nullptr, nullptr, nullptr, 0));
+}
+
+} // namespace quillon

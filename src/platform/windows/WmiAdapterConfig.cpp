@@ -1,0 +1,168 @@
+#include "platform/windows/WmiAdapterConfig.h"
+
+#include "platform/windows/Variant.h"
+#include "platform/windows/WmiServices.h"
+
+namespace quillon {
+
+namespace {
+
+const QString kClass = QString::fromWCharArray(WmiAdapterConfig::kClassName);
+
+// Metrics come as text "1", "2", ...; the method takes uint16 numbers. A text that is no number
+// is sent as 0, which the service refuses with its own code.
+QList<int> Numbers(const QStringList& texts)
+{
+    QList<int> numbers;
+    for (const QString& text : texts)
+        numbers.append(text.toInt());
+    return numbers;
+}
+
+} // namespace
+
+WmiAdapterConfig::WmiAdapterConfig(ComPtr<IWbemServices> services,
+                                   ComPtr<IWbemClassObject> instance)
+    : services_(std::move(services)), instance_(std::move(instance))
+{
+}
+
+Variant WmiAdapterConfig::Property(const wchar_t* name) const
+{
+    Variant value;
+    // A property the service does not have reads like an empty one.
+    if (FAILED(instance_->Get(name, 0, value.get(), nullptr, nullptr)))
+        return Variant();
+    return value;
+}
+
+QString WmiAdapterConfig::Text(const wchar_t* name) const
+{
+    return Property(name).toText();
+}
+
+std::optional<QStringList> WmiAdapterConfig::List(const wchar_t* name) const
+{
+    return Property(name).toTextList();
+}
+
+QString WmiAdapterConfig::SettingID() const
+{
+    return Text(L"SettingID");
+}
+
+QString WmiAdapterConfig::MACAddress() const
+{
+    // Windows reports upper-case digits; wine lower-case ones.
+    return Text(L"MACAddress").toUpper();
+}
+
+QString WmiAdapterConfig::ServiceName() const
+{
+    return Text(L"ServiceName");
+}
+
+QString WmiAdapterConfig::Caption() const
+{
+    const Variant caption = Property(L"Caption");
+    if (!caption.isAbsent())
+        return caption.toText();
+    const std::optional<quint32> index = Property(L"Index").toUnsigned();
+    const QString description = Text(L"Description");
+    if (!index || description.isEmpty())
+        return {};
+    return QStringLiteral("[%1] ").arg(*index, 8, 10, QLatin1Char('0')) + description;
+}
+
+QString WmiAdapterConfig::DNSDomain() const
+{
+    return Text(L"DNSDomain");
+}
+
+QString WmiAdapterConfig::IPEnabled() const
+{
+    return Text(L"IPEnabled");
+}
+
+QString WmiAdapterConfig::DHCPEnabled() const
+{
+    return Text(L"DHCPEnabled");
+}
+
+std::optional<QStringList> WmiAdapterConfig::IPAddress() const
+{
+    return List(L"IPAddress");
+}
+
+std::optional<QStringList> WmiAdapterConfig::IPSubnet() const
+{
+    return List(L"IPSubnet");
+}
+
+std::optional<QStringList> WmiAdapterConfig::DefaultIPGateway() const
+{
+    return List(L"DefaultIPGateway");
+}
+
+std::optional<QStringList> WmiAdapterConfig::DNSServerSearchOrder() const
+{
+    return List(L"DNSServerSearchOrder");
+}
+
+QString WmiAdapterConfig::ObjectPath() const
+{
+    const QString path = Text(L"__PATH");
+    if (!path.isEmpty())
+        return path;
+    return kClass + QStringLiteral(".Index=") + Text(L"Index");
+}
+
+ResultCode WmiAdapterConfig::EnableStatic(const QStringList& addresses, const QStringList& masks)
+{
+    WmiMethodCall call(services_, kClass, QStringLiteral("EnableStatic"));
+    call.Set(QStringLiteral("IPAddress"), Variant::TextArray(addresses));
+    call.Set(QStringLiteral("SubnetMask"), Variant::TextArray(masks));
+    return call.Run(ObjectPath());
+}
+
+ResultCode WmiAdapterConfig::SetGateways(const QStringList& gateways,
+                                         const std::optional<QStringList>& metrics)
+{
+    WmiMethodCall call(services_, kClass, QStringLiteral("SetGateways"));
+    call.Set(QStringLiteral("DefaultIPGateway"), Variant::TextArray(gateways));
+    // An unassigned metrics argument and none at all both leave the parameter unset.
+    if (metrics && !metrics->isEmpty())
+        call.Set(QStringLiteral("GatewayCostMetric"), Variant::IntegerArray(Numbers(*metrics)));
+    return call.Run(ObjectPath());
+}
+
+ResultCode WmiAdapterConfig::EnableDHCP()
+{
+    return WmiMethodCall(services_, kClass, QStringLiteral("EnableDHCP")).Run(ObjectPath());
+}
+
+ResultCode WmiAdapterConfig::SetDNSServerSearchOrder(const std::optional<QStringList>& servers)
+{
+    WmiMethodCall call(services_, kClass, QStringLiteral("SetDNSServerSearchOrder"));
+    // Left unset, the adapter takes its DNS servers from DHCP again.
+    if (servers)
+        call.Set(QStringLiteral("DNSServerSearchOrder"), Variant::TextArray(*servers));
+    return call.Run(ObjectPath());
+}
+
+ResultCode WmiAdapterConfig::SetDNSDomain(const QString& domain)
+{
+    WmiMethodCall call(services_, kClass, QStringLiteral("SetDNSDomain"));
+    call.Set(QStringLiteral("DNSDomain"), Variant::Text(domain));
+    return call.Run(ObjectPath());
+}
+
+ResultCode WmiAdapterConfig::SetWINSServer(const QString& primary, const QString& secondary)
+{
+    WmiMethodCall call(services_, kClass, QStringLiteral("SetWINSServer"));
+    call.Set(QStringLiteral("WINSPrimaryServer"), Variant::Text(primary));
+    call.Set(QStringLiteral("WINSSecondaryServer"), Variant::Text(secondary));
+    return call.Run(ObjectPath());
+}
+
+} // namespace quillon

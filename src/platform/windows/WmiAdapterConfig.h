@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/AdapterConfig.h"
+#include "platform/windows/ComPtr.h"
+
+#include <wbemidl.h>
+
+namespace quillon {
+
+class Variant;
+
+// One instance of Win32_NetworkAdapterConfiguration. Properties are read from the instance as
+// it was enumerated; methods are WMI method calls on its path with the documented parameters.
+class WmiAdapterConfig : public AdapterConfig {
+public:
+    static constexpr const wchar_t* kClassName = L"Win32_NetworkAdapterConfiguration";
+
+    WmiAdapterConfig(ComPtr<IWbemServices> services, ComPtr<IWbemClassObject> instance);
+
+    QString SettingID() const override;
+    QString MACAddress() const override;
+    QString ServiceName() const override;
+    // "[<Index, 8 digits>] <Description>" where the service reports no Caption of its own
+    // (wine's WMI), which is how Windows builds it.
+    QString Caption() const override;
+    QString DNSDomain() const override;
+    QString IPEnabled() const override;
+    QString DHCPEnabled() const override;
+    std::optional<QStringList> IPAddress() const override;
+    std::optional<QStringList> IPSubnet() const override;
+    std::optional<QStringList> DefaultIPGateway() const override;
+    std::optional<QStringList> DNSServerSearchOrder() const override;
+
+    ResultCode EnableStatic(const QStringList& addresses, const QStringList& masks) override;
+    ResultCode SetGateways(const QStringList& gateways,
+                           const std::optional<QStringList>& metrics) override;
+    ResultCode EnableDHCP() override;
+    ResultCode SetDNSServerSearchOrder(const std::optional<QStringList>& servers) override;
+    ResultCode SetDNSDomain(const QString& domain) override;
+    ResultCode SetWINSServer(const QString& primary, const QString& secondary) override;
+
+    // The object path the methods are called on: __PATH, or the class's key Index.
+    QString ObjectPath() const;
+
+private:
+    Variant Property(const wchar_t* name) const;
+    QString Text(const wchar_t* name) const;
+    std::optional<QStringList> List(const wchar_t* name) const;
+
+    ComPtr<IWbemServices> services_;
+    ComPtr<IWbemClassObject> instance_;
+};
+
+} // namespace quillon
