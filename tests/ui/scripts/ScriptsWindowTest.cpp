@@ -304,6 +304,9 @@ void ScriptsWindowTest::editedLinesAreWrittenWithCrLfBetween()
 
 void ScriptsWindowTest::latin1ScriptThatGainsOtherCharactersBecomesUtf8()
 {
+#ifdef _WIN32
+    QSKIP("the 8-bit form is the ANSI code page on Windows, which holds the euro sign");
+#endif
     WriteBytes(Program("before.bat"), "echo \xE4");
     WriteSettings("[0]\nScriptPath=before.bat\n");
     Show();
@@ -315,6 +318,9 @@ void ScriptsWindowTest::latin1ScriptThatGainsOtherCharactersBecomesUtf8()
 
 void ScriptsWindowTest::writingKeepsTheExecutableBit()
 {
+#ifdef _WIN32
+    QSKIP("Windows files have no executable bit");
+#endif
     const QString script = Program("run.sh");
     WriteBytes(script, "#!/bin/sh\ntrue\n");
     const QFile::Permissions executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner

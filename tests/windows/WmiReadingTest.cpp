@@ -1,0 +1,123 @@
+// The backend's reading paths against the system's WMI and IP helper. wmi-reading-test.sh runs
+// it under wine inside a private network namespace whose veth adapter it describes in the
+// QUILLON_EXPECT_* variables; without them there is nothing known to compare with.
+#include "engine/AdapterDiscovery.h"
+#include "platform/windows/WmiAdapterConfigService.h"
+#include "support/QStringPrinter.h"
+
+#include <QtGlobal>
+
+#include <gtest/gtest.h>
+
+#include <winsock2.h>
+
+#include <iphlpapi.h>
+
+#include <vector>
+
+namespace quillon {
+namespace {
+
+QString Expected(const char* name)
+{
+    return qEnvironmentVariable(name);
+}
+
+// The IPv4 entries of an address list and the masks paired with them. Windows lists IPv4 first
+// and IPv6 after (mask "64"); wine puts the IPv6 link-local address first.
+std::pair<QString, QString> Ipv4Entries(const QStringList& addresses, const QStringList& masks)
+{
+    QStringList v4;
+    QStringList v4Masks;
+    for (qsizetype i = 0; i < addresses.size(); ++i) {
+        if (addresses[i].contains(u':'))
+            continue;
+        v4.append(addresses[i]);
+        v4Masks.append(masks.value(i));
+    }
+    return {v4.join(u','), v4Masks.join(u',')};
+}
+
+// The IP helper's own name for the adapter with this hardware address ("02:00:5E:...").
+QString IpHelperAdapterName(const QString& mac)
+{
+    ULONG size = 64 * 1024;
+    std::vector<unsigned char> buffer(size);
+    auto* first = reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data());
+    if (GetAdaptersAddresses(AF_UNSPEC, 0, nullptr, first, &size) != NO_ERROR)
+        return {};
+    for (auto* adapter = first; adapter; adapter = adapter->Next) {
+        QStringList pairs;
+        for (ULONG i = 0; i < adapter->PhysicalAddressLength; ++i)
+            pairs.append(
+                QStringLiteral("%1").arg(adapter->PhysicalAddress[i], 2, 16, QLatin1Char('0')));
+        if (pairs.join(u':').compare(mac, Qt::CaseInsensitive) == 0)
+            return QString::fromLocal8Bit(adapter->AdapterName);
+    }
+    return {};
+}
+
+class WmiReadingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (Expected("QUILLON_EXPECT_MAC").isEmpty())
+            GTEST_SKIP() << "run by wmi-reading-test.sh inside its network namespace";
+    }
+
+    WmiAdapterConfigService service_;
+};
+
+TEST_F(WmiReadingTest, TheVethAdapterReadsAsConfigured)
+{
+    const AdapterConfigList adapters = service_.Connect();
+    const AdapterConfig* veth = nullptr;
+    for (const auto& adapter : adapters) {
+        if (adapter->MACAddress() == Expected("QUILLON_EXPECT_MAC"))
+            veth = adapter.get();
+    }
+    ASSERT_NE(veth, nullptr) << "no adapter with the veth's hardware address";
+    EXPECT_EQ(veth->IPEnabled(), "True");
+    EXPECT_TRUE(veth->SettingID().startsWith(u'{') && veth->SettingID().endsWith(u'}'))
+        << veth->SettingID().toStdString();
+    const auto [addresses, masks] = Ipv4Entries(veth->IPAddress().value_or(QStringList()),
+                                                veth->IPSubnet().value_or(QStringList()));
+    EXPECT_EQ(addresses, Expected("QUILLON_EXPECT_ADDRESSES"));
+    EXPECT_EQ(masks, Expected("QUILLON_EXPECT_MASKS"));
+    EXPECT_EQ(veth->DefaultIPGateway().value_or(QStringList()).join(u','),
+              Expected("QUILLON_EXPECT_GATEWAY"));
+    // Wine's WMI has no Caption: it is made from Index and Description, as Windows makes it.
+    EXPECT_TRUE(veth->Caption().startsWith(u'[')) << veth->Caption().toStdString();
+    // Wine's WMI and IP helper give one adapter two different identifiers (on Windows they are
+    // one), so the connection name is looked up by the IP helper's.
+    EXPECT_EQ(service_.ConnectionName(IpHelperAdapterName(Expected("QUILLON_EXPECT_MAC"))),
+              Expected("QUILLON_EXPECT_NAME"));
+}
+
+TEST_F(WmiReadingTest, TheQueryListsTheVethAdaptersButNotLoopback)
+{
+    // Loopback has no hardware address, so the filters drop it.
+    const QList<AdapterSnapshot> snapshots = QueryAdapters(service_);
+    QStringList macs;
+    for (const AdapterSnapshot& snapshot : snapshots)
+        macs.append(snapshot[SnapMAC]);
+    ASSERT_TRUE(macs.contains(Expected("QUILLON_EXPECT_MAC"))) << macs.join(' ').toStdString();
+    EXPECT_FALSE(macs.contains(QString())) << "an adapter without hardware address was listed";
+    for (const AdapterSnapshot& snapshot : snapshots) {
+        if (snapshot[SnapMAC] != Expected("QUILLON_EXPECT_MAC"))
+            continue;
+        const auto [addresses, masks] = Ipv4Entries(snapshot[SnapIPAddresses].split(u','),
+                                                    snapshot[SnapSubnetMasks].split(u','));
+        EXPECT_EQ(addresses, Expected("QUILLON_EXPECT_ADDRESSES"));
+        EXPECT_EQ(masks, Expected("QUILLON_EXPECT_MASKS"));
+        EXPECT_EQ(snapshot[SnapGateways], Expected("QUILLON_EXPECT_GATEWAY"));
+    }
+}
+
+TEST_F(WmiReadingTest, AnUnknownAdapterHasNoConnectionName)
+{
+    EXPECT_EQ(service_.ConnectionName("{00000000-0000-0000-0000-000000000000}"), "[?]");
+}
+
+} // namespace
+} // namespace quillon
