@@ -199,7 +199,8 @@ package_zip()
   local stage=$build/package/Quillon
   rm -rf "$build/package"
   mkdir -p "$stage"
-  cp "$build/src/app/quillon.exe" "$stage/"
+  # The watcher that puts a tried configuration back when the program is gone.
+  cp "$build/src/app/quillon.exe" "$build/src/app/quillon-restore-watcher.exe" "$stage/"
   cp -r "$build/src/app/QLN-Help" "$stage/"
   (cd "$build/package" && zip -qr "$build/quillon-windows-x64.zip" Quillon)
   log "$build/quillon-windows-x64.zip"

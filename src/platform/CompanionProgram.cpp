@@ -6,8 +6,13 @@
 
 namespace quillon {
 
-QString FindCompanionProgram(const QString& name)
+QString FindCompanionProgram(const QString& bareName)
 {
+#ifdef _WIN32
+    const QString name = bareName + QStringLiteral(".exe");
+#else
+    const QString& name = bareName;
+#endif
     const QString programFolder = QCoreApplication::applicationDirPath();
     for (const QString& candidate :
          {QDir::cleanPath(programFolder + QStringLiteral("/../libexec/quillon/") + name),

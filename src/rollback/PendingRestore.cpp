@@ -6,17 +6,26 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <cerrno>
 #include <csignal>
 #include <unistd.h>
+#endif
 
 namespace quillon {
 
 QString PendingRestore::DefaultPath()
 {
+#ifdef _WIN32
+    // Windows has no runtime folder; each account's temporary folder is its own.
+    QString folder = QDir::tempPath();
+#else
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         folder = QDir::tempPath() + QStringLiteral("/quillon-") + QString::number(::getuid());
+#endif
     folder += QStringLiteral("/quillon");
     QDir().mkpath(folder);
     QFile::setPermissions(folder,
@@ -57,6 +66,21 @@ void PendingRestore::remove(const QString& path)
     QFile::remove(path);
 }
 
+#ifdef _WIN32
+bool ProcessAlive(pid_t pid)
+{
+    if (pid <= 0)
+        return false;
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                                 static_cast<DWORD>(pid));
+    // A process we may not open is still there.
+    if (process == nullptr)
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
+}
+#else
 bool ProcessAlive(pid_t pid)
 {
     if (pid <= 0 || (::kill(pid, 0) != 0 && errno != EPERM))
@@ -69,5 +93,6 @@ bool ProcessAlive(pid_t pid)
     const qsizetype close = line.lastIndexOf(')');
     return close < 0 || line.mid(close + 2, 1) != "Z";
 }
+#endif
 
 } // namespace quillon

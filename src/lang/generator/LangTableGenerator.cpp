@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -228,7 +229,10 @@ void WriteTable(const std::string& path, const std::string& content)
             std::exit(1);
         }
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    // Unlike std::rename, this also replaces an existing table on Windows.
+    std::error_code failure;
+    std::filesystem::rename(temporary, path, failure);
+    if (failure) {
         std::cerr << path << ": error: cannot replace the generated text table\n";
         std::exit(1);
     }

@@ -11,6 +11,8 @@ public:
     // UAC an administrator's unelevated token lists the group for deny only: such a process
     // cannot change the network, so it counts as not an administrator and gets restarted.
     bool IsUserAdmin() const override;
+    // Windows asks through the UAC prompt, at the restart, not for each change.
+    bool AuthorizesThroughDesktop() const override { return false; }
     // GetUserNameW into 16 characters: "" for a longer name.
     QString CurrentUserName() const override;
     // With a user: CreateProcessWithLogonW (LOGON_WITH_PROFILE), command line the program's

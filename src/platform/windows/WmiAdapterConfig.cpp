@@ -109,6 +109,21 @@ std::optional<QStringList> WmiAdapterConfig::DNSServerSearchOrder() const
     return List(L"DNSServerSearchOrder");
 }
 
+std::optional<QStringList> WmiAdapterConfig::GatewayCostMetric() const
+{
+    return List(L"GatewayCostMetric");
+}
+
+QString WmiAdapterConfig::WINSPrimaryServer() const
+{
+    return Text(L"WINSPrimaryServer");
+}
+
+QString WmiAdapterConfig::WINSSecondaryServer() const
+{
+    return Text(L"WINSSecondaryServer");
+}
+
 QString WmiAdapterConfig::ObjectPath() const
 {
     const QString path = Text(L"__PATH");

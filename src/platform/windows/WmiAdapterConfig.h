@@ -30,6 +30,9 @@ public:
     std::optional<QStringList> IPSubnet() const override;
     std::optional<QStringList> DefaultIPGateway() const override;
     std::optional<QStringList> DNSServerSearchOrder() const override;
+    std::optional<QStringList> GatewayCostMetric() const override;
+    QString WINSPrimaryServer() const override;
+    QString WINSSecondaryServer() const override;
 
     ResultCode EnableStatic(const QStringList& addresses, const QStringList& masks) override;
     ResultCode SetGateways(const QStringList& gateways,

@@ -7,16 +7,26 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#else
+#include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace quillon {
 
 namespace {
 
+#ifndef _WIN32
 int interruptPipe[2] = {-1, -1};
 
 void OnInterrupt(int)
@@ -57,20 +67,8 @@ private:
     bool installed_ = false;
 };
 
-void Write(std::FILE* out, const QString& text)
+KeepAnswer WaitForAnswer(int seconds)
 {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
-    std::fflush(out);
-}
-
-} // namespace
-
-KeepAnswer AskOnTerminal(std::FILE* out, int seconds)
-{
-    Write(out,
-          LangText(362).arg(seconds) + QStringLiteral(" [Enter: ") + LangText(363)
-              + QStringLiteral(", Ctrl+C: ") + LangText(364) + QStringLiteral("] "));
     const InterruptAsAnswer interrupt;
     KeepAnswer answer = KeepAnswer::NoAnswer;
     QEventLoop loop;
@@ -99,6 +97,68 @@ KeepAnswer AskOnTerminal(std::FILE* out, int seconds)
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
     loop.exec();
+    return answer;
+}
+#else
+std::atomic<bool> interruptedByConsole{false};
+
+// Ctrl+C answers Restore for as long as the question stands, instead of ending the program.
+BOOL WINAPI OnConsoleControl(DWORD event)
+{
+    if (event != CTRL_C_EVENT)
+        return FALSE;
+    interruptedByConsole = true;
+    return TRUE;
+}
+
+KeepAnswer WaitForAnswer(int seconds)
+{
+    interruptedByConsole = false;
+    SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+    // Console input cannot be waited on by the event loop: a thread reads the line. It may
+    // outlive the question (nobody answers), so what it found is shared with it.
+    enum LineState { Waiting, GotLine, InputEnded };
+    auto line = std::make_shared<std::atomic<int>>(Waiting);
+    std::thread([line] {
+        char text[256];
+        *line = std::fgets(text, sizeof text, stdin) ? GotLine : InputEnded;
+    }).detach();
+    KeepAnswer answer = KeepAnswer::NoAnswer;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (interruptedByConsole)
+            answer = KeepAnswer::Restore;
+        else if (*line == GotLine)
+            answer = KeepAnswer::Keep;
+        else
+            return;
+        loop.quit();
+    });
+    poll.start(50);
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
+    loop.exec();
+    SetConsoleCtrlHandler(OnConsoleControl, FALSE);
+    return answer;
+}
+#endif
+
+void Write(std::FILE* out, const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
+    std::fflush(out);
+}
+
+} // namespace
+
+KeepAnswer AskOnTerminal(std::FILE* out, int seconds)
+{
+    Write(out,
+          LangText(362).arg(seconds) + QStringLiteral(" [Enter: ") + LangText(363)
+              + QStringLiteral(", Ctrl+C: ") + LangText(364) + QStringLiteral("] "));
+    const KeepAnswer answer = WaitForAnswer(seconds);
     Write(out, QStringLiteral("\n"));
     return answer;
 }

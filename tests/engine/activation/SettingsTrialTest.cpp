@@ -5,6 +5,7 @@
 #include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
 
+#include <QDir>
 #include <QProcess>
 
 namespace quillon {
@@ -17,10 +18,15 @@ protected:
         // The watcher this starts must never reach the real machine: it gets a simulated one
         // without a state file, on which a restore changes nothing.
         qputenv("XDG_RUNTIME_DIR", dir.filePath("runtime").toUtf8());
+#ifdef _WIN32
+        // There the pending file lives in the temporary folder.
+        QDir().mkpath(dir.filePath("runtime"));
+        qputenv("TMP", QDir::toNativeSeparators(dir.filePath("runtime")).toUtf8());
+#endif
         qputenv("QUILLON_PLATFORM", "sim");
         qputenv("QUILLON_SIM_STATE", dir.filePath("no-machine.json").toUtf8());
-        WriteProfile({"chkIP=1", "IPradio=1", "IPList=10.0.0.5:255.0.0.0|",
-                      "GatewayList=10.0.0.1|", "chkComputername=1", "ComputerName=trial-pc"});
+        WriteProfile({"chkIP=1", "IPradio=1", "IPList=10.0.0.5:255.0.0.0|", "GatewayList=10.0.0.1|",
+                      "chkComputername=1", "ComputerName=trial-pc"});
         IniFile ini(settingsPath);
         WriteBoolSetting(ini, SettingKey::AskToKeep, true);
         WriteIntegerSetting(ini, SettingKey::AskToKeepSeconds, 5);
@@ -67,7 +73,12 @@ TEST_F(SettingsTrial, ACommandLineTrialWithAFailedGroupRestoresAtOnce)
 TEST_F(SettingsTrial, IsRefusedWhileAnotherWaitsForItsAnswer)
 {
     QProcess other;
+#ifdef _WIN32
+    // Waits for a key on its standard input, which stays open.
+    other.start("cmd.exe", {"/c", "pause"});
+#else
     other.start("sleep", {"60"});
+#endif
     ASSERT_TRUE(other.waitForStarted());
     MachineSnapshot snapshot;
     snapshot.settingId = kAdapterId;
