@@ -17,6 +17,8 @@ public:
     FileDescriptor& operator=(const FileDescriptor&) = delete;
 
     int get() const { return fd_; }
+    // Keeps it open; the caller closes it.
+    void release() { fd_ = -1; }
     void reset(int fd = -1)
     {
         if (fd_ >= 0)
