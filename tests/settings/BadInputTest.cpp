@@ -275,50 +275,59 @@ const HostileFile kHostileFiles[] = {
      "", ""},
 };
 
+void CheckHostileFile(const HostileFile& file)
+{
+    SCOPED_TRACE(file.what);
+    const test::SettingsFolderFixture folder;
+    const QString changed = file.make(folder);
+    const QByteArray before = changed.isEmpty() || file.written ? QByteArray() : FileBytes(changed);
+
+    IniFile ini(folder.settingsPath());
+    EXPECT_EQ(ReadTextSetting(ini, SettingKey::Language), file.language);
+    EXPECT_TRUE(ini.readError().contains(QLatin1String(file.readError)))
+        << ini.readError().toStdString();
+    EXPECT_EQ(ini.readError().isEmpty(), *file.readError == '\0');
+    if (!ini.readError().isEmpty()) {
+        EXPECT_TRUE(ini.readError().contains(folder.settingsPath()));
+    }
+    QString writeError;
+    try {
+        ini.writeString("Settings", "Top", "8");
+    } catch (const IniWriteError& error) {
+        writeError = QString::fromStdString(error.what());
+    }
+    EXPECT_TRUE(writeError.contains(QLatin1String(file.writeError))) << writeError.toStdString();
+    EXPECT_EQ(writeError.isEmpty(), *file.writeError == '\0');
+    if (!writeError.isEmpty()) {
+        EXPECT_TRUE(writeError.startsWith("Unable to write to " + folder.settingsPath() + ": "));
+    }
+    if (!changed.isEmpty()) {
+        if (changed.startsWith(QFileInfo(folder.settingsPath()).absolutePath()))
+            ::chmod(QFile::encodeName(changed).constData(), 0600);
+        EXPECT_EQ(FileBytes(changed), file.written.value_or(before));
+    }
+    EXPECT_EQ(QDir(QFileInfo(folder.settingsPath()).absolutePath())
+                  .entryList({"*.quillon-*"}, QDir::Files | QDir::Hidden),
+              QStringList());
+}
+
+// The cases that need another account to be made run as root only.
 TEST(HostileFileTest, EachIsReadWrittenAndReportedAsItShouldBe)
 {
-    const bool root = ::geteuid() == 0;
-    int tried = 0;
     for (const HostileFile& file : kHostileFiles) {
-        if ((file.needs == Needs::Root && !root) || (file.needs == Needs::NoRoot && root))
-            continue;
-        SCOPED_TRACE(file.what);
-        ++tried;
-        const test::SettingsFolderFixture folder;
-        const QString changed = file.make(folder);
-        const QByteArray before =
-            changed.isEmpty() || file.written ? QByteArray() : FileBytes(changed);
-
-        IniFile ini(folder.settingsPath());
-        EXPECT_EQ(ReadTextSetting(ini, SettingKey::Language), file.language);
-        EXPECT_TRUE(ini.readError().contains(QLatin1String(file.readError)))
-            << ini.readError().toStdString();
-        EXPECT_EQ(ini.readError().isEmpty(), *file.readError == '\0');
-        if (!ini.readError().isEmpty()) {
-            EXPECT_TRUE(ini.readError().contains(folder.settingsPath()));
-        }
-        QString writeError;
-        try {
-            ini.writeString("Settings", "Top", "8");
-        } catch (const IniWriteError& error) {
-            writeError = QString::fromStdString(error.what());
-        }
-        EXPECT_TRUE(writeError.contains(QLatin1String(file.writeError)))
-            << writeError.toStdString();
-        EXPECT_EQ(writeError.isEmpty(), *file.writeError == '\0');
-        if (!writeError.isEmpty()) {
-            EXPECT_TRUE(
-                writeError.startsWith("Unable to write to " + folder.settingsPath() + ": "));
-        }
-        if (!changed.isEmpty()) {
-            if (changed.startsWith(QFileInfo(folder.settingsPath()).absolutePath()))
-                ::chmod(QFile::encodeName(changed).constData(), 0600);
-            EXPECT_EQ(FileBytes(changed), file.written.value_or(before));
-        }
-        EXPECT_EQ(QDir(folder.filePath(".")).entryList({"*.quillon-*"}, QDir::Files | QDir::Hidden),
-                  QStringList());
+        if (file.needs == Needs::Nothing || (file.needs == Needs::Root && ::geteuid() == 0))
+            CheckHostileFile(file);
     }
-    EXPECT_GE(tried, 12);
+}
+
+TEST(HostileFileTest, FileModesBindAnUnprivilegedUser)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "file modes do not bind root; scripts/test.sh runs this as another user";
+    for (const HostileFile& file : kHostileFiles) {
+        if (file.needs == Needs::NoRoot)
+            CheckHostileFile(file);
+    }
 }
 
 } // namespace
