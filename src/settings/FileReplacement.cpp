@@ -247,6 +247,20 @@ FileOutcome WriteTemporary(int fd, const QByteArray& contents, const Target& tar
     return {};
 }
 
+// Only for a target that Resolve let through: a regular file at the end of our own links.
+FileOutcome WriteInPlace(const Target& target, const QByteArray& contents)
+{
+    FileDescriptor fd(
+        ::open(target.path.constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0)
+        return Failed(errno);
+    if (const int error = WriteAll(fd.get(), contents); error != 0)
+        return Failed(error);
+    if (::fsync(fd.get()) != 0)
+        return Failed(errno);
+    return {};
+}
+
 } // namespace
 
 FileOutcome ReadOwnFile(const QString& path, QByteArray& contents)
@@ -282,7 +296,8 @@ FileOutcome ReadOwnFile(const QString& path, QByteArray& contents)
     }
 }
 
-FileOutcome ReplaceOwnFile(const QString& path, const QByteArray& contents)
+FileOutcome ReplaceOwnFile(const QString& path, const QByteArray& contents,
+                           ClosedFolder closedFolder)
 {
     const Target target = Resolve(path);
     if (!target.outcome.ok())
@@ -299,6 +314,8 @@ FileOutcome ReplaceOwnFile(const QString& path, const QByteArray& contents)
     FileDescriptor fd;
     QByteArray temporary;
     FileOutcome outcome = CreateTemporary(folder.get(), name, fd, temporary);
+    if (outcome.error == EACCES && target.exists && closedFolder == ClosedFolder::WriteInPlace)
+        return WriteInPlace(target, contents);
     if (outcome.ok())
         outcome = WriteTemporary(fd.get(), contents, target);
     if (outcome.ok()

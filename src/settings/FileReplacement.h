@@ -28,6 +28,13 @@ FileOutcome ReadOwnFile(const QString& path, QByteArray& contents);
 // file's permission bits (and, for root, its owner) are kept; a new file gets 0666 less the
 // umask. Temporary files of this pattern that a killed write left behind are removed.
 // On failure nothing changed.
-FileOutcome ReplaceOwnFile(const QString& path, const QByteArray& contents);
+enum class ClosedFolder {
+    Fail,
+    // A file the user may write in a folder that takes no new files (a script beside others
+    // that are not ours) is written in place instead, not in one step.
+    WriteInPlace,
+};
+FileOutcome ReplaceOwnFile(const QString& path, const QByteArray& contents,
+                           ClosedFolder closedFolder = ClosedFolder::Fail);
 
 } // namespace quillon
