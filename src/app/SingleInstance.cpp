@@ -126,7 +126,7 @@ void SingleInstance::Accept(QLocalSocket* connection)
 {
     connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
     auto reader = std::make_shared<LineReader>();
-    connect(connection, &QLocalSocket::readyRead, this, [this, connection, reader] {
+    const auto readRequest = [this, connection, reader] {
         reader->append(connection->readAll());
         if (const std::optional<QByteArray> line = reader->nextLine()) {
             // One request per connection.
@@ -139,7 +139,11 @@ void SingleInstance::Accept(QLocalSocket* connection)
             return;
         }
         connection->disconnectFromServer();
-    });
+    };
+    connect(connection, &QLocalSocket::readyRead, this, readRequest);
+    // What the later start wrote before we took the connection up may be here already.
+    if (connection->bytesAvailable() > 0)
+        readRequest();
 }
 
 const QString& SingleInstance::serverName() const
