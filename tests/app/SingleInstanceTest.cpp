@@ -107,7 +107,7 @@ TEST_F(SingleInstanceTest, AnActivationWhileOneRunsIsRefused)
 
     const auto refused = world.Run({"-as", "0"});
 
-    EXPECT_EQ(refused.exitCode, 4);
+    EXPECT_EQ(refused.exitCode, 6);
     EXPECT_TRUE(refused.err.contains("an activation is under way already"))
         << refused.err.constData();
     ASSERT_TRUE(slow->waitForFinished(kStartMs));
@@ -126,7 +126,7 @@ TEST_F(SingleInstanceTest, ARunningInstanceThatDoesNotAnswerIsReportedAndApplies
     const auto later = world.Run({"-as", "0"}, 30000);
 
     EXPECT_TRUE(later.finished);
-    EXPECT_EQ(later.exitCode, 3);
+    EXPECT_EQ(later.exitCode, 5);
     EXPECT_TRUE(later.err.contains("did not answer within 10 s")) << later.err.constData();
     EXPECT_LT(took.elapsed(), 20000);
     ::kill(pid_t(first->processId()), SIGCONT);
