@@ -26,9 +26,11 @@ function(quillon_library name)
   endif()
 endfunction()
 
-# A GoogleTest executable registered with CTest.
+# A GoogleTest executable registered with CTest. FILE_MODES names (as a GoogleTest filter) the
+# tests whose point is a file mode, which does not bind root: they get the label file-modes (in
+# place of LABELS), and scripts/test.sh runs them as an unprivileged account when it runs as root.
 function(quillon_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINK;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FILE_MODES" "SOURCES;LINK;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
   # Shared test helpers are included as "support/...".
@@ -39,7 +41,15 @@ function(quillon_gtest name)
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  if(NOT ARG_FILE_MODES)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+    return()
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${ARG_FILE_MODES}"
+    PROPERTIES ${properties})
+  # Only this label: a list of two would not survive into the discovered tests' properties.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${ARG_FILE_MODES}"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS file-modes)
 endfunction()
 
 # A Qt Test executable registered with CTest, run on the offscreen platform.

@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 #include <QtGlobal>
 
+#include <memory>
+
 #ifdef _WIN32
 #include <windows.h>
 
@@ -20,8 +22,6 @@
 namespace quillon {
 
 namespace {
-
-constexpr int kWakeTimeoutMs = 1000;
 
 #ifdef _WIN32
 // The SID of the account the process runs as ("S-1-5-21-..."); "" when the token cannot be read.
@@ -63,6 +63,41 @@ QString InFolder(const QString& folder, const QString& name)
 
 } // namespace
 
+InstanceReply::InstanceReply(QLocalSocket* connection)
+    : QObject(connection), connection_(connection)
+{
+}
+
+void InstanceReply::Started()
+{
+    Send({InstanceAnswer::Kind::Started, {}, 0});
+}
+
+void InstanceReply::Out(const QString& line)
+{
+    Send({InstanceAnswer::Kind::Out, line, 0});
+}
+
+void InstanceReply::Err(const QString& line)
+{
+    Send({InstanceAnswer::Kind::Err, line, 0});
+}
+
+void InstanceReply::End(int status)
+{
+    Send({InstanceAnswer::Kind::End, {}, status});
+    if (connection_)
+        connection_->disconnectFromServer();
+}
+
+void InstanceReply::Send(const InstanceAnswer& answer)
+{
+    if (connection_ && connection_->state() == QLocalSocket::ConnectedState) {
+        connection_->write(EncodeAnswer(answer));
+        connection_->flush();
+    }
+}
+
 QString SingleInstanceFolder()
 {
 #ifdef _WIN32
@@ -81,65 +116,86 @@ QString SingleInstanceFolder()
 }
 
 SingleInstance::SingleInstance(const QString& runtimeFolder, const QString& instanceName)
-    : lockPath_(InFolder(runtimeFolder, PerUserName(instanceName) + QStringLiteral(".lock"))),
-      serverName_(InFolder(runtimeFolder, PerUserName(instanceName) + QStringLiteral(".socket"))),
-      lock_(lockPath_)
+    : lock_(InFolder(runtimeFolder, PerUserName(instanceName) + QStringLiteral(".lock"))),
+      serverName_(InFolder(runtimeFolder, PerUserName(instanceName) + QStringLiteral(".socket")))
 {
-    // Only a dead owner makes the lock stale; a long-running first instance must keep it.
-    lock_.setStaleLockTime(0);
 }
 
 SingleInstance::~SingleInstance()
 {
     if (server_)
         server_->close();
-    if (lock_.isLocked())
-        lock_.unlock();
 }
 
 bool SingleInstance::TryBecomeFirst()
 {
-    if (lockPath_.isEmpty()) {
+    if (lock_.path().isEmpty()) {
         qWarning(
             "Quillon: no private folder for the instance lock; a second start will not be noticed");
         return true;
     }
-    // tryLock removes a lock whose process has gone (a crash, a kill) and takes it.
-    if (!lock_.tryLock(0)) {
-        if (lock_.error() == QLockFile::LockFailedError)
-            return false;
-        // A folder we cannot write must not keep the program from starting at all.
-        qWarning("Quillon: cannot create %s; a second start will not be noticed",
-                 qPrintable(lockPath_));
+    switch (lock_.tryTake()) {
+    case InstanceLock::Outcome::Taken:
+        return true;
+    case InstanceLock::Outcome::HeldByAnother:
+        return false;
+    case InstanceLock::Outcome::Unavailable:
+        break;
     }
-    Listen();
+    // A folder we cannot write must not keep the program from starting at all.
+    qWarning("Quillon: cannot lock %s (%s); a second start will not be noticed",
+             qPrintable(lock_.path()), qPrintable(lock_.error()));
     return true;
 }
 
 void SingleInstance::Listen()
 {
+    if (serverName_.isEmpty() || server_)
+        return;
     // We hold the lock, so a socket file left behind belongs to a dead instance.
     QLocalServer::removeServer(serverName_);
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_.get(), &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* knock = server_->nextPendingConnection()) {
-            connect(knock, &QLocalSocket::disconnected, knock, &QObject::deleteLater);
-            knock->disconnectFromServer();
-            emit wakeRequested();
-        }
+        while (QLocalSocket* connection = server_->nextPendingConnection())
+            Accept(connection);
     });
     server_->listen(serverName_);
 }
 
-void SingleInstance::WakeFirstInstance() const
+void SingleInstance::Accept(QLocalSocket* connection)
 {
-    QLocalSocket socket;
-    socket.connectToServer(serverName_);
-    if (!socket.waitForConnected(kWakeTimeoutMs))
-        return;
-    // The connection itself is the message.
-    socket.disconnectFromServer();
+    connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
+    auto reader = std::make_shared<LineReader>();
+    const auto readRequest = [this, connection, reader] {
+        reader->append(connection->readAll());
+        if (const std::optional<QByteArray> line = reader->nextLine()) {
+            // One request per connection.
+            disconnect(connection, &QLocalSocket::readyRead, this, nullptr);
+            if (const std::optional<InstanceRequest> request = DecodeRequest(*line)) {
+                emit requestArrived(*request, new InstanceReply(connection));
+                return;
+            }
+        } else if (!reader->broken()) {
+            return;
+        }
+        connection->disconnectFromServer();
+    };
+    connect(connection, &QLocalSocket::readyRead, this, readRequest);
+    // What the later start wrote before we took the connection up may be here already.
+    if (connection->bytesAvailable() > 0)
+        readRequest();
+}
+
+const QString& SingleInstance::serverName() const
+{
+    return serverName_;
+}
+
+QString SingleInstance::HolderText() const
+{
+    const qint64 holder = lock_.recordedHolder();
+    return holder > 0 ? QStringLiteral("process %1").arg(holder) : lock_.path();
 }
 
 } // namespace quillon

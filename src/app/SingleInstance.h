@@ -1,16 +1,40 @@
 #pragma once
 
+#include "app/InstanceLock.h"
+#include "app/InstanceMessages.h"
+
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
+class QLocalSocket;
+
 namespace quillon {
 
-// Keeps a second Quillon of the same user away. The first start holds a lock file (one that a
-// crashed process does not leave held) and listens on a local socket; a later start finds the
-// lock taken, knocks on the socket so that the first one comes to the front, and ends.
+// The first instance's answer to one later start, sent over that start's connection. Lives
+// with the connection: it is gone when the later start has gone.
+class InstanceReply : public QObject {
+    Q_OBJECT
+public:
+    explicit InstanceReply(QLocalSocket* connection);
+
+    void Started();
+    void Out(const QString& line);
+    void Err(const QString& line);
+    // The later start ends with this status; the connection is closed.
+    void End(int status);
+
+private:
+    void Send(const InstanceAnswer& answer);
+
+    QPointer<QLocalSocket> connection_;
+};
+
+// Keeps a second Quillon of the same user away. The first start holds the instance lock
+// (InstanceLock: a dead holder never keeps it) and, once it can act, listens on a local socket;
+// a later start finds the lock taken and hands its request to the first one (HandOver).
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -19,20 +43,25 @@ public:
     SingleInstance(const QString& runtimeFolder, const QString& instanceName);
     ~SingleInstance() override;
 
-    // True when this process is the first: it then holds the lock and listens for later starts.
+    // True when this process is the first (or no lock can be had at all, which must not keep
+    // the program from starting): it then holds the lock.
     bool TryBecomeFirst();
-    // From a later start: tells the first instance that someone tried to start again.
-    void WakeFirstInstance() const;
-
-signals:
-    void wakeRequested();
-
-private:
+    // From now on later starts are answered through requestArrived.
     void Listen();
 
-    QString lockPath_;
+    const QString& serverName() const;
+    // Who holds the lock, for a message: "process 123" or the lock file's path.
+    QString HolderText() const;
+
+signals:
+    // reply is owned by the connection; keep a QPointer to it when answering later.
+    void requestArrived(const quillon::InstanceRequest& request, quillon::InstanceReply* reply);
+
+private:
+    void Accept(QLocalSocket* connection);
+
+    InstanceLock lock_;
     QString serverName_;
-    QLockFile lock_;
     std::unique_ptr<QLocalServer> server_;
 };
 

@@ -3,16 +3,21 @@
 #include "app/AdminStartCheck.h"
 #include "app/ForceForegroundWindow.h"
 #include "app/HeadlessDisplay.h"
+#include "app/InstanceHandOver.h"
 #include "app/QuillonApplication.h"
 #include "app/RuntimeDirectory.h"
 #include "app/SingleInstance.h"
 #include "engine/Activation.h"
 #include "platform/Platform.h"
 #include "platform/PlatformChoice.h"
+#include "settings/IniFile.h"
 #include "settings/SettingsPath.h"
 #include "ui/dialogs/ActivationDialog.h"
 #include "ui/dialogs/ConsoleResultEcho.h"
 #include "ui/main/MainWindow.h"
+
+#include <QPointer>
+#include <QThread>
 
 #include <cstdio>
 #include <exception>
@@ -23,6 +28,8 @@ namespace {
 
 const QString kApplicationTitle = QStringLiteral("Quillon");
 const QString kHelpFile = QStringLiteral("QLN-Help/qln2help_en.htm");
+// Between two looks for the running instance's channel while it is not listening yet.
+constexpr int kRetryMs = 50;
 
 void WriteLine(std::FILE* stream, const QString& text)
 {
@@ -41,8 +48,8 @@ Startup::~Startup() = default;
 
 int Startup::Run()
 {
-    if (!BecomeOnlyInstance())
-        return 0;
+    if (const std::optional<int> handedOver = BecomeOnlyInstance())
+        return *handedOver;
     platform_ = CreatePlatformFromEnvironment();
     SetTitleAndHelpFile();
     if (!AdministratorCheckLetsStartupContinue())
@@ -52,7 +59,7 @@ int Startup::Run()
     settingsPath_ = SettingsPath();
     // Judged on the file as it was given, before the main window adds missing sections.
     if (activating && !NamesExistingProfile(commandLine_.profile, settingsPath_)) {
-        WriteLine(stderr, NoSuchProfileText());
+        WriteLine(stderr, NoSuchProfileText(commandLine_.profile));
         return kNoSuchProfileStatus;
     }
     if (commandLine_.mode == StartMode::Trial && !TrialSecondsOf(commandLine_, settingsPath_)) {
@@ -75,13 +82,36 @@ int Startup::Run()
     return app_.exec();
 }
 
-bool Startup::BecomeOnlyInstance()
+// A running instance that is still starting listens a moment later, and one that is ending
+// lets go of the lock: both are waited for, up to the bound for the first answer.
+std::optional<int> Startup::BecomeOnlyInstance()
 {
     instance_ = std::make_unique<SingleInstance>(SingleInstanceFolder(), kInstanceName);
-    if (instance_->TryBecomeFirst())
-        return true;
-    instance_->WakeFirstInstance();
-    return false;
+    const QDeadlineTimer firstAnswer(kFirstAnswerBoundMs);
+    for (;;) {
+        if (instance_->TryBecomeFirst())
+            return std::nullopt;
+        if (const std::optional<int> status =
+                HandOver(instance_->serverName(), RequestForTheRunningInstance(), firstAnswer,
+                         stdout, stderr))
+            return status;
+        if (firstAnswer.hasExpired()) {
+            WriteLine(stderr,
+                      QStringLiteral("Quillon: another Quillon (%1) runs but did not answer "
+                                     "within %2 s; nothing done")
+                          .arg(instance_->HolderText())
+                          .arg(kFirstAnswerBoundMs / 1000));
+            return kNoAnswerStatus;
+        }
+        QThread::msleep(kRetryMs);
+    }
+}
+
+InstanceRequest Startup::RequestForTheRunningInstance() const
+{
+    if (IsActivationMode(commandLine_.mode))
+        return {InstanceRequest::Kind::Activate, commandLine_.profile};
+    return {InstanceRequest::Kind::Wake, std::nullopt};
 }
 
 bool Startup::AdministratorCheckLetsStartupContinue()
@@ -105,8 +135,21 @@ void Startup::SetTitleAndHelpFile()
 
 void Startup::ReactToSecondStarts()
 {
-    QObject::connect(instance_.get(), &SingleInstance::wakeRequested, &app_,
-                     [this] { BringToFrontForSecondStart(); });
+    QObject::connect(instance_.get(), &SingleInstance::requestArrived, &app_,
+                     [this](const InstanceRequest& request, InstanceReply* reply) {
+                         AnswerLaterStart(request, reply);
+                     });
+    instance_->Listen();
+}
+
+void Startup::AnswerLaterStart(const InstanceRequest& request, InstanceReply* reply)
+{
+    if (request.kind == InstanceRequest::Kind::Activate) {
+        RunHandedOverActivation(request.profile, reply);
+        return;
+    }
+    BringToFrontForSecondStart();
+    reply->End(0);
 }
 
 void Startup::BringToFrontForSecondStart()
@@ -117,6 +160,44 @@ void Startup::BringToFrontForSecondStart()
         ForceForegroundWindow(*windows_.progress);
     else
         windows_.mainWindow->BringToFront(); // from the tray too
+}
+
+// As if chosen in the tray menu; the later start prints the results and ends with the status
+// it would have had on its own.
+void Startup::RunHandedOverActivation(const std::optional<QString>& profile, InstanceReply* reply)
+{
+    if (!NamesExistingProfile(profile, settingsPath_)) {
+        reply->Err(NoSuchProfileText(profile));
+        reply->End(kNoSuchProfileStatus);
+        return;
+    }
+    ActivationState& state = TheActivationState();
+    if (state.Running) {
+        reply->Err(QStringLiteral("Quillon: an activation is under way already; profile \"%1\" "
+                                  "was not applied")
+                       .arg(ArgumentForMessage(*profile)));
+        reply->End(kBusyStatus);
+        return;
+    }
+    const QPointer<InstanceReply> answer(reply);
+    handedOverEcho_ = std::make_unique<ConsoleResultEcho>(
+        *windows_.progress,
+        [answer](const QString& line) {
+            if (answer)
+                answer->Out(line);
+        },
+        [answer](const QString& line) {
+            if (answer)
+                answer->Err(line);
+        },
+        [this, answer] {
+            if (answer)
+                answer->End(ActivationExitStatus());
+        });
+    state.ProfileToActivate = *profile;
+    windows_.progress->ShowAndRaise();
+    StartActivationWorker(*platform_, *handedOverEcho_, settingsPath_, StartMode::Normal);
+    reply->Started();
 }
 
 void Startup::EndWithTheMainWindow()
@@ -149,12 +230,14 @@ void Startup::StartCommandLineActivation()
     StartActivationWorker(*platform_, *view, settingsPath_, commandLine_.mode);
 }
 
-QString Startup::NoSuchProfileText() const
+QString Startup::NoSuchProfileText(const std::optional<QString>& profile) const
 {
-    if (!commandLine_.profile)
+    if (!profile)
         return QStringLiteral("Quillon: no profile number given; nothing applied");
+    if (const QString unreadable = IniFile(settingsPath_).readError(); !unreadable.isEmpty())
+        return QStringLiteral("Quillon: %1; nothing applied").arg(unreadable);
     return QStringLiteral("Quillon: no profile \"%1\" in %2; nothing applied")
-        .arg(ArgumentForMessage(*commandLine_.profile), settingsPath_);
+        .arg(ArgumentForMessage(*profile), settingsPath_);
 }
 
 int Startup::ActivationExitStatus() const

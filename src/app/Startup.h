@@ -1,27 +1,28 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/ExitStatus.h"
 #include "app/StartupWindows.h"
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace quillon {
 
 class ConsoleResultEcho;
+class InstanceReply;
 class Platform;
 class QuillonApplication;
 class SingleInstance;
+struct InstanceRequest;
 
-// Exit status of a run that applied nothing because the profile named on the command line
-// does not exist; 0 and 1 say whether an activation reported an error.
-constexpr int kNoSuchProfileStatus = 2;
 // --try: the settings before the activation came back (no answer in time, or Restore).
 constexpr int kRestoredStatus = 3;
 
 // The program from start to end, in its fixed order: single instance, administrator check,
 // title, windows, then the main window, the tray or the activation named on the command line,
-// then the event loop.
+// then the event loop. A later start while Quillon runs hands its request to the running one.
 class Startup {
 public:
     explicit Startup(QuillonApplication& app);
@@ -32,14 +33,18 @@ public:
     int Run();
 
 private:
-    bool BecomeOnlyInstance();
+    // nullopt when this is the only instance; else the exit status of the handed-over request.
+    std::optional<int> BecomeOnlyInstance();
+    InstanceRequest RequestForTheRunningInstance() const;
     bool AdministratorCheckLetsStartupContinue();
     void SetTitleAndHelpFile();
     void ReactToSecondStarts();
+    void AnswerLaterStart(const InstanceRequest& request, InstanceReply* reply);
     void BringToFrontForSecondStart();
+    void RunHandedOverActivation(const std::optional<QString>& profile, InstanceReply* reply);
     void EndWithTheMainWindow();
     void StartCommandLineActivation();
-    QString NoSuchProfileText() const;
+    QString NoSuchProfileText(const std::optional<QString>& profile) const;
     int ActivationExitStatus() const;
 
     QuillonApplication& app_;
@@ -49,6 +54,7 @@ private:
     std::unique_ptr<Platform> platform_;
     AppWindows windows_;
     std::unique_ptr<ConsoleResultEcho> echo_;
+    std::unique_ptr<ConsoleResultEcho> handedOverEcho_;
 };
 
 int RunQuillon(int argc, char** argv);

@@ -336,11 +336,12 @@ QByteArray IniDocument::bytes() const
 {
     QByteArray out;
     out.reserve(source_.size() + 1024);
-    // A file whose last line had no line break gets one before anything is added after it.
+    // A file whose last line had no line break gets one before anything is added after it; a
+    // byte-order mark alone before the first header is no line.
     const auto append = [&](QByteArrayView chunk) {
         if (chunk.isEmpty())
             return;
-        if (!out.isEmpty() && !out.endsWith('\n'))
+        if (!out.isEmpty() && !out.endsWith('\n') && out != kUtf8Bom)
             out += lineEnd_;
         out += chunk;
     };

@@ -1,30 +1,17 @@
 #include "settings/IniFile.h"
 
+#include "settings/FileReplacement.h"
 #include "settings/IniDocument.h"
 #include "settings/IniInteger.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace quillon {
 
 namespace {
 
 constexpr qsizetype kMaxReadLength = 2047;
-
-QByteArray ReadWholeFile(const QString& path, bool& failed)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        failed = file.exists();
-        return {};
-    }
-    QByteArray bytes = file.readAll();
-    failed = file.error() != QFileDevice::NoError;
-    return failed ? QByteArray() : bytes;
-}
 
 QByteArray OneLine(const QString& text)
 {
@@ -44,7 +31,12 @@ QString OneLineText(const QString& text)
 
 IniFile::IniFile(const QString& path) : path_(path)
 {
-    doc_ = std::make_unique<IniDocument>(ReadWholeFile(path_, readFailed_));
+    QByteArray bytes;
+    const FileOutcome read = ReadOwnFile(path_, bytes);
+    readProblem_ = read.reason;
+    IniFileText text = DecodeIniFile(bytes);
+    encoding_ = text.encoding;
+    doc_ = std::make_unique<IniDocument>(std::move(text.utf8));
 }
 
 IniFile::~IniFile() = default;
@@ -52,6 +44,13 @@ IniFile::~IniFile() = default;
 const QString& IniFile::path() const
 {
     return path_;
+}
+
+QString IniFile::readError() const
+{
+    if (readProblem_.isEmpty())
+        return {};
+    return QStringLiteral("Cannot read %1: %2").arg(path_, readProblem_);
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
@@ -149,18 +148,18 @@ template<typename Change> void IniFile::change(Change&& edit)
 
 void IniFile::save() const
 {
-    const auto fail = [this] {
-        return IniWriteError(("Unable to write to " + path_).toStdString());
+    const auto fail = [this](const QString& reason) {
+        return IniWriteError(
+            QStringLiteral("Unable to write to %1: %2").arg(path_, reason).toStdString());
     };
-    if (readFailed_)
-        throw fail();
+    // What we could not read we must not replace by what little we know of it.
+    if (!readProblem_.isEmpty())
+        throw fail(
+            QStringLiteral("it cannot be read (%1), so it is left as it is").arg(readProblem_));
     QDir().mkpath(QFileInfo(path_).absolutePath());
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        throw fail();
-    const QByteArray bytes = doc_->bytes();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw fail();
+    const FileOutcome written = ReplaceOwnFile(path_, EncodeIniFile(doc_->bytes(), encoding_));
+    if (!written.ok())
+        throw fail(written.reason);
 }
 
 IniBatch::IniBatch(IniFile& ini) : ini_(ini)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/IniFileEncoding.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -9,23 +11,27 @@ namespace quillon {
 
 class IniDocument;
 
-// Raised when the settings file cannot be replaced; the text is "Unable to write to <path>".
+// Raised when the settings file cannot be replaced; the text is "Unable to write to <path>: "
+// and the reason.
 class IniWriteError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
 // One open settings file, for one operation. The file is read once when the object is made;
-// every write replaces the whole file atomically (temporary file, flush, rename) and keeps the
-// file's layout: key order, unknown keys, comments and blank lines, and the bytes of every line
-// the write did not change stay as they were.
+// every write replaces the whole file atomically (ReplaceOwnFile: temporary file, flush, rename,
+// never through someone else's symbolic link) and keeps the file's layout: key order, unknown keys,
+// comments and blank lines, and the bytes of every line the write did not change stay as they were.
 //
 // Section and key names compare without regard to case. When a name occurs twice, the first
 // section and, within it, the first key win; the later ones are kept in the file but not read.
 // Lines without "=", and keys before the first section, are kept and never read. A missing
-// file reads as an empty one. A file that exists but cannot be read also reads as empty, and
-// then every write fails, so that its contents are never replaced by what little we know.
-// Text is UTF-8; bytes that are not valid UTF-8 read as U+FFFD and stay as they were.
+// file reads as an empty one. A file that exists but cannot be read (no permission, not a
+// regular file, a symbolic link that is not ours) also reads as empty, readError() says why,
+// and every write fails, so that its contents are never replaced by what little we know.
+// Text is UTF-8, with or without a byte-order mark; bytes that are not valid UTF-8 read as
+// U+FFFD and stay as they were. A file with a UTF-16 byte-order mark (either byte order) is
+// read as UTF-16 and written back so.
 class IniFile {
 public:
     explicit IniFile(const QString& path);
@@ -34,6 +40,8 @@ public:
     IniFile& operator=(const IniFile&) = delete;
 
     const QString& path() const;
+    // "" when the file could be read (or is not there); else "Cannot read <path>: <reason>".
+    QString readError() const;
 
     // At most 2047 characters, blanks around the value removed; an absent section or key gives
     // the default.
@@ -67,7 +75,8 @@ private:
     void save() const;
 
     QString path_;
-    bool readFailed_ = false;
+    QString readProblem_;
+    IniFileEncoding encoding_ = IniFileEncoding::Utf8;
     std::unique_ptr<IniDocument> doc_;
     int batchDepth_ = 0;
     bool batchChanged_ = false;

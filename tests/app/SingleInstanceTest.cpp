@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -43,12 +44,9 @@ protected:
 TEST_F(SingleInstanceTest, SecondStartWakesTheFirstAndEndsWithoutApplying)
 {
     auto first = StartFirst();
-    // Once a knock is answered the first has made its windows (and its own writes) and waits.
-    EXPECT_EQ(world.Run({}).exitCode, 0);
-    ASSERT_TRUE(WaitForOutput(*first, kTurnedAway, kStartMs));
     const QByteArray settingsBefore = world.Settings();
 
-    const auto second = world.Run({"-a", "0"});
+    const auto second = world.Run({});
 
     EXPECT_TRUE(second.finished);
     EXPECT_EQ(second.exitCode, 0);
@@ -56,7 +54,83 @@ TEST_F(SingleInstanceTest, SecondStartWakesTheFirstAndEndsWithoutApplying)
     EXPECT_EQ(first->state(), QProcess::Running);
     EXPECT_EQ(world.Settings(), settingsBefore);
     EXPECT_TRUE(world.MachineCalls().isEmpty()) << "a profile was applied";
-    EXPECT_FALSE(second.out.contains("Done"));
+    Stop(*first);
+}
+
+struct HandOverCase {
+    QStringList arguments;
+    int exitCode;
+    QByteArray out; // a part of standard output
+    QByteArray err; // a part of standard error
+    bool applies;
+};
+
+TEST_F(SingleInstanceTest, ActivationsAreHandedToTheRunningInstance)
+{
+    auto first = StartFirst();
+    ASSERT_EQ(world.Run({}).exitCode, 0);
+    ASSERT_TRUE(WaitForOutput(*first, kTurnedAway, kStartMs)) << "the first does not answer";
+    const HandOverCase cases[] = {
+        {{"-as", "0"},
+         0,
+         "IP + Subnet Mask: OK\nDefault Gateway: OK\nDNS Server: OK\nDone\n",
+         "",
+         true},
+        {{"-a", "1"}, 1, "IP + Subnet Mask: Invalid", "", true},
+        {{"-as", "9"}, 2, "", "no profile \"9\"", false},
+        {{"-a"}, 2, "", "no profile number given", false},
+    };
+    for (const HandOverCase& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const qsizetype callsBefore = world.MachineCalls().size();
+
+        const auto later = world.Run(c.arguments);
+
+        EXPECT_TRUE(later.finished);
+        EXPECT_EQ(later.exitCode, c.exitCode) << later.err.constData();
+        EXPECT_TRUE(later.out.contains(c.out)) << later.out.constData();
+        EXPECT_TRUE(later.err.contains(c.err)) << later.err.constData();
+        EXPECT_EQ(world.MachineCalls().size() > callsBefore, c.applies);
+        EXPECT_EQ(first->state(), QProcess::Running);
+    }
+    Stop(*first);
+}
+
+TEST_F(SingleInstanceTest, AnActivationWhileOneRunsIsRefused)
+{
+    world.WriteSettings(kTwoProfiles
+                        + "[2]\nname=Slow\nDeviceID=0\nchkScript=1\nScriptPath=/bin/true\n"
+                          "ScriptDelayBefore=4\n");
+    auto first = StartFirst();
+    auto slow = world.Start({"-as", "2"});
+    ASSERT_TRUE(WaitForOutput(*slow, "Script: OK", kStartMs)) << "the slow one did not start";
+
+    const auto refused = world.Run({"-as", "0"});
+
+    EXPECT_EQ(refused.exitCode, 6);
+    EXPECT_TRUE(refused.err.contains("an activation is under way already"))
+        << refused.err.constData();
+    ASSERT_TRUE(slow->waitForFinished(kStartMs));
+    EXPECT_EQ(slow->exitCode(), 0);
+    EXPECT_TRUE(slow->readAllStandardOutput().contains("Done"));
+    Stop(*first);
+}
+
+TEST_F(SingleInstanceTest, ARunningInstanceThatDoesNotAnswerIsReportedAndAppliesNothing)
+{
+    auto first = StartFirst();
+    ::kill(pid_t(first->processId()), SIGSTOP);
+
+    QElapsedTimer took;
+    took.start();
+    const auto later = world.Run({"-as", "0"}, 30000);
+
+    EXPECT_TRUE(later.finished);
+    EXPECT_EQ(later.exitCode, 5);
+    EXPECT_TRUE(later.err.contains("did not answer within 10 s")) << later.err.constData();
+    EXPECT_LT(took.elapsed(), 20000);
+    ::kill(pid_t(first->processId()), SIGCONT);
+    EXPECT_TRUE(world.MachineCalls().isEmpty());
     Stop(*first);
 }
 
@@ -73,6 +147,44 @@ TEST_F(SingleInstanceTest, KilledFirstInstanceDoesNotBlockTheNextStart)
     EXPECT_EQ(next.exitCode, 0) << next.err.constData();
     EXPECT_TRUE(next.out.contains("Done"));
     EXPECT_FALSE(world.MachineCalls().isEmpty());
+}
+
+// What a start that was killed, or an older Quillon, can leave behind: none of it is a holder.
+TEST_F(SingleInstanceTest, StaleLockFilesNeverBlockAStart)
+{
+    QProcess gone;
+    gone.start("true");
+    gone.waitForFinished();
+    const QByteArray deadId = QByteArray::number(gone.processId());
+    const struct {
+        const char* what;
+        QByteArray contents;
+        bool removerLock;
+    } leftovers[] = {
+        {"an empty lock file", "", false},
+        {"a dead process id", deadId + "\n", false},
+        {"an old lock file of a dead process, with its remover's lock",
+         deadId + "\nquillon\n" + QSysInfo::machineHostName().toUtf8() + "\n", true},
+    };
+    const QString lock = world.RuntimeFolder()
+        + QStringLiteral("/{DD46D5CA-05FF-4E88-94FA-2EE8BE7E2ED3}-%1.lock").arg(::getuid());
+    for (const auto& leftover : leftovers) {
+        SCOPED_TRACE(leftover.what);
+        QFile file(lock);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(leftover.contents);
+        file.close();
+        if (leftover.removerLock) {
+            QFile remover(lock + ".rmlock");
+            ASSERT_TRUE(remover.open(QIODevice::WriteOnly));
+        }
+
+        const auto next = world.Run({"-as", "0"});
+
+        EXPECT_TRUE(next.finished);
+        EXPECT_EQ(next.exitCode, 0) << next.err.constData();
+        EXPECT_TRUE(next.out.contains("Done"));
+    }
 }
 
 TEST_F(SingleInstanceTest, UnwritableSettingsAreReportedAndTheProgramStillStarts)

@@ -9,10 +9,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <random>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillon {
 namespace {
@@ -146,6 +151,183 @@ TEST_F(BadInputTest, WritesIntoABadFileKeepItsOtherBytes)
     IniFile(path).writeString("Settings", "Top", "8");
     EXPECT_EQ(IniFile(path).readInteger("Settings", "Top", 0), 8);
     EXPECT_EQ(FileBytes(path), QByteArray(binary).replace("\nTop=7\n", "\nTop=8\n"));
+}
+
+} // namespace
+} // namespace quillon
+
+namespace quillon {
+namespace {
+
+using test::PutFile;
+
+constexpr uid_t kOtherUser = 65534;
+
+QByteArray Utf16(const QString& text, QStringConverter::Encoding encoding)
+{
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder.encode(text);
+}
+
+const QString kUtf16Text = QStringLiteral("[Settings]\r\nLanguage=de\r\n[0]\r\nname=Büro 東京\r\n");
+const QString kUtf16Written =
+    QStringLiteral("[Settings]\r\nLanguage=de\r\nTop=8\r\n[0]\r\nname=Büro 東京\r\n");
+const QByteArray kPlain = "[Settings]\nLanguage=de\n";
+const QByteArray kPlainWritten = "[Settings]\nLanguage=de\nTop=8\n";
+const QByteArray kLongLine(50 << 20, 'x');
+
+enum class Needs { Nothing, Root, NoRoot };
+
+// One hostile settings.ini: how it is made (returns the file a write would change, which is the
+// settings path unless a link points elsewhere), what a reader sees, what a write of
+// Settings/Top=8 leaves in that file (nullopt: what was there), and the messages.
+struct HostileFile {
+    const char* what;
+    Needs needs;
+    std::function<QString(const test::SettingsFolderFixture&)> make;
+    const char* language; // read from Settings/Language
+    std::optional<QByteArray> written;
+    const char* readError; // a part of IniFile::readError(); "" for none
+    const char* writeError; // a part of the write's error; "" when the write succeeds
+};
+
+QString Plain(const test::SettingsFolderFixture& f, const QByteArray& bytes)
+{
+    PutFile(f.settingsPath(), bytes);
+    return f.settingsPath();
+}
+
+// settings.ini as a link to a file of `bytes` in a folder beside it, owned as asked.
+QString LinkedFile(const test::SettingsFolderFixture& f, const QByteArray& bytes, uid_t fileOwner,
+                   uid_t linkOwner)
+{
+    QDir().mkpath(f.filePath("elsewhere"));
+    const QString target = f.filePath("elsewhere/settings.ini");
+    PutFile(target, bytes);
+    QFile::link(target, f.settingsPath());
+    [[maybe_unused]] const int file =
+        ::chown(QFile::encodeName(target).constData(), fileOwner, fileOwner);
+    [[maybe_unused]] const int link =
+        ::lchown(QFile::encodeName(f.settingsPath()).constData(), linkOwner, linkOwner);
+    return target;
+}
+
+const HostileFile kHostileFiles[] = {
+    {"empty", Needs::Nothing, [](auto& f) { return Plain(f, ""); }, "en", "[Settings]\nTop=8\n", "",
+     ""},
+    {"a 50 MB line", Needs::Nothing, [](auto& f) { return Plain(f, kPlain + kLongLine + "\n"); },
+     "de", kPlainWritten + kLongLine + "\n", "", ""},
+    {"UTF-16 little endian with its mark", Needs::Nothing,
+     [](auto& f) { return Plain(f, Utf16(kUtf16Text, QStringConverter::Utf16LE)); }, "de",
+     Utf16(kUtf16Written, QStringConverter::Utf16LE), "", ""},
+    {"UTF-16 big endian with its mark", Needs::Nothing,
+     [](auto& f) { return Plain(f, Utf16(kUtf16Text, QStringConverter::Utf16BE)); }, "de",
+     Utf16(kUtf16Written, QStringConverter::Utf16BE), "", ""},
+    {"UTF-8 with its mark", Needs::Nothing,
+     [](auto& f) { return Plain(f, "\xEF\xBB\xBF" + kPlain); }, "de",
+     "\xEF\xBB\xBF" + kPlainWritten, "", ""},
+    {"CRLF", Needs::Nothing,
+     [](auto& f) { return Plain(f, QByteArray(kPlain).replace("\n", "\r\n")); }, "de",
+     QByteArray(kPlainWritten).replace("\n", "\r\n"), "", ""},
+    {"duplicated sections", Needs::Nothing,
+     [](auto& f) { return Plain(f, kPlain + "[SETTINGS]\nLanguage=fr\nTop=1\n"); }, "de",
+     kPlainWritten + "[SETTINGS]\nLanguage=fr\nTop=1\n", "", ""},
+    {"a folder", Needs::Nothing,
+     [](auto& f) {
+         QDir().mkpath(f.settingsPath());
+         return QString();
+     },
+     "en", std::nullopt, "not a regular file", "it cannot be read (not a regular file)"},
+    {"a named pipe", Needs::Nothing,
+     [](auto& f) {
+         ::mkfifo(QFile::encodeName(f.settingsPath()).constData(), 0600);
+         return QString();
+     },
+     "en", std::nullopt, "not a regular file", "it cannot be read (not a regular file)"},
+    {"mode 000", Needs::NoRoot,
+     [](auto& f) {
+         Plain(f, kPlain);
+         ::chmod(QFile::encodeName(f.settingsPath()).constData(), 0);
+         return f.settingsPath();
+     },
+     "en", kPlain, "Permission denied", "it cannot be read (Permission denied)"},
+    {"mode 444", Needs::NoRoot,
+     [](auto& f) {
+         Plain(f, kPlain);
+         ::chmod(QFile::encodeName(f.settingsPath()).constData(), 0444);
+         return f.settingsPath();
+     },
+     "de", kPlain, "", ": Permission denied"},
+    {"a link of ours to a file of another user", Needs::Root,
+     [](auto& f) { return LinkedFile(f, kPlain, kOtherUser, 0); }, "en", std::nullopt,
+     "a symbolic link that is not followed", "a symbolic link that is not followed"},
+    {"a link of ours to a file of root", Needs::NoRoot,
+     [](auto& f) {
+         QFile::link(QStringLiteral("/etc/passwd"), f.settingsPath());
+         return QStringLiteral("/etc/passwd");
+     },
+     "en", std::nullopt, "/etc/passwd belongs to root", "a symbolic link that is not followed"},
+    {"a link of another user to a file of ours", Needs::Root,
+     [](auto& f) { return LinkedFile(f, kPlain, 0, kOtherUser); }, "en", std::nullopt,
+     "a symbolic link that is not followed", "a symbolic link that is not followed"},
+    {"a link of our own (a dotfiles folder)", Needs::Nothing,
+     [](auto& f) { return LinkedFile(f, kPlain, ::geteuid(), ::geteuid()); }, "de", kPlainWritten,
+     "", ""},
+};
+
+void CheckHostileFile(const HostileFile& file)
+{
+    SCOPED_TRACE(file.what);
+    const test::SettingsFolderFixture folder;
+    const QString changed = file.make(folder);
+    const QByteArray before = changed.isEmpty() || file.written ? QByteArray() : FileBytes(changed);
+
+    IniFile ini(folder.settingsPath());
+    EXPECT_EQ(ReadTextSetting(ini, SettingKey::Language), file.language);
+    EXPECT_TRUE(ini.readError().contains(QLatin1String(file.readError)))
+        << ini.readError().toStdString();
+    EXPECT_EQ(ini.readError().isEmpty(), *file.readError == '\0');
+    if (!ini.readError().isEmpty()) {
+        EXPECT_TRUE(ini.readError().contains(folder.settingsPath()));
+    }
+    QString writeError;
+    try {
+        ini.writeString("Settings", "Top", "8");
+    } catch (const IniWriteError& error) {
+        writeError = QString::fromStdString(error.what());
+    }
+    EXPECT_TRUE(writeError.contains(QLatin1String(file.writeError))) << writeError.toStdString();
+    EXPECT_EQ(writeError.isEmpty(), *file.writeError == '\0');
+    if (!writeError.isEmpty()) {
+        EXPECT_TRUE(writeError.startsWith("Unable to write to " + folder.settingsPath() + ": "));
+    }
+    if (!changed.isEmpty()) {
+        if (changed.startsWith(QFileInfo(folder.settingsPath()).absolutePath()))
+            ::chmod(QFile::encodeName(changed).constData(), 0600);
+        EXPECT_EQ(FileBytes(changed), file.written.value_or(before));
+    }
+    EXPECT_EQ(QDir(QFileInfo(folder.settingsPath()).absolutePath())
+                  .entryList({"*.quillon-*"}, QDir::Files | QDir::Hidden),
+              QStringList());
+}
+
+// The cases that need another account to be made run as root only.
+TEST(HostileFileTest, EachIsReadWrittenAndReportedAsItShouldBe)
+{
+    for (const HostileFile& file : kHostileFiles) {
+        if (file.needs == Needs::Nothing || (file.needs == Needs::Root && ::geteuid() == 0))
+            CheckHostileFile(file);
+    }
+}
+
+TEST(HostileFileTest, FileModesBindAnUnprivilegedUser)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "file modes do not bind root; scripts/test.sh runs this as another user";
+    for (const HostileFile& file : kHostileFiles) {
+        if (file.needs == Needs::NoRoot)
+            CheckHostileFile(file);
+    }
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -309,7 +311,8 @@ TEST_F(IniFileTest, AFailedWriteThrowsAndChangesNothing)
         ini.writeString("0", "name", "x");
         FAIL() << "no error";
     } catch (const IniWriteError& error) {
-        EXPECT_EQ(QString::fromStdString(error.what()), "Unable to write to " + path);
+        EXPECT_EQ(error.what(),
+                  ("Unable to write to " + path + ": " + qt_error_string(ENOTDIR)).toStdString());
     }
     EXPECT_FALSE(ini.valueExists("0", "name")); // the object still describes the file
     EXPECT_EQ(FileBytes(filePath("blocker")), "a file where a folder should be");
@@ -335,6 +338,25 @@ TEST_F(IniFileTest, AnUnreadableFileIsNeverReplaced)
     EXPECT_THROW(ini.writeString("0", "name", "x"), IniWriteError);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(FileBytes(path), "[Settings]\nLanguage=de\n");
+}
+
+TEST_F(IniFileTest, AWriteRemovesOnlyTheTemporaryFilesThatKilledWritesLeft)
+{
+    const QString path = settingsWith("[0]\nname=a\n");
+    const QStringList kept = {"settings.ini.backup", "settings.ini.quillon-1234567",
+                              "settings.ini.quillon-Held00", "other.ini.quillon-Ab12Cd"};
+    for (const QString& name : kept + QStringList{"settings.ini.quillon-Ab12Cd"})
+        PutFile(filePath(name), "debris");
+    // A writer that is still at work holds a lock on its temporary file.
+    QFile held(filePath("settings.ini.quillon-Held00"));
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    ASSERT_EQ(flock(held.handle(), LOCK_EX), 0);
+
+    IniFile(path).writeString("0", "name", "b");
+
+    QStringList expected = kept + QStringList{"settings.ini"};
+    expected.sort();
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden), expected);
 }
 
 TEST_F(IniFileTest, ABatchWritesOnceOrNotAtAll)

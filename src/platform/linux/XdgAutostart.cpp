@@ -1,7 +1,7 @@
 #include "platform/linux/XdgAutostart.h"
 
 #include "platform/PlatformError.h"
-#include "platform/linux/AtomicFile.h"
+#include "settings/FileReplacement.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,9 +112,9 @@ bool XdgAutostart::SetAutostart(const QString& valueName, const QString& program
                                          "Exec=%2\n"
                                          "X-GNOME-Autostart-enabled=true\n")
                               .arg(escapedString(valueName), execValue(programPath, suffix));
-    if (const int error = ReplaceFileAtomically(entryPath, entry.toUtf8()); error != 0)
+    if (const FileOutcome written = ReplaceOwnFile(entryPath, entry.toUtf8()); !written.ok())
         throw PlatformError(QStringLiteral("Unable to write to %1: %2")
-                                .arg(entryPath, QString::fromLocal8Bit(std::strerror(error)))
+                                .arg(entryPath, written.reason)
                                 .toStdString());
     return true;
 }

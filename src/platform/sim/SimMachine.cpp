@@ -1,10 +1,10 @@
 #include "platform/sim/SimMachine.h"
 
 #include "platform/PlatformError.h"
+#include "settings/FileReplacement.h"
 
 #include <QFile>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace quillon {
 
@@ -54,10 +54,8 @@ QByteArray Serialise(const SimState& state)
 
 void WriteContents(const QString& stateFile, const QByteArray& contents)
 {
-    QSaveFile file(stateFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size()
-        || !file.commit())
-        Fail(QStringLiteral("Unable to write to %1").arg(stateFile));
+    if (const FileOutcome written = ReplaceOwnFile(stateFile, contents); !written.ok())
+        Fail(QStringLiteral("Unable to write to %1: %2").arg(stateFile, written.reason));
 }
 
 } // namespace

@@ -16,7 +16,16 @@ const QString kUnderWayMarker = QStringLiteral("...");
 
 ConsoleResultEcho::ConsoleResultEcho(ActivationDialog& dialog, std::FILE* out, std::FILE* err,
                                      std::function<void()> finished)
-    : dialog_(dialog), out_(out), err_(err), finished_(std::move(finished))
+    : ConsoleResultEcho(
+        dialog, [out](const QString& line) { WriteLine(out, line); },
+        [err](const QString& line) { WriteLine(err, line); }, std::move(finished))
+{
+    terminal_ = out;
+}
+
+ConsoleResultEcho::ConsoleResultEcho(ActivationDialog& dialog, LineSink out, LineSink err,
+                                     std::function<void()> finished)
+    : dialog_(dialog), out_(std::move(out)), err_(std::move(err)), finished_(std::move(finished))
 {
 }
 
@@ -33,7 +42,7 @@ void ConsoleResultEcho::SetButtonText(const QString& text)
 void ConsoleResultEcho::SetStatusText(const QString& text)
 {
     dialog_.SetStatusText(text);
-    WriteLine(out_, text);
+    out_(text);
     if (finished_)
         finished_();
 }
@@ -42,7 +51,7 @@ void ConsoleResultEcho::SetResult(ResultRow row, const QString& text, ResultColo
 {
     dialog_.SetResult(row, text, colour);
     if (text != kUnderWayMarker)
-        WriteLine(out_, dialog_.RowCaption(row) + QStringLiteral(": ") + text);
+        out_(dialog_.RowCaption(row) + QStringLiteral(": ") + text);
 }
 
 void ConsoleResultEcho::SetResultText(ResultRow row, const QString& text)
@@ -55,12 +64,12 @@ void ConsoleResultEcho::SetResultToolTip(ResultRow row, const QString& tip)
     dialog_.SetResultToolTip(row, tip);
     // The dialog shows why a group failed as the row's tooltip; a terminal has only this.
     if (!tip.isEmpty())
-        WriteLine(err_, dialog_.RowCaption(row) + QStringLiteral(": ") + tip);
+        err_(dialog_.RowCaption(row) + QStringLiteral(": ") + tip);
 }
 
 void ConsoleResultEcho::ShowMessage(const QString& text)
 {
-    WriteLine(err_, text);
+    err_(text);
 }
 
 void ConsoleResultEcho::ProcessPendingEvents()
@@ -70,7 +79,9 @@ void ConsoleResultEcho::ProcessPendingEvents()
 
 KeepAnswer ConsoleResultEcho::AskToKeep(int seconds)
 {
-    return AskOnTerminal(out_, seconds);
+    // Lines that go elsewhere than to a terminal come from a later start: the question is then
+    // this instance's own, as for an activation chosen from the tray.
+    return terminal_ ? AskOnTerminal(terminal_, seconds) : dialog_.AskToKeep(seconds);
 }
 
 void ConsoleResultEcho::Close()

@@ -12,11 +12,16 @@ class ActivationDialog;
 
 // Where no screen can be seen, the progress dialog's results also go to a stream, one line per
 // final result word ("IP + Subnet Mask: OK") and the status at the end ("Done"). Messages that
-// would wait for a click go to the error stream instead, since nobody can click.
+// would wait for a click go to the error stream instead, since nobody can click. The lines can
+// also go elsewhere than to a stream (to a later start that handed its request to us).
 class ConsoleResultEcho : public ActivationView {
 public:
+    using LineSink = std::function<void(const QString&)>;
+
     // finished runs once the activation has reached its end state (the status line is set).
     ConsoleResultEcho(ActivationDialog& dialog, std::FILE* out, std::FILE* err,
+                      std::function<void()> finished);
+    ConsoleResultEcho(ActivationDialog& dialog, LineSink out, LineSink err,
                       std::function<void()> finished);
 
     void SetCaption(const QString& caption) override;
@@ -32,12 +37,14 @@ public:
     void Close() override;
     void EndProgram() override;
 
-private:
+    // One line, flushed at once.
     static void WriteLine(std::FILE* stream, const QString& text);
 
+private:
     ActivationDialog& dialog_;
-    std::FILE* out_;
-    std::FILE* err_;
+    LineSink out_;
+    LineSink err_;
+    std::FILE* terminal_ = nullptr; // where "keep these settings?" is asked, when lines go there
     std::function<void()> finished_;
 };
 

@@ -1,7 +1,8 @@
 #include "ui/dialogs/ScriptFile.h"
 
+#include "settings/FileReplacement.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
@@ -102,16 +103,14 @@ void WriteScriptFile(const QString& path, const ScriptText& text)
 {
     // Written beside the old file and renamed over it, so a failed write keeps the old script;
     // in a folder that takes no new files the file is written in place.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(EncodedText(text)) < 0 || !file.commit())
-        throw ScriptFileError(FileErrorText("Cannot create file", path, file.errorString()));
+    const FileOutcome written = ReplaceOwnFile(path, EncodedText(text), ClosedFolder::WriteInPlace);
+    if (!written.ok())
+        throw ScriptFileError(FileErrorText("Cannot create file", path, written.reason));
 }
 
 bool CreateEmptyScriptFile(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    return ReplaceOwnFile(path, {}, ClosedFolder::WriteInPlace).ok();
 }
 
 } // namespace quillon

@@ -1,0 +1,57 @@
+#include "app/InstanceHandOver.h"
+
+#include "app/ExitStatus.h"
+#include "ui/dialogs/ConsoleResultEcho.h"
+
+#include <QLocalSocket>
+
+namespace quillon {
+
+std::optional<int> HandOver(const QString& serverName, const InstanceRequest& request,
+                            const QDeadlineTimer& firstAnswer, std::FILE* out, std::FILE* err)
+{
+    QLocalSocket channel;
+    channel.connectToServer(serverName);
+    if (!channel.waitForConnected(int(firstAnswer.remainingTime())))
+        return std::nullopt;
+    channel.write(EncodeRequest(request));
+    channel.flush();
+
+    LineReader reader;
+    bool answered = false;
+    for (;;) {
+        while (const std::optional<QByteArray> line = reader.nextLine()) {
+            const std::optional<InstanceAnswer> answer = DecodeAnswer(*line);
+            if (!answer)
+                continue;
+            answered = true;
+            switch (answer->kind) {
+            case InstanceAnswer::Kind::Started:
+                break;
+            case InstanceAnswer::Kind::Out:
+                ConsoleResultEcho::WriteLine(out, answer->text);
+                break;
+            case InstanceAnswer::Kind::Err:
+                ConsoleResultEcho::WriteLine(err, answer->text);
+                break;
+            case InstanceAnswer::Kind::End:
+                return answer->status;
+            }
+        }
+        // Once under way, an activation takes as long as it takes (a script's pause, a password
+        // asked for); the first instance going away still ends the wait.
+        const int wait = answered ? -1 : int(firstAnswer.remainingTime());
+        if (reader.broken() || (!channel.waitForReadyRead(wait) && channel.bytesAvailable() == 0))
+            break;
+        reader.append(channel.readAll());
+    }
+    ConsoleResultEcho::WriteLine(
+        err,
+        answered ? QStringLiteral("Quillon: the running Quillon went away before it had "
+                                  "finished; the profile may be applied in part")
+                 : QStringLiteral("Quillon: the running Quillon did not answer within %1 s")
+                       .arg(kFirstAnswerBoundMs / 1000));
+    return kNoAnswerStatus;
+}
+
+} // namespace quillon
