@@ -230,11 +230,14 @@ FileOutcome CreateTemporary(int folder, const QByteArray& name, FileDescriptor& 
     return Failed(EEXIST);
 }
 
-FileOutcome WriteTemporary(int fd, const QByteArray& contents, const Target& target)
+FileOutcome WriteTemporary(int fd, const QByteArray& contents, const Target& target,
+                           FileAccess access)
 {
     if (const int error = WriteAll(fd, contents); error != 0)
         return Failed(error);
-    const mode_t mode = target.exists ? target.info.st_mode & 07777 : 0666 & ~Umask();
+    mode_t mode = target.exists ? target.info.st_mode & 07777 : 0666 & ~Umask();
+    if (access == FileAccess::OwnerOnly)
+        mode = (mode & S_IRWXU) | S_IRUSR | S_IWUSR;
     if (::fchmod(fd, mode) != 0)
         return Failed(errno);
     // Root writing a user's file must not take it from them.
@@ -297,7 +300,7 @@ FileOutcome ReadOwnFile(const QString& path, QByteArray& contents)
 }
 
 FileOutcome ReplaceOwnFile(const QString& path, const QByteArray& contents,
-                           ClosedFolder closedFolder)
+                           ClosedFolder closedFolder, FileAccess access)
 {
     const Target target = Resolve(path);
     if (!target.outcome.ok())
@@ -317,7 +320,7 @@ FileOutcome ReplaceOwnFile(const QString& path, const QByteArray& contents,
     if (outcome.error == EACCES && target.exists && closedFolder == ClosedFolder::WriteInPlace)
         return WriteInPlace(target, contents);
     if (outcome.ok())
-        outcome = WriteTemporary(fd.get(), contents, target);
+        outcome = WriteTemporary(fd.get(), contents, target, access);
     if (outcome.ok()
         && ::renameat(folder.get(), temporary.constData(), folder.get(), name.constData()) != 0)
         outcome = Failed(errno);

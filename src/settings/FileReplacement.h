@@ -34,7 +34,11 @@ enum class ClosedFolder {
     // that are not ours) is written in place instead, not in one step.
     WriteInPlace,
 };
+// Who may read the new file: as the old one said, or (for a file that holds a secret) its
+// owner alone, whatever the old one allowed.
+enum class FileAccess { AsBefore, OwnerOnly };
 FileOutcome ReplaceOwnFile(const QString& path, const QByteArray& contents,
-                           ClosedFolder closedFolder = ClosedFolder::Fail);
+                           ClosedFolder closedFolder = ClosedFolder::Fail,
+                           FileAccess access = FileAccess::AsBefore);
 
 } // namespace quillon

@@ -3,6 +3,7 @@
 #include "settings/FileReplacement.h"
 #include "settings/IniDocument.h"
 #include "settings/IniInteger.h"
+#include "settings/SettingsKeys.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +13,19 @@ namespace quillon {
 namespace {
 
 constexpr qsizetype kMaxReadLength = 2047;
+
+// An administrator account stored in section Settings is a secret even enciphered: the file
+// that holds one is for its owner's eyes only.
+bool HoldsAdministratorAccount(IniDocument& doc)
+{
+    for (const SettingKey key : {SettingKey::AName, SettingKey::APass}) {
+        const std::optional<QByteArrayView> value =
+            doc.findValue(kSettingsSection, SettingName(key));
+        if (value && !value->isEmpty())
+            return true;
+    }
+    return false;
+}
 
 QByteArray OneLine(const QString& text)
 {
@@ -157,7 +171,9 @@ void IniFile::save() const
         throw fail(
             QStringLiteral("it cannot be read (%1), so it is left as it is").arg(readProblem_));
     QDir().mkpath(QFileInfo(path_).absolutePath());
-    const FileOutcome written = ReplaceOwnFile(path_, EncodeIniFile(doc_->bytes(), encoding_));
+    const FileOutcome written = ReplaceOwnFile(
+        path_, EncodeIniFile(doc_->bytes(), encoding_), ClosedFolder::Fail,
+        HoldsAdministratorAccount(*doc_) ? FileAccess::OwnerOnly : FileAccess::AsBefore);
     if (!written.ok())
         throw fail(written.reason);
 }

@@ -283,6 +283,23 @@ TEST_F(IniFileTest, WritesReachSectionsWithOddHeaders)
     EXPECT_EQ(FileBytes(path), "[x\ry]\nk=v\n[open\nk=v\n");
 }
 
+TEST_F(IniFileTest, AStoredAdministratorAccountMakesTheFileTheOwnersAlone)
+{
+    // Found wider, the file is tightened by the next write; once the account is gone the
+    // mode stays as it is.
+    const QString path = settingsWith("[Settings]\nLanguage=en\n");
+    chmod(QFile::encodeName(path).constData(), 0644);
+    IniFile(path).writeString("Settings", "Top", "5");
+    EXPECT_EQ(Stat(path).st_mode & 07777, 0644u);
+    IniFile(path).writeString("Settings", "AName", "0A1B");
+    EXPECT_EQ(Stat(path).st_mode & 07777, 0600u);
+    chmod(QFile::encodeName(path).constData(), 0664);
+    IniFile(path).writeString("Settings", "Top", "6");
+    EXPECT_EQ(Stat(path).st_mode & 07777, 0600u);
+    IniFile(path).writeString("Settings", "AName", "");
+    EXPECT_EQ(Stat(path).st_mode & 07777, 0600u);
+}
+
 TEST_F(IniFileTest, ReplacingKeepsThePermissionsAndLeavesNoTemporaryFile)
 {
     const QString path = settingsWith("[0]\nname=a\n");
