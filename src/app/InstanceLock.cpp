@@ -1,16 +1,100 @@
 #include "app/InstanceLock.h"
 
-#include "settings/FileDescriptor.h"
-
 #include <QFile>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include "settings/FileDescriptor.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace quillon {
+
+InstanceLock::InstanceLock(QString path) : path_(std::move(path))
+{
+}
+
+const QString& InstanceLock::path() const
+{
+    return path_;
+}
+
+QString InstanceLock::error() const
+{
+    return error_;
+}
+
+qint64 InstanceLock::recordedHolder() const
+{
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return file.read(32).trimmed().toLongLong();
+}
+
+#ifdef _WIN32
+
+namespace {
+
+// The locked byte lies far past the process id, so that others can still read who holds it.
+constexpr DWORD kLockedOffsetHigh = 0x7fffffff;
+
+// For people and messages only: nothing is decided by what the file says.
+void RecordHolder(HANDLE file)
+{
+    const QByteArray pid = QByteArray::number(qint64(GetCurrentProcessId())) + '\n';
+    DWORD written = 0;
+    if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER
+        || !SetEndOfFile(file))
+        return;
+    WriteFile(file, pid.constData(), DWORD(pid.size()), &written, nullptr);
+}
+
+} // namespace
+
+InstanceLock::~InstanceLock()
+{
+    // Closing lets go of the lock; the file stays, as on other systems.
+    if (handle_)
+        CloseHandle(handle_);
+}
+
+InstanceLock::Outcome InstanceLock::tryTake()
+{
+    if (handle_)
+        return Outcome::Taken;
+    // Without FILE_SHARE_DELETE nobody can remove or rename the file while we have it open, so
+    // the file we lock is the one the path names. The handle is not inherited by what we start,
+    // and Windows lets go of the lock when the process ends, however it ends.
+    const HANDLE file = CreateFileW(
+        reinterpret_cast<const wchar_t*>(path_.utf16()), GENERIC_READ | GENERIC_WRITE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error_ = qt_error_string(int(GetLastError()));
+        return Outcome::Unavailable;
+    }
+    OVERLAPPED where{};
+    where.OffsetHigh = kLockedOffsetHigh;
+    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where)) {
+        const DWORD error = GetLastError();
+        CloseHandle(file);
+        if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING)
+            return Outcome::HeldByAnother;
+        error_ = qt_error_string(int(error));
+        return Outcome::Unavailable;
+    }
+    RecordHolder(file);
+    handle_ = file;
+    return Outcome::Taken;
+}
+
+#else
 
 namespace {
 
@@ -34,26 +118,12 @@ void RecordHolder(int fd)
 
 } // namespace
 
-InstanceLock::InstanceLock(QString path) : path_(std::move(path))
-{
-}
-
 InstanceLock::~InstanceLock()
 {
     // Closing lets go of the lock. The file stays: removing it would let a start that opened it
     // just before lock a file no longer in place, beside one that opens the new one.
     if (fd_ >= 0)
         ::close(fd_);
-}
-
-const QString& InstanceLock::path() const
-{
-    return path_;
-}
-
-QString InstanceLock::error() const
-{
-    return error_;
 }
 
 InstanceLock::Outcome InstanceLock::tryTake()
@@ -92,12 +162,6 @@ InstanceLock::Outcome InstanceLock::tryTake()
     return Outcome::Unavailable;
 }
 
-qint64 InstanceLock::recordedHolder() const
-{
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    return file.read(32).trimmed().toLongLong();
-}
+#endif
 
 } // namespace quillon
