@@ -1,6 +1,6 @@
 #include "settings/IniFile.h"
 
-#include "settings/FileReplacement.h"
+#include "files/FileReplacement.h"
 #include "settings/IniDocument.h"
 #include "settings/IniInteger.h"
 #include "settings/SettingsKeys.h"

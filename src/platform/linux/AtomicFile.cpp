@@ -1,7 +1,7 @@
 #include "platform/linux/AtomicFile.h"
 
-#include "settings/FileDescriptor.h"
-#include "settings/FileReplacement.h"
+#include "files/FileDescriptor.h"
+#include "files/FileReplacement.h"
 
 #include <cerrno>
 #include <fcntl.h>

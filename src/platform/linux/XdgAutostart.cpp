@@ -1,7 +1,7 @@
 #include "platform/linux/XdgAutostart.h"
 
 #include "platform/PlatformError.h"
-#include "settings/FileReplacement.h"
+#include "files/FileReplacement.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "platform/sim/SimMachine.h"
 
 #include "platform/PlatformError.h"
-#include "settings/FileReplacement.h"
+#include "files/FileReplacement.h"
 
 #include <QFile>
 #include <QJsonDocument>

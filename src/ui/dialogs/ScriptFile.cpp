@@ -1,6 +1,6 @@
 #include "ui/dialogs/ScriptFile.h"
 
-#include "settings/FileReplacement.h"
+#include "files/FileReplacement.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,6 +1,6 @@
-#include "settings/FileReplacement.h"
+#include "files/FileReplacement.h"
 
-#include "settings/FileDescriptor.h"
+#include "files/FileDescriptor.h"
 
 #include <QFile>
 #include <QRandomGenerator>

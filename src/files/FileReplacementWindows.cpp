@@ -1,4 +1,4 @@
-#include "settings/FileReplacement.h"
+#include "files/FileReplacement.h"
 
 #include <QFile>
 #include <QSaveFile>
