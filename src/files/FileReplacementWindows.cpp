@@ -42,8 +42,11 @@ FileOutcome ReadOwnFile(const QString& path, QByteArray& contents)
     return {};
 }
 
+// FileAccess::OwnerOnly asks nothing more here: a file in the user's own profile folder is
+// the user's alone by its inherited access list, and a portable folder's is whatever that
+// folder's owner chose.
 FileOutcome ReplaceOwnFile(const QString& path, const QByteArray& contents,
-                           ClosedFolder closedFolder)
+                           ClosedFolder closedFolder, FileAccess)
 {
     QSaveFile file(path);
     // A folder that takes no new files: QSaveFile then writes the file in place.
