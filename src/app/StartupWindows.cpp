@@ -4,11 +4,15 @@
 #include "ui/dialogs/ActivationDialog.h"
 #include "ui/dialogs/AdditionalAddressesWindow.h"
 #include "ui/dialogs/InfoWindow.h"
-#include "ui/dialogs/ScriptsWindow.h"
+#include "ui/dialogs/ScriptsWindowLibrary.h"
 #include "ui/main/MainWindow.h"
+
+#include <QTimer>
 
 namespace quillon {
 
+SideWindows::SideWindows() = default;
+SideWindows::~SideWindows() = default;
 AppWindows::AppWindows() = default;
 AppWindows::~AppWindows() = default;
 AppWindows::AppWindows(AppWindows&&) noexcept = default;
@@ -23,41 +27,53 @@ std::unique_ptr<ActivationDialog> CreateProgressDialog(ActivationState& state, b
     return dialog;
 }
 
-} // namespace
-
-AppWindows CreateWindows(StartMode mode, ActivationState& state, Platform& platform)
+void CreateSideWindows(SideWindows& windows, MainWindow* mainWindow,
+                       ActivationDialog* commandLineProgress, ActivationState& state,
+                       Platform& platform)
 {
-    AppWindows windows;
-    const bool activating = IsActivationMode(mode);
-    if (activating)
-        windows.progress = CreateProgressDialog(state, true);
-    // Reads the start-up settings, creates missing profile sections and selects the language.
-    windows.mainWindow = std::make_unique<MainWindow>(platform);
-    MainWindow* mainWindow = windows.mainWindow.get();
     // A language picked in the options re-texts the main window at once.
     windows.options = std::make_unique<InfoWindow>(
         platform, [mainWindow](int base) { mainWindow->ApplyLanguage(base); });
     windows.options->SetCentreOver(mainWindow);
     mainWindow->SetOptionsWindow(windows.options.get());
-    if (!activating) {
+    if (commandLineProgress == nullptr) {
         windows.progress = CreateProgressDialog(state, false);
-        windows.progress->SetCentreOver(windows.mainWindow.get());
+        windows.progress->SetCentreOver(mainWindow);
     }
-    windows.mainWindow->SetProgressDialog(windows.progress.get());
+    mainWindow->SetProgressDialog(commandLineProgress != nullptr ? commandLineProgress
+                                                                 : windows.progress.get());
 
     // Both side windows remember the profile they were opened for, so OK writes that one even
     // when the main window has switched tabs meanwhile.
     const auto currentSection = [mainWindow] { return mainWindow->CurrentSection(); };
     windows.additionalAddresses =
         std::make_unique<AdditionalAddressesWindow>(currentSection, mainWindow);
-    windows.scripts = std::make_unique<ScriptsWindow>(currentSection);
-    windows.scripts->SetCentreOver(mainWindow);
+    windows.scripts = std::make_unique<ScriptsWindowLibrary>(
+        ScriptsWindowSetup{currentSection, mainWindow, [mainWindow](const QString& section) {
+                               mainWindow->SideWindowStored(section);
+                           }});
     QObject::connect(windows.additionalAddresses.get(), &AdditionalAddressesWindow::profileStored,
                      mainWindow, &MainWindow::SideWindowStored);
-    QObject::connect(windows.scripts.get(), &ScriptsWindow::profileStored, mainWindow,
-                     &MainWindow::SideWindowStored);
     mainWindow->SetAdditionalAddressesWindow(windows.additionalAddresses.get());
-    mainWindow->SetScriptsWindow(windows.scripts.get());
+    ScriptsWindowLibrary* scripts = windows.scripts.get();
+    mainWindow->SetScriptsWindow([scripts]() -> QWidget& { return scripts->Window(); });
+}
+
+} // namespace
+
+AppWindows CreateWindows(StartMode mode, ActivationState& state, Platform& platform)
+{
+    AppWindows windows;
+    if (IsActivationMode(mode))
+        windows.progress = CreateProgressDialog(state, true);
+    // Reads the start-up settings, creates missing profile sections and selects the language.
+    windows.mainWindow = std::make_unique<MainWindow>(platform);
+    windows.side = std::make_unique<SideWindows>();
+    QTimer::singleShot(0, windows.mainWindow.get(),
+                       [side = windows.side.get(), mainWindow = windows.mainWindow.get(),
+                        progress = windows.progress.get(), &state, &platform] {
+                           CreateSideWindows(*side, mainWindow, progress, state, platform);
+                       });
     return windows;
 }
 

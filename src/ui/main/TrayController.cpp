@@ -54,8 +54,13 @@ void TrayController::ShowForStartMode(StartMode mode)
 {
     switch (mode) {
     case StartMode::Normal:
-        SetIconVisible(true);
+        // The window first: docking the icon waits on the tray host and the session bus, and
+        // the window need not wait with it.
         window_.show();
+        QTimer::singleShot(0, this, [this] {
+            if (!ending_)
+                SetIconVisible(true);
+        });
         break;
     case StartMode::Hidden:
         SetIconVisible(true);

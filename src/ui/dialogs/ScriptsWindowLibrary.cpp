@@ -1,0 +1,55 @@
+#include "ui/dialogs/ScriptsWindowLibrary.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QWidget>
+#include <stdexcept>
+
+namespace quillon {
+
+namespace {
+
+const QString kLibraryFile = QStringLiteral("libquillon-scripts.so");
+
+// Installed, the library sits in lib/quillon/ beside the program's bin/; in a build tree, in the
+// program's own folder.
+QString LibraryPath()
+{
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString installed =
+        QDir::cleanPath(programFolder + QStringLiteral("/../lib/quillon/") + kLibraryFile);
+    return QFileInfo::exists(installed) ? installed : QDir(programFolder).filePath(kLibraryFile);
+}
+
+MakeScriptsWindowFunction LoadMaker()
+{
+    // Never unloaded: the window and its lexers live until the program ends.
+    QLibrary library(LibraryPath());
+    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    const auto make =
+        reinterpret_cast<MakeScriptsWindowFunction>(library.resolve(kMakeScriptsWindowSymbol));
+    if (make == nullptr)
+        throw std::runtime_error(QStringLiteral("The scripts editor cannot be opened: %1")
+                                     .arg(library.errorString())
+                                     .toStdString());
+    return make;
+}
+
+} // namespace
+
+ScriptsWindowLibrary::ScriptsWindowLibrary(ScriptsWindowSetup setup) : setup_(std::move(setup))
+{
+}
+
+ScriptsWindowLibrary::~ScriptsWindowLibrary() = default;
+
+QWidget& ScriptsWindowLibrary::Window()
+{
+    if (!window_)
+        window_.reset(LoadMaker()(setup_));
+    return *window_;
+}
+
+} // namespace quillon
