@@ -6,8 +6,10 @@
 // A window counts as the program's when its _NET_WM_PID is the started process. No window
 // manager is needed: a top-level window's map and reparent reach the root's substructure.
 //
-//   bench_ui_watch [--window TITLE] [--tray] [--hide-idle MS] [--timeout MS] -- PROGRAM ARGS...
+//   bench_ui_watch [--window TITLE] [--tray] [--hide-idle MS [--smaps FILE]] [--timeout MS]
+//                  -- PROGRAM ARGS...
 //
+// --smaps copies the program's /proc/PID/smaps, as it is when rss_kib is read, into FILE.
 // Prints one line "map_ms=... tray_ms=... rss_kib=..." with the figures asked for; exit status 1
 // when one of them did not come within the time-out.
 #include <xcb/xcb.h>
@@ -34,6 +36,7 @@ struct Options {
     std::optional<std::string> title;
     bool tray = false;
     std::optional<int> hideIdleMs;
+    std::optional<std::string> smapsFile;
     int timeoutMs = 20000;
     std::vector<char*> program;
 };
@@ -51,6 +54,8 @@ std::optional<Options> ReadOptions(int argc, char** argv)
             options.tray = true;
         else if (flag == "--hide-idle" && hasValue)
             options.hideIdleMs = std::atoi(argv[++i]);
+        else if (flag == "--smaps" && hasValue)
+            options.smapsFile = argv[++i];
         else if (flag == "--timeout" && hasValue)
             options.timeoutMs = std::atoi(argv[++i]);
         else
@@ -60,7 +65,7 @@ std::optional<Options> ReadOptions(int argc, char** argv)
         options.program.push_back(argv[i]);
     options.program.push_back(nullptr);
     if (options.program.size() < 2 || (!options.title && !options.tray)
-        || (options.hideIdleMs && !options.title))
+        || (options.hideIdleMs && !options.title) || (options.smapsFile && !options.hideIdleMs))
         return std::nullopt;
     return options;
 }
@@ -236,10 +241,11 @@ int main(int argc, char** argv)
 {
     std::optional<Options> options = ReadOptions(argc, argv);
     if (!options) {
-        std::fprintf(stderr,
-                     "usage: %s [--window TITLE] [--tray] [--hide-idle MS] [--timeout MS]"
-                     " -- PROGRAM ARGS...\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s [--window TITLE] [--tray] [--hide-idle MS [--smaps FILE]] [--timeout MS]"
+            " -- PROGRAM ARGS...\n",
+            argv[0]);
         return 2;
     }
     XServer x;
@@ -309,8 +315,12 @@ int main(int argc, char** argv)
             free(event);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(*options->hideIdleMs));
-        if (hidden && waitpid(pid, nullptr, WNOHANG) == 0)
+        if (hidden && waitpid(pid, nullptr, WNOHANG) == 0) {
             residentKib = ResidentKib(pid);
+            if (options->smapsFile)
+                std::ofstream(*options->smapsFile)
+                    << std::ifstream("/proc/" + std::to_string(pid) + "/smaps").rdbuf();
+        }
     }
     Stop(pid);
 
