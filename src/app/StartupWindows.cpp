@@ -6,6 +6,7 @@
 #include "ui/dialogs/InfoWindow.h"
 #include "ui/dialogs/ScriptsWindowLibrary.h"
 #include "ui/main/MainWindow.h"
+#include "ui/widgets/AfterFirstPaint.h"
 
 #include <QTimer>
 
@@ -69,11 +70,16 @@ AppWindows CreateWindows(StartMode mode, ActivationState& state, Platform& platf
     // Reads the start-up settings, creates missing profile sections and selects the language.
     windows.mainWindow = std::make_unique<MainWindow>(platform);
     windows.side = std::make_unique<SideWindows>();
-    QTimer::singleShot(0, windows.mainWindow.get(),
-                       [side = windows.side.get(), mainWindow = windows.mainWindow.get(),
-                        progress = windows.progress.get(), &state, &platform] {
-                           CreateSideWindows(*side, mainWindow, progress, state, platform);
-                       });
+    const auto createSideWindows = [side = windows.side.get(),
+                                    mainWindow = windows.mainWindow.get(),
+                                    progress = windows.progress.get(), &state, &platform] {
+        CreateSideWindows(*side, mainWindow, progress, state, platform);
+    };
+    // A shown main window paints first; otherwise they come on the first turn of the event loop.
+    if (mode == StartMode::Normal)
+        RunAfterFirstPaint(*windows.mainWindow, createSideWindows);
+    else
+        QTimer::singleShot(0, windows.mainWindow.get(), createSideWindows);
     return windows;
 }
 

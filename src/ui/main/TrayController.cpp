@@ -6,6 +6,7 @@
 #include "settings/SettingsPath.h"
 #include "ui/main/CloseQuestion.h"
 #include "ui/main/TrayEntries.h"
+#include "ui/widgets/AfterFirstPaint.h"
 #include "ui/widgets/CompiledPicture.h"
 #include "ui/widgets/ErrorReport.h"
 
@@ -57,7 +58,7 @@ void TrayController::ShowForStartMode(StartMode mode)
         // The window first: docking the icon waits on the tray host and the session bus, and
         // the window need not wait with it.
         window_.show();
-        QTimer::singleShot(0, this, [this] {
+        RunAfterFirstPaint(window_, [this] {
             if (!ending_)
                 SetIconVisible(true);
         });
