@@ -10,6 +10,8 @@
 # Targets: window <= 0.75, memory <= 1.05, tray <= 1.05.
 #
 #   bench/ui/startup-and-memory.sh [BUILD_DIR] [RUNS] [MEMORY_RUNS]   (defaults: build/, 21, 7)
+# With QUILLON_BEFORE=<another quillon program>, that one runs in every round too and gets its
+# own ratios, for a before and after from one run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
@@ -24,23 +26,25 @@ done
 cmake --build "$build" --target quillon bench_ui_floor bench_ui_watch >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillon-ui-bench.XXXXXX")
+# A desktop's runtime folder (the instance lock, the session bus) is a tmpfs.
+runtime=$(mktemp -d /dev/shm/quillon-ui-bench.XXXXXX)
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
+  rm -rf "$work" "$runtime"
 }
 trap cleanup EXIT
 
 display=":$((300 + $$ % 600))"
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
-export DISPLAY=$display XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=xcb
+export DISPLAY=$display XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY SESSION_MANAGER
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 # A desktop has a session bus; Qt asks it for a StatusNotifier host before it docks the icon.
-dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" >/dev/null 2>&1 &
+dbus-daemon --session --nofork --nopidfile --address="unix:path=$runtime/bus" >/dev/null 2>&1 &
 pids+=($!)
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/bus
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$runtime/bus
 trayer --edge top --align left --widthtype pixel --width 120 --heighttype pixel --height 24 \
   --SetDockType true --expand false >/dev/null 2>&1 &
 pids+=($!)
@@ -72,11 +76,17 @@ record() {
   [ -n "$2" ] || { echo "a run of $1 gave no figure" >&2; exit 1; }
   values[$1]+="$2 "
 }
+programs=(quillon)
+declare -A program_file=([quillon]=$quillon)
+if [ -n "${QUILLON_BEFORE:-}" ]; then
+  programs=(before quillon)
+  program_file[before]=$QUILLON_BEFORE
+fi
 one_round() {
   record floor_window "$(figure map_ms --window Floor -- "$floor")"
-  record quillon_window "$(figure map_ms --window Quillon -- "$quillon")"
+  for p in "${programs[@]}"; do record "${p}_window" "$(figure map_ms --window Quillon -- "${program_file[$p]}")"; done
   record floor_tray "$(figure tray_ms --tray -- "$floor" -h)"
-  record quillon_tray "$(figure tray_ms --tray -- "$quillon" -h)"
+  for p in "${programs[@]}"; do record "${p}_tray" "$(figure tray_ms --tray -- "${program_file[$p]}" -h)"; done
 }
 
 one_round >/dev/null # warm-up: caches, fonts
@@ -84,20 +94,25 @@ values=()
 for _ in $(seq "$runs"); do one_round; done
 for _ in $(seq "$memory_runs"); do
   record floor_memory "$(figure rss_kib --window Floor --hide-idle 3000 -- "$floor")"
-  record quillon_memory "$(figure rss_kib --window Quillon --hide-idle 3000 -- "$quillon")"
+  for p in "${programs[@]}"; do
+    record "${p}_memory" "$(figure rss_kib --window Quillon --hide-idle 3000 -- "${program_file[$p]}")"
+  done
 done
 
 # "median min max" of the numbers given.
 summary() { tr ' ' '\n' <<<"$1" | grep . | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)], a[1], a[NR]}'; }
 report() {
-  local label=$1 key=$2 unit=$3 target=$4
+  local label=$1 key=$2 unit=$3 target=$4 p
   read -r fm fmin fmax <<<"$(summary "${values[floor_$key]}")"
-  read -r qm qmin qmax <<<"$(summary "${values[quillon_$key]}")"
-  awk -v l="$label" -v u="$unit" -v t="$target" -v fm="$fm" -v fmin="$fmin" -v fmax="$fmax" \
-    -v qm="$qm" -v qmin="$qmin" -v qmax="$qmax" 'BEGIN {
-      r = qm / fm
-      printf "%-8s floor %8.1f %s (%.1f-%.1f)   quillon %8.1f %s (%.1f-%.1f)   ratio %.2f (target <= %s) %s\n",
-        l, fm, u, fmin, fmax, qm, u, qmin, qmax, r, t, (r <= t ? "met" : "NOT MET") }'
+  printf '%-7s floor   %8.1f %s (%.1f-%.1f)\n' "$label" "$fm" "$unit" "$fmin" "$fmax"
+  for p in "${programs[@]}"; do
+    read -r qm qmin qmax <<<"$(summary "${values[${p}_$key]}")"
+    awk -v l="$label" -v p="$p" -v u="$unit" -v t="$target" -v fm="$fm" -v qm="$qm" -v qmin="$qmin" \
+      -v qmax="$qmax" 'BEGIN {
+        r = qm / fm
+        printf "%-7s %-7s %8.1f %s (%.1f-%.1f)   ratio %.2f (target <= %s) %s\n",
+          l, p, qm, u, qmin, qmax, r, t, (r <= t ? "met" : "NOT MET") }'
+  done
 }
 echo "medians (min-max) of $runs interleaved runs ($memory_runs for memory), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 report window window ms 0.75
