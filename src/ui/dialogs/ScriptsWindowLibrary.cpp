@@ -13,13 +13,13 @@ namespace {
 
 const QString kLibraryFile = QStringLiteral("libquillon-scripts.so");
 
-// Installed, the library sits in lib/quillon/ beside the program's bin/; in a build tree, in the
-// program's own folder.
+// Installed, the library sits in lib/quillon/plugins/ beside the program's bin/; in a build tree,
+// in the program's own folder.
 QString LibraryPath()
 {
     const QString programFolder = QCoreApplication::applicationDirPath();
     const QString installed =
-        QDir::cleanPath(programFolder + QStringLiteral("/../lib/quillon/") + kLibraryFile);
+        QDir::cleanPath(programFolder + QStringLiteral("/../lib/quillon/plugins/") + kLibraryFile);
     return QFileInfo::exists(installed) ? installed : QDir(programFolder).filePath(kLibraryFile);
 }
 
