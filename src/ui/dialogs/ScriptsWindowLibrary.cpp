@@ -7,10 +7,21 @@
 #include <QWidget>
 #include <stdexcept>
 
+#ifdef Q_OS_WIN
+// Linked in on Windows, where a library cannot take its functions from the program.
+extern "C" QWidget* quillon_make_scripts_window(const quillon::ScriptsWindowSetup& setup);
+#endif
+
 namespace quillon {
 
 namespace {
 
+#ifdef Q_OS_WIN
+MakeScriptsWindowFunction LoadMaker()
+{
+    return &quillon_make_scripts_window;
+}
+#else
 const QString kLibraryFile = QStringLiteral("libquillon-scripts.so");
 
 // Installed, the library sits in lib/quillon/plugins/ beside the program's bin/; in a build tree,
@@ -36,6 +47,8 @@ MakeScriptsWindowFunction LoadMaker()
                                      .toStdString());
     return make;
 }
+
+#endif
 
 } // namespace
 
