@@ -28,21 +28,13 @@ std::unique_ptr<ActivationDialog> CreateProgressDialog(ActivationState& state, b
     return dialog;
 }
 
-void CreateSideWindows(SideWindows& windows, MainWindow* mainWindow,
-                       ActivationDialog* commandLineProgress, ActivationState& state,
-                       Platform& platform)
+void CreateSideWindows(SideWindows& windows, MainWindow* mainWindow, Platform& platform)
 {
     // A language picked in the options re-texts the main window at once.
     windows.options = std::make_unique<InfoWindow>(
         platform, [mainWindow](int base) { mainWindow->ApplyLanguage(base); });
     windows.options->SetCentreOver(mainWindow);
     mainWindow->SetOptionsWindow(windows.options.get());
-    if (commandLineProgress == nullptr) {
-        windows.progress = CreateProgressDialog(state, false);
-        windows.progress->SetCentreOver(mainWindow);
-    }
-    mainWindow->SetProgressDialog(commandLineProgress != nullptr ? commandLineProgress
-                                                                 : windows.progress.get());
 
     // Both side windows remember the profile they were opened for, so OK writes that one even
     // when the main window has switched tabs meanwhile.
@@ -65,16 +57,20 @@ void CreateSideWindows(SideWindows& windows, MainWindow* mainWindow,
 AppWindows CreateWindows(StartMode mode, ActivationState& state, Platform& platform)
 {
     AppWindows windows;
-    if (IsActivationMode(mode))
+    const bool activating = IsActivationMode(mode);
+    if (activating)
         windows.progress = CreateProgressDialog(state, true);
     // Reads the start-up settings, creates missing profile sections and selects the language.
     windows.mainWindow = std::make_unique<MainWindow>(platform);
+    if (!activating) {
+        windows.progress = CreateProgressDialog(state, false);
+        windows.progress->SetCentreOver(windows.mainWindow.get());
+    }
+    windows.mainWindow->SetProgressDialog(windows.progress.get());
     windows.side = std::make_unique<SideWindows>();
     const auto createSideWindows = [side = windows.side.get(),
                                     mainWindow = windows.mainWindow.get(),
-                                    progress = windows.progress.get(), &state, &platform] {
-        CreateSideWindows(*side, mainWindow, progress, state, platform);
-    };
+                                    &platform] { CreateSideWindows(*side, mainWindow, platform); };
     // A shown main window paints first; otherwise they come on the first turn of the event loop.
     if (mode == StartMode::Normal)
         RunAfterFirstPaint(*windows.mainWindow, createSideWindows);
