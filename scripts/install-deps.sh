@@ -19,7 +19,7 @@ packages=(
   # with Chinese glyphs
   xvfb xauth openbox trayer xdotool x11-utils imagemagick librsvg2-bin fonts-dejavu-core
   fonts-wqy-microhei
-  hyperfine
+  hyperfine libxcb1-dev
   # the package: its Depends, its checks, the man page
   dpkg-dev fakeroot lintian appstream desktop-file-utils man-db groff-base
 )

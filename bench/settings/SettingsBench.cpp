@@ -1,5 +1,6 @@
-// Reading one profile and writing one key of settings.ini, next to the floor: reading and
-// rewriting the same file with a plain QFile. Arguments are the number of sections.
+// Reading one profile and writing one key of settings.ini (6, 100 and 10,000 sections: the cost
+// should grow at most linearly), next to the floor: reading and rewriting the same file with a
+// plain QFile.
 #include "settings/IniFile.h"
 #include "settings/Profile.h"
 
@@ -118,9 +119,9 @@ void WriteKey(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(ReadProfileFloor)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ReadProfile)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(WriteKeyFloor)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(WriteKeyFloorAtomic)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(WriteKey)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReadProfileFloor)->Arg(6)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReadProfile)->Arg(6)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WriteKeyFloor)->Arg(6)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WriteKeyFloorAtomic)->Arg(6)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WriteKey)->Arg(6)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

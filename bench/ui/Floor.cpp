@@ -1,13 +1,29 @@
-// The floor the main window is measured against: a Qt Widgets program that shows one window.
+// The floor Quillon's start is measured against: a bare Qt Widgets tray program. It sets a
+// visible tray icon and shows one window holding a label; closing the window hides it into the
+// tray. With -h it starts in the tray, its window made but not shown.
 #include <QApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QSystemTrayIcon>
+#include <QVBoxLayout>
 #include <QWidget>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QIcon icon(QPixmap(QStringLiteral(":/floor/icon.png"), "PNG"));
+    QSystemTrayIcon tray(icon);
+    tray.setToolTip(QStringLiteral("Floor"));
+    tray.show();
+
     QWidget window;
     window.setWindowTitle(QStringLiteral("Floor"));
+    window.setWindowIcon(icon);
     window.resize(552, 292);
-    window.show();
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new QLabel(QStringLiteral("A bare Qt tray program"), &window));
+    if (!app.arguments().contains(QStringLiteral("-h")))
+        window.show();
     return app.exec();
 }

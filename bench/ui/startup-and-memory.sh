@@ -1,74 +1,120 @@
 #!/usr/bin/env bash
-# Start-up time to the first visible window and resident memory when idle, Quillon against a
-# minimal Qt Widgets program, side by side in one run under one Xvfb with a tray host.
-# Targets: start at most 1.5 x the floor's, memory at most 1.3 x the floor's.
-# Usage: bench/ui/startup-and-memory.sh [build folder] [runs]
+# Quillon's start and idle memory against the floor, a bare Qt Widgets tray program built with
+# the same flags (bench/ui/Floor.cpp), run interleaved under one Xvfb with a real tray host and
+# a private session bus. What the X server sees is timed by bench_ui_watch, an X client of ours:
+#   window  fork to the MapNotify of the main window (quillon: "Quillon", the floor: "Floor")
+#   tray    `-h`: fork to the tray icon viewable in the tray host; no window is shown
+#   memory  resident memory (VmRSS) after the window was shown, closed with its close box
+#           (quillon hides into the tray, the floor hides) and left idle for 3 s
+# Each figure: median (min-max) of the runs, and the ratio of the medians, quillon / floor.
+# Targets: window <= 0.75, memory <= 1.05, tray <= 1.05.
+#
+#   bench/ui/startup-and-memory.sh [BUILD_DIR] [RUNS] [MEMORY_RUNS]   (defaults: build/, 21, 7)
+# With QUILLON_BEFORE=<another quillon program>, that one runs in every round too and gets its
+# own ratios, for a before and after from one run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$top/build}
-runs=${2:-15}
+build=$(cd "${1:-$top/build}" && pwd)
+runs=${2:-21}
+memory_runs=${3:-7}
 quillon=$build/src/app/quillon
 floor=$build/bench/ui/bench_ui_floor
-for tool in Xvfb trayer xdotool xdpyinfo; do command -v "$tool" >/dev/null || { echo "needs $tool"; exit 1; }; done
-[ -x "$quillon" ] && [ -x "$floor" ] || { echo "build quillon and bench_ui_floor first"; exit 1; }
+watch=$build/bench/ui/bench_ui_watch
+for tool in Xvfb trayer xdpyinfo dbus-daemon; do
+  command -v "$tool" >/dev/null || { echo "needs $tool (scripts/install-deps.sh)"; exit 1; }
+done
+cmake --build "$build" --target quillon bench_ui_floor bench_ui_watch >/dev/null
 
-work=$(mktemp -d)
+work=$(mktemp -d "${TMPDIR:-/tmp}/quillon-ui-bench.XXXXXX")
+# A desktop's runtime folder (the instance lock, the session bus) is a tmpfs.
+runtime=$(mktemp -d /dev/shm/quillon-ui-bench.XXXXXX)
 pids=()
-cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; rm -rf "$work"; }
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work" "$runtime"
+}
 trap cleanup EXIT
 
 display=":$((300 + $$ % 600))"
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
-export DISPLAY=$display XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=xcb
+export DISPLAY=$display XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY SESSION_MANAGER
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-trayer --edge top --align left --widthtype pixel --width 120 --heighttype pixel --height 24 >/dev/null 2>&1 &
+# A desktop has a session bus; Qt asks it for a StatusNotifier host before it docks the icon.
+dbus-daemon --session --nofork --nopidfile --address="unix:path=$runtime/bus" >/dev/null 2>&1 &
+pids+=($!)
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$runtime/bus
+trayer --edge top --align left --widthtype pixel --width 120 --heighttype pixel --height 24 \
+  --SetDockType true --expand false >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
 
-printf '[Settings]\nLanguage=en\nMinimizeNotExit=1\n' > "$work/settings.ini.template"
-echo '{"adapters": []}' > "$work/machine.json"
+# One adapter on the simulated machine, and settings.ini as Quillon leaves it after its first
+# start (all six profiles there), so no run writes the file at start.
+cat >"$work/machine.json" <<'JSON'
+{"adapters": [{"SettingID": "{sim0}", "MACAddress": "02:00:00:00:00:07", "ServiceName": "veth",
+  "Caption": "[00000002] sim0", "IPAddress": ["192.168.7.7"], "IPSubnet": ["255.255.255.0"]}]}
+JSON
+printf '[Settings]\nLanguage=en\nMinimizeNotExit=1\nDevices=1\n[Device0]\nCaption=[00000002] sim0\nSettingID={sim0}\n' \
+  >"$work/settings.ini"
 export QUILLON_PLATFORM=sim QUILLON_SIM_STATE=$work/machine.json QUILLON_SETTINGS=$work/settings.ini
+"$watch" --window Quillon -- "$quillon" >/dev/null
+cp "$work/settings.ini" "$work/settings.template"
 
-now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-
-# Milliseconds from exec to the named window being mapped (polled every few milliseconds).
-time_to_window() {
-  local title=$1; shift
-  cp "$work/settings.ini.template" "$work/settings.ini"
-  local start; start=$(now_ms)
-  "$@" >/dev/null 2>&1 &
-  local pid=$!
-  until xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; do :; done
-  local end; end=$(now_ms)
-  kill "$pid"; wait "$pid" 2>/dev/null || true
-  echo $((end - start))
+# Prints the figure NAME of one watched run of the program.
+figure() {
+  local name=$1; shift
+  cp "$work/settings.template" "$work/settings.ini"
+  local line
+  line=$("$watch" "$@") || { echo "run failed: $* ($line)" >&2; return; }
+  sed -n "s/.*$name=\([0-9.]*\).*/\1/p" <<<"$line"
 }
 
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-
-# Resident memory (KiB) after the program has sat idle for two seconds.
-idle_rss() {
-  cp "$work/settings.ini.template" "$work/settings.ini"
-  "$@" >/dev/null 2>&1 &
-  local pid=$!
-  sleep 2
-  awk '/VmRSS/ {print $2}' "/proc/$pid/status"
-  kill "$pid"; wait "$pid" 2>/dev/null || true
+declare -A values
+record() {
+  [ -n "$2" ] || { echo "a run of $1 gave no figure" >&2; exit 1; }
+  values[$1]+="$2 "
+}
+programs=(quillon)
+declare -A program_file=([quillon]=$quillon)
+if [ -n "${QUILLON_BEFORE:-}" ]; then
+  programs=(before quillon)
+  program_file[before]=$QUILLON_BEFORE
+fi
+one_round() {
+  record floor_window "$(figure map_ms --window Floor -- "$floor")"
+  for p in "${programs[@]}"; do record "${p}_window" "$(figure map_ms --window Quillon -- "${program_file[$p]}")"; done
+  record floor_tray "$(figure tray_ms --tray -- "$floor" -h)"
+  for p in "${programs[@]}"; do record "${p}_tray" "$(figure tray_ms --tray -- "${program_file[$p]}" -h)"; done
 }
 
-floor_times=(); quillon_times=()
-for _ in $(seq "$runs"); do
-  floor_times+=("$(time_to_window Floor "$floor")")
-  quillon_times+=("$(time_to_window Quillon "$quillon")")
+one_round >/dev/null # warm-up: caches, fonts
+values=()
+for _ in $(seq "$runs"); do one_round; done
+for _ in $(seq "$memory_runs"); do
+  record floor_memory "$(figure rss_kib --window Floor --hide-idle 3000 -- "$floor")"
+  for p in "${programs[@]}"; do
+    record "${p}_memory" "$(figure rss_kib --window Quillon --hide-idle 3000 -- "${program_file[$p]}")"
+  done
 done
-floor_start=$(printf '%s\n' "${floor_times[@]}" | median)
-quillon_start=$(printf '%s\n' "${quillon_times[@]}" | median)
-floor_rss=$(idle_rss "$floor")
-quillon_rss=$(idle_rss "$quillon" -h)
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
-printf 'start to first window (median of %d): floor %d ms, quillon %d ms, ratio %s (target <= 1.5)\n' \
-  "$runs" "$floor_start" "$quillon_start" "$(ratio "$quillon_start" "$floor_start")"
-printf 'idle resident memory: floor %d KiB, quillon in the tray %d KiB, ratio %s (target <= 1.3)\n' \
-  "$floor_rss" "$quillon_rss" "$(ratio "$quillon_rss" "$floor_rss")"
+# "median min max" of the numbers given.
+summary() { tr ' ' '\n' <<<"$1" | grep . | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)], a[1], a[NR]}'; }
+report() {
+  local label=$1 key=$2 unit=$3 target=$4 p
+  read -r fm fmin fmax <<<"$(summary "${values[floor_$key]}")"
+  printf '%-7s floor   %8.1f %s (%.1f-%.1f)\n' "$label" "$fm" "$unit" "$fmin" "$fmax"
+  for p in "${programs[@]}"; do
+    read -r qm qmin qmax <<<"$(summary "${values[${p}_$key]}")"
+    awk -v l="$label" -v p="$p" -v u="$unit" -v t="$target" -v fm="$fm" -v qm="$qm" -v qmin="$qmin" \
+      -v qmax="$qmax" 'BEGIN {
+        r = qm / fm
+        printf "%-7s %-7s %8.1f %s (%.1f-%.1f)   ratio %.2f (target <= %s) %s\n",
+          l, p, qm, u, qmin, qmax, r, t, (r <= t ? "met" : "NOT MET") }'
+  done
+}
+echo "medians (min-max) of $runs interleaved runs ($memory_runs for memory), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+report window window ms 0.75
+report tray tray ms 1.05
+report memory memory KiB 1.05

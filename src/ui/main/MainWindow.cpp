@@ -91,9 +91,9 @@ void MainWindow::SetAdditionalAddressesWindow(QWidget* window)
 {
     additionalAddresses_ = window;
 }
-void MainWindow::SetScriptsWindow(QWidget* window)
+void MainWindow::SetScriptsWindow(std::function<QWidget&()> window)
 {
-    scripts_ = window;
+    scripts_ = std::move(window);
 }
 void MainWindow::SetOptionsWindow(QWidget* window)
 {

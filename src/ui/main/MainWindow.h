@@ -38,7 +38,8 @@ public:
     // The windows this one opens; each may be left unset until it exists.
     void SetProgressDialog(ActivationDialog* dialog);
     void SetAdditionalAddressesWindow(QWidget* window);
-    void SetScriptsWindow(QWidget* window);
+    // The scripts window is made on its first opening, from a library of its own.
+    void SetScriptsWindow(std::function<QWidget&()> window);
     void SetOptionsWindow(QWidget* window);
 
     // Shows or hides the window and the tray icon as the start mode asks.
@@ -118,7 +119,7 @@ private:
     Platform& platform_;
     QPointer<ActivationDialog> progress_;
     QPointer<QWidget> additionalAddresses_;
-    QPointer<QWidget> scripts_;
+    std::function<QWidget&()> scripts_;
     QPointer<QWidget> options_;
     QString startupWriteError_;
 

@@ -77,7 +77,8 @@ void MainWindow::OpenScripts()
         editor_->ChangesMade();
         SaveEditor(CurrentSection());
         LoadEditor();
-        ShowSideWindow(scripts_);
+        if (scripts_)
+            ShowSideWindow(&scripts_());
     });
 }
 

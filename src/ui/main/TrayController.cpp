@@ -6,6 +6,7 @@
 #include "settings/SettingsPath.h"
 #include "ui/main/CloseQuestion.h"
 #include "ui/main/TrayEntries.h"
+#include "ui/widgets/AfterFirstPaint.h"
 #include "ui/widgets/CompiledPicture.h"
 #include "ui/widgets/ErrorReport.h"
 
@@ -54,8 +55,13 @@ void TrayController::ShowForStartMode(StartMode mode)
 {
     switch (mode) {
     case StartMode::Normal:
-        SetIconVisible(true);
+        // The window first: docking the icon waits on the tray host and the session bus, and
+        // the window need not wait with it.
         window_.show();
+        RunAfterFirstPaint(window_, [this] {
+            if (!ending_)
+                SetIconVisible(true);
+        });
         break;
     case StartMode::Hidden:
         SetIconVisible(true);
