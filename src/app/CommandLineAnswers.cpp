@@ -1,6 +1,7 @@
 #include "app/CommandLineAnswers.h"
 
 #include "app/CommandLineHelpText.h"
+#include "app/ExitStatus.h"
 #include "app/HeadlessDisplay.h"
 
 #include <cstdio>

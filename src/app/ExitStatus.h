@@ -2,10 +2,12 @@
 
 namespace quillon {
 
-// Exit statuses of a start with -a or -as, the same whether this process applied the profile or
-// handed it to the Quillon already running: 0 and 1 say whether a group reported an error.
-// (3 is kRestoredStatus, Startup.h; 4 kNoDisplayStatus, CommandLineAnswers.h.)
-constexpr int kNoSuchProfileStatus = 2; // nothing applied: no such profile
+// Exit statuses of a start, the same whether this process applied the profile or handed it to
+// the Quillon already running: 0 and 1 say whether a group reported an error.
+constexpr int kNoSuchProfileStatus = 2; // nothing applied: no such profile (or bad --try seconds)
+constexpr int kRestoredStatus = 3; // --try: the settings from before came back
+// A start that would only show windows (no -a, -as or --try) where there is no display.
+constexpr int kNoDisplayStatus = 4;
 constexpr int kNoAnswerStatus = 5; // the running Quillon did not answer, or went away
 constexpr int kBusyStatus = 6; // nothing applied: the running Quillon is activating already
 

@@ -17,9 +17,6 @@ class QuillonApplication;
 class SingleInstance;
 struct InstanceRequest;
 
-// --try: the settings before the activation came back (no answer in time, or Restore).
-constexpr int kRestoredStatus = 3;
-
 // The program from start to end, in its fixed order: single instance, administrator check,
 // title, windows, then the main window, the tray or the activation named on the command line,
 // then the event loop. A later start while Quillon runs hands its request to the running one.

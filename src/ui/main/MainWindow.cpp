@@ -10,6 +10,7 @@
 #include "ui/main/CurrentValuesReader.h"
 #include "ui/main/ProfileEditor.h"
 #include "ui/main/TrayController.h"
+#include "ui/widgets/NamedWidget.h"
 #include "ui/widgets/ProfileTabBar.h"
 
 #include <QAction>
@@ -33,13 +34,6 @@ constexpr int kStatusHeight = 19;
 constexpr int kPageWidth = kProfileCount * ProfileTabBar::kTabWidth;
 constexpr int kPanelLeft = kPageWidth + 4;
 constexpr int kPanelButtonWidth = kClientWidth - kPanelLeft - 4;
-
-template<typename Widget, typename... Args> Widget* Named(const QString& name, Args&&... args)
-{
-    auto* widget = new Widget(std::forward<Args>(args)...);
-    widget->setObjectName(name);
-    return widget;
-}
 
 QString ClearEntriesHint()
 {

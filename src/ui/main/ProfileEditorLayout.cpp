@@ -2,6 +2,7 @@
 
 #include "ui/widgets/CompiledPicture.h"
 #include "ui/widgets/DropDownBox.h"
+#include "ui/widgets/NamedWidget.h"
 #include "ui/widgets/OctetRowBox.h"
 
 #include <QCheckBox>
@@ -25,13 +26,6 @@ constexpr int kGroupWidth = 234;
 constexpr int kRadioLeft = 6;
 constexpr int kCaptionButtonLeft = 188;
 constexpr int kCaptionButtonHeight = 16;
-
-template<typename Widget, typename... Args> Widget* Named(const QString& name, Args&&... args)
-{
-    auto* widget = new Widget(std::forward<Args>(args)...);
-    widget->setObjectName(name);
-    return widget;
-}
 
 QLabel* FieldLabel(const QString& name, QWidget* parent, const QRect& geometry)
 {
