@@ -25,10 +25,16 @@ BackendState BackendFixture::readWhen(const std::function<bool(const BackendStat
 {
     QElapsedTimer timer;
     timer.start();
+    // A DHCP client sets the address, then the routes, then the name servers and last its lease
+    // file, each a moment apart: the state counts once it holds and has not moved for a while.
+    constexpr int kSettledLooks = 3;
     BackendState state = read();
-    while (!condition(state) && timer.elapsed() < 30000) {
+    int unchangedLooks = 0;
+    while (!(condition(state) && unchangedLooks >= kSettledLooks) && timer.elapsed() < 30000) {
         QThread::msleep(100);
-        state = read();
+        const BackendState next = read();
+        unchangedLooks = next == state ? unchangedLooks + 1 : 0;
+        state = next;
     }
     return state;
 }

@@ -62,7 +62,8 @@ public:
     virtual void removeAdapter() = 0;
     // Takes the adapter down (disabled).
     virtual void disableAdapter() = 0;
-    // Reads until the state satisfies the condition (a lease may take a while), at most 30 s.
+    // Reads until the state satisfies the condition and has settled (a lease may take a while),
+    // at most 30 s.
     BackendState readWhen(const std::function<bool(const BackendState&)>& condition);
 };
 
