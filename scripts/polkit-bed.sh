@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The real polkitd on a private system bus, an account without rights and Quillon's polkit
 # action, for the sandbox's --as-user mode and the polkit system test. Source it after
 # private-machine.sh and call the functions inside a private machine as real root (pkexec and

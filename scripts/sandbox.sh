@@ -12,9 +12,10 @@
 # With --as-user Quillon runs as an account without rights and without any stored administrator
 # account, made for the sandbox in its private /etc; every change that needs root goes through
 # pkexec to quillon-apply-helper, authorized by a private polkitd on a private system bus (never
-# the host's) whose rules allow the account org.quillon.apply. Headless on a terminal, polkit
-# asks for the account's password there (it is printed); with a window, no desktop agent is
-# reachable on the private bus, so the rule allows outright where a desktop's agent would ask.
+# the host's) whose rules allow the account org.quillon.apply (and NetworkManager's, the
+# resolver's and hostnamed's actions). Headless on a terminal, polkit asks for the account's
+# password there (it is printed), once per action; with a window, no desktop agent is reachable
+# on the private bus, so the rules allow outright where a desktop's agent would ask.
 # It needs a real root: pkexec and polkit's agent helper are set-user-ID root, which a user
 # namespace made by an ordinary user cannot run.
 #
@@ -169,18 +170,17 @@ as_user_setup() {
 polkit.addRule(function(action, subject) {
     if (subject.user != "$SANDBOX_USER")
         return polkit.Result.NOT_HANDLED;
-    if (action.id == "org.quillon.apply")
-        return polkit.Result.$answer;
-    if (action.id.indexOf("org.freedesktop.NetworkManager.") == 0
+    if (action.id == "org.quillon.apply"
+        || action.id.indexOf("org.freedesktop.NetworkManager.") == 0
         || action.id.indexOf("org.freedesktop.resolve1.") == 0
         || action.id.indexOf("org.freedesktop.hostname1.") == 0)
-        return polkit.Result.YES;
+        return polkit.Result.$answer;
 });
 RULES
 )"
   if [ "$answer" = YES ]; then
-    echo "sandbox: polkit allows $SANDBOX_USER to apply outright (a desktop's agent would ask" \
-         "for the password here)" >&2
+    echo "sandbox: polkit allows $SANDBOX_USER to change the network outright (a desktop's" \
+         "agent would ask for the password here)" >&2
   else
     echo "sandbox: polkit asks on this terminal for $SANDBOX_USER's password:" \
          "$SANDBOX_PASSWORD" >&2

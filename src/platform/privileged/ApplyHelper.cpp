@@ -9,8 +9,6 @@
 #include <QProcess>
 #include <QTimer>
 
-#include <optional>
-
 namespace quillon {
 
 namespace {
@@ -103,8 +101,6 @@ std::vector<ResultCode> ApplyHelper::Run(const ApplyRequest& request) const
     if (helperPath_.isEmpty())
         throw PlatformError("quillon-apply-helper is not installed");
 
-    const std::optional<TextAgent> agent =
-        TextAgent::Wanted() ? std::make_optional<TextAgent>() : std::nullopt;
     QProcess helper;
     helper.start(kPkexec, {helperPath_});
     if (!helper.waitForStarted())

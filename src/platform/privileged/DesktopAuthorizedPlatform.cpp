@@ -9,6 +9,8 @@ DesktopAuthorizedPlatform::DesktopAuthorizedPlatform(std::unique_ptr<Platform> d
       identity_(direct_->identity(), helper),
       accounts_(direct_->accounts())
 {
+    if (TextAgent::Wanted())
+        agent_.emplace();
 }
 
 } // namespace quillon

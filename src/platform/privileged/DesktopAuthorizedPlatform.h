@@ -2,8 +2,10 @@
 
 #include "platform/Platform.h"
 #include "platform/privileged/PrivilegedAdapterConfig.h"
+#include "platform/privileged/TextAgent.h"
 
 #include <memory>
+#include <optional>
 
 namespace quillon {
 
@@ -30,7 +32,9 @@ private:
 
 // A machine's services for a user without the rights to change its network settings: every
 // change that needs root goes to the apply helper through pkexec, reading stays direct, and
-// what is the user's own (printers, scripts, autostart) is unchanged.
+// what is the user's own (printers, scripts, autostart) is unchanged. Headless on a terminal,
+// polkit's text agent serves this process as long as the machine is used, so that it asks for
+// pkexec and for the system services that Quillon calls directly (NetworkManager) alike.
 class DesktopAuthorizedPlatform : public Platform {
 public:
     DesktopAuthorizedPlatform(std::unique_ptr<Platform> direct,
@@ -44,6 +48,7 @@ public:
     Accounts& accounts() override { return accounts_; }
 
 private:
+    std::optional<TextAgent> agent_;
     std::unique_ptr<Platform> direct_;
     PrivilegedAdapterConfigService adapters_;
     PrivilegedMachineIdentity identity_;

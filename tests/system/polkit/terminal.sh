@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A terminal for the polkit tests, on which polkit's text agent can ask. Source it.
 
 # Runs the arguments on a terminal of their own (a new session whose controlling terminal it is)
