@@ -5,7 +5,7 @@
 # and types PASSWORD at each password prompt shown there; what the terminal showed is left in
 # SCREEN. The status is the command's.
 on_terminal_typing_password() {
-  local screen=$1 password=$2 keys=$1.keys answered=0 prompts status=0 pid typist
+  local screen=$1 password=$2 keys=$1.keys answered=0 ended prompts status=0 pid typist waited=0
   shift 2
   mkfifo "$keys"
   : >"$screen"
@@ -15,10 +15,15 @@ on_terminal_typing_password() {
   exec {typist}>"$keys"
   while kill -0 "$pid" 2>/dev/null; do
     prompts=$(grep -o 'Password:' "$screen" | wc -l)
-    if [ "$prompts" -gt "$answered" ]; then
+    ended=$(grep -Eo 'AUTHENTICATION (COMPLETE|FAILED)' "$screen" | wc -l)
+    # The agent turns echo off after its prompt and drops what was typed before: a password
+    # that came too early is typed again.
+    if [ "$prompts" -gt "$answered" ] || { [ "$ended" -lt "$answered" ] && [ "$waited" -ge 30 ]; }
+    then
       printf '%s\n' "$password" >&"$typist"
-      answered=$prompts
+      answered=$prompts waited=0
     fi
+    waited=$((waited + 1))
     sleep 0.1
   done
   wait "$pid" || status=$?
