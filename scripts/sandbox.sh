@@ -146,7 +146,10 @@ as_user_setup() {
   polkit_bed_user "$SANDBOX_USER" "$SANDBOX_PASSWORD"
   chmod 755 "$work"
   mkdir -p "$work/bin" "$work/user-runtime"
-  install -m 755 "$quillon" "$build/src/app/quillon-apply-helper" "$work/bin/"
+  # With its companions and help pages beside it, as in the build.
+  install -m 755 "$quillon" "$build/src/app/quillon-apply-helper" \
+    "$build/src/app/quillon-restore-watcher" "$work/bin/"
+  [ ! -d "$build/src/app/QLN-Help" ] || cp -r "$build/src/app/QLN-Help" "$work/bin/"
   if [ -n "${XAUTHORITY:-}" ] && [ -r "$XAUTHORITY" ]; then
     cp "$XAUTHORITY" "$HOME/.Xauthority"
     export XAUTHORITY=$HOME/.Xauthority
@@ -204,6 +207,11 @@ run_as_user() {
 inside() {
   local work=$1
   shift
+  # Without a session of its own, the sandbox shares the terminal with Quillon: each job in a
+  # process group of its own keeps Ctrl+C (which restores a trial) away from the daemons.
+  if [ -n "${QUILLON_SANDBOX_AS_USER:-}" ] && [ -t 0 ]; then
+    set -m
+  fi
   if [ -n "${QUILLON_SANDBOX_NM:-}" ]; then
     keep_desktop_sockets "$work"
     private_home "$work"

@@ -2,7 +2,6 @@
 
 #include "platform/CompanionProgram.h"
 #include "platform/PlatformError.h"
-#include "platform/privileged/TextAgent.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -96,10 +95,16 @@ ApplyHelper::ApplyHelper(QString helperPath) : helperPath_(std::move(helperPath)
 {
 }
 
+void ApplyHelper::ServeTextAgent() const
+{
+    textAgent_.Serve();
+}
+
 std::vector<ResultCode> ApplyHelper::Run(const ApplyRequest& request) const
 {
     if (helperPath_.isEmpty())
         throw PlatformError("quillon-apply-helper is not installed");
+    textAgent_.Serve();
 
     QProcess helper;
     helper.start(kPkexec, {helperPath_});

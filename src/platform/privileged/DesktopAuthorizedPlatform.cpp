@@ -9,8 +9,7 @@ DesktopAuthorizedPlatform::DesktopAuthorizedPlatform(std::unique_ptr<Platform> d
       identity_(direct_->identity(), helper),
       accounts_(direct_->accounts())
 {
-    if (TextAgent::Wanted())
-        agent_.emplace();
+    helper->ServeTextAgent();
 }
 
 } // namespace quillon

@@ -2,10 +2,8 @@
 
 #include "platform/Platform.h"
 #include "platform/privileged/PrivilegedAdapterConfig.h"
-#include "platform/privileged/TextAgent.h"
 
 #include <memory>
-#include <optional>
 
 namespace quillon {
 
@@ -33,8 +31,7 @@ private:
 // A machine's services for a user without the rights to change its network settings: every
 // change that needs root goes to the apply helper through pkexec, reading stays direct, and
 // what is the user's own (printers, scripts, autostart) is unchanged. Headless on a terminal,
-// polkit's text agent serves this process as long as the machine is used, so that it asks for
-// pkexec and for the system services that Quillon calls directly (NetworkManager) alike.
+// polkit's text agent serves this process from the start.
 class DesktopAuthorizedPlatform : public Platform {
 public:
     DesktopAuthorizedPlatform(std::unique_ptr<Platform> direct,
@@ -48,7 +45,6 @@ public:
     Accounts& accounts() override { return accounts_; }
 
 private:
-    std::optional<TextAgent> agent_;
     std::unique_ptr<Platform> direct_;
     PrivilegedAdapterConfigService adapters_;
     PrivilegedMachineIdentity identity_;

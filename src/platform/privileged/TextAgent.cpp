@@ -60,8 +60,10 @@ bool TextAgent::Wanted()
     return !HasDesktop() && HasControllingTerminal() && agent.isFile() && agent.isExecutable();
 }
 
-TextAgent::TextAgent()
+void TextAgent::Serve()
 {
+    if (agent_.state() != QProcess::NotRunning || !Wanted())
+        return;
     // The agent closes the write end of this pipe once polkit has registered it. Not as a
     // fallback agent: polkitd (122) never asks a fallback agent registered for a process.
     std::array<int, 2> notify{};
