@@ -7,6 +7,17 @@
 #
 #   scripts/sandbox.sh [quillon arguments...]     e.g. scripts/sandbox.sh -a 0
 #   QUILLON_SANDBOX_NM=1 scripts/sandbox.sh         adapter 0 managed by NetworkManager (root)
+#   scripts/sandbox.sh --as-user [quillon arguments...]   as an ordinary user, through polkit (root)
+#
+# With --as-user Quillon runs as an account without rights and without any stored administrator
+# account, made for the sandbox in its private /etc; every change that needs root goes through
+# pkexec to quillon-apply-helper, authorized by a private polkitd on a private system bus (never
+# the host's) whose rules allow the account org.quillon.apply (and NetworkManager's, the
+# resolver's and hostnamed's actions). Headless on a terminal, polkit asks for the account's
+# password there (it is printed), once per action; with a window, no desktop agent is reachable
+# on the private bus, so the rules allow outright where a desktop's agent would ask.
+# It needs a real root: pkexec and polkit's agent helper are set-user-ID root, which a user
+# namespace made by an ordinary user cannot run.
 #
 # With QUILLON_SANDBOX_NM=1 the machine is scripts/nm-bed.sh's: a private NetworkManager,
 # systemd-resolved and systemd-hostnamed on a bus of their own; adapter 0 is managed (a DHCP
@@ -25,6 +36,8 @@ quillon=$build/src/app/quillon
 source "$top/scripts/private-machine.sh"
 # shellcheck source=nm-bed.sh
 source "$top/scripts/nm-bed.sh"
+# shellcheck source=polkit-bed.sh
+source "$top/scripts/polkit-bed.sh"
 
 readonly ADAPTER0=quillon0 PEER0=qpeer0 PEER1=qpeer1
 ADAPTER1=quillon1 HOME_DEVICE=1
@@ -114,9 +127,91 @@ private_home() {
     XDG_STATE_HOME=$home/.local/state XDG_CACHE_HOME=$home/.cache
 }
 
+readonly SANDBOX_USER=quillon-user SANDBOX_PASSWORD=quillon
+
+# polkit asks on the terminal when Quillon will run headless on one (its text agent needs the
+# controlling terminal); otherwise nobody could answer, and the rule allows outright.
+polkit_answer() {
+  if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -t 0 ] && { : </dev/tty; } 2>/dev/null; then
+    echo AUTH_SELF_KEEP
+  else
+    echo YES
+  fi
+}
+
+# The account, its home, the program and its helper where the account may run them (the helper
+# in a folder only root may change, since it runs as root), and polkit with our action.
+as_user_setup() {
+  local work=$1 answer
+  polkit_bed_user "$SANDBOX_USER" "$SANDBOX_PASSWORD"
+  chmod 755 "$work"
+  mkdir -p "$work/bin" "$work/user-runtime"
+  # With its companions and help pages beside it, as in the build.
+  install -m 755 "$quillon" "$build/src/app/quillon-apply-helper" \
+    "$build/src/app/quillon-restore-watcher" "$work/bin/"
+  [ ! -d "$build/src/app/QLN-Help" ] || cp -r "$build/src/app/QLN-Help" "$work/bin/"
+  if [ -n "${XAUTHORITY:-}" ] && [ -r "$XAUTHORITY" ]; then
+    cp "$XAUTHORITY" "$HOME/.Xauthority"
+    export XAUTHORITY=$HOME/.Xauthority
+  fi
+  # The settings file is replaced as a whole, in a folder of the account's own.
+  mkdir -p "$work/config"
+  mv "$QUILLON_SETTINGS" "$work/config/settings.ini"
+  export QUILLON_SETTINGS=$work/config/settings.ini
+  chown -R "$SANDBOX_USER:" "$HOME" "$work/user-runtime" "$work/config"
+  chmod 700 "$work/user-runtime"
+  polkit_bed_action "$work/bin/quillon-apply-helper" "$top/src/helper/org.quillon.apply.policy.in" \
+    "$work"
+  if [ -n "${QUILLON_SANDBOX_NM:-}" ]; then
+    # NetworkManager's and the resolver's own actions: Quillon calls them as the user.
+    cp "$NM_BED_RESOLVED_ROOT"/usr/share/polkit-1/actions/*.policy /usr/share/polkit-1/actions/
+  else
+    nm_bed_start_bus "$work"
+  fi
+  answer=$(polkit_answer)
+  polkit_bed_polkitd "$work" "$(cat <<RULES
+polkit.addRule(function(action, subject) {
+    if (subject.user != "$SANDBOX_USER")
+        return polkit.Result.NOT_HANDLED;
+    if (action.id == "org.quillon.apply"
+        || action.id.indexOf("org.freedesktop.NetworkManager.") == 0
+        || action.id.indexOf("org.freedesktop.resolve1.") == 0
+        || action.id.indexOf("org.freedesktop.hostname1.") == 0)
+        return polkit.Result.$answer;
+});
+RULES
+)"
+  if [ "$answer" = YES ]; then
+    echo "sandbox: polkit allows $SANDBOX_USER to change the network outright (a desktop's" \
+         "agent would ask for the password here)" >&2
+  else
+    echo "sandbox: polkit asks on this terminal for $SANDBOX_USER's password:" \
+         "$SANDBOX_PASSWORD" >&2
+  fi
+}
+
+run_as_user() {
+  local work=$1 variable
+  shift
+  local environment=(PATH=/usr/bin:/bin HOME="$HOME" XDG_CONFIG_HOME="$XDG_CONFIG_HOME"
+    XDG_DATA_HOME="$XDG_DATA_HOME" XDG_STATE_HOME="$XDG_STATE_HOME" XDG_CACHE_HOME="$XDG_CACHE_HOME"
+    XDG_RUNTIME_DIR="$work/user-runtime" QUILLON_SETTINGS="$QUILLON_SETTINGS")
+  for variable in DISPLAY XAUTHORITY TERM LANG LC_ALL QT_QPA_PLATFORM; do
+    [ -z "${!variable:-}" ] || environment+=("$variable=${!variable}")
+  done
+  echo "sandbox: Quillon runs as $SANDBOX_USER (uid $(id -u "$SANDBOX_USER")), no account stored" >&2
+  setpriv --reuid="$SANDBOX_USER" --regid="$SANDBOX_USER" --init-groups --inh-caps=-all \
+    env -i "${environment[@]}" "$work/bin/quillon" "$@"
+}
+
 inside() {
   local work=$1
   shift
+  # Without a session of its own, the sandbox shares the terminal with Quillon: each job in a
+  # process group of its own keeps Ctrl+C (which restores a trial) away from the daemons.
+  if [ -n "${QUILLON_SANDBOX_AS_USER:-}" ] && [ -t 0 ]; then
+    set -m
+  fi
   if [ -n "${QUILLON_SANDBOX_NM:-}" ]; then
     keep_desktop_sockets "$work"
     private_home "$work"
@@ -135,9 +230,14 @@ inside() {
     echo "sandbox: adapters $ADAPTER0 (static) and $ADAPTER1 (DHCP from 192.168.77.1)" >&2
   fi
   export QUILLON_SETTINGS=$work/settings.ini
+  [ -z "${QUILLON_SANDBOX_AS_USER:-}" ] || as_user_setup "$work"
   echo "sandbox: settings in $QUILLON_SETTINGS" >&2
   local status=0
-  "$quillon" "$@" || status=$?
+  if [ -n "${QUILLON_SANDBOX_AS_USER:-}" ]; then
+    run_as_user "$work" "$@" || status=$?
+  else
+    "$quillon" "$@" || status=$?
+  fi
   echo "sandbox: Quillon ended with status $status; what it changed is gone" >&2
   return "$status"
 }
@@ -151,6 +251,16 @@ if [ "${1:-}" = "--inside" ]; then
   exit "$status"
 fi
 
+if [ "${1:-}" = "--as-user" ]; then
+  shift
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "sandbox: --as-user needs root: pkexec is set-user-ID root, which a user namespace" \
+         "of an ordinary user cannot run" >&2
+    exit 1
+  fi
+  export QUILLON_SANDBOX_AS_USER=1
+fi
+
 ensure_built
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillon-sandbox.XXXXXX")
 # The overlay leaves its work folder without any permission (the kernel makes it so); it is
@@ -158,7 +268,13 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/quillon-sandbox.XXXXXX")
 trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
 write_settings "$work/settings.ini"
 # The PID namespace ends the DHCP clients Quillon started together with the sandbox.
-if [ -n "${QUILLON_SANDBOX_NM:-}" ]; then
+if [ -n "${QUILLON_SANDBOX_AS_USER:-}" ]; then
+  # Without a user namespace (set-user-ID root must work) and without a new session, so that
+  # polkit's text agent finds this terminal.
+  [ -z "${QUILLON_SANDBOX_NM:-}" ] || export NM_BED_AUTH_POLKIT=true
+  unshare --mount --net --uts --pid --fork --mount-proc --propagation private \
+    bash "$0" --inside "$work" "$@"
+elif [ -n "${QUILLON_SANDBOX_NM:-}" ]; then
   nm_bed_rerun "$0" "$work" "$@"
 else
   rerun_in_private_machine "$work" "$@"

@@ -47,6 +47,8 @@ QDBusMessage hostnamedCall(QDBusConnection& bus, const QString& interface, const
     QDBusMessage message =
         QDBusMessage::createMethodCall(HostnamedService, HostnamedPath, interface, method);
     message.setArguments(arguments);
+    // The methods' own `interactive` argument is the older way; newer hostnamed reads this flag.
+    message.setInteractiveAuthorizationAllowed(true);
     return bus.call(message, QDBus::Block, HostnamedTimeoutMs);
 }
 
@@ -81,7 +83,8 @@ QDBusMessage networkManagerCall(QDBusConnection& bus, const QString& interface,
     QDBusMessage message = QDBusMessage::createMethodCall(
         NetworkManagerService, NetworkManagerSettingsPath, interface, method);
     message.setArguments(arguments);
-    message.setInteractiveAuthorizationAllowed(false);
+    // SaveHostname is authorized through polkit, which may ask the user through the agent.
+    message.setInteractiveAuthorizationAllowed(true);
     return bus.call(message, QDBus::Block, HostnamedTimeoutMs);
 }
 

@@ -3,14 +3,10 @@
 #include "platform/CompanionProgram.h"
 #include "platform/PlatformError.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
-
-#include <unistd.h>
 
 namespace quillon {
 
@@ -19,7 +15,6 @@ namespace {
 const QString kHelperName = QStringLiteral("quillon-apply-helper");
 // Taken from the system folder only, never from a PATH someone else may have set.
 const QString kPkexec = QStringLiteral("/usr/bin/pkexec");
-const QString kTextAgent = QStringLiteral("/usr/bin/pkttyagent");
 
 // pkexec's own exit statuses.
 constexpr int DismissedStatus = 126;
@@ -34,11 +29,10 @@ bool IsExecutable(const QString& path)
     return info.isFile() && info.isExecutable();
 }
 
-// Without a desktop there is no graphical agent; on a terminal, polkit's text agent asks there.
-bool WantsTextAgent()
+// pkexec's words when nobody could be asked (no agent of the session, no terminal for its own).
+bool NoAgentToAsk(const QString& why)
 {
-    return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        && ::isatty(STDIN_FILENO) && IsExecutable(kTextAgent);
+    return why.contains(QLatin1String("authentication agent"));
 }
 
 // Why pkexec or the helper failed: the helper's own line when it gave one (Qt may have warned
@@ -101,21 +95,16 @@ ApplyHelper::ApplyHelper(QString helperPath) : helperPath_(std::move(helperPath)
 {
 }
 
+void ApplyHelper::ServeTextAgent() const
+{
+    textAgent_.Serve();
+}
+
 std::vector<ResultCode> ApplyHelper::Run(const ApplyRequest& request) const
 {
     if (helperPath_.isEmpty())
         throw PlatformError("quillon-apply-helper is not installed");
-
-    QProcess agent;
-    if (WantsTextAgent()) {
-        agent.setProcessChannelMode(QProcess::ForwardedChannels);
-        agent.setInputChannelMode(QProcess::ForwardedInputChannel);
-        agent.start(kTextAgent,
-                    {QStringLiteral("--process"),
-                     QString::number(QCoreApplication::applicationPid()),
-                     QStringLiteral("--fallback")});
-        agent.waitForStarted();
-    }
+    textAgent_.Serve();
 
     QProcess helper;
     helper.start(kPkexec, {helperPath_});
@@ -124,10 +113,6 @@ std::vector<ResultCode> ApplyHelper::Run(const ApplyRequest& request) const
     helper.write(EncodeApplyRequest(request));
     helper.closeWriteChannel();
     const bool ended = WaitForEnd(helper, AnswerBound);
-    if (agent.state() != QProcess::NotRunning) {
-        agent.terminate();
-        agent.waitForFinished(1000);
-    }
     if (!ended) {
         helper.kill();
         helper.waitForFinished(1000);
@@ -148,6 +133,12 @@ std::vector<ResultCode> ApplyHelper::Run(const ApplyRequest& request) const
     case DismissedStatus:
         throw PlatformError("the authorization was cancelled");
     case NotAuthorizedStatus:
+        if (!TextAgent::HasDesktop() && NoAgentToAsk(why))
+            throw PlatformError(("not authorized to change the network settings: there is no "
+                                 "terminal to ask for the password on (run it on a terminal or "
+                                 "in a desktop session; pkexec: "
+                                 + why + u')')
+                                    .toStdString());
         throw PlatformError(("not authorized to change the network settings"
                              + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + u')'))
                                 .toStdString());

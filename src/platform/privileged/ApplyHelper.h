@@ -2,6 +2,7 @@
 
 #include "platform/ResultCodes.h"
 #include "platform/privileged/ApplyRequest.h"
+#include "platform/privileged/TextAgent.h"
 
 #include <QString>
 
@@ -25,12 +26,16 @@ public:
     explicit ApplyHelper(QString helperPath = Find());
 
     std::vector<ResultCode> Run(const ApplyRequest& request) const;
+    // Headless on a terminal, polkit's text agent asks for this process from now on: for pkexec
+    // and for the system services the program calls itself (NetworkManager) alike.
+    void ServeTextAgent() const;
 
     // How long an answer may take: long enough to type a password into the agent's dialog.
     static constexpr std::chrono::seconds AnswerBound{120};
 
 private:
     QString helperPath_;
+    mutable TextAgent textAgent_;
 };
 
 } // namespace quillon

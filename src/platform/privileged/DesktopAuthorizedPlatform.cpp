@@ -9,6 +9,7 @@ DesktopAuthorizedPlatform::DesktopAuthorizedPlatform(std::unique_ptr<Platform> d
       identity_(direct_->identity(), helper),
       accounts_(direct_->accounts())
 {
+    helper->ServeTextAgent();
 }
 
 } // namespace quillon

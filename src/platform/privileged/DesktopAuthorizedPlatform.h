@@ -30,7 +30,8 @@ private:
 
 // A machine's services for a user without the rights to change its network settings: every
 // change that needs root goes to the apply helper through pkexec, reading stays direct, and
-// what is the user's own (printers, scripts, autostart) is unchanged.
+// what is the user's own (printers, scripts, autostart) is unchanged. Headless on a terminal,
+// polkit's text agent serves this process from the start.
 class DesktopAuthorizedPlatform : public Platform {
 public:
     DesktopAuthorizedPlatform(std::unique_ptr<Platform> direct,

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A user without rights applies a profile through the real pkexec and polkitd, on a private
 # system bus inside fresh mount, network, UTS and PID namespaces: a polkit rule that allows the
-# action, then one that denies it. Then bad requests go straight into the apply helper.
+# action, then one that denies it; one that wants the user's own password, typed into polkit's
+# text agent on a terminal (and refused without one). Then bad requests go straight into the
+# apply helper.
 # Usage: polkit-test.sh QUILLON HELPER POLICY_TEMPLATE
 set -euo pipefail
 
@@ -10,9 +12,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../../scripts/private-machine.sh"
 # shellcheck source=../activation/checks.sh
 source "$here/../activation/checks.sh"
+# shellcheck source=terminal.sh
+source "$here/terminal.sh"
+# shellcheck source=../../../scripts/nm-bed.sh
+source "$here/../../../scripts/nm-bed.sh"
+# shellcheck source=../../../scripts/polkit-bed.sh
+source "$here/../../../scripts/polkit-bed.sh"
 
-readonly USER_NAME=qlpolkit
-readonly BUS=/run/dbus/system_bus_socket
+readonly USER_NAME=qlpolkit USER_PASSWORD=quillon-test
 
 write_settings() {
   mkdir -p "$1/config"
@@ -30,78 +37,42 @@ chkWINS=1
 WINSList=10.77.0.61|10.77.0.62|
 chkWorkgroup=1
 Workgroup=OFFICEWG
+[2]
+name=Terminal
+DeviceID=0
+chkIP=0
+chkDNS=0
+chkWorkgroup=1
+Workgroup=TTYWG
+chkDNSDomain=1
+DNSDomain=tty.example
 INI
 }
 
-start_system_bus() {
-  local work=$1
-  mkdir -p /run/dbus
-  cat >"$work/system-bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>system</type>
-  <listen>unix:path=$BUS</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow user="*"/>
-    <allow own="*"/>
-    <allow send_destination="*"/>
-    <allow receive_sender="*"/>
-  </policy>
-</busconfig>
-CONF
-  dbus-daemon --config-file="$work/system-bus.conf" --nofork --nopidfile >"$work/bus.log" 2>&1 &
-  until [ -S "$BUS" ]; do sleep 0.02; done
-}
-
-# polkitd with only our action, and RESULT (YES or NO) as the rule's answer for it.
-start_polkitd() {
-  local work=$1 result=$2 tries=0
-  [ -z "${polkitd_pid:-}" ] || { kill "$polkitd_pid"; wait "$polkitd_pid" 2>/dev/null || true; }
-  mkdir -p /etc/polkit-1/rules.d
-  cat >/etc/polkit-1/rules.d/10-quillon-test.rules <<RULES
-polkit.addRule(function(action, subject) {
-    if (action.id == "org.quillon.apply")
-        return polkit.Result.$result;
-});
-RULES
-  /usr/lib/polkit-1/polkitd --no-debug >"$work/polkitd.log" 2>&1 &
-  polkitd_pid=$!
-  until busctl --address="unix:path=$BUS" call org.freedesktop.PolicyKit1 \
-      /org/freedesktop/PolicyKit1/Authority org.freedesktop.DBus.Peer Ping >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 500 ] || { echo "polkitd did not start"; cat "$work/polkitd.log"; exit 1; }
-    sleep 0.02
-  done
-}
-
-# The program and its helper where the account may run them; polkit's action names the helper.
+# The program and its helper where the account may run them.
 install_programs() {
-  local work=$1 policy_template=$2
+  local work=$1
   mkdir -p "$work/bin"
   cp "$QUILLON" "$work/bin/quillon"
   cp "$HELPER" "$work/bin/quillon-apply-helper"
   chmod 755 "$work" "$work/bin" "$work/bin/quillon" "$work/bin/quillon-apply-helper"
-  mount -t tmpfs tmpfs /usr/share/polkit-1/actions
-  sed "s|@QUILLON_APPLY_HELPER_PATH@|$work/bin/quillon-apply-helper|" "$policy_template" \
-    >/usr/share/polkit-1/actions/org.quillon.apply.policy
 }
 
+# In the foreground of the caller's terminal (if any), where polkit's text agent may read it.
 run_as_user() {
   local work=$1
   shift
   setpriv --reuid="$USER_NAME" --regid="$USER_NAME" --init-groups --inh-caps=-all \
     env -i PATH=/usr/bin:/bin HOME="$work/home" QT_QPA_PLATFORM=offscreen \
     XDG_RUNTIME_DIR="$work/user-runtime" QUILLON_SETTINGS="$work/config/settings.ini" \
-    timeout 60 "$@"
+    timeout --foreground 60 "$@"
 }
 
 machine_state() { addresses; gateways; cat /etc/resolv.conf /etc/samba/smb.conf; hostname; }
 
 test_denied_changes_nothing() {
   local work=$1 out status=0 before
-  start_polkitd "$work" NO
+  polkit_bed_polkitd "$work" "$(polkit_bed_rule org.quillon.apply NO)"
   before=$(machine_state)
   out=$(run_as_user "$work" "$work/bin/quillon" -as 1 2>"$work/denied.err") || status=$?
   expect_equal "exit status when denied" 1 "$status"
@@ -112,7 +83,7 @@ test_denied_changes_nothing() {
 
 test_allowed_applies_the_profile() {
   local work=$1 out status=0
-  start_polkitd "$work" YES
+  polkit_bed_polkitd "$work" "$(polkit_bed_rule org.quillon.apply YES)"
   out=$(run_as_user "$work" "$work/bin/quillon" -as 1 2>"$work/allowed.err") || status=$?
   expect_equal "exit status when allowed" 0 "$status"
   expect_equal "addresses" $'10.77.0.10/24\n10.77.0.11/16' "$(addresses)"
@@ -127,6 +98,34 @@ test_allowed_applies_the_profile() {
     expect_line "output when allowed" "$line" "$out"
   done
   [ "$status" -eq 0 ] || cat "$work/allowed.err"
+}
+
+# Over SSH there is no desktop agent: polkit's text agent asks for the user's own password on
+# the terminal; without a terminal nobody can be asked.
+test_headless_asks_on_the_terminal() {
+  local work=$1 status=0 before
+  polkit_bed_polkitd "$work" "$(polkit_bed_rule org.quillon.apply AUTH_SELF)"
+  before=$(machine_state)
+  run_as_user "$work" setsid "$work/bin/quillon" -as 2 </dev/null >"$work/no-terminal.out" \
+    2>"$work/no-terminal.err" || status=$?
+  expect_equal "exit status without a terminal" 1 "$status"
+  expect_line "output without a terminal" "Workgroup: Error" "$(cat "$work/no-terminal.out")"
+  expect_match "the reason without a terminal" 'no terminal' "$work/no-terminal.err"
+  expect_equal "machine unchanged without a terminal" "$before" "$(machine_state)"
+
+  status=0
+  export -f run_as_user
+  export USER_NAME
+  on_terminal_typing_password "$work/terminal.screen" "$USER_PASSWORD" \
+    run_as_user "$work" "$work/bin/quillon" -as 2 || status=$?
+  expect_equal "exit status on a terminal" 0 "$status"
+  expect_match "the text agent asked" 'Password:' "$work/terminal.screen"
+  expect_match "result on a terminal" 'Workgroup: OK' "$work/terminal.screen"
+  expect_match "result on a terminal" 'DNS Domain: OK' "$work/terminal.screen"
+  expect_match "smb.conf workgroup from a terminal" '^\s*workgroup\s*=\s*TTYWG\s*$' \
+    /etc/samba/smb.conf
+  expect_match "DNS domain from a terminal" '^search tty\.example$' /etc/resolv.conf
+  [ "$status" -eq 0 ] || cat "$work/terminal.screen"
 }
 
 # Each request as an attacker might send it: refused with a message, the machine unchanged.
@@ -185,13 +184,15 @@ policy_template=$5
 private_machine "$work"
 add_adapter
 printf '[global]\n   server string = kept\n   workgroup = BEFORE\n' >/etc/samba/smb.conf
-useradd --no-create-home --shell /usr/sbin/nologin "$USER_NAME"
+polkit_bed_user "$USER_NAME" "$USER_PASSWORD"
 mkdir -p "$work/home" "$work/user-runtime"
 chown -R "$USER_NAME:" "$work/home" "$work/user-runtime" "$work/config"
 chmod 700 "$work/user-runtime"
-install_programs "$work" "$policy_template"
-start_system_bus "$work"
+install_programs "$work"
+polkit_bed_action "$work/bin/quillon-apply-helper" "$policy_template" "$work"
+nm_bed_start_bus "$work"
 test_denied_changes_nothing "$work"
 test_allowed_applies_the_profile "$work"
+test_headless_asks_on_the_terminal "$work"
 test_bad_requests_are_refused "$work"
 report
