@@ -116,17 +116,20 @@ ActivationDialog::ActivationDialog(ActivationState& state, QWidget* parent)
 
 void ActivationDialog::Arrange()
 {
-    // The result column keeps its width; captions of a language that need more widen the
-    // caption column, and the window with it.
+    // Captions of a language, or result words, that need more room than designed widen their
+    // column, and the window with it.
     int captionWidth = kCaptionWidth;
-    for (const Row& row : rows_)
+    int resultWidth = kResultWidth;
+    for (const Row& row : rows_) {
         captionWidth = std::max(captionWidth, CaptionWidth(*row.caption));
+        resultWidth = std::max(resultWidth, CaptionWidth(*row.result));
+    }
     int buttonWidth = kButtonWidth;
     for (const QPushButton* button : {btnClose_, btnKeep_, btnRestore_})
         buttonWidth = std::max(buttonWidth, CaptionWidth(*button));
     const int resultLeft = kMargin + captionWidth + kColumnGap;
     const int clientWidth =
-        std::max(resultLeft + kResultWidth + kMargin, 2 * kMargin + 2 * buttonWidth + kColumnGap);
+        std::max(resultLeft + resultWidth + kMargin, 2 * kMargin + 2 * buttonWidth + kColumnGap);
     lblWait_->setGeometry(kMargin, kMargin, clientWidth - 2 * kMargin, kLineHeight);
     int top = kFirstRowTop;
     for (const Row& row : rows_) {
@@ -246,14 +249,16 @@ void ActivationDialog::SetStatusText(const QString& text)
 
 void ActivationDialog::SetResult(ResultRow row, const QString& text, ResultColour colour)
 {
-    QLabel* label = ResultLabel(row);
-    label->setText(text);
-    SetTextColour(label, ColourOf(colour));
+    SetResultText(row, text);
+    SetTextColour(ResultLabel(row), ColourOf(colour));
 }
 
 void ActivationDialog::SetResultText(ResultRow row, const QString& text)
 {
-    ResultLabel(row)->setText(text);
+    QLabel* label = ResultLabel(row);
+    label->setText(text);
+    if (CaptionWidth(*label) > label->width())
+        Arrange();
 }
 
 void ActivationDialog::SetResultToolTip(ResultRow row, const QString& tip)
@@ -303,13 +308,13 @@ void ActivationDialog::FormShow()
         // An error's explanation belongs to the run that showed it.
         row.result->setToolTip(QString());
     }
+    Arrange();
 }
 
 void ActivationDialog::ApplyRowCaptions()
 {
     for (qsizetype i = 0; i < rows_.size(); ++i)
         rows_[i].caption->setText(kRows[i].captionText());
-    Arrange();
 }
 
 void ActivationDialog::showEvent(QShowEvent* event)
