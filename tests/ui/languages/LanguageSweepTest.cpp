@@ -264,6 +264,14 @@ void LanguageSweepTest::everyWindowIsReadable()
             faults.append(window->objectName() + QStringLiteral(": ") + fault);
         window->hide();
     }
+    // The scripts window's second tab names the pause after the changes, in a text of its own.
+    windows.scripts->show();
+    QVERIFY(QTest::qWaitForWindowExposed(windows.scripts.get()));
+    windows.scripts->findChild<QTabBar*>(QStringLiteral("tabBeforeAfter"))->setCurrentIndex(1);
+    QCOMPARE(windows.scripts->findChild<QLabel*>(QStringLiteral("lblSecToWait"))->text(),
+             LangText(407));
+    for (const QString& fault : FaultsOf(*windows.scripts))
+        faults.append(QStringLiteral("ScriptsForm, tab 2: ") + fault);
     if (!faults.isEmpty())
         QFAIL(qPrintable(faults.join(QLatin1Char('\n'))));
 }
