@@ -3,6 +3,7 @@
 #include "engine/Activation.h"
 #include "lang/LangText.h"
 #include "ui/dialogs/CentreWindow.h"
+#include "ui/widgets/CaptionRoom.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
+#include <algorithm>
 #include <iterator>
 
 namespace quillon {
@@ -27,6 +29,7 @@ constexpr int kLineHeight = 16;
 constexpr int kFirstRowTop = 32;
 constexpr int kCaptionWidth = 132;
 constexpr int kColumnGap = 8;
+constexpr int kResultWidth = kClientWidth - kMargin - kCaptionWidth - kColumnGap - kMargin;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonTop = 190;
@@ -90,32 +93,56 @@ ActivationDialog::ActivationDialog(ActivationState& state, QWidget* parent)
     // The program decides when closing this window ends it, not Qt's last-window rule.
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(DialogFont());
-    setFixedSize(kClientWidth, kClientHeight);
 
     lblWait_ = new QLabel(this);
     lblWait_->setObjectName(QStringLiteral("lblWait"));
     lblWait_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    lblWait_->setGeometry(kMargin, kMargin, kClientWidth - 2 * kMargin, kLineHeight);
 
     BuildRows();
 
     btnClose_ = new QPushButton(this);
     btnClose_->setObjectName(QStringLiteral("btnClose"));
-    btnClose_->setGeometry((kClientWidth - kButtonWidth) / 2, kButtonTop, kButtonWidth,
-                           kButtonHeight);
     btnClose_->setDefault(true);
     connect(btnClose_, &QPushButton::clicked, this, &ActivationDialog::btnCloseClick);
 
-    const int keepLeft = (kClientWidth - 2 * kButtonWidth - kColumnGap) / 2;
     btnKeep_ = new QPushButton(this);
     btnKeep_->setObjectName(QStringLiteral("btnKeep"));
-    btnKeep_->setGeometry(keepLeft, kButtonTop, kButtonWidth, kButtonHeight);
     btnKeep_->hide();
     btnRestore_ = new QPushButton(this);
     btnRestore_->setObjectName(QStringLiteral("btnRestore"));
-    btnRestore_->setGeometry(keepLeft + kButtonWidth + kColumnGap, kButtonTop, kButtonWidth,
-                             kButtonHeight);
     btnRestore_->hide();
+    Arrange();
+}
+
+void ActivationDialog::Arrange()
+{
+    // Captions of a language, or result words, that need more room than designed widen their
+    // column, and the window with it.
+    int captionWidth = kCaptionWidth;
+    int resultWidth = kResultWidth;
+    for (const Row& row : rows_) {
+        captionWidth = std::max(captionWidth, CaptionWidth(*row.caption));
+        resultWidth = std::max(resultWidth, CaptionWidth(*row.result));
+    }
+    int buttonWidth = kButtonWidth;
+    for (const QPushButton* button : {btnClose_, btnKeep_, btnRestore_})
+        buttonWidth = std::max(buttonWidth, CaptionWidth(*button));
+    const int resultLeft = kMargin + captionWidth + kColumnGap;
+    const int clientWidth =
+        std::max(resultLeft + resultWidth + kMargin, 2 * kMargin + 2 * buttonWidth + kColumnGap);
+    lblWait_->setGeometry(kMargin, kMargin, clientWidth - 2 * kMargin, kLineHeight);
+    int top = kFirstRowTop;
+    for (const Row& row : rows_) {
+        row.caption->setGeometry(kMargin, top, captionWidth, kLineHeight);
+        row.result->setGeometry(resultLeft, top, clientWidth - resultLeft - kMargin, kLineHeight);
+        top += kLineHeight;
+    }
+    btnClose_->setGeometry((clientWidth - buttonWidth) / 2, kButtonTop, buttonWidth, kButtonHeight);
+    const int keepLeft = (clientWidth - 2 * buttonWidth - kColumnGap) / 2;
+    btnKeep_->setGeometry(keepLeft, kButtonTop, buttonWidth, kButtonHeight);
+    btnRestore_->setGeometry(keepLeft + buttonWidth + kColumnGap, kButtonTop, buttonWidth,
+                             kButtonHeight);
+    setFixedSize(clientWidth, kClientHeight);
 }
 
 KeepAnswer ActivationDialog::AskToKeep(int seconds)
@@ -128,6 +155,7 @@ KeepAnswer ActivationDialog::AskToKeep(int seconds)
     const auto showLeft = [&] { lblWait_->setText(LangText(362).arg(left)); };
     btnKeep_->setText(LangText(363));
     btnRestore_->setText(LangText(364));
+    Arrange();
     btnClose_->hide();
     btnKeep_->show();
     btnRestore_->show();
@@ -166,20 +194,14 @@ void ActivationDialog::BuildRows()
 {
     QFont bold = font();
     bold.setBold(true);
-    const int resultLeft = kMargin + kCaptionWidth + kColumnGap;
-    const int resultWidth = kClientWidth - resultLeft - kMargin;
-    int top = kFirstRowTop;
     for (const RowNames& names : kRows) {
         Row row{new QLabel(this), new QLabel(this)};
         row.caption->setObjectName(QString::fromLatin1(names.captionName));
         row.caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        row.caption->setGeometry(kMargin, top, kCaptionWidth, kLineHeight);
         row.result->setObjectName(QString::fromLatin1(names.resultName));
         row.result->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         row.result->setFont(bold);
-        row.result->setGeometry(resultLeft, top, resultWidth, kLineHeight);
         rows_.append(row);
-        top += kLineHeight;
     }
 }
 
@@ -227,14 +249,16 @@ void ActivationDialog::SetStatusText(const QString& text)
 
 void ActivationDialog::SetResult(ResultRow row, const QString& text, ResultColour colour)
 {
-    QLabel* label = ResultLabel(row);
-    label->setText(text);
-    SetTextColour(label, ColourOf(colour));
+    SetResultText(row, text);
+    SetTextColour(ResultLabel(row), ColourOf(colour));
 }
 
 void ActivationDialog::SetResultText(ResultRow row, const QString& text)
 {
-    ResultLabel(row)->setText(text);
+    QLabel* label = ResultLabel(row);
+    label->setText(text);
+    if (CaptionWidth(*label) > label->width())
+        Arrange();
 }
 
 void ActivationDialog::SetResultToolTip(ResultRow row, const QString& tip)
@@ -284,6 +308,7 @@ void ActivationDialog::FormShow()
         // An error's explanation belongs to the run that showed it.
         row.result->setToolTip(QString());
     }
+    Arrange();
 }
 
 void ActivationDialog::ApplyRowCaptions()

@@ -65,6 +65,7 @@ private:
     };
 
     void BuildRows();
+    void Arrange();
     void ApplyRowCaptions();
     QLabel* ResultLabel(ResultRow row) const;
     QColor ColourOf(ResultColour colour) const;

@@ -6,6 +6,7 @@
 #include "ui/dialogs/AdditionalAddress.h"
 #include "ui/dialogs/CentreWindow.h"
 #include "ui/dialogs/StandardIconOnShow.h"
+#include "ui/widgets/CaptionRoom.h"
 #include "ui/widgets/ErrorReport.h"
 #include "ui/widgets/OctetRowBox.h"
 
@@ -15,6 +16,7 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QToolButton>
+#include <algorithm>
 
 namespace quillon {
 
@@ -28,6 +30,12 @@ constexpr int kListHeight = 165;
 constexpr int kNumberColumnWidth = 25;
 constexpr int kAddressColumnWidth = 100;
 constexpr int kRowWidth = 93;
+constexpr int kClientHeight = 293;
+constexpr int kGroupGap = 8;
+constexpr int kRightMargin = 10;
+constexpr int kInnerMargin = 7;
+// The least room left and right of a label over an octet row.
+constexpr int kColumnGap = 12;
 
 // Puts a stored address back into a row of octet fields; false when it has not four parts.
 bool CopyIntoRow(const QString& address, OctetRowBox& row)
@@ -52,7 +60,7 @@ AdditionalAddressesWindow::AdditionalAddressesWindow(SectionSource currentSectio
       currentSection_(std::move(currentSection))
 {
     setObjectName(QStringLiteral("MAdForm"));
-    setFixedSize(714, 293);
+    setFixedSize(714, kClientHeight);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 }
 
@@ -73,11 +81,10 @@ void AdditionalAddressesWindow::setVisible(bool visible)
 void AdditionalAddressesWindow::BuildWindow()
 {
     QList<QLabel*> labels;
-    groups_[IP] = BuildGroup("grpIP", AddressList::IP, 8, 243, {"txtIP", "txtSub"}, labels);
-    groups_[Gateway] =
-        BuildGroup("grpGateway", AddressList::Gateway, 259, 143, {"txtGate"}, labels);
-    groups_[DNS] = BuildGroup("grpDNS", AddressList::DNS, 410, 143, {"txtDNS"}, labels);
-    groups_[WINS] = BuildGroup("grpWINS", AddressList::WINS, 561, 143, {"txtWINS"}, labels);
+    groups_[IP] = BuildGroup("grpIP", AddressList::IP, 243, {"txtIP", "txtSub"}, labels);
+    groups_[Gateway] = BuildGroup("grpGateway", AddressList::Gateway, 143, {"txtGate"}, labels);
+    groups_[DNS] = BuildGroup("grpDNS", AddressList::DNS, 143, {"txtDNS"}, labels);
+    groups_[WINS] = BuildGroup("grpWINS", AddressList::WINS, 143, {"txtWINS"}, labels);
     lblIP = labels[0];
     lblSub = labels[1];
     lblGateway = labels[2];
@@ -91,29 +98,60 @@ void AdditionalAddressesWindow::BuildWindow()
         label->setObjectName(QLatin1String(name));
     btnClose = new QPushButton(QStringLiteral("OK"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setGeometry((width() - 75) / 2, 266, 75, 23);
+}
+
+void AdditionalAddressesWindow::Arrange()
+{
+    int left = kGroupGap;
+    for (Group& group : groups_)
+        left += ArrangeGroup(group, left) + kGroupGap;
+    const int clientWidth = left - kGroupGap + kRightMargin;
+    btnClose->setGeometry((clientWidth - 75) / 2, 266, 75, 23);
+    setFixedSize(clientWidth, kClientHeight);
+}
+
+int AdditionalAddressesWindow::ArrangeGroup(Group& group, int left)
+{
+    // Each row stands centred in a column as wide as its label needs; the group keeps its
+    // designed width unless the columns need more.
+    QList<int> columns;
+    int columnsWidth = 0;
+    for (const QLabel* label : group.labels) {
+        columns.append(std::max(kRowWidth, CaptionWidth(*label)));
+        columnsWidth += columns.last();
+    }
+    const int gaps = static_cast<int>(columns.size()) + 1;
+    const int width = std::max(group.designedWidth, columnsWidth + gaps * kColumnGap);
+    group.box->setGeometry(left, kGroupTop, width, kGroupHeight);
+    const int gap = (width - columnsWidth) / gaps;
+    int columnLeft = gap;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        group.labels[i]->setGeometry(columnLeft, 16, columns[i], 14);
+        (i == 0 ? group.address : group.mask)->move(columnLeft + (columns[i] - kRowWidth) / 2, 32);
+        columnLeft += columns[i] + gap;
+    }
+    group.deleteButton->setGeometry(kInnerMargin, 56, 22, 22);
+    group.addButton->setGeometry(width - 37, 56, 30, 22);
+    group.list->setGeometry(kInnerMargin, kListTop, width - 2 * kInnerMargin, kListHeight);
+    return width;
 }
 
 AdditionalAddressesWindow::Group
-AdditionalAddressesWindow::BuildGroup(const char* name, AddressList storedList, int left, int width,
+AdditionalAddressesWindow::BuildGroup(const char* name, AddressList storedList, int designedWidth,
                                       const QStringList& rowNames, QList<QLabel*>& labels)
 {
     Group group;
     group.storedList = storedList;
+    group.designedWidth = designedWidth;
     group.box = new QGroupBox(this);
     group.box->setObjectName(QLatin1String(name));
-    group.box->setGeometry(left, kGroupTop, width, kGroupHeight);
-    const int rowCount = static_cast<int>(rowNames.size());
-    const int gap = (width - rowCount * kRowWidth) / (rowCount + 1);
-    for (int i = 0; i < rowCount; ++i) {
-        const int rowLeft = gap + i * (kRowWidth + gap);
+    for (const QString& rowName : rowNames) {
         auto* label = new QLabel(group.box);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-        label->setGeometry(rowLeft, 16, kRowWidth, 14);
         labels.append(label);
-        auto* row = new OctetRowBox(rowNames[i], OctetEdit::Mode::AdditionalAddresses, group.box);
-        row->move(rowLeft, 32);
-        (i == 0 ? group.address : group.mask) = row;
+        group.labels.append(label);
+        auto* row = new OctetRowBox(rowName, OctetEdit::Mode::AdditionalAddresses, group.box);
+        (group.address == nullptr ? group.address : group.mask) = row;
     }
     const QString suffix = QString::fromLatin1(name).mid(3);
     group.deleteButton = new QToolButton(group.box);
@@ -121,15 +159,12 @@ AdditionalAddressesWindow::BuildGroup(const char* name, AddressList storedList, 
     group.deleteButton->setAutoRaise(true);
     group.deleteButton->setFocusPolicy(Qt::NoFocus);
     SetStandardIconOnFirstShow(*group.deleteButton, QStyle::SP_TrashIcon);
-    group.deleteButton->setGeometry(7, 56, 22, 22);
     group.addButton = new QPushButton(QStringLiteral("v"), group.box);
     group.addButton->setObjectName(QStringLiteral("btnAdd%1").arg(suffix));
-    group.addButton->setGeometry(width - 37, 56, 30, 22);
     QList<int> columns{kNumberColumnWidth, kAddressColumnWidth};
     if (group.mask != nullptr)
         columns.append(kAddressColumnWidth);
     group.list = new AddressListView(QStringLiteral("%1ListView").arg(suffix), columns, group.box);
-    group.list->setGeometry(7, kListTop, width - 14, kListHeight);
     group.list->SetDropHandler(this);
     return group;
 }
@@ -215,15 +250,16 @@ void AdditionalAddressesWindow::ApplyTexts()
         group.deleteButton->setToolTip(LangText(391));
         group.addButton->setToolTip(LangText(390));
     }
+    Arrange();
 }
 
 void AdditionalAddressesWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    CentreWindow(*this, parentWidget());
     // Restoring a minimised window is no new showing: what is being edited stays.
     if (!event->spontaneous())
         FormShow();
+    CentreWindow(*this, parentWidget()); // at the size the texts of its language need
 }
 
 void AdditionalAddressesWindow::FormShow()

@@ -70,11 +70,16 @@ private:
         QToolButton* deleteButton = nullptr;
         QPushButton* addButton = nullptr;
         AddressListView* list = nullptr;
+        QList<QLabel*> labels; // over the address row, and the mask row's in the IP group
+        int designedWidth = 0;
     };
     enum GroupIndex { IP, Gateway, DNS, WINS };
 
+    void Arrange();
+    // Places the group at `left`; returns its width.
+    int ArrangeGroup(Group& group, int left);
     void BuildWindow();
-    Group BuildGroup(const char* name, AddressList storedList, int left, int width,
+    Group BuildGroup(const char* name, AddressList storedList, int designedWidth,
                      const QStringList& rowNames, QList<QLabel*>& labels);
     void SetFocusOrder();
     void ConnectHandlers();

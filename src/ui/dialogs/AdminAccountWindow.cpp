@@ -5,6 +5,7 @@
 #include "settings/AdminAccount.h"
 #include "settings/IniFile.h"
 #include "ui/dialogs/CentreWindow.h"
+#include "ui/widgets/CaptionRoom.h"
 #include "ui/widgets/CompiledPicture.h"
 
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QShowEvent>
+#include <algorithm>
 
 namespace quillon {
 
@@ -24,7 +26,10 @@ constexpr int kLogoSize = 100;
 constexpr int kMargin = 8;
 constexpr int kTextWidth = kClientWidth - 2 * kMargin;
 constexpr int kFieldLeft = 100;
-constexpr int kFieldWidth = kClientWidth - kFieldLeft - kMargin;
+constexpr int kMessageHeight = 44;
+constexpr int kResultHeight = 64;
+constexpr int kCheckBoxWidth = 200;
+constexpr int kButtonWidth = 75;
 const QString kLineBreak = QStringLiteral("\n\r");
 const QString kLogoResource = QStringLiteral(":/quillon/logo.png");
 
@@ -43,8 +48,8 @@ AdminAccountWindow::AdminAccountWindow(Accounts& accounts, QString settingsPath,
     QFont small = font();
     small.setPointSize(8);
     setFont(small);
-    setFixedSize(kClientWidth, kClientHeight);
     BuildWindow();
+    Arrange();
 }
 
 QLabel* AdminAccountWindow::AddLabel(const char* name, const QRect& geometry)
@@ -73,37 +78,35 @@ void AdminAccountWindow::BuildWindow()
         imgLogo->setPixmap(
             logo.scaled(kLogoSize, kLogoSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
-    lblAdminMsg = AddLabel("lblAdminMsg", {kMargin, 108, kTextWidth, 44});
+    lblAdminMsg = AddLabel("lblAdminMsg", {kMargin, 108, kTextWidth, kMessageHeight});
     QFont bold = font();
     bold.setBold(true);
     lblAdminMsg->setFont(bold);
     lblAdminMsg->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblAdminMsg->setWordWrap(true);
 
-    lblResult = AddLabel("lblResult", {kMargin, 154, kTextWidth, 64});
+    lblResult = AddLabel("lblResult", {kMargin, 154, kTextWidth, kResultHeight});
     lblResult->setAlignment(Qt::AlignCenter);
     lblResult->setWordWrap(true);
 
-    lblName = AddLabel("lblName", {kMargin, 226, kFieldLeft - kMargin, 16});
-    txtName = AddField("txtName", {kFieldLeft, 224, kFieldWidth, 20});
-    lblPass = AddLabel("lblPass", {kMargin, 250, kFieldLeft - kMargin, 16});
-    txtPass = AddField("txtPass", {kFieldLeft, 248, kFieldWidth, 20});
+    lblName = AddLabel("lblName", {});
+    txtName = AddField("txtName", {});
+    lblPass = AddLabel("lblPass", {});
+    txtPass = AddField("txtPass", {});
     txtPass->setEchoMode(QLineEdit::Password);
     // Every character shows as "*", whatever the style would draw.
     txtPass->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     // The domain stays empty and hidden: only local accounts are offered here.
-    lblDomain = AddLabel("lblDomain", {kMargin, 250, kFieldLeft - kMargin, 16});
+    lblDomain = AddLabel("lblDomain", {});
     lblDomain->hide();
-    txtDomain = AddField("txtDomain", {kFieldLeft, 248, kFieldWidth, 20});
+    txtDomain = AddField("txtDomain", {});
     txtDomain->hide();
 
     chkShowAdminForm = new QCheckBox(this);
     chkShowAdminForm->setObjectName(QStringLiteral("chkShowAdminForm"));
-    chkShowAdminForm->setGeometry(kMargin, 276, 200, 17);
 
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setGeometry(kClientWidth - kMargin - 75, 272, 75, 25);
     btnOK->setDefault(true);
     connect(btnOK, &QPushButton::clicked, this, &AdminAccountWindow::btnOKClick);
 }
@@ -118,6 +121,38 @@ void AdminAccountWindow::FormShow()
     lblPass->setText(LangText(344));
     chkShowAdminForm->setText(LangText(354));
     chkShowAdminForm->setToolTip(LangText(355));
+    Arrange();
+}
+
+void AdminAccountWindow::Arrange()
+{
+    // The window keeps its width: the wrapped texts take the height they need, the labels
+    // before the fields the width theirs need, and the rows below move down.
+    lblAdminMsg->resize(kTextWidth, WrappedHeight(*lblAdminMsg, kMessageHeight));
+    lblResult->setGeometry(kMargin, lblAdminMsg->geometry().bottom() + 1 + 2, kTextWidth,
+                           kResultHeight);
+    lblResult->resize(kTextWidth, WrappedHeight(*lblResult, kResultHeight));
+    int top = lblResult->geometry().bottom() + 1 + 6;
+    const int labelWidth = std::max({kFieldLeft - kMargin, CaptionWidth(*lblName),
+                                     CaptionWidth(*lblPass), CaptionWidth(*lblDomain)});
+    const int fieldLeft = std::max(kFieldLeft, kMargin + labelWidth + 4);
+    const auto row = [&](QLabel* label, QLineEdit* field) {
+        label->setGeometry(kMargin, top + 2, labelWidth, 16);
+        field->setGeometry(fieldLeft, top, kClientWidth - kMargin - fieldLeft, 20);
+    };
+    row(lblName, txtName);
+    top += 24;
+    row(lblPass, txtPass);
+    row(lblDomain, txtDomain); // hidden, in the password's place
+    top += 24;
+    const int okLeft = kClientWidth - kMargin - kButtonWidth;
+    chkShowAdminForm->setGeometry(kMargin, top + 4,
+                                  std::max(kCheckBoxWidth, CaptionWidth(*chkShowAdminForm)), 17);
+    // OK beside the check box when its caption leaves room, else under it.
+    if (chkShowAdminForm->geometry().right() >= okLeft - 4)
+        top += 21;
+    btnOK->setGeometry(okLeft, top, kButtonWidth, 25);
+    setFixedSize(kClientWidth, std::max(kClientHeight, top + 25 + 4));
 }
 
 void AdminAccountWindow::btnOKClick()
@@ -138,6 +173,7 @@ void AdminAccountWindow::btnOKClick()
     }
     lblResult->setText(LangText(123) + u' ' + QString::number(code) + kLineBreak
                        + accounts_.ErrorMessage(code));
+    Arrange();
 }
 
 void AdminAccountWindow::showEvent(QShowEvent* event)

@@ -31,6 +31,7 @@ private:
     QLabel* AddLabel(const char* name, const QRect& geometry);
     QLineEdit* AddField(const char* name, const QRect& geometry);
     void BuildWindow();
+    void Arrange();
 
     Accounts& accounts_;
     QString settingsPath_;

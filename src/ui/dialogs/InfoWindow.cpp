@@ -9,8 +9,8 @@
 #include "settings/SettingsPath.h"
 #include "ui/dialogs/CentreWindow.h"
 #include "ui/dialogs/LanguageSwitch.h"
+#include "ui/widgets/CaptionRoom.h"
 #include "ui/widgets/ProgramVersion.h"
-#include "ui/widgets/ShrinkToFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,6 +49,9 @@ constexpr int kMargin = 4;
 constexpr int kCheckBoxTop = 31;
 constexpr int kCheckBoxStep = 16;
 constexpr int kCheckBoxWidth = 230;
+constexpr int kLinkHeight = 16;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 25;
 const QColor kLinkColour(0, 0, 128); // navy
 
 QStringList HelpFolderCandidates()
@@ -121,7 +124,6 @@ InfoWindow::InfoWindow(Platform& platform, std::function<void(int base)> applyLa
     QFont small = font();
     small.setPointSize(8);
     setFont(small);
-    setFixedSize(kClientWidth, kInfoHeight + kSettingsHeight + 3 * kMargin);
     BuildInfoArea();
     BuildSettingsPanel();
     ApplyTexts();
@@ -147,23 +149,25 @@ void InfoWindow::BuildInfoArea()
 {
     lblInfo = AddLabel("lblInfo", this, {8, 8, 180, 40});
     lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblHomeLink = AddLink("lblHomeLink", this, {8, 62, 180, 16});
+    lblInfo->setWordWrap(true);
+    lblHomeLink = AddLink("lblHomeLink", this, {8, 62, 180, kLinkHeight});
 
     pnlInfoLinks = new QFrame(this);
     pnlInfoLinks->setObjectName(QStringLiteral("pnlInfoLinks"));
     pnlInfoLinks->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pnlInfoLinks->setGeometry(192, kMargin, kClientWidth - 192 - kMargin, kInfoHeight - kMargin);
-    const int linkWidth = pnlInfoLinks->width() - 12;
+    const QRect link(6, 0, pnlInfoLinks->width() - 12, kLinkHeight);
     QFont bold = font();
     bold.setBold(true);
-    lblQuicklinks = AddLabel("lblQuicklinks", pnlInfoLinks, {6, 4, linkWidth, 16});
+    lblQuicklinks = AddLabel("lblQuicklinks", pnlInfoLinks, link);
     lblQuicklinks->setFont(bold);
-    lblHelp = AddLink("lblHelp", pnlInfoLinks, {6, 20, linkWidth, 16});
-    lblForum = AddLink("lblForum", pnlInfoLinks, {6, 36, linkWidth, 16});
+    lblHelp = AddLink("lblHelp", pnlInfoLinks, link);
+    lblHelp->setWordWrap(true);
+    lblForum = AddLink("lblForum", pnlInfoLinks, link);
     lblForum->setText(QStringLiteral("Quillon Forum"));
-    lblContact = AddLabel("lblContact", pnlInfoLinks, {6, 52, linkWidth, 16});
+    lblContact = AddLabel("lblContact", pnlInfoLinks, link);
     lblContact->setFont(bold);
-    lblMail = AddLink("lblMail", pnlInfoLinks, {6, 68, linkWidth, 16});
+    lblMail = AddLink("lblMail", pnlInfoLinks, link);
 }
 
 QCheckBox* InfoWindow::AddCheckBox(const char* name, int row)
@@ -206,7 +210,6 @@ void InfoWindow::BuildSettingsPanel()
 
     btnClose = new QPushButton(QStringLiteral("OK"), pnlSettings);
     btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setGeometry(pnlSettings->width() - 75 - 8, kSettingsHeight - 25 - 6, 75, 25);
     btnClose->setDefault(true);
     connect(btnClose, &QPushButton::clicked, this, &InfoWindow::btnCloseClick);
 }
@@ -236,21 +239,51 @@ void InfoWindow::ApplyTexts()
     chkAskToKeep->setToolTip(LangText(361));
     spnAskToKeepSeconds->setSuffix(u' ' + LangText(134));
     spnAskToKeepSeconds->setToolTip(LangText(361));
-    // Fitting loads the font at every size it tries, which a start that never opens this
-    // window should not pay for; a hidden window fits its captions when it is shown.
-    captionsFitted_ = false;
-    if (isVisible())
-        FitCaptions();
+    Arrange();
 }
 
-void InfoWindow::FitCaptions()
+void InfoWindow::Arrange()
 {
-    // Long captions of some languages get a smaller font instead of being cut off.
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{lblHelp, chkAutostart, chkMinimized, chkSilent,
-                                         chkMinimizeOnClose, chkAdminMode, chkAskToKeep})
-        ShrinkToFit(*control);
-    captionsFitted_ = true;
+    // Texts that a language makes longer wrap or take the room below, and the window grows
+    // downwards; only a check box caption too long for the designed width widens the window.
+    const QList<QCheckBox*> boxes{chkAutostart,       chkMinimized, chkSilent,
+                                  chkMinimizeOnClose, chkAdminMode, chkAskToKeep};
+    int widestBox = kCheckBoxWidth;
+    for (const QCheckBox* box : boxes)
+        widestBox = std::max(widestBox, CaptionWidth(*box));
+    const int clientWidth = std::max(kClientWidth, widestBox + 2 * 8 + 2 * kMargin);
+
+    lblInfo->resize(lblInfo->width(), WrappedHeight(*lblInfo, 40));
+    lblHomeLink->move(lblHomeLink->x(), std::max(62, lblInfo->geometry().bottom() + 1 + 4));
+    int linkTop = 4;
+    for (QLabel* label : {lblQuicklinks, lblHelp, lblForum, lblContact, lblMail}) {
+        label->move(label->x(), linkTop);
+        if (label->wordWrap())
+            label->resize(label->width(), WrappedHeight(*label, kLinkHeight));
+        linkTop += label->height();
+    }
+    const int infoHeight =
+        std::max({kInfoHeight, linkTop + 5 + kMargin, lblHomeLink->geometry().bottom() + 1 + 4});
+    pnlInfoLinks->setGeometry(clientWidth - kMargin - pnlInfoLinks->width(), kMargin,
+                              pnlInfoLinks->width(), infoHeight - kMargin);
+
+    const int panelWidth = clientWidth - 2 * kMargin;
+    int checkBoxBottom = 0;
+    for (QCheckBox* box : boxes) {
+        box->resize(std::max(kCheckBoxWidth, CaptionWidth(*box)), kCheckBoxStep);
+        checkBoxBottom = box->geometry().bottom() + 1;
+    }
+    // OK stands right of the check boxes when they leave it room, else below them.
+    QRect ok(panelWidth - kButtonWidth - 8, kSettingsHeight - kButtonHeight - 6, kButtonWidth,
+             kButtonHeight);
+    for (const QCheckBox* box : boxes) {
+        if (box->geometry().intersects(ok))
+            ok.moveTop(checkBoxBottom + 4);
+    }
+    btnClose->setGeometry(ok);
+    const int settingsHeight = std::max(kSettingsHeight, ok.bottom() + 1 + 6);
+    pnlSettings->setGeometry(kMargin, infoHeight + kMargin, panelWidth, settingsHeight);
+    setFixedSize(clientWidth, infoHeight + settingsHeight + 3 * kMargin);
 }
 
 void InfoWindow::ChangeLang(const QString& code)
@@ -418,11 +451,9 @@ void InfoWindow::showEvent(QShowEvent* event)
 {
     // The window system's own show events (e.g. un-minimising) are no new showing.
     if (!event->spontaneous()) {
-        CentreWindow(*this, centreOver_);
         FormShow();
+        CentreWindow(*this, centreOver_); // at the size the texts of its language need
     }
-    if (!captionsFitted_)
-        FitCaptions();
     QWidget::showEvent(event);
 }
 

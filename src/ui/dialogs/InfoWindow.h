@@ -68,7 +68,7 @@ private:
     QLabel* AddLink(const char* name, QWidget* parent, const QRect& geometry);
     QCheckBox* AddCheckBox(const char* name, int row);
     void ApplyTexts();
-    void FitCaptions();
+    void Arrange();
     void SelectCurrentLanguage();
     void LoadOptions();
     void LoadAddresses();
@@ -81,7 +81,6 @@ private:
     QPointer<QWidget> centreOver_;
     QString webSite_;
     QString contactMail_;
-    bool captionsFitted_ = false;
 
     QLabel* lblInfo = nullptr;
     QLabel* lblHomeLink = nullptr;

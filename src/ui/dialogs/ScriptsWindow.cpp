@@ -7,6 +7,7 @@
 #include "settings/SettingsPath.h"
 #include "ui/dialogs/CentreWindow.h"
 #include "ui/dialogs/StandardIconOnShow.h"
+#include "ui/widgets/CaptionRoom.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -28,6 +29,11 @@ namespace quillon {
 namespace {
 
 constexpr int kTabWidth = 268;
+constexpr int kButtonWidth = 70;
+constexpr int kButtonHeight = 17;
+constexpr int kButtonsTop = 424;
+constexpr int kButtonsCentre = 266;
+constexpr int kButtonGap = 4;
 constexpr int kMinimumGutterDigits = 2;
 const QColor kCaretLine(255, 255, 217);
 
@@ -127,8 +133,8 @@ void ScriptsWindow::BuildWindow()
     txtSecToWait = Named<QLineEdit>("txtSecToWait", page, {10, 406, 23, 20});
     txtSecToWait->setMaxLength(3);
     lblSecToWait = Named<QLabel>("lblSecToWait", page, {38, 406, 480, 18});
-    btnSave = Named<QPushButton>("btnSave", page, {194, 424, 70, 17});
-    btnCancel = Named<QPushButton>("btnCancel", page, {268, 424, 70, 17});
+    btnSave = Named<QPushButton>("btnSave", page, {});
+    btnCancel = Named<QPushButton>("btnCancel", page, {});
     // A click must not leave the focus on OK or Cancel: the window remembers its focus between
     // showings, and the first space typed into the editor (or where the user thinks it is)
     // would press the button and close the window with the text unsaved.
@@ -216,6 +222,12 @@ void ScriptsWindow::ApplyTexts()
     txtSecToWait->setToolTip(LangText(408));
     btnCancel->setText(LangText(9));
     btnSave->setText(LangText(902));
+    // The two buttons keep their designed size unless a caption needs more, and stay centred
+    // side by side.
+    const int width = std::max({kButtonWidth, CaptionWidth(*btnSave), CaptionWidth(*btnCancel)});
+    btnSave->setGeometry(kButtonsCentre - kButtonGap / 2 - width, kButtonsTop, width,
+                         kButtonHeight);
+    btnCancel->setGeometry(kButtonsCentre + kButtonGap / 2, kButtonsTop, width, kButtonHeight);
 }
 
 void ScriptsWindow::showEvent(QShowEvent* event)

@@ -10,6 +10,7 @@
 #include "ui/main/CurrentValuesReader.h"
 #include "ui/main/ProfileEditor.h"
 #include "ui/main/TrayController.h"
+#include "ui/widgets/CaptionRoom.h"
 #include "ui/widgets/NamedWidget.h"
 #include "ui/widgets/ProfileTabBar.h"
 
@@ -22,6 +23,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
+#include <algorithm>
 
 namespace quillon {
 
@@ -31,9 +33,10 @@ constexpr int kClientWidth = 552;
 constexpr int kClientHeight = 292;
 constexpr int kProfileCount = 6;
 constexpr int kStatusHeight = 19;
+constexpr int kFirstPanelWidth = 386;
 constexpr int kPageWidth = kProfileCount * ProfileTabBar::kTabWidth;
-constexpr int kPanelLeft = kPageWidth + 4;
-constexpr int kPanelButtonWidth = kClientWidth - kPanelLeft - 4;
+constexpr int kPanelGap = 4;
+constexpr int kPanelButtonWidth = kClientWidth - kPageWidth - 2 * kPanelGap;
 
 QString ClearEntriesHint()
 {
@@ -57,7 +60,6 @@ MainWindow::MainWindow(Platform& platform, QWidget* parent)
     font.setPointSize(8);
     font.setStretch(QFont::SemiCondensed);
     setFont(font);
-    setFixedSize(kClientWidth, kClientHeight);
     BuildWindow();
     BuildTabMenu();
     tray_ = new TrayController(
@@ -102,10 +104,7 @@ void MainWindow::BuildWindow()
     for (int i = 0; i < kProfileCount; ++i) {
         tabsSet->addTab(QStringLiteral("SET") + QString::number(i));
     }
-    const int tabHeight = tabsSet->sizeHint().height();
-    tabsSet->setGeometry(0, 0, kPageWidth, tabHeight);
     editor_ = new ProfileEditor(*tabsSet, this);
-    editor_->setGeometry(0, tabHeight - 1, kPageWidth, kClientHeight - kStatusHeight - tabHeight);
     reader_ = new CurrentValuesReader(platform_, *editor_);
     BuildRightPanel();
     BuildStatusBar();
@@ -114,19 +113,15 @@ void MainWindow::BuildWindow()
 void MainWindow::BuildRightPanel()
 {
     btnActivate = Named<QPushButton>("btnActivate", this);
-    btnActivate->setGeometry(kPanelLeft, 24, kPanelButtonWidth, 40);
     btnInfo = Named<QPushButton>("btnInfo", this);
-    btnInfo->setGeometry(kPanelLeft, 214, kPanelButtonWidth, 24);
     btnClose = Named<QPushButton>("btnClose", this);
-    btnClose->setGeometry(kPanelLeft, 244, kPanelButtonWidth, 24);
 }
 
 void MainWindow::BuildStatusBar()
 {
     sbStatus = Named<QStatusBar>("sbStatus", this);
     sbStatus->setSizeGripEnabled(false);
-    sbStatus->setGeometry(0, kClientHeight - kStatusHeight, kClientWidth, kStatusHeight);
-    const int widths[3] = {386, 100, 60};
+    const int widths[3] = {kFirstPanelWidth, 100, 60};
     const Qt::Alignment alignments[3] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
     for (int i = 0; i < 3; ++i) {
         auto* panel = new QLabel(sbStatus);
@@ -178,6 +173,34 @@ void MainWindow::ApplyLanguage(int base)
     SaveasFavorite1->setText(LangText(8));
     ShowinTray1->setText(LangText(4));
     LoadFavorite1->setText(LangText(10));
+    Arrange();
+}
+
+void MainWindow::Arrange()
+{
+    // The window is as designed unless a language's captions need more: then the page, the
+    // panel of buttons, or both grow, and the window with them.
+    const int pageWidth = std::max(kPageWidth, editor_->sizeHint().width());
+    int panelWidth = kPanelButtonWidth;
+    for (const QPushButton* button : {btnActivate, btnInfo, btnClose})
+        panelWidth = std::max(panelWidth, CaptionWidth(*button));
+    const int panelLeft = pageWidth + kPanelGap;
+    const int clientWidth = panelLeft + panelWidth + kPanelGap;
+    const int tabHeight = tabsSet->sizeHint().height();
+    // The status bar is as high as its panels' text needs, the page as its groups need.
+    const int statusHeight = std::max(kStatusHeight, sbStatus->sizeHint().height());
+    const int pageTop = tabHeight - 1;
+    const int clientHeight =
+        std::max(kClientHeight, pageTop + editor_->sizeHint().height() + statusHeight);
+    tabsSet->setGeometry(0, 0, pageWidth, tabHeight);
+    editor_->setGeometry(0, pageTop, pageWidth, clientHeight - statusHeight - pageTop);
+    btnActivate->setGeometry(panelLeft, 24, panelWidth, 40);
+    btnInfo->setGeometry(panelLeft, 214, panelWidth, 24);
+    btnClose->setGeometry(panelLeft, 244, panelWidth, 24);
+    sbStatus->setGeometry(0, clientHeight - statusHeight, clientWidth, statusHeight);
+    // The first panel takes what the window grows by.
+    statusPanels_[0]->setFixedWidth(kFirstPanelWidth + clientWidth - kClientWidth);
+    setFixedSize(clientWidth, clientHeight);
 }
 
 void MainWindow::ReadStartupSettings()

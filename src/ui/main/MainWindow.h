@@ -87,6 +87,7 @@ protected:
 
 private:
     // Building the window.
+    void Arrange();
     void BuildWindow();
     void BuildRightPanel();
     void BuildStatusBar();

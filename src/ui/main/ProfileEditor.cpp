@@ -9,7 +9,6 @@
 #include "ui/widgets/DropDownBox.h"
 #include "ui/widgets/ErrorReport.h"
 #include "ui/widgets/OctetRowBox.h"
-#include "ui/widgets/ShrinkToFit.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -343,13 +342,9 @@ void ProfileEditor::ApplyTexts()
     c_.radsetip->setText(LangText(21));
     c_.radautodns->setText(LangText(22));
     c_.radsetdns->setText(LangText(23));
-    for (QRadioButton* radio : {c_.radautoip, c_.radsetip, c_.radautodns, c_.radsetdns}) {
-        ShrinkToFit(*radio);
-    }
     const auto label = [](QLabel* target, int caption, int hint) {
         target->setText(LangText(caption));
         target->setToolTip(LangText(hint));
-        ShrinkToFit(*target);
     };
     label(c_.lblIP, 40, 83);
     label(c_.lblSub, 41, 83);
@@ -375,6 +370,7 @@ void ProfileEditor::ApplyTexts()
     c_.btnMoreIP->setToolTip(LangText(380));
     c_.btnMoreDNS->setToolTip(LangText(380));
     c_.btnMoreWINS->setToolTip(LangText(380));
+    Arrange();
 }
 
 } // namespace quillon

@@ -98,8 +98,10 @@ public:
     void ChangesMade() { changes_ = true; }
     bool HasChanges() const { return changes_; }
 
-    // Gives every field its text in the current language.
+    // Gives every field its text in the current language, and the groups the width the texts
+    // need; sizeHint() is then the room they take.
     void ApplyTexts();
+    QSize sizeHint() const override;
     void SetAdapterItems(const QStringList& items);
     // The printer list holds only `name` until it is opened.
     void SelectPrinterItem(const QString& name);
@@ -111,6 +113,7 @@ protected:
 
 private:
     void Build();
+    void Arrange();
     void ConnectFields();
     void WatchChangeTriggers();
     void AutomaticAddressChosen();
@@ -127,6 +130,7 @@ private:
     Controls c_;
     int profile_ = 0;
     bool changes_ = false;
+    int arrangedWidth_ = 0;
     bool loading_ = false;
 };
 

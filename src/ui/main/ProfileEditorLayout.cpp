@@ -1,5 +1,6 @@
 #include "ui/main/ProfileEditor.h"
 
+#include "ui/widgets/CaptionRoom.h"
 #include "ui/widgets/CompiledPicture.h"
 #include "ui/widgets/DropDownBox.h"
 #include "ui/widgets/NamedWidget.h"
@@ -13,6 +14,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <initializer_list>
 #include <iterator>
 
@@ -20,48 +22,56 @@ namespace quillon {
 
 namespace {
 
-constexpr int kRowLeft = 112;
 constexpr int kSmallButton = 20;
-constexpr int kGroupWidth = 234;
-constexpr int kRadioLeft = 6;
-constexpr int kCaptionButtonLeft = 188;
 constexpr int kCaptionButtonHeight = 16;
+// The narrowest the groups are drawn; a language with longer captions widens them.
+constexpr int kGroupWidth = 234;
+constexpr int kGroupGap = 4;
+constexpr int kRadioLeft = 6;
+constexpr int kAddressLabelLeft = 10;
+constexpr int kAddressLabelWidth = 100;
+constexpr int kNameLabelLeft = 24;
+constexpr int kNameLabelWidth = 88;
+constexpr int kFieldWidth = 114;
+// Between a label's longest caption and the field after it.
+constexpr int kLabelAir = 4;
+constexpr int kRefreshLeft = 410;
+constexpr int kRefreshWidth = 64;
+constexpr int kLogoSize = 100;
 
-QLabel* FieldLabel(const QString& name, QWidget* parent, const QRect& geometry)
+int AddressRowTop(int line)
+{
+    return 52 + 22 * line;
+}
+
+int AdditionalRowTop(int row)
+{
+    return 15 + 17 * row;
+}
+
+QLabel* FieldLabel(const QString& name, QWidget* parent)
 {
     auto* label = Named<QLabel>(name, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setGeometry(geometry);
     return label;
 }
 
-QToolButton* SmallButton(const QString& name, const QString& caption, QWidget* parent,
-                         const QPoint& position)
+QToolButton* SmallButton(const QString& name, const QString& caption, QWidget* parent)
 {
     auto* button = Named<QToolButton>(name, parent);
     button->setText(caption);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setGeometry(QRect(position, QSize(kSmallButton, 18)));
     return button;
 }
 
 // The Get and favourite buttons sit at the right end of their group's caption line, on the
 // window colour over the frame, so the radio buttons below have the group's whole width.
-QToolButton* CaptionLineButton(const QString& name, const QString& caption, QWidget* group,
-                               int slot)
+QToolButton* CaptionLineButton(const QString& name, const QString& caption, QWidget* group)
 {
-    QToolButton* button =
-        SmallButton(name, caption, group, {kCaptionButtonLeft + kSmallButton * slot, 0});
-    button->resize(kSmallButton, kCaptionButtonHeight);
+    QToolButton* button = SmallButton(name, caption, group);
     button->setAutoFillBackground(true);
     return button;
-}
-
-// The two radio buttons of a group, one above the other, as wide as the group lets them be.
-QRect RadioRow(int row)
-{
-    return {kRadioLeft, 16 + 17 * row, kGroupWidth - kRadioLeft - 4, 17};
 }
 
 QCheckBox* GroupCheckBox(const QString& name, QWidget* parent, const QPoint& position)
@@ -95,81 +105,109 @@ void BuildAddressGroup(QWidget* page, const QString& kind, int top, int height,
 {
     QGroupBox* box = Named<QGroupBox>(QStringLiteral("gb") + kind, page);
     controls.box = box;
-    box->setGeometry(4, top, kGroupWidth, height);
-    const auto rowTop = [](int line) { return 52 + 22 * line; };
-    int line = 0;
-    for (const AddressRow& row : rows) {
-        row.label =
-            FieldLabel(QLatin1String(row.labelName), box, {10, rowTop(line++) + 1, 100, 16});
-    }
-    line = 0;
-    for (const AddressRow& row : rows) {
+    box->setGeometry(kGroupGap, top, kGroupWidth, height);
+    for (const AddressRow& row : rows)
+        row.label = FieldLabel(QLatin1String(row.labelName), box);
+    for (const AddressRow& row : rows)
         row.row = new OctetRowBox(QLatin1String(row.labelName), OctetEdit::Mode::MainWindow, box);
-        row.row->move(kRowLeft, rowTop(line++));
-    }
     std::prev(rows.end())->row->field(3)->setLastOfGroup(true);
     const QString lowerKind = kind.toLower();
     controls.automatic = Named<QRadioButton>(QStringLiteral("radauto") + lowerKind, box);
-    controls.automatic->setGeometry(RadioRow(0));
     controls.manual = Named<QRadioButton>(QStringLiteral("radset") + lowerKind, box);
-    controls.manual->setGeometry(RadioRow(1));
     // Beside the group, not in it: the caption's blanks alone leave too little room for the
     // mark, the page's margin left of the group gives the rest (placed with the caption).
     controls.check = GroupCheckBox(QStringLiteral("chk") + kind, page, box->pos());
     QWidget::setTabOrder(controls.manual, controls.check);
-    controls.more =
-        SmallButton(QStringLiteral("btnMore") + kind, QStringLiteral("+"), box, {208, 52});
+    controls.more = SmallButton(QStringLiteral("btnMore") + kind, QStringLiteral("+"), box);
     controls.get =
-        CaptionLineButton(QStringLiteral("btnGet") + kind, QStringLiteral("\u21BB"), box, 0);
+        CaptionLineButton(QStringLiteral("btnGet") + kind, QStringLiteral("\u21BB"), box);
     controls.favourite =
-        CaptionLineButton(QStringLiteral("btnFav") + kind, QStringLiteral("\u2605"), box, 1);
+        CaptionLineButton(QStringLiteral("btnFav") + kind, QStringLiteral("\u2605"), box);
 }
 
 // The names, WINS, printer and script rows, each with its check box and label.
 void BuildAdditionalGroup(QWidget* page, ProfileEditor::Controls& c)
 {
     c.gbReboot = Named<QGroupBox>("gbReboot", page);
-    c.gbReboot->setGeometry(242, 30, kGroupWidth, 118);
     QGroupBox* group = c.gbReboot;
-    const auto rowTop = [](int row) { return 15 + 17 * row; };
-    const auto addRow = [&](int row, const char* checkName, const char* labelName) {
-        auto* check = GroupCheckBox(checkName, group, {6, rowTop(row) + 1});
-        FieldLabel(labelName, group, {24, rowTop(row), 88, 16});
-        return check;
+    const auto addRow = [&](int row, const char* checkName, QLabel*& label, const char* labelName) {
+        label = FieldLabel(labelName, group);
+        return GroupCheckBox(checkName, group, {6, AdditionalRowTop(row) + 1});
     };
-    const auto edit = [&](const char* name, int row) {
-        auto* field = Named<QLineEdit>(name, group);
-        field->setGeometry(kRowLeft, rowTop(row), 114, 16);
-        return field;
-    };
-    c.chkComputerName = addRow(0, "chkComputerName", "lblComputerName");
-    c.txtComputerName = edit("txtComputerName", 0);
-    c.chkDNSDomain = addRow(1, "chkDNSDomain", "lblDNSDomain");
-    c.txtDNSDomain = edit("txtDNSDomain", 1);
-    c.chkWorkgroup = addRow(2, "chkWorkgroup", "lblWorkgroup");
-    c.txtWorkgroup = edit("txtWorkgroup", 2);
-    c.chkWINS = addRow(3, "chkWINS", "lblWINS");
+    c.chkComputerName = addRow(0, "chkComputerName", c.lblComputerName, "lblComputerName");
+    c.txtComputerName = Named<QLineEdit>("txtComputerName", group);
+    c.chkDNSDomain = addRow(1, "chkDNSDomain", c.lblDNSDomain, "lblDNSDomain");
+    c.txtDNSDomain = Named<QLineEdit>("txtDNSDomain", group);
+    c.chkWorkgroup = addRow(2, "chkWorkgroup", c.lblWorkgroup, "lblWorkgroup");
+    c.txtWorkgroup = Named<QLineEdit>("txtWorkgroup", group);
+    c.chkWINS = addRow(3, "chkWINS", c.lblWINS, "lblWINS");
     c.rowWINS = new OctetRowBox(QStringLiteral("lblWINS"), OctetEdit::Mode::MainWindow, group);
-    c.rowWINS->move(kRowLeft, rowTop(3) - 2);
     c.rowWINS->field(3)->setLastOfGroup(true);
     c.rowWINS->setTexts(
         {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
-    c.btnMoreWINS = SmallButton("btnMoreWINS", QStringLiteral("+"), group, {208, rowTop(3) - 1});
-    c.btnMoreWINS->resize(kSmallButton, 17); // clear of the workgroup field above
-    c.chkPrinter = addRow(4, "chkPrinter", "lblPrinter");
+    c.btnMoreWINS = SmallButton("btnMoreWINS", QStringLiteral("+"), group);
+    c.chkPrinter = addRow(4, "chkPrinter", c.lblPrinter, "lblPrinter");
     c.cboxPrinter = Named<DropDownBox>("cboxPrinter", group);
-    c.cboxPrinter->setGeometry(kRowLeft, rowTop(4), 114, 17);
-    c.chkScript = addRow(5, "chkScript", "lblScript");
-    c.lblScriptPath = FieldLabel("lblScriptPath", group, {kRowLeft, rowTop(5), 90, 16});
+    c.chkScript = addRow(5, "chkScript", c.lblScript, "lblScript");
+    c.lblScriptPath = FieldLabel("lblScriptPath", group);
     c.btnScript = Named<QPushButton>("btnScript", QStringLiteral("..."), group);
-    c.btnScript->setGeometry(205, rowTop(5), 22, 17); // wide enough for its three dots
+}
 
-    c.lblComputerName = group->findChild<QLabel*>(QStringLiteral("lblComputerName"));
-    c.lblDNSDomain = group->findChild<QLabel*>(QStringLiteral("lblDNSDomain"));
-    c.lblWorkgroup = group->findChild<QLabel*>(QStringLiteral("lblWorkgroup"));
-    c.lblWINS = group->findChild<QLabel*>(QStringLiteral("lblWINS"));
-    c.lblPrinter = group->findChild<QLabel*>(QStringLiteral("lblPrinter"));
-    c.lblScript = group->findChild<QLabel*>(QStringLiteral("lblScript"));
+int WidestCaption(std::initializer_list<const QWidget*> controls, int atLeast)
+{
+    int widest = atLeast;
+    for (const QWidget* control : controls)
+        widest = std::max(widest, CaptionWidth(*control));
+    return widest;
+}
+
+// Places one address group at the given width, its octet rows starting at rowLeft.
+void ArrangeAddressGroup(QGroupBox& box,
+                         std::initializer_list<std::pair<QLabel*, OctetRowBox*>> rows,
+                         QRadioButton& automatic, QRadioButton& manual, QToolButton& more,
+                         QToolButton& get, QToolButton& favourite, int rowLeft, int width)
+{
+    box.resize(width, box.height());
+    int line = 0;
+    for (const auto& [label, row] : rows) {
+        label->setGeometry(kAddressLabelLeft, AddressRowTop(line) + 1,
+                           rowLeft - 2 - kAddressLabelLeft, 16);
+        row->move(rowLeft, AddressRowTop(line));
+        ++line;
+    }
+    more.setGeometry(rowLeft + std::data(rows)->second->width() + 3, AddressRowTop(0), kSmallButton,
+                     18);
+    automatic.setGeometry(kRadioLeft, 16, width - kRadioLeft - 4, 17);
+    manual.setGeometry(kRadioLeft, 33, width - kRadioLeft - 4, 17);
+    get.setGeometry(width - 2 * kSmallButton - 6, 0, kSmallButton, kCaptionButtonHeight);
+    favourite.setGeometry(width - kSmallButton - 6, 0, kSmallButton, kCaptionButtonHeight);
+}
+
+// Places the additional group at `left`; returns its width.
+int ArrangeAdditionalGroup(const ProfileEditor::Controls& c, int left)
+{
+    const int labelWidth = WidestCaption({c.lblComputerName, c.lblDNSDomain, c.lblWorkgroup,
+                                          c.lblWINS, c.lblPrinter, c.lblScript},
+                                         kNameLabelWidth - kLabelAir)
+        + kLabelAir;
+    const int fieldLeft = kNameLabelLeft + labelWidth;
+    const int width = fieldLeft + kFieldWidth + 8;
+    c.gbReboot->setGeometry(left, 30, width, 118);
+    int row = 0;
+    for (QLabel* label :
+         {c.lblComputerName, c.lblDNSDomain, c.lblWorkgroup, c.lblWINS, c.lblPrinter, c.lblScript})
+        label->setGeometry(kNameLabelLeft, AdditionalRowTop(row++), labelWidth, 16);
+    row = 0;
+    for (QLineEdit* field : {c.txtComputerName, c.txtDNSDomain, c.txtWorkgroup})
+        field->setGeometry(fieldLeft, AdditionalRowTop(row++), kFieldWidth, 16);
+    c.rowWINS->move(fieldLeft, AdditionalRowTop(3) - 2);
+    // One pixel shorter than the other small buttons: clear of the workgroup field above.
+    c.btnMoreWINS->setGeometry(fieldLeft + c.rowWINS->width() + 3, AdditionalRowTop(3) - 1,
+                               kSmallButton, 17);
+    c.cboxPrinter->setGeometry(fieldLeft, AdditionalRowTop(4), kFieldWidth, 17);
+    c.lblScriptPath->setGeometry(fieldLeft, AdditionalRowTop(5), 90, 16);
+    c.btnScript->setGeometry(fieldLeft + 93, AdditionalRowTop(5), 22, 17); // room for "..."
+    return width;
 }
 
 } // namespace
@@ -181,7 +219,6 @@ void ProfileEditor::Build()
     c_.cboxZeilen = Named<DropDownBox>("cboxZeilen", this);
     c_.cboxZeilen->setGeometry(6, 6, 400, 21);
     c_.btnZeilenRefresh = Named<QPushButton>("btnZeilenRefresh", this);
-    c_.btnZeilenRefresh->setGeometry(410, 5, 64, 23);
     BuildAddressGroup(
         this, QStringLiteral("IP"), 30, 120,
         {{"lblIP", c_.lblIP, c_.rowIP},
@@ -196,7 +233,40 @@ void ProfileEditor::Build()
     BuildAdditionalGroup(this, c_);
     c_.imgQLNLogo = Named<QLabel>("imgQLNLogo", this);
     c_.imgQLNLogo->setPixmap(CompiledPng(QStringLiteral(":/quillon/logo.png")));
-    c_.imgQLNLogo->setGeometry(309, 150, 100, 100);
+    Arrange();
+}
+
+void ProfileEditor::Arrange()
+{
+    // Both address groups share one width and one column of octet rows, wide enough for the
+    // longest label and radio button caption of the language shown.
+    const int labelWidth = WidestCaption({c_.lblIP, c_.lblSub, c_.lblGate, c_.lblDNSP, c_.lblDNSA},
+                                         kAddressLabelWidth - kLabelAir)
+        + kLabelAir;
+    const int rowLeft = kAddressLabelLeft + labelWidth + 2;
+    const int radioWidth =
+        WidestCaption({c_.radautoip, c_.radsetip, c_.radautodns, c_.radsetdns}, 0);
+    const int width = std::max({kGroupWidth, rowLeft + c_.rowIP->width() + 3 + kSmallButton + 6,
+                                kRadioLeft + radioWidth + 4});
+    ArrangeAddressGroup(
+        *c_.gbIP, {{c_.lblIP, c_.rowIP}, {c_.lblSub, c_.rowSub}, {c_.lblGate, c_.rowGate}},
+        *c_.radautoip, *c_.radsetip, *c_.btnMoreIP, *c_.btnGetIP, *c_.btnFavIP, rowLeft, width);
+    ArrangeAddressGroup(*c_.gbDNS, {{c_.lblDNSP, c_.rowDNSP}, {c_.lblDNSA, c_.rowDNSA}},
+                        *c_.radautodns, *c_.radsetdns, *c_.btnMoreDNS, *c_.btnGetDNS, *c_.btnFavDNS,
+                        rowLeft, width);
+    const int additionalLeft = kGroupGap + width + kGroupGap;
+    const int additionalWidth = ArrangeAdditionalGroup(c_, additionalLeft);
+    c_.imgQLNLogo->setGeometry(additionalLeft + (additionalWidth - kLogoSize) / 2, 150, kLogoSize,
+                               kLogoSize);
+    c_.btnZeilenRefresh->setGeometry(kRefreshLeft, 5, kRefreshWidth, 23);
+    WidenToCaption(*c_.btnZeilenRefresh);
+    arrangedWidth_ = std::max(additionalLeft + additionalWidth + kGroupGap,
+                              c_.btnZeilenRefresh->geometry().right() + 1 + 6);
+}
+
+QSize ProfileEditor::sizeHint() const
+{
+    return {arrangedWidth_, c_.gbDNS->geometry().bottom() + 1 + frameWidth()};
 }
 
 } // namespace quillon

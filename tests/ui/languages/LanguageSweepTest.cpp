@@ -1,11 +1,6 @@
 // Every window in every language, as drawn: no text below 8 points, no caption wider or taller
 // than its control, and no two controls on top of each other (a group's check box over the
 // group's caption included).
-//
-// The controls in kNotYetReadable still break these rules in some language (fonts made smaller
-// to fit, captions cut off); their faults are listed but do not fail. Every other control fails
-// at its first fault, and a listed control that has none any more fails too, so the list only
-// shrinks.
 #include "engine/Activation.h"
 #include "lang/LangText.h"
 #include "platform/sim/SimPlatform.h"
@@ -30,7 +25,6 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
-#include <set>
 #include <utility>
 
 using namespace quillon;
@@ -39,39 +33,6 @@ namespace {
 
 constexpr double kSmallestReadablePoints = 8.0;
 
-// window object name, control object name
-const std::set<std::pair<QString, QString>> kNotYetReadable = {
-    {"Form1", "btnActivate"},
-    {"Form1", "btnInfo"},
-    {"Form1", "btnZeilenRefresh"},
-    {"Form1", "lblComputerName"},
-    {"Form1", "lblGate"},
-    {"Form1", "lblSub"},
-    {"Form1", "lblWorkgroup"},
-    {"Form1", "radautodns"},
-    {"Form1", "radautoip"},
-    {"Form1", "radsetdns"},
-    {"Form1", "sbStatusPanel2"},
-    {"MAdForm", "lblSub"},
-    {"ScriptsForm", "btnCancel"},
-    {"activatingform", "lblGateway"},
-    {"activatingform", "lblIP"},
-    {"adminStartForm", "chkShowAdminForm"},
-    {"adminStartForm", "lblAdminMsg"},
-    {"adminStartForm", "lblName"},
-    {"adminStartForm", "lblResult"},
-    {"infoform", "chkAdminMode"},
-    {"infoform", "chkMinimized"},
-    {"infoform", "chkSilent"},
-    {"infoform", "lblHelp"},
-    {"infoform", "lblInfo"},
-};
-
-// One fault: the control it belongs to (the first one named) and what is wrong.
-struct Fault {
-    QString control;
-    QString text;
-};
 const char* const kLanguages[] = {"de", "en", "es", "fr", "it", "pl", "pt", "sv", "vn", "ru", "cn"};
 
 QString Describe(const QWidget* widget)
@@ -185,15 +146,15 @@ QRect GroupCaptionRect(const QGroupBox* group)
 }
 
 // The faults of one shown window.
-QList<Fault> FaultsOf(const QWidget& window)
+QStringList FaultsOf(const QWidget& window)
 {
-    QList<Fault> faults;
+    QStringList faults;
     for (const QWidget* widget : window.findChildren<QWidget*>()) {
         if (!widget->isVisibleTo(&window))
             continue;
         const QString fault = CaptionFault(widget);
         if (!fault.isEmpty())
-            faults.append({widget->objectName(), Describe(widget) + QStringLiteral(": ") + fault});
+            faults.append(Describe(widget) + QStringLiteral(": ") + fault);
     }
     QList<QWidget*> parents = window.findChildren<QWidget*>();
     parents.append(const_cast<QWidget*>(&window));
@@ -219,16 +180,14 @@ QList<Fault> FaultsOf(const QWidget& window)
         for (qsizetype i = 0; i < controls.size(); ++i) {
             for (qsizetype j = i + 1; j < controls.size(); ++j) {
                 if (DrawnRect(controls[i]).intersects(DrawnRect(controls[j])))
-                    faults.append({controls[i]->objectName(),
-                                   Describe(controls[i]) + QStringLiteral(" overlaps ")
-                                       + Describe(controls[j])});
+                    faults.append(Describe(controls[i]) + QStringLiteral(" overlaps ")
+                                  + Describe(controls[j]));
             }
             for (const auto& [group, caption] : captions) {
                 if (!group->title().trimmed().isEmpty()
                     && DrawnRect(controls[i]).intersects(caption))
-                    faults.append({controls[i]->objectName(),
-                                   Describe(controls[i]) + QStringLiteral(" covers the caption of ")
-                                       + Describe(group)});
+                    faults.append(Describe(controls[i]) + QStringLiteral(" covers the caption of ")
+                                  + Describe(group));
             }
         }
     }
@@ -284,11 +243,6 @@ class LanguageSweepTest : public QObject {
 private slots:
     void everyWindowIsReadable_data();
     void everyWindowIsReadable();
-    // Runs after the sweep over all languages.
-    void listedControlsStillHaveFaults();
-
-private:
-    std::set<std::pair<QString, QString>> seen_;
 };
 
 void LanguageSweepTest::everyWindowIsReadable_data()
@@ -306,30 +260,20 @@ void LanguageSweepTest::everyWindowIsReadable()
     for (QWidget* window : windows.all()) {
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        for (const Fault& fault : FaultsOf(*window)) {
-            const QString line = window->objectName() + QStringLiteral(": ") + fault.text;
-            if (kNotYetReadable.count({window->objectName(), fault.control}) != 0) {
-                qInfo("known: %s", qPrintable(line));
-                seen_.insert({window->objectName(), fault.control});
-            } else {
-                faults.append(line);
-            }
-        }
+        for (const QString& fault : FaultsOf(*window))
+            faults.append(window->objectName() + QStringLiteral(": ") + fault);
         window->hide();
     }
+    // The scripts window's second tab names the pause after the changes, in a text of its own.
+    windows.scripts->show();
+    QVERIFY(QTest::qWaitForWindowExposed(windows.scripts.get()));
+    windows.scripts->findChild<QTabBar*>(QStringLiteral("tabBeforeAfter"))->setCurrentIndex(1);
+    QCOMPARE(windows.scripts->findChild<QLabel*>(QStringLiteral("lblSecToWait"))->text(),
+             LangText(407));
+    for (const QString& fault : FaultsOf(*windows.scripts))
+        faults.append(QStringLiteral("ScriptsForm, tab 2: ") + fault);
     if (!faults.isEmpty())
         QFAIL(qPrintable(faults.join(QLatin1Char('\n'))));
-}
-
-void LanguageSweepTest::listedControlsStillHaveFaults()
-{
-    QStringList mended;
-    for (const auto& [window, control] : kNotYetReadable) {
-        if (seen_.count({window, control}) == 0)
-            mended.append(window + QLatin1Char('/') + control);
-    }
-    if (!mended.isEmpty())
-        QFAIL(qPrintable(QStringLiteral("readable now, take off the list: ") + mended.join(", ")));
 }
 
 QTEST_MAIN(LanguageSweepTest)

@@ -1,7 +1,6 @@
 #include "MainWindowFixture.h"
 
 #include "lang/LangText.h"
-#include "ui/widgets/ShrinkToFit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -62,8 +61,6 @@ private slots:
     void germanLanguageRetextsTheWindow();
     void captionsFitTheirControls_data();
     void captionsFitTheirControls();
-    void shrinkingFindsTheLargestSizeThatFits_data();
-    void shrinkingFindsTheLargestSizeThatFits();
 };
 
 void MainWindowBehaviourTest::trayMenuListsProfilesForTheTray_data()
@@ -310,11 +307,14 @@ void MainWindowBehaviourTest::captionsFitTheirControls_data()
     QTest::newRow("German") << 0;
 }
 
+// Spanish captions widen the window first: a language shown after it must get the room its own
+// captions need, and English the designed size again.
 void MainWindowBehaviourTest::captionsFitTheirControls()
 {
     QFETCH(int, base);
-    MainWindowFixture f("[Settings]\nLanguage=fr\n");
-    f.form->ApplyLanguage(base); // after longer French captions, so shrinking is undone
+    MainWindowFixture f("[Settings]\nLanguage=es\n");
+    QVERIFY(f.form->width() > 552);
+    f.form->ApplyLanguage(base);
     const QList<const char*> controls = {
         "radautoip",    "radsetip",     "radautodns", "radsetdns", "lblIP",
         "lblSub",       "lblGate",      "lblDNSP",    "lblDNSA",   "lblComputerName",
@@ -322,10 +322,10 @@ void MainWindowBehaviourTest::captionsFitTheirControls()
     for (const char* name : controls) {
         const QWidget* control = f.find<QWidget>(name);
         QVERIFY2(control->sizeHint().width() <= control->width(), name);
-        QVERIFY2(control->font().pointSizeF() >= 6.0, name);
+        QCOMPARE(control->font().pointSizeF(), f.form->font().pointSizeF());
     }
-    const QWidget* shortCaption = f.find<QRadioButton>("radsetip");
-    QCOMPARE(shortCaption->font().pointSizeF(), f.form->font().pointSizeF());
+    if (base == 1000)
+        QCOMPARE(f.form->size(), QSize(552, 292));
     const QList<QStringList> groups = {{"radautoip", "btnGetIP", "btnFavIP"},
                                        {"radautodns", "btnGetDNS", "btnFavDNS"}};
     for (const QStringList& group : groups) {
@@ -338,45 +338,4 @@ void MainWindowBehaviourTest::captionsFitTheirControls()
 }
 
 QTEST_MAIN(MainWindowBehaviourTest)
-void MainWindowBehaviourTest::shrinkingFindsTheLargestSizeThatFits_data()
-{
-    QTest::addColumn<bool>("checkBox");
-    QTest::addColumn<int>("width");
-    for (int width = 20; width <= 260; width += 7) {
-        QTest::addRow("label %d", width) << false << width;
-        QTest::addRow("check box %d", width) << true << width;
-    }
-}
-
-// Starting from a guessed size must end on the size that trying every size from the top, half a
-// point at a time, ends on.
-void MainWindowBehaviourTest::shrinkingFindsTheLargestSizeThatFits()
-{
-    QFETCH(bool, checkBox);
-    QFETCH(int, width);
-    const QString text = QStringLiteral("Automatische Konfiguration der DNS-Server (DHCP)");
-    QWidget parent;
-    QFont font = parent.font();
-    font.setPointSizeF(9.0);
-    parent.setFont(font);
-    const auto make = [&]() -> QWidget* {
-        QWidget* control = checkBox ? static_cast<QWidget*>(new QCheckBox(text, &parent))
-                                    : static_cast<QWidget*>(new QLabel(text, &parent));
-        control->setFixedWidth(width);
-        return control;
-    };
-    QWidget* fitted = make();
-    quillon::ShrinkToFit(*fitted);
-
-    QWidget* stepped = make();
-    QFont steppedFont = parent.font();
-    stepped->setFont(steppedFont);
-    while (stepped->sizeHint().width() > stepped->width()
-           && steppedFont.pointSizeF() - 0.5 >= 6.0) {
-        steppedFont.setPointSizeF(steppedFont.pointSizeF() - 0.5);
-        stepped->setFont(steppedFont);
-    }
-    QCOMPARE(fitted->font().pointSizeF(), stepped->font().pointSizeF());
-}
-
 #include "MainWindowBehaviourTest.moc"

@@ -45,7 +45,7 @@ private slots:
     void showingSelectsTheCurrentLanguage();
     void optionCaptionsFitTheirBoxes_data();
     void optionCaptionsFitTheirBoxes();
-    void hiddenWindowFitsItsCaptionsWhenFirstShown();
+    void windowTakesTheSizeItsLanguageNeeds();
 };
 
 void LanguageWindowsTest::pickingRussianSwitchesBothWindowsAndStoresRu()
@@ -67,7 +67,8 @@ void LanguageWindowsTest::pickingRussianSwitchesBothWindowsAndStoresRu()
     QCOMPARE(form.windowTitle(), TextIn("ru", 5));
     QCOMPARE(form.findChild<QLabel*>("lblHelp")->text(), TextIn("ru", 115));
     QCOMPARE(form.findChild<QCheckBox*>("chkMinimizeOnClose")->toolTip(), TextIn("ru", 351));
-    QVERIFY(form.findChild<QLabel*>("lblInfo")->text().endsWith(TextIn("ru", 110) + QUILLON_RELEASE_DATE));
+    QVERIFY(form.findChild<QLabel*>("lblInfo")->text().endsWith(TextIn("ru", 110)
+                                                                + QUILLON_RELEASE_DATE));
     QCOMPARE(main.findChild<QPushButton*>("btnInfo")->text(), TextIn("ru", 5));
     QCOMPARE(main.findChild<QPushButton*>("btnActivate")->text(), TextIn("ru", 3));
 }
@@ -147,33 +148,25 @@ void LanguageWindowsTest::optionCaptionsFitTheirBoxes()
     QVERIFY(help->sizeHint().width() <= help->width());
 }
 
-// Fitting costs a font load per size tried, so a window not yet shown only takes the texts; the
-// fonts are fitted when it is shown.
-void LanguageWindowsTest::hiddenWindowFitsItsCaptionsWhenFirstShown()
+// French options are too long for the designed width: the window widens for them, and is as
+// designed again in English.
+void LanguageWindowsTest::windowTakesTheSizeItsLanguageNeeds()
 {
     OptionsFixture f;
     SelectLanguage(QStringLiteral("en"));
-    f.form->ChangeLang(QStringLiteral("ru"));
-    const QList<const char*> names = {"chkAutostart", "chkMinimized", "chkSilent",
-                                      "chkMinimizeOnClose", "chkAdminMode"};
-    QCOMPARE(f.box("chkAutostart")->text(), TextIn("ru", 117));
-    const qreal windowSize = f.form->font().pointSizeF();
-    bool anyTooLong = false;
-    for (const char* name : names) {
-        QCOMPARE(f.box(name)->font().pointSizeF(), windowSize);
-        anyTooLong = anyTooLong || f.box(name)->sizeHint().width() > f.box(name)->width();
-    }
-    QVERIFY(anyTooLong);
-
     f.show();
-    bool anyShrunk = false;
-    for (const char* name : names) {
+    const QSize designed = f.form->size();
+    QCOMPARE(designed.width(), 331);
+    Pick(f.find<QComboBox>("cbbLanguage"), QStringLiteral("Français"));
+    QVERIFY(f.form->width() > designed.width());
+    for (const char* name :
+         {"chkAutostart", "chkMinimized", "chkSilent", "chkMinimizeOnClose", "chkAdminMode"}) {
         QVERIFY2(f.box(name)->sizeHint().width() <= f.box(name)->width(), name);
-        anyShrunk = anyShrunk || f.box(name)->font().pointSizeF() < windowSize;
+        QVERIFY2(f.box(name)->geometry().right() < f.find<QWidget>("pnlSettings")->width(), name);
+        QCOMPARE(f.box(name)->font().pointSizeF(), f.form->font().pointSizeF());
     }
-    QVERIFY(anyShrunk);
-    auto* help = f.find<QLabel>("lblHelp");
-    QVERIFY(help->sizeHint().width() <= help->width());
+    Pick(f.find<QComboBox>("cbbLanguage"), QStringLiteral("English"));
+    QCOMPARE(f.form->size(), designed);
 }
 
 QTEST_MAIN(LanguageWindowsTest)

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -74,6 +75,8 @@ private slots:
     void showingResetsCaptionsTextsAndColours();
     void showingAVisibleDialogKeepsItsRows();
     void resultWordsAreBoldInTheirColours();
+    void longResultWordWidensTheDialogUntilShownAgain();
+    void keepQuestionButtonsShowTheirCaptionsWhole();
     void buttonStopsFirstAndClosesOnceStopped();
     void closeBoxHidesUnlessItIsTheMainWindow();
 
@@ -166,6 +169,52 @@ void ActivationDialogTest::resultWordsAreBoldInTheirColours()
              dialog.palette().color(QPalette::WindowText));
     QVERIFY(ip->font().bold());
     QVERIFY(!dialog.findChild<QLabel*>("lblIP")->font().bold());
+}
+
+// A word the result column has no room for, and a waiting text written straight into a row,
+// are shown whole; the next showing starts at the designed size.
+void ActivationDialogTest::longResultWordWidensTheDialogUntilShownAgain()
+{
+    ActivationDialog dialog(state_);
+    dialog.show();
+    const QString word = QStringLiteral("Domäne existiert nicht, Zugriff verweigert");
+    dialog.SetResult(ResultRow::Workgroup, word, ResultColour::Red);
+    const QLabel* result = dialog.findChild<QLabel*>("lblWorkgroupResult");
+    QVERIFY(dialog.width() > 282);
+    QVERIFY(result->sizeHint().width() <= result->width());
+    QVERIFY(result->geometry().right() < dialog.width());
+    dialog.SetResultText(ResultRow::Script, word + word);
+    const QLabel* script = dialog.findChild<QLabel*>("lblScriptResult");
+    QVERIFY(script->sizeHint().width() <= script->width());
+    QVERIFY(result->width() == script->width());
+
+    dialog.hide();
+    dialog.show();
+    QCOMPARE(dialog.size(), QSize(282, 228));
+}
+
+// The German answers are longer than the designed buttons are wide.
+void ActivationDialogTest::keepQuestionButtonsShowTheirCaptionsWhole()
+{
+    SelectLanguage("de");
+    ActivationDialog dialog(state_);
+    dialog.show();
+    QStringList faults;
+    QTimer::singleShot(0, &dialog, [&] {
+        auto* keep = dialog.findChild<QPushButton*>("btnKeep");
+        auto* restore = dialog.findChild<QPushButton*>("btnRestore");
+        for (const QPushButton* button : {keep, restore}) {
+            const int needed = button->fontMetrics().horizontalAdvance(button->text())
+                + 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+            if (needed > button->width() || button->geometry().right() >= dialog.width())
+                faults.append(button->text());
+        }
+        if (keep->geometry().intersects(restore->geometry()))
+            faults.append(QStringLiteral("overlap"));
+        restore->click();
+    });
+    QCOMPARE(dialog.AskToKeep(30), KeepAnswer::Restore);
+    QCOMPARE(faults, QStringList());
 }
 
 void ActivationDialogTest::buttonStopsFirstAndClosesOnceStopped()
