@@ -176,9 +176,9 @@ NmAnswer NmSession::update(NMRemoteConnection* stored, NMConnection* connection)
     return NmAnswer::done();
 }
 
-NmAnswer NmSession::apply(NMRemoteConnection* stored, NMDevice* device)
+NmAnswer NmSession::apply(NMRemoteConnection* stored, NMDevice* device, bool anew)
 {
-    return isActiveOn(stored, device) ? reapply(stored, device) : activate(stored, device);
+    return !anew && isActiveOn(stored, device) ? reapply(stored, device) : activate(stored, device);
 }
 
 bool NmSession::isActiveOn(NMRemoteConnection* stored, NMDevice* device) const

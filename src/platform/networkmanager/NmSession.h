@@ -33,8 +33,9 @@ public:
     NmAnswer update(NMRemoteConnection* stored, NMConnection* connection);
     // Brings the stored connection up on the device: activates it (and waits until it is up,
     // within kNmActivationBound) unless it is active there already, then the changed settings
-    // are reapplied in place.
-    NmAnswer apply(NMRemoteConnection* stored, NMDevice* device);
+    // are reapplied in place. `anew` activates it in any case: a reapply answers before the
+    // DHCP client it restarts has a lease, and so would call a lease that never comes done.
+    NmAnswer apply(NMRemoteConnection* stored, NMDevice* device, bool anew);
 
     // Whether the stored connection is up on the device now.
     bool isActiveOn(NMRemoteConnection* stored, NMDevice* device) const;
