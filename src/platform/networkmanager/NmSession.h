@@ -47,6 +47,16 @@ private:
     NmAnswer waitUntilUp(NMActiveConnection* active, NMDevice* device);
     // The call's result, or nullptr with `answer` set when there was none in time.
     template<typename Start> GAsyncResult* call(Start start, NmAnswer& answer);
+    // One method call to NetworkManager that may need authorization, with the flag that lets
+    // polkit ask the desktop user (libnm's own calls go without it). The reply, or nullptr
+    // with `answer` set; NetworkManager's error goes to `refusal` instead when it is given.
+    // Takes `parameters` if floating.
+    GVariant* callNm(const char* path, const char* interface, const char* method,
+                     GVariant* parameters, const char* replyType, NmAnswer& answer,
+                     GError** refusal = nullptr);
+    // The object of that path from the client's cache, once it is there (within the bound).
+    template<typename Object>
+    Object* cached(const char* path, Object* (*lookUp)(NMClient*, const char*));
 
     NMClient* client_;
     bool unresponsive_ = false;

@@ -2,7 +2,8 @@
 # quillon -as N against the real NetworkManager of a private bed (scripts/nm-bed.sh) when the
 # activation cannot succeed: NetworkManager refuses the caller (polkit says no), no DHCP server
 # answers, the adapter has no carrier. Each must end with a clear error on its result line and
-# in the error output, within its bound, never "OK" and never a hang.
+# in the error output, within its bound, never "OK" and never a hang. The calls that need
+# authorization carry the flag that lets polkit ask the user.
 # Usage: nm-faults.sh QUILLON
 set -euo pipefail
 
@@ -126,6 +127,23 @@ test_refused_caller_keeps_the_users_connection() {
   expect_equal "no connection stored for the refused caller" "" "$(quillon_connections)"
 }
 
+# Every call that may need authorization lets polkit ask the user (the header flag 4).
+test_calls_allow_interactive_authorization() {
+  local work=$1 monitor status=0 member
+  busctl monitor --match "type='method_call',destination='org.freedesktop.NetworkManager'" \
+    >"$work/calls.txt" 2>&1 &
+  monitor=$!
+  sleep 1
+  run_quillon "$work" -as 1 >/dev/null || status=$?
+  kill "$monitor"
+  wait "$monitor" 2>/dev/null || true
+  expect_equal "exit status of -as 1 as root" 0 "$status"
+  for member in AddConnection2 ActivateConnection Update2 Reapply; do
+    expect_equal "header flags of $member" "Flags=4" \
+      "$(grep -B1 "Member=$member\$" "$work/calls.txt" | grep -o 'Flags=[0-9]*' | sort -u)"
+  done
+}
+
 test_refused_activation_keeps_the_users_connection() {
   local work=$1 status=0
   # Stored by root first, so that the refusal comes on the activation of a stored connection.
@@ -174,6 +192,7 @@ inside() {
   users_connection "Wired office" "$NM_ADAPTER" 10.77.0.5/24
   users_connection "Wired roaming" "$SILENT" 10.79.0.5/24
   test_refused_caller_keeps_the_users_connection "$work"
+  test_calls_allow_interactive_authorization "$work"
   test_refused_activation_keeps_the_users_connection "$work"
   test_dhcp_without_a_server_times_out "$work"
   test_no_carrier "$work"
