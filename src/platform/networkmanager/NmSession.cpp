@@ -49,7 +49,11 @@ std::unique_ptr<NmSession> NmSession::open()
 {
     GMainContext* context = g_main_context_ref_thread_default();
     AsyncAnswer answer(context);
-    nm_client_new_async(answer.cancellable(), AsyncAnswer::callback(), answer.userData());
+    // Without the permissions: they are a round of polkit checks in NetworkManager at every
+    // start, and nothing here reads them (a refused call says so itself).
+    g_async_initable_new_async(NM_TYPE_CLIENT, G_PRIORITY_DEFAULT, answer.cancellable(),
+                               AsyncAnswer::callback(), answer.userData(), NM_CLIENT_INSTANCE_FLAGS,
+                               guint{NM_CLIENT_INSTANCE_FLAGS_NO_AUTO_FETCH_PERMISSIONS}, nullptr);
     GAsyncResult* result = answer.wait(kNmAnswerBound);
     g_main_context_unref(context);
     if (!result)
