@@ -13,6 +13,8 @@ top=$(cd "$here/../../.." && pwd)
 source "$top/scripts/private-machine.sh"
 # shellcheck source=../../../scripts/nm-bed.sh
 source "$top/scripts/nm-bed.sh"
+# shellcheck source=../../../scripts/polkit-bed.sh
+source "$top/scripts/polkit-bed.sh"
 # shellcheck source=../activation/checks.sh
 source "$top/tests/system/activation/checks.sh"
 
@@ -75,16 +77,14 @@ users_connection() {
 # polkit answers no to every NetworkManager action of DENIED_USER; root is NetworkManager's own.
 start_polkit() {
   local work=$1
-  useradd --system --no-create-home --shell /usr/sbin/nologin "$DENIED_USER"
-  mkdir -p /etc/polkit-1/rules.d
-  cat >/etc/polkit-1/rules.d/10-quillon-denied.rules <<RULES
+  polkit_bed_user "$DENIED_USER" "$(head -c 12 /dev/urandom | base64)"
+  polkit_bed_polkitd "$work" "$(cat <<RULES
 polkit.addRule(function(action, subject) {
   if (action.id.indexOf("org.freedesktop.NetworkManager.") == 0 && subject.user == "$DENIED_USER")
     return polkit.Result.NO;
 });
 RULES
-  /usr/lib/polkit-1/polkitd --no-debug >"$work/polkit.log" 2>&1 &
-  nm_wait_for "polkitd" 20 nm_bus_has org.freedesktop.PolicyKit1
+)"
 }
 
 # quillon headless as DENIED_USER; its output is this function's output.
