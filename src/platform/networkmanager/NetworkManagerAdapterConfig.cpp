@@ -204,12 +204,12 @@ ResultCode NetworkManagerAdapterConfig::change(const std::function<void(ProfileC
                               : session_->add(staged_->connection(), &stored_);
     if (answer.ok()) {
         staged_->markStored();
-        // Once the connection could not come up, the later groups of the same activation are
-        // stored with it but not tried again: each try would wait as long again (a DHCP
-        // timeout), for the same answer.
         const QString method = staged_->method();
         const bool anew =
             method != methodBefore || method == QLatin1String(NM_SETTING_IP4_CONFIG_METHOD_AUTO);
+        // Once the connection could not come up, the later groups of the same activation are
+        // stored with it but not tried again: each try would wait as long again (a DHCP
+        // timeout), for the same answer.
         answer = failedActivation_ ? *failedActivation_ : session_->apply(stored_, device_, anew);
         if (!answer.ok())
             failedActivation_ = answer;
