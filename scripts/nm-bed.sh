@@ -8,9 +8,12 @@
 #
 #   nm-bed.sh prepare              unpack systemd-resolved into the cache (install-deps runs it)
 #   nm-bed.sh shell [COMMAND...]   a bed with one managed adapter; runs COMMAND (or a shell) in it
+#   nm-bed.sh daemons COMMAND...   a bed with the daemons only (COMMAND makes its own links)
 #
 # Sourced (after private-machine.sh), it gives the system tests, the benchmark and the sandbox:
 #   nm_bed_rerun SCRIPT ARGS...    runs SCRIPT --inside ARGS... as the bed's holder
+#   nm_bed_run_test SCRIPT WORK ARGS...   the same for a system test with its folder WORK:
+#                                  shows the logs when it fails, then removes WORK
 #   nm_bed_up WORK                 inside: bus, resolved, hostnamed, NetworkManager, adapters
 #   nm_bed_stop_nm / nm_bed_start_nm WORK   end and start NetworkManager again
 #   nm_wait_state ADAPTER STATE SECONDS     waits for a device state (nmcli's words)
@@ -42,6 +45,18 @@ nm_bed_rerun() {
   shift
   setsid unshare --mount --net --uts --pid --fork --mount-proc --propagation private \
     bash "$script" --inside "$@"
+}
+
+nm_bed_run_test() {
+  local script=$1 work=$2 status=0
+  shift 2
+  nm_bed_rerun "$script" "$work" "$@" || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "--- quillon's error output:"; cat "$work/quillon.err" 2>/dev/null
+    echo "--- NetworkManager's log (last lines):"; tail -n 40 "$work/nm.log" 2>/dev/null
+  fi
+  [ -n "${QUILLON_KEEP_BED:-}" ] || rm -rf "$work"
+  return "$status"
 }
 
 # The mounts that make this namespace a machine of its own.
@@ -149,6 +164,16 @@ nm_bed_stop_nm() {
   wait "$nm_pid" 2>/dev/null || true
 }
 
+nm_bed_daemons_up() {
+  local work=$1
+  nm_bed_mounts "$work"
+  nm_bed_start_bus "$work"
+  nm_bed_start_resolved "$work"
+  nm_bed_start_hostnamed "$work"
+  nm_bed_write_nm_config "$work"
+  nm_bed_start_nm "$work"
+}
+
 nm_bed_up() {
   local work=$1
   nm_bed_mounts "$work"
@@ -210,22 +235,22 @@ nm_bed_main() {
   prepare)
     nm_bed_prepare
     ;;
-  shell)
+  shell | daemons)
+    local verb=$1 work status=0
     shift
-    local work status=0
     work=$(mktemp -d "${TMPDIR:-/tmp}/quillon-nm-bed.XXXXXX")
-    nm_bed_rerun "${BASH_SOURCE[0]}" "$work" "$@" || status=$?
-    rm -rf "$work"
+    nm_bed_rerun "${BASH_SOURCE[0]}" "$work" "$verb" "$@" || status=$?
+    [ -n "${QUILLON_KEEP_BED:-}" ] || rm -rf "$work"
     return "$status"
     ;;
   --inside)
-    local work=$2
-    shift 2
-    nm_bed_up "$work"
+    local work=$2 verb=$3
+    shift 3
+    if [ "$verb" = daemons ]; then nm_bed_daemons_up "$work"; else nm_bed_up "$work"; fi
     if [ $# -gt 0 ]; then "$@"; else bash -i; fi
     ;;
   *)
-    echo "usage: nm-bed.sh prepare | shell [COMMAND...]" >&2
+    echo "usage: nm-bed.sh prepare | shell [COMMAND...] | daemons COMMAND..." >&2
     return 2
     ;;
   esac

@@ -1,6 +1,8 @@
 #include "platform/networkmanager/NetworkManagerAdapterConfig.h"
 
 #include "platform/linux/DomainName.h"
+#include "platform/linux/NetlinkSocket.h"
+#include "platform/linux/NetlinkState.h"
 #include "platform/linux/StaticInput.h"
 
 namespace quillon {
@@ -31,6 +33,7 @@ void NetworkManagerAdapterConfig::SetProfileName(const QString& name)
 {
     profileName_ = name;
     staged_.reset();
+    failedActivation_.reset();
 }
 
 QString NetworkManagerAdapterConfig::SettingID() const
@@ -155,22 +158,61 @@ QString NetworkManagerAdapterConfig::interfaceName() const
     return id.mid(1, id.size() - 2);
 }
 
+NMConnection* NetworkManagerAdapterConfig::connectionUp() const
+{
+    NMActiveConnection* active = nm_device_get_active_connection(device_);
+    NMRemoteConnection* up = active ? nm_active_connection_get_connection(active) : nullptr;
+    return up ? NM_CONNECTION(up) : nullptr;
+}
+
+ResultCode NetworkManagerAdapterConfig::linkState() const
+{
+    NetlinkSocket socket;
+    const auto link = CurrentLinkByName(socket, interfaceName());
+    if (!link)
+        return rc::NotFound;
+    return link->up ? rc::Done : rc::IPNotEnabled;
+}
+
 ResultCode NetworkManagerAdapterConfig::change(const std::function<void(ProfileConnection&)>& edit)
 {
+    // Answered as on an unmanaged link, before NetworkManager is asked: it would store the
+    // connection and then fail to bring it up.
+    if (const ResultCode state = linkState())
+        return state;
+    // NetworkManager brings a static connection up without a carrier and calls it activated;
+    // the adapter still reaches nothing.
+    if (NM_IS_DEVICE_ETHERNET(device_)
+        && !nm_device_ethernet_get_carrier(NM_DEVICE_ETHERNET(device_)))
+        return NmAnswer::failure(
+                   rc::NotFound,
+                   QStringLiteral("%1 has no carrier (no cable, or the far end is down)")
+                       .arg(interfaceName()))
+            .code;
     if (!staged_) {
         // Without a profile (a caller outside an activation) the connection is the adapter's.
         const QString id =
             ProfileConnection::idFor(profileName_.isEmpty() ? interfaceName() : profileName_);
         stored_ = session_->storedConnection(id, interfaceName());
-        staged_ = stored_ ? std::make_unique<ProfileConnection>(stored_)
-                          : std::make_unique<ProfileConnection>(id, interfaceName());
+        staged_ = stored_
+            ? std::make_unique<ProfileConnection>(stored_)
+            : std::make_unique<ProfileConnection>(id, interfaceName(), connectionUp());
     }
+    const QString methodBefore = staged_->method();
     edit(*staged_);
     NmAnswer answer = stored_ ? session_->update(stored_, staged_->connection())
                               : session_->add(staged_->connection(), &stored_);
     if (answer.ok()) {
         staged_->markStored();
-        answer = session_->apply(stored_, device_);
+        const QString method = staged_->method();
+        const bool anew =
+            method != methodBefore || method == QLatin1String(NM_SETTING_IP4_CONFIG_METHOD_AUTO);
+        // Once the connection could not come up, the later groups of the same activation are
+        // stored with it but not tried again: each try would wait as long again (a DHCP
+        // timeout), for the same answer.
+        answer = failedActivation_ ? *failedActivation_ : session_->apply(stored_, device_, anew);
+        if (!answer.ok())
+            failedActivation_ = answer;
     }
     // After a refusal the next change starts again from what NetworkManager has stored.
     if (!answer.ok())

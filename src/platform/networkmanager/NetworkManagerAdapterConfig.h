@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quillon {
 
@@ -19,7 +20,10 @@ namespace quillon {
 // The engine sets the groups one call at a time and shows each call's result, so every call
 // stores the connection and brings it up: the first activates it on the adapter (the connection
 // the user had stays stored, untouched), the later ones reapply the changed settings in place,
-// which neither takes the link down nor restarts DHCP. A result line thus says what
+// which does not take the link down. A DHCP connection (and a change between static and DHCP)
+// is activated anew instead, so that the answer waits for the lease: a reapply restarts
+// NetworkManager's DHCP client and answers at once, and a second reapply before the new lease
+// has come loses the lease's name servers (NetworkManager 1.42). A result line thus says what
 // NetworkManager made of that group, and no activation ends with settings stored but not in
 // effect.
 class NetworkManagerAdapterConfig : public AdapterConfig {
@@ -55,6 +59,10 @@ public:
 
 private:
     QString interfaceName() const;
+    // 94 when the link is gone, 84 when it is down (disabled), else 0.
+    ResultCode linkState() const;
+    // The connection the adapter has up now, nullptr when none.
+    NMConnection* connectionUp() const;
     // Makes the change on the profile's connection (the changes of one activation accumulate in
     // one copy, so none depends on how soon libnm's cache sees the last store), stores it and
     // brings it up.
@@ -67,6 +75,8 @@ private:
     QString profileName_;
     std::unique_ptr<ProfileConnection> staged_;
     NMRemoteConnection* stored_ = nullptr;
+    // How bringing the connection up failed in this activation, if it did.
+    std::optional<NmAnswer> failedActivation_;
 };
 
 } // namespace quillon

@@ -10,7 +10,8 @@
 namespace quillon {
 
 // How long NetworkManager may take to answer one request, and to bring a connection up (its
-// own DHCP client gives up after 45 s by default and then reports the failure itself).
+// own DHCP client gives up on Quillon's connections after 30 s, ProfileConnection's
+// kDhcpTimeoutSeconds, and then reports the failure itself).
 inline constexpr std::chrono::milliseconds kNmAnswerBound{10000};
 inline constexpr std::chrono::milliseconds kNmActivationBound{60000};
 

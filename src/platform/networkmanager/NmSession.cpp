@@ -3,6 +3,8 @@
 #include "platform/PlatformError.h"
 #include "platform/networkmanager/GlibWait.h"
 
+#include <utility>
+
 namespace quillon {
 
 namespace {
@@ -47,7 +49,11 @@ std::unique_ptr<NmSession> NmSession::open()
 {
     GMainContext* context = g_main_context_ref_thread_default();
     AsyncAnswer answer(context);
-    nm_client_new_async(answer.cancellable(), AsyncAnswer::callback(), answer.userData());
+    // Without the permissions: they are a round of polkit checks in NetworkManager at every
+    // start, and nothing here reads them (a refused call says so itself).
+    g_async_initable_new_async(NM_TYPE_CLIENT, G_PRIORITY_DEFAULT, answer.cancellable(),
+                               AsyncAnswer::callback(), answer.userData(), NM_CLIENT_INSTANCE_FLAGS,
+                               guint{NM_CLIENT_INSTANCE_FLAGS_NO_AUTO_FETCH_PERMISSIONS}, nullptr);
     GAsyncResult* result = answer.wait(kNmAnswerBound);
     g_main_context_unref(context);
     if (!result)
@@ -131,54 +137,87 @@ template<typename Start> GAsyncResult* NmSession::call(Start start, NmAnswer& an
     return result;
 }
 
+GVariant* NmSession::callNm(const char* path, const char* interface, const char* method,
+                            GVariant* parameters, const char* replyType, NmAnswer& answer,
+                            GError** refusal)
+{
+    GDBusConnection* bus = nm_client_get_dbus_connection(client_);
+    g_variant_ref_sink(parameters);
+    // No timeout of the bus's own: the bound is call()'s, after which the later calls fail at
+    // once instead of each waiting again.
+    GAsyncResult* result = call(
+        [&](AsyncAnswer& pending) {
+            g_dbus_connection_call(
+                bus, NM_DBUS_SERVICE, path, interface, method, parameters,
+                G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_ALLOW_INTERACTIVE_AUTHORIZATION,
+                G_MAXINT, pending.cancellable(), AsyncAnswer::callback(), pending.userData());
+        },
+        answer);
+    g_variant_unref(parameters);
+    if (!result)
+        return nullptr;
+    GErrorHolder error;
+    GVariant* reply = g_dbus_connection_call_finish(bus, result, &error.error);
+    g_object_unref(result);
+    if (reply)
+        return reply;
+    if (refusal)
+        std::swap(*refusal, error.error);
+    else
+        answer = NmAnswer::fromError(error.error);
+    return nullptr;
+}
+
+template<typename Object>
+Object* NmSession::cached(const char* path, Object* (*lookUp)(NMClient*, const char*))
+{
+    Object* object = nullptr;
+    RunContextUntil(
+        nm_client_get_main_context(client_),
+        [&] { return (object = lookUp(client_, path)) != nullptr; }, kNmAnswerBound);
+    return object;
+}
+
 NmAnswer NmSession::add(NMConnection* connection, NMRemoteConnection** stored)
 {
     NmAnswer answer;
-    GAsyncResult* result = call(
-        [&](AsyncAnswer& pending) {
-            nm_client_add_connection2(
-                client_, nm_connection_to_dbus(connection, NM_CONNECTION_SERIALIZE_ALL),
-                NM_SETTINGS_ADD_CONNECTION2_FLAG_TO_DISK, nullptr, TRUE, pending.cancellable(),
-                AsyncAnswer::callback(), pending.userData());
-        },
-        answer);
-    if (!result)
+    GVariant* reply =
+        callNm(NM_DBUS_PATH_SETTINGS, NM_DBUS_INTERFACE_SETTINGS, "AddConnection2",
+               g_variant_new("(@a{sa{sv}}u@a{sv})",
+                             nm_connection_to_dbus(connection, NM_CONNECTION_SERIALIZE_ALL),
+                             guint32{NM_SETTINGS_ADD_CONNECTION2_FLAG_TO_DISK},
+                             g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0)),
+               "(oa{sv})", answer);
+    if (!reply)
         return answer;
-    GErrorHolder error;
-    *stored = nm_client_add_connection2_finish(client_, result, nullptr, &error.error);
-    g_object_unref(result);
-    if (!*stored)
-        return NmAnswer::fromError(error.error);
-    // The client's cache keeps its own reference for as long as the connection exists.
-    g_object_unref(*stored);
-    return NmAnswer::done();
+    const char* path = nullptr;
+    g_variant_get(reply, "(&o@a{sv})", &path, nullptr);
+    // The client's cache holds the connection once NetworkManager has announced it.
+    *stored = cached<NMRemoteConnection>(path, nm_client_get_connection_by_path);
+    g_variant_unref(reply);
+    return *stored ? NmAnswer::done() : NmAnswer::notAnswering();
 }
 
 NmAnswer NmSession::update(NMRemoteConnection* stored, NMConnection* connection)
 {
     NmAnswer answer;
-    GAsyncResult* result = call(
-        [&](AsyncAnswer& pending) {
-            nm_remote_connection_update2(
-                stored, nm_connection_to_dbus(connection, NM_CONNECTION_SERIALIZE_ALL),
-                NM_SETTINGS_UPDATE2_FLAG_TO_DISK, nullptr, pending.cancellable(),
-                AsyncAnswer::callback(), pending.userData());
-        },
-        answer);
-    if (!result)
+    GVariant* reply =
+        callNm(nm_connection_get_path(NM_CONNECTION(stored)), NM_DBUS_INTERFACE_SETTINGS_CONNECTION,
+               "Update2",
+               g_variant_new("(@a{sa{sv}}u@a{sv})",
+                             nm_connection_to_dbus(connection, NM_CONNECTION_SERIALIZE_ALL),
+                             guint32{NM_SETTINGS_UPDATE2_FLAG_TO_DISK},
+                             g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0)),
+               "(a{sv})", answer);
+    if (!reply)
         return answer;
-    GErrorHolder error;
-    GVariant* out = nm_remote_connection_update2_finish(stored, result, &error.error);
-    g_object_unref(result);
-    if (!out)
-        return NmAnswer::fromError(error.error);
-    g_variant_unref(out);
+    g_variant_unref(reply);
     return NmAnswer::done();
 }
 
-NmAnswer NmSession::apply(NMRemoteConnection* stored, NMDevice* device)
+NmAnswer NmSession::apply(NMRemoteConnection* stored, NMDevice* device, bool anew)
 {
-    return isActiveOn(stored, device) ? reapply(stored, device) : activate(stored, device);
+    return !anew && isActiveOn(stored, device) ? reapply(stored, device) : activate(stored, device);
 }
 
 bool NmSession::isActiveOn(NMRemoteConnection* stored, NMDevice* device) const
@@ -191,19 +230,19 @@ bool NmSession::isActiveOn(NMRemoteConnection* stored, NMDevice* device) const
 NmAnswer NmSession::reapply(NMRemoteConnection* stored, NMDevice* device)
 {
     NmAnswer answer;
-    GAsyncResult* result = call(
-        [&](AsyncAnswer& pending) {
-            nm_device_reapply_async(device, nullptr, 0, 0, pending.cancellable(),
-                                    AsyncAnswer::callback(), pending.userData());
-        },
-        answer);
-    if (!result)
-        return answer;
     GErrorHolder error;
-    const bool reapplied = nm_device_reapply_finish(device, result, &error.error);
-    g_object_unref(result);
-    if (reapplied)
+    // No settings: NetworkManager takes those stored for the connection up on the device.
+    GVariant* reply = callNm(
+        nm_object_get_path(NM_OBJECT(device)), NM_DBUS_INTERFACE_DEVICE, "Reapply",
+        g_variant_new("(@a{sa{sv}}tu)", g_variant_new_array(G_VARIANT_TYPE("{sa{sv}}"), nullptr, 0),
+                      guint64{0}, guint32{0}),
+        "()", answer, &error.error);
+    if (reply) {
+        g_variant_unref(reply);
         return NmAnswer::done();
+    }
+    if (!error.error)
+        return answer;
     // Some changes cannot be made in place; a new activation takes them all.
     if (g_error_matches(error.error, NM_DEVICE_ERROR, NM_DEVICE_ERROR_INCOMPATIBLE_CONNECTION))
         return activate(stored, device);
@@ -213,22 +252,21 @@ NmAnswer NmSession::reapply(NMRemoteConnection* stored, NMDevice* device)
 NmAnswer NmSession::activate(NMRemoteConnection* stored, NMDevice* device)
 {
     NmAnswer answer;
-    GAsyncResult* result = call(
-        [&](AsyncAnswer& pending) {
-            nm_client_activate_connection_async(client_, NM_CONNECTION(stored), device, nullptr,
-                                                pending.cancellable(), AsyncAnswer::callback(),
-                                                pending.userData());
-        },
-        answer);
-    if (!result)
+    GVariant* reply = callNm(NM_DBUS_PATH, NM_DBUS_INTERFACE, "ActivateConnection",
+                             g_variant_new("(ooo)", nm_connection_get_path(NM_CONNECTION(stored)),
+                                           nm_object_get_path(NM_OBJECT(device)), "/"),
+                             "(o)", answer);
+    if (!reply)
         return answer;
-    GErrorHolder error;
-    NMActiveConnection* active =
-        nm_client_activate_connection_finish(client_, result, &error.error);
-    g_object_unref(result);
-    if (!active)
-        return NmAnswer::fromError(error.error);
-    answer = waitUntilUp(active, device);
+    const char* path = nullptr;
+    g_variant_get(reply, "(&o)", &path);
+    NMObject* active = cached<NMObject>(path, nm_client_get_object_by_path);
+    g_variant_unref(reply);
+    if (!active || !NM_IS_ACTIVE_CONNECTION(active))
+        return NmAnswer::notAnswering();
+    // The cache lets go of it once the connection is down, which may come while we wait.
+    g_object_ref(active);
+    answer = waitUntilUp(NM_ACTIVE_CONNECTION(active), device);
     g_object_unref(active);
     return answer;
 }

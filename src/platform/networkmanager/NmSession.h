@@ -33,8 +33,9 @@ public:
     NmAnswer update(NMRemoteConnection* stored, NMConnection* connection);
     // Brings the stored connection up on the device: activates it (and waits until it is up,
     // within kNmActivationBound) unless it is active there already, then the changed settings
-    // are reapplied in place.
-    NmAnswer apply(NMRemoteConnection* stored, NMDevice* device);
+    // are reapplied in place. `anew` activates it in any case: a reapply answers before the
+    // DHCP client it restarts has a lease, and so would call a lease that never comes done.
+    NmAnswer apply(NMRemoteConnection* stored, NMDevice* device, bool anew);
 
     // Whether the stored connection is up on the device now.
     bool isActiveOn(NMRemoteConnection* stored, NMDevice* device) const;
@@ -46,6 +47,16 @@ private:
     NmAnswer waitUntilUp(NMActiveConnection* active, NMDevice* device);
     // The call's result, or nullptr with `answer` set when there was none in time.
     template<typename Start> GAsyncResult* call(Start start, NmAnswer& answer);
+    // One method call to NetworkManager that may need authorization, with the flag that lets
+    // polkit ask the desktop user (libnm's own calls go without it). The reply, or nullptr
+    // with `answer` set; NetworkManager's error goes to `refusal` instead when it is given.
+    // Takes `parameters` if floating.
+    GVariant* callNm(const char* path, const char* interface, const char* method,
+                     GVariant* parameters, const char* replyType, NmAnswer& answer,
+                     GError** refusal = nullptr);
+    // The object of that path from the client's cache, once it is there (within the bound).
+    template<typename Object>
+    Object* cached(const char* path, Object* (*lookUp)(NMClient*, const char*));
 
     NMClient* client_;
     bool unresponsive_ = false;

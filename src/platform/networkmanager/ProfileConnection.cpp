@@ -21,7 +21,8 @@ ProfileConnection::ProfileConnection(NMRemoteConnection* stored)
 {
 }
 
-ProfileConnection::ProfileConnection(const QString& id, const QString& interfaceName)
+ProfileConnection::ProfileConnection(const QString& id, const QString& interfaceName,
+                                     NMConnection* up)
     : connection_(nm_simple_connection_new())
 {
     gchar* uuid = nm_utils_uuid_generate();
@@ -34,14 +35,22 @@ ProfileConnection::ProfileConnection(const QString& id, const QString& interface
     g_free(uuid);
     nm_connection_add_setting(connection_, general);
     nm_connection_add_setting(connection_, nm_setting_wired_new());
-    NMSetting* ipv4 = nm_setting_ip4_config_new();
-    g_object_set(ipv4, NM_SETTING_IP_CONFIG_METHOD, NM_SETTING_IP4_CONFIG_METHOD_AUTO, nullptr);
-    nm_connection_add_setting(connection_, ipv4);
+    NMSettingIPConfig* upIpv4 = up ? nm_connection_get_setting_ip4_config(up) : nullptr;
+    nm_connection_add_setting(connection_,
+                              upIpv4 ? nm_setting_duplicate(NM_SETTING(upIpv4))
+                                     : nm_setting_ip4_config_new());
+    if (!upIpv4)
+        setAutomatic();
 }
 
 bool ProfileConnection::changedSinceStored() const
 {
     return !stored_ || !nm_connection_compare(connection_, stored_, NM_SETTING_COMPARE_FLAG_EXACT);
+}
+
+QString ProfileConnection::method() const
+{
+    return QString::fromUtf8(nm_setting_ip_config_get_method(ipv4()));
 }
 
 void ProfileConnection::markStored()
@@ -87,8 +96,7 @@ void ProfileConnection::setGateways(const std::vector<RouteRecord>& gateways)
     removeDefaultRoutes();
     g_object_set(ip, NM_SETTING_IP_CONFIG_GATEWAY, nullptr, NM_SETTING_IP_CONFIG_ROUTE_METRIC,
                  gint64{-1}, nullptr);
-    const bool manual = QString::fromUtf8(nm_setting_ip_config_get_method(ip))
-        == QLatin1String(NM_SETTING_IP4_CONFIG_METHOD_MANUAL);
+    const bool manual = method() == QLatin1String(NM_SETTING_IP4_CONFIG_METHOD_MANUAL);
     for (std::size_t i = 0; i < gateways.size(); ++i) {
         const QByteArray gateway = Text(gateways[i].gateway);
         if (i == 0 && manual) {
@@ -116,7 +124,8 @@ void ProfileConnection::setAutomatic()
     NMSettingIPConfig* ip = ipv4();
     nm_setting_ip_config_clear_addresses(ip);
     g_object_set(ip, NM_SETTING_IP_CONFIG_METHOD, NM_SETTING_IP4_CONFIG_METHOD_AUTO,
-                 NM_SETTING_IP_CONFIG_GATEWAY, nullptr, nullptr);
+                 NM_SETTING_IP_CONFIG_GATEWAY, nullptr, NM_SETTING_IP_CONFIG_MAY_FAIL, FALSE,
+                 NM_SETTING_IP_CONFIG_DHCP_TIMEOUT, kDhcpTimeoutSeconds, nullptr);
 }
 
 void ProfileConnection::setDnsServers(const std::optional<QStringList>& servers)

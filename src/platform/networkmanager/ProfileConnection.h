@@ -18,11 +18,10 @@ class ProfileConnection {
 public:
     // A copy of the stored connection, to be changed and stored again.
     explicit ProfileConnection(NMRemoteConnection* stored);
-    // A new Ethernet connection with NetworkManager's defaults (DHCP, automatic DNS) until the
-    // profile's groups change them. It does not start as a copy of the connection the adapter
-    // has up: a DHCP profile would first bring up the old static addresses, and every change
-    // after that is one more reapply (which restarts NetworkManager's DHCP client).
-    ProfileConnection(const QString& id, const QString& interfaceName);
+    // A new Ethernet connection whose IPv4 settings are those of the connection the adapter has
+    // up (`up`, may be nullptr: then NetworkManager's defaults, DHCP and automatic DNS), so that
+    // the groups a profile leaves out stay as they are.
+    ProfileConnection(const QString& id, const QString& interfaceName, NMConnection* up);
     ~ProfileConnection();
     ProfileConnection(const ProfileConnection&) = delete;
     ProfileConnection& operator=(const ProfileConnection&) = delete;
@@ -32,6 +31,8 @@ public:
     NMConnection* connection() const { return connection_; }
     // Whether the settings differ from those last stored (or read from the store).
     bool changedSinceStored() const;
+    // ipv4.method: "manual" or "auto".
+    QString method() const;
     void markStored();
 
     // ipv4.method manual with exactly these addresses.
@@ -40,8 +41,11 @@ public:
     // routes with their metrics; an empty list removes them all. Without static addresses
     // (DHCP), NetworkManager takes gateways as default routes only.
     void setGateways(const std::vector<RouteRecord>& gateways);
-    // ipv4.method auto: NetworkManager's own DHCP client.
+    // ipv4.method auto: NetworkManager's own DHCP client, which must bring an IPv4 lease
+    // within kDhcpTimeoutSeconds for the connection to come up (an IPv6 address alone does not
+    // make it a success).
     void setAutomatic();
+    static constexpr int kDhcpTimeoutSeconds = 30;
     // Static servers ignore those DHCP brings; nullopt takes DHCP's again.
     void setDnsServers(const std::optional<QStringList>& servers);
     // "" removes the search domain.

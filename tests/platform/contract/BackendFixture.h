@@ -58,6 +58,9 @@ public:
     virtual QString adapterId() const = 0;
     // The state as it stands now.
     virtual BackendState read() = 0;
+    // The state once a change the backend has answered for has reached it: at once where the
+    // answer comes after the change, later where a service carries it out after answering.
+    virtual BackendState settledRead() { return read(); }
     // The adapter disappears (unplugged, removed).
     virtual void removeAdapter() = 0;
     // Takes the adapter down (disabled).

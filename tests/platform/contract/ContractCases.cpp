@@ -72,9 +72,16 @@ StartingState StartWithLease()
     return Start({}, true);
 }
 
-StartingState StartWithAddress()
+// NetworkManager keeps DNS settings only for a link with an IPv4 configuration, and hands a
+// search domain to systemd-resolved only with name servers: the DNS cases start with an address
+// (and a domain with a server) on every backend.
+StartingState StartWithAddress(const std::function<void(BackendState&)>& change = {})
 {
-    return Start([](BackendState& s) { s.addresses = {"10.1.0.5/255.255.255.0"}; });
+    return Start([change](BackendState& s) {
+        s.addresses = {"10.1.0.5/255.255.255.0"};
+        if (change)
+            change(s);
+    });
 }
 
 StartingState StartWithPrinters()
@@ -226,7 +233,7 @@ std::vector<ContractCase> Cases()
              EXPECT_EQ(now.dnsServers, QStringList{kLeasedDnsServer});
          }},
         {"DnsServersInOrderAndTheDomain",
-         Start([](BackendState& s) { s.dnsServers = {"10.0.0.53"}; }),
+         StartWithAddress([](BackendState& s) { s.dnsServers = {"10.0.0.53"}; }),
          [](Context& c) {
              return Answers{c.adapter.SetDNSServerSearchOrder(QStringList{"9.9.9.9", "1.1.1.1"}),
                             c.adapter.SetDNSDomain("corp.example")};
@@ -237,14 +244,14 @@ std::vector<ContractCase> Cases()
              s.dnsDomain = "corp.example";
          })},
         {"ALoopbackDnsServerIsAResolverOnTheMachine",
-         Start(),
+         StartWithAddress(),
          [](Context& c) {
-             return Answers{c.adapter.SetDNSServerSearchOrder(QStringList{"127.0.0.53"})};
+             return Answers{c.adapter.SetDNSServerSearchOrder(QStringList{"127.0.0.1"})};
          },
          {0},
-         Becomes([](BackendState& s) { s.dnsServers = {"127.0.0.53"}; })},
+         Becomes([](BackendState& s) { s.dnsServers = {"127.0.0.1"}; })},
         {"AutomaticDnsWithoutALeaseLeavesNoServers",
-         Start(),
+         StartWithAddress(),
          [](Context& c) {
              return Answers{c.adapter.SetDNSServerSearchOrder(QStringList{"9.9.9.9"}),
                             c.adapter.SetDNSServerSearchOrder(std::nullopt)};
@@ -252,7 +259,10 @@ std::vector<ContractCase> Cases()
          {0, 0},
          Unchanged()},
         {"AnEmptyDnsDomainClearsIt",
-         Start([](BackendState& s) { s.dnsDomain = "old.example"; }),
+         StartWithAddress([](BackendState& s) {
+             s.dnsServers = {"10.0.0.53"};
+             s.dnsDomain = "old.example";
+         }),
          [](Context& c) { return Answers{c.adapter.SetDNSDomain("")}; },
          {0},
          Becomes([](BackendState& s) { s.dnsDomain.clear(); })},
@@ -368,7 +378,7 @@ std::vector<ContractCase> Cases()
          {68, 68, 68},
          Unchanged()},
         {"InvalidDnsOrWinsServer70",
-         Start([](BackendState& s) {
+         StartWithAddress([](BackendState& s) {
              s.dnsServers = {"10.0.0.53"};
              s.winsServers = {"10.0.0.7"};
          }),
@@ -382,7 +392,10 @@ std::vector<ContractCase> Cases()
          {70, 70, 70, 70, 70},
          Unchanged()},
         {"InvalidDnsDomain73",
-         Start([](BackendState& s) { s.dnsDomain = "keep.example"; }),
+         StartWithAddress([](BackendState& s) {
+             s.dnsServers = {"10.0.0.53"};
+             s.dnsDomain = "keep.example";
+         }),
          [](Context& c) {
              return Answers{c.adapter.SetDNSDomain("bad..example"),
                             c.adapter.SetDNSDomain("a.example\nnameserver 6.6.6.6"),
@@ -487,7 +500,7 @@ TEST_P(Contract, Holds)
     Context context{backend->platform(), *adapter, *backend};
     const Answers answers = c.act(context);
     EXPECT_EQ(answers, c.answersOf.value(QString::fromLatin1(kBackendName), c.answers));
-    const BackendState now = backend->read();
+    const BackendState now = backend->settledRead();
     c.check(start, now, answers);
     ExpectReadersAgree(backend->platform(), backend->adapterId(), now);
 }

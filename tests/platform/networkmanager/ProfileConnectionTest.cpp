@@ -57,7 +57,7 @@ QStringList Routes(NMConnection* connection)
 TEST(ProfileConnection, IsAnEthernetConnectionOfTheProfileBoundToTheInterfaceAndValid)
 {
     ProfileConnection profile(ProfileConnection::idFor(QStringLiteral("Office")),
-                              QStringLiteral("eth7"));
+                              QStringLiteral("eth7"), nullptr);
     NMConnection* c = profile.connection();
     EXPECT_STREQ("Quillon: Office", nm_connection_get_id(c));
     EXPECT_STREQ("eth7", nm_connection_get_interface_name(c));
@@ -66,9 +66,35 @@ TEST(ProfileConnection, IsAnEthernetConnectionOfTheProfileBoundToTheInterfaceAnd
     EXPECT_TRUE(nm_connection_verify(c, nullptr));
 }
 
+// The groups a profile leaves out keep what the adapter has up.
+TEST(ProfileConnection, StartsWithTheIpv4SettingsOfTheConnectionUp)
+{
+    ProfileConnection users(QStringLiteral("Wired office"), QStringLiteral("eth7"), nullptr);
+    users.setStaticAddresses({Address("10.0.0.10", 24)});
+    users.setGateways({Gateway("10.0.0.1", 5)});
+    users.setDnsServers(QStringList({"10.0.0.53"}));
+
+    ProfileConnection profile(QStringLiteral("Quillon: Office"), QStringLiteral("eth7"),
+                              users.connection());
+    NMConnection* c = profile.connection();
+    EXPECT_STREQ("Quillon: Office", nm_connection_get_id(c));
+    EXPECT_STRNE(nm_connection_get_uuid(users.connection()), nm_connection_get_uuid(c));
+    EXPECT_EQ(QStringLiteral("manual"), Property(c, "method"));
+    EXPECT_EQ(QStringList({"10.0.0.10/24"}), Addresses(c));
+    EXPECT_EQ(QStringLiteral("10.0.0.1"), Property(c, "gateway"));
+    EXPECT_STREQ("10.0.0.53",
+                 nm_setting_ip_config_get_dns(nm_connection_get_setting_ip4_config(c), 0));
+    // A copy: the user's connection stays as it was.
+    profile.setDnsServers(std::nullopt);
+    EXPECT_EQ(
+        1u,
+        nm_setting_ip_config_get_num_dns(nm_connection_get_setting_ip4_config(users.connection())));
+    EXPECT_TRUE(nm_connection_verify(c, nullptr));
+}
+
 TEST(ProfileConnection, StaticAddressesAndGatewaysFirstAsGatewayTheRestAsDefaultRoutes)
 {
-    ProfileConnection profile(QStringLiteral("Quillon: Office"), QStringLiteral("eth7"));
+    ProfileConnection profile(QStringLiteral("Quillon: Office"), QStringLiteral("eth7"), nullptr);
     profile.setStaticAddresses({Address("10.0.0.10", 24), Address("10.1.0.11", 16)});
     profile.setGateways({Gateway("10.0.0.1", 1), Gateway("10.0.0.2", 2), Gateway("10.0.0.3", 3)});
     NMConnection* c = profile.connection();
@@ -90,7 +116,7 @@ TEST(ProfileConnection, StaticAddressesAndGatewaysFirstAsGatewayTheRestAsDefault
 
 TEST(ProfileConnection, DhcpDropsTheStaticAddressesAndTakesGatewaysAsRoutesOnly)
 {
-    ProfileConnection profile(QStringLiteral("Quillon: Home"), QStringLiteral("eth7"));
+    ProfileConnection profile(QStringLiteral("Quillon: Home"), QStringLiteral("eth7"), nullptr);
     profile.setStaticAddresses({Address("10.0.0.10", 24)});
     profile.setGateways({Gateway("10.0.0.1", 1)});
     profile.setAutomatic();
@@ -98,6 +124,10 @@ TEST(ProfileConnection, DhcpDropsTheStaticAddressesAndTakesGatewaysAsRoutesOnly)
     EXPECT_EQ(QStringLiteral("auto"), Property(c, "method"));
     EXPECT_TRUE(Addresses(c).isEmpty());
     EXPECT_EQ(QString(), Property(c, "gateway"));
+    // Without an IPv4 lease in time the activation fails, whatever IPv6 brings.
+    NMSettingIPConfig* ip = nm_connection_get_setting_ip4_config(c);
+    EXPECT_FALSE(nm_setting_ip_config_get_may_fail(ip));
+    EXPECT_EQ(ProfileConnection::kDhcpTimeoutSeconds, nm_setting_ip_config_get_dhcp_timeout(ip));
     profile.setGateways({Gateway("10.0.0.1", 1)});
     EXPECT_EQ(QStringList({"0.0.0.0/0 10.0.0.1 1"}), Routes(c));
     EXPECT_TRUE(nm_connection_verify(c, nullptr));
@@ -105,7 +135,7 @@ TEST(ProfileConnection, DhcpDropsTheStaticAddressesAndTakesGatewaysAsRoutesOnly)
 
 TEST(ProfileConnection, StaticDnsIgnoresDhcpsAutomaticTakesItAgainDomainIsTheSearchDomain)
 {
-    ProfileConnection profile(QStringLiteral("Quillon: Office"), QStringLiteral("eth7"));
+    ProfileConnection profile(QStringLiteral("Quillon: Office"), QStringLiteral("eth7"), nullptr);
     NMSettingIPConfig* ip = nm_connection_get_setting_ip4_config(profile.connection());
     profile.setDnsServers(QStringList({"10.0.0.53", "10.0.0.54"}));
     ASSERT_EQ(2u, nm_setting_ip_config_get_num_dns(ip));
@@ -124,7 +154,7 @@ TEST(ProfileConnection, StaticDnsIgnoresDhcpsAutomaticTakesItAgainDomainIsTheSea
 
 TEST(ProfileConnection, KnowsWhetherItChangedSinceItWasStored)
 {
-    ProfileConnection profile(QStringLiteral("Quillon: Office"), QStringLiteral("eth7"));
+    ProfileConnection profile(QStringLiteral("Quillon: Office"), QStringLiteral("eth7"), nullptr);
     EXPECT_TRUE(profile.changedSinceStored());
     profile.markStored();
     profile.setDnsDomain(QString());

@@ -41,21 +41,28 @@ bool PrivateNetwork::inside()
     return qEnvironmentVariable(kInsideVariable) == QLatin1String("1");
 }
 
-void PrivateNetwork::runCurrentTestInside()
+void RunCurrentTestUnder(const QStringList& wrapper, const char* variable)
 {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kInsideVariable), QStringLiteral("1"));
+    environment.insert(QString::fromLatin1(variable), QStringLiteral("1"));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(
-        QStringLiteral("unshare"),
-        {QStringLiteral("-rmnu"), QCoreApplication::applicationFilePath(),
-         QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
-    ASSERT_TRUE(child.waitForFinished(180000)) << "the namespaced run did not end";
+        wrapper.first(),
+        wrapper.mid(1)
+            + QStringList{
+                QCoreApplication::applicationFilePath(),
+                QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+    ASSERT_TRUE(child.waitForFinished(300000)) << "the run of the test inside did not end";
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0) << "the test failed inside its namespace (output above)";
+    EXPECT_EQ(child.exitCode(), 0) << "the test failed inside (output above)";
+}
+
+void PrivateNetwork::runCurrentTestInside()
+{
+    RunCurrentTestUnder({QStringLiteral("unshare"), QStringLiteral("-rmnu")}, kInsideVariable);
 }
 
 PrivateNetwork::PrivateNetwork()

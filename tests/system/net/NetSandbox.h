@@ -14,6 +14,10 @@ namespace quillon::test {
 // or a non-zero exit fails the test.
 QString Tool(const QStringList& argv);
 
+// Runs this binary again for the current test only, under `wrapper` (a command that runs the
+// rest of its arguments), with `variable` set to 1, and takes over its verdict.
+void RunCurrentTestUnder(const QStringList& wrapper, const char* variable);
+
 // A machine of the current test's own: fresh user, mount, network and UTS namespaces, a private
 // /etc (overlay), /run and /sys, and two veth pairs, qa0/qb0 and qa1/qb1, all up.
 class PrivateNetwork {

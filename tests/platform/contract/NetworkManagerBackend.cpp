@@ -1,0 +1,190 @@
+// The contract against the NetworkManager backend: every case runs in a private bed of its own
+// (scripts/nm-bed.sh: the real NetworkManager, systemd-resolved and systemd-hostnamed on a
+// private system bus, in private mount, network, UTS and PID namespaces). The adapter under
+// test is the managed veth qa0; the starting state is the user's own connection "Wired start"
+// on it, made with nmcli, a DHCP server answers behind qb0 when a case asks for one, and cases
+// with printers get a private cupsd. The state is read from the kernel (`ip`), systemd-resolved
+// (`resolvectl`), nmcli (which method the active connection has), smb.conf, the host name and
+// `lpstat`, never through the backend.
+#include "BackendFixture.h"
+#include "MachineFiles.h"
+
+#include "DhcpPeer.h"
+#include "NetSandbox.h"
+#include "PrivateCupsd.h"
+
+#include "platform/linux/LinuxPlatform.h"
+#include "platform/networkmanager/NetworkManagerPlatform.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <unistd.h>
+
+namespace quillon::contract {
+
+const char* const kBackendName = "networkmanager";
+
+namespace {
+
+using test::DhcpPeer;
+using test::PrivateCupsd;
+using test::Tool;
+
+const char* const kInsideVariable = "QUILLON_NM_CONTRACT_BED";
+const QString kLink = QStringLiteral("qa0");
+const QString kPeer = QStringLiteral("qb0");
+const QString kUsersConnection = QStringLiteral("Wired start");
+
+// nmcli -g writes a colon in a value as "\:".
+QString NmValue(const QStringList& arguments)
+{
+    return Tool(QStringList{QStringLiteral("nmcli"), QStringLiteral("-g")} + arguments)
+        .trimmed()
+        .replace(QStringLiteral("\\:"), QStringLiteral(":"));
+}
+
+QString DeviceValue(const QString& field)
+{
+    return NmValue({field, QStringLiteral("device"), QStringLiteral("show"), kLink});
+}
+
+// "Link 3 (qa0): 10.0.0.53 10.0.0.54" as its values.
+QStringList ResolvedValues(const QString& what)
+{
+    return Tool({QStringLiteral("resolvectl"), what, kLink})
+        .section(QLatin1Char(':'), 1)
+        .simplified()
+        .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+bool WaitFor(const std::function<bool()>& condition, int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+// The user's connection as the starting state has it. NetworkManager takes no static
+// configuration without an address, so an adapter without one has no connection up.
+void WriteStart(const BackendState& s)
+{
+    Tool({"ip", "link", "add", kLink, "type", "veth", "peer", "name", kPeer});
+    Tool({"ip", "link", "set", kPeer, "up"});
+    Tool({"ip", "link", "set", kLink, "up"});
+    ASSERT_TRUE(
+        WaitFor([] { return DeviceValue("GENERAL.STATE").contains("disconnected"); }, 20000))
+        << "NetworkManager did not take " << kLink.toStdString() << " under management";
+    WriteMachineFiles(s);
+    if (s.addresses.isEmpty()) {
+        ASSERT_TRUE(s.gateways.isEmpty() && s.dnsServers.isEmpty() && s.dnsDomain.isEmpty())
+            << "NetworkManager holds no gateways or DNS for a link without an address";
+        return;
+    }
+    QStringList addresses;
+    for (const QString& address : s.addresses)
+        addresses << PrefixForm(address);
+    QStringList routes;
+    for (const QString& gateway : s.gateways)
+        routes << QStringLiteral("0.0.0.0/0 %1 %2")
+                      .arg(gateway.section(' ', 0, 0), gateway.section(' ', 2, 2));
+    Tool({"nmcli",
+          "connection",
+          "add",
+          "type",
+          "ethernet",
+          "ifname",
+          kLink,
+          "con-name",
+          kUsersConnection,
+          "ipv4.method",
+          "manual",
+          "ipv4.addresses",
+          addresses.join(','),
+          "ipv4.routes",
+          routes.join(','),
+          "ipv4.dns",
+          s.dnsServers.join(','),
+          "ipv4.dns-search",
+          s.dnsDomain,
+          "ipv6.method",
+          "disabled"});
+    Tool({"nmcli", "connection", "up", kUsersConnection});
+}
+
+class NetworkManagerBackend : public BackendFixture {
+public:
+    explicit NetworkManagerBackend(const StartingState& start)
+    {
+        StartPrinters(start.state, cups_);
+        WriteStart(start.state);
+        if (start.dhcpServer)
+            peer_ = std::make_unique<DhcpPeer>(kPeer);
+        platform_ = std::make_unique<NetworkManagerPlatform>(std::make_unique<LinuxPlatform>());
+    }
+
+    Platform& platform() override { return *platform_; }
+    QString adapterId() const override { return QLatin1Char('{') + kLink + QLatin1Char('}'); }
+
+    BackendState read() override
+    {
+        BackendState s;
+        ReadMachineState(kLink, s);
+        if (!QFile::exists(QStringLiteral("/sys/class/net/") + kLink))
+            return s;
+        s.dnsServers = ResolvedValues(QStringLiteral("dns"));
+        s.dnsDomain = ResolvedValues(QStringLiteral("domain")).value(0);
+        // NetworkManager's own DHCP client runs for the connection that is up when its method
+        // is auto.
+        const QString up = DeviceValue(QStringLiteral("GENERAL.CONNECTION"));
+        s.dhcp = !up.isEmpty()
+            && NmValue({"ipv4.method", "connection", "show", "id", up}) == QLatin1String("auto");
+        return s;
+    }
+
+    // NetworkManager answers a reapply before systemd-resolved has the new servers.
+    BackendState settledRead() override
+    {
+        return readWhen([](const BackendState&) { return true; });
+    }
+
+    void removeAdapter() override { Tool({"ip", "link", "del", kLink}); }
+    void disableAdapter() override { Tool({"ip", "link", "set", kLink, "down"}); }
+
+private:
+    std::unique_ptr<PrivateCupsd> cups_;
+    std::unique_ptr<DhcpPeer> peer_;
+    std::unique_ptr<NetworkManagerPlatform> platform_;
+};
+
+// Outside: runs this binary again for the current test inside a bed of its own.
+void RunInsideBed()
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the NetworkManager bed needs root";
+    test::RunCurrentTestUnder({QStringLiteral("bash"),
+                               QStringLiteral(QUILLON_SOURCE_DIR "/scripts/nm-bed.sh"),
+                               QStringLiteral("daemons")},
+                              kInsideVariable);
+}
+
+} // namespace
+
+std::unique_ptr<BackendFixture> StartBackend(const StartingState& start)
+{
+    if (qEnvironmentVariable(kInsideVariable) != QLatin1String("1")) {
+        RunInsideBed();
+        return nullptr;
+    }
+    auto backend = std::make_unique<NetworkManagerBackend>(start);
+    if (testing::Test::HasFatalFailure())
+        return nullptr;
+    return backend;
+}
+
+} // namespace quillon::contract

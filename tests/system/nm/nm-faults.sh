@@ -1,0 +1,210 @@
+#!/usr/bin/env bash
+# quillon -as N against the real NetworkManager of a private bed (scripts/nm-bed.sh) when the
+# activation cannot succeed: NetworkManager refuses the caller (polkit says no), no DHCP server
+# answers, the adapter has no carrier. Each must end with a clear error on its result line and
+# in the error output, within its bound, never "OK" and never a hang. The calls that need
+# authorization carry the flag that lets polkit ask the user.
+# Usage: nm-faults.sh QUILLON
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../../.." && pwd)
+# shellcheck source=../../../scripts/private-machine.sh
+source "$top/scripts/private-machine.sh"
+# shellcheck source=../../../scripts/nm-bed.sh
+source "$top/scripts/nm-bed.sh"
+# shellcheck source=../../../scripts/polkit-bed.sh
+source "$top/scripts/polkit-bed.sh"
+# shellcheck source=../activation/checks.sh
+source "$top/tests/system/activation/checks.sh"
+
+# Beside the bed's managed adapter: one with a link but no DHCP server, one whose far end is down.
+readonly SILENT=quillons0 SILENT_PEER=qpeers0 UNPLUGGED=quillonc0 UNPLUGGED_PEER=qpeerc0
+readonly DENIED_USER=quillon-denied
+# Quillon's connections give NetworkManager's DHCP client 30 s; the rest is start-up and margin.
+readonly DHCP_BOUND=45 REFUSAL_BOUND=15 CARRIER_BOUND=15
+
+write_settings() {
+  local work=$1
+  cat >"$work/settings.ini" <<INI
+[Settings]
+Language=en
+Devices=3
+[Device0]
+SettingID={$NM_ADAPTER}
+[Device1]
+SettingID={$SILENT}
+[Device2]
+SettingID={$UNPLUGGED}
+[1]
+name=Office
+DeviceID=0
+chkIP=1
+IPradio=1
+IPList=10.77.0.10:255.255.255.0|
+GatewayList=10.77.0.1|
+chkDNS=1
+DNSradio=1
+DNSList=10.77.0.53|
+[2]
+name=Roaming
+DeviceID=1
+chkIP=1
+IPradio=0
+chkDNS=1
+DNSradio=0
+[3]
+name=Desk
+DeviceID=2
+chkIP=1
+IPradio=1
+IPList=10.80.0.10:255.255.255.0|
+GatewayList=10.80.0.1|
+INI
+}
+
+active_on() { nmcli -g GENERAL.CONNECTION device show "$1"; }
+quillon_connections() { nmcli -g NAME connection show | grep '^Quillon: ' | sort || true; }
+
+# The user's own static connection on ADAPTER, up.
+users_connection() {
+  local name=$1 adapter=$2 address=$3
+  nmcli connection add type ethernet ifname "$adapter" con-name "$name" ipv4.method manual \
+    ipv4.addresses "$address" ipv6.method disabled >/dev/null
+  nmcli connection up "$name" >/dev/null
+}
+
+# polkit answers no to every NetworkManager action of DENIED_USER; root is NetworkManager's own.
+start_polkit() {
+  local work=$1
+  polkit_bed_user "$DENIED_USER" "$(head -c 12 /dev/urandom | base64)"
+  polkit_bed_polkitd "$work" "$(cat <<RULES
+polkit.addRule(function(action, subject) {
+  if (action.id.indexOf("org.freedesktop.NetworkManager.") == 0 && subject.user == "$DENIED_USER")
+    return polkit.Result.NO;
+});
+RULES
+)"
+}
+
+# quillon headless as DENIED_USER; its output is this function's output.
+run_quillon_denied() {
+  local work=$1 home=$1/denied-home
+  shift
+  mkdir -p "$home/run"
+  chmod 0700 "$home/run"
+  cp "$work/settings.ini" "$home/settings.ini"
+  chown -R "$DENIED_USER:" "$home"
+  setpriv --reuid="$DENIED_USER" --regid="$DENIED_USER" --clear-groups \
+    env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" XDG_RUNTIME_DIR="$home/run" \
+    QT_QPA_PLATFORM=offscreen QUILLON_SETTINGS="$home/settings.ini" \
+    timeout 60 "$QUILLON" "$@" 2>>"$work/quillon.err"
+}
+
+# RUNNER WORK PROFILE BOUND LINE MESSAGE: exit status 1 within BOUND seconds, the result line
+# LINE, no "OK" for the failing group, and MESSAGE in the error output; the output is left in
+# last_output.
+expect_failure() {
+  local runner=$1 work=$2 profile=$3 bound=$4 line=$5 message=$6 out status=0 started elapsed
+  : >"$work/quillon.err"
+  started=$(date +%s)
+  out=$("$runner" "$work" -as "$profile") || status=$?
+  elapsed=$(($(date +%s) - started))
+  last_output=$out
+  expect_equal "exit status of -as $profile" 1 "$status"
+  expect_line "output of -as $profile" "$line" "$out"
+  if grep -q "^${line%%:*}: OK" <<<"$out"; then fail "-as $profile: ${line%%:*} says OK: $out"; fi
+  [ "$elapsed" -le "$bound" ] || fail "-as $profile took $elapsed s, more than $bound s"
+  grep -qF "$message" "$work/quillon.err" \
+    || fail "-as $profile: no [$message] in the error output: $(cat "$work/quillon.err")"
+}
+
+test_refused_caller_keeps_the_users_connection() {
+  local work=$1
+  expect_failure run_quillon_denied "$work" 1 "$REFUSAL_BOUND" "IP + Subnet Mask: Access denied" \
+    "NetworkManager: "
+  expect_equal "the user's connection stays up" "Wired office" "$(active_on "$NM_ADAPTER")"
+  expect_equal "no connection stored for the refused caller" "" "$(quillon_connections)"
+}
+
+# Every call that may need authorization lets polkit ask the user (the header flag 4).
+test_calls_allow_interactive_authorization() {
+  local work=$1 monitor status=0 member
+  busctl monitor --match "type='method_call',destination='org.freedesktop.NetworkManager'" \
+    >"$work/calls.txt" 2>&1 &
+  monitor=$!
+  sleep 1
+  run_quillon "$work" -as 1 >/dev/null || status=$?
+  kill "$monitor"
+  wait "$monitor" 2>/dev/null || true
+  expect_equal "exit status of -as 1 as root" 0 "$status"
+  for member in AddConnection2 ActivateConnection Update2 Reapply; do
+    expect_equal "header flags of $member" "Flags=4" \
+      "$(grep -B1 "Member=$member\$" "$work/calls.txt" | grep -o 'Flags=[0-9]*' | sort -u)"
+  done
+}
+
+test_refused_activation_keeps_the_users_connection() {
+  local work=$1 status=0
+  # Stored by root first, so that the refusal comes on the activation of a stored connection.
+  run_quillon "$work" -as 1 >/dev/null || status=$?
+  expect_equal "exit status of -as 1 as root" 0 "$status"
+  nmcli connection up "Wired office" >/dev/null
+  expect_failure run_quillon_denied "$work" 1 "$REFUSAL_BOUND" "IP + Subnet Mask: Access denied" \
+    "NetworkManager: "
+  expect_equal "the user's connection stays up" "Wired office" "$(active_on "$NM_ADAPTER")"
+}
+
+test_dhcp_without_a_server_times_out() {
+  local work=$1
+  expect_failure run_quillon "$work" 2 "$DHCP_BOUND" "IP + Subnet Mask: Error: 81" \
+    "NetworkManager: no IPv4 configuration came"
+  # Stored with the connection, not waited for a second time.
+  expect_line "output of -as 2" "DNS Server: Error: 81" "$last_output"
+  expect_equal "DHCP timeout of Quillon's connection" 30 \
+    "$(nmcli -g ipv4.dhcp-timeout connection show "Quillon: Roaming")"
+}
+
+test_no_carrier() {
+  local work=$1
+  expect_failure run_quillon "$work" 3 "$CARRIER_BOUND" "IP + Subnet Mask: No Connection" \
+    "NetworkManager: $UNPLUGGED has no carrier"
+  expect_line "output of -as 3" "Default Gateway: No Connection" "$last_output"
+}
+
+inside() {
+  local work=$1
+  nm_bed_mounts "$work"
+  nm_bed_start_bus "$work"
+  nm_bed_start_resolved "$work"
+  start_polkit "$work"
+  start_peer_namespace
+  add_veth "$NM_ADAPTER" "$NM_PEER" 10.77.0.254/24
+  add_veth "$SILENT" "$SILENT_PEER" 10.79.0.254/24
+  add_veth "$UNPLUGGED" "$UNPLUGGED_PEER" 10.80.0.254/24
+  in_peer ip link set "$UNPLUGGED_PEER" down
+  NM_BED_AUTH_POLKIT=true nm_bed_write_nm_config "$work"
+  nm_bed_start_nm "$work"
+  nm_wait_state "$NM_ADAPTER" disconnected 30
+  nm_wait_state "$UNPLUGGED" unavailable 30
+  export HOME=$work/home
+  mkdir -p "$HOME"
+  users_connection "Wired office" "$NM_ADAPTER" 10.77.0.5/24
+  users_connection "Wired roaming" "$SILENT" 10.79.0.5/24
+  test_refused_caller_keeps_the_users_connection "$work"
+  test_calls_allow_interactive_authorization "$work"
+  test_refused_activation_keeps_the_users_connection "$work"
+  test_dhcp_without_a_server_times_out "$work"
+  test_no_carrier "$work"
+  report
+}
+
+if [ "${1:-}" = "--inside" ]; then
+  export QUILLON=$3
+  inside "$2"
+  exit
+fi
+work=$(mktemp -d "${TMPDIR:-/tmp}/quillon-nm-faults.XXXXXX")
+chmod 0755 "$work"
+write_settings "$work"
+nm_bed_run_test "$0" "$work" "$1"
