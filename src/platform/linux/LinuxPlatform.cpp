@@ -1,5 +1,7 @@
 #include "platform/linux/LinuxPlatform.h"
 
+#include "platform/linux/NetlinkLinkWatch.h"
+
 namespace quillon {
 
 AdapterConfigService& LinuxPlatform::adapters()
@@ -30,6 +32,11 @@ Autostart& LinuxPlatform::autostart()
 Accounts& LinuxPlatform::accounts()
 {
     return accounts_;
+}
+
+std::unique_ptr<LinkWatch> LinuxPlatform::WatchLinks(LinksChanged changed)
+{
+    return std::make_unique<NetlinkLinkWatch>(std::move(changed));
 }
 
 } // namespace quillon
