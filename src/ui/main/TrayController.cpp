@@ -77,6 +77,9 @@ void TrayController::WatchLiveState()
             qWarning("Quillon: the tray cannot tell which profile is in effect: %s",
                      qPrintable(reason));
         lastFailure_ = reason;
+        // What was seen last may no longer hold; the start hint claims nothing about the links.
+        liveState_.reset();
+        ApplyTexts();
     });
     // Not before the event loop runs: the first look at the links waits for nothing at start.
     QTimer::singleShot(0, live_, [this] { live_->Start(); });
@@ -91,25 +94,21 @@ void TrayController::CheckLiveStateSoon()
 void TrayController::SetStartHint(const QString& hint)
 {
     startHint_ = hint;
-    ShowHint();
+    ApplyTexts();
 }
 
 void TrayController::ShowLiveState(const ProfileMatcher::Result& result)
 {
     lastFailure_.clear();
     liveState_ = result;
-    ShowHint();
+    ApplyTexts();
 }
 
 void TrayController::ApplyTexts()
 {
-    ShowHint();
-}
-
-void TrayController::ShowHint()
-{
     if (!liveState_) {
         icon_->setToolTip(startHint_);
+        icon_->setIcon(matchedIcon_);
         return;
     }
     const std::optional<ProfileMatcher::Match>& match = liveState_->match;

@@ -57,7 +57,7 @@ public:
     void SetStartHint(const QString& hint);
     // Checks the live state again once the activation just started has ended.
     void CheckLiveStateSoon();
-    // The hint in the language now in force.
+    // The hint (and the icon's look) in the language now in force.
     void ApplyTexts();
 
 signals:
@@ -70,7 +70,6 @@ private:
     void EndProgram();
     void WatchLiveState();
     void ShowLiveState(const ProfileMatcher::Result& result);
-    void ShowHint();
 
     QWidget& window_;
     std::function<void(int)> activate_;

@@ -3,6 +3,7 @@
 #include "ui/main/MainWindow.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,6 +85,7 @@ class TrayLiveStateTest : public QObject {
 private slots:
     void tooltipAndIconFollowTheLiveState();
     void tooltipSpeaksTheLanguageInForce();
+    void unreadableAdaptersClaimNothing();
     void nothingIsWatchedWithoutTheIcon();
 };
 
@@ -132,6 +134,24 @@ void TrayLiveStateTest::tooltipSpeaksTheLanguageInForce()
     QTRY_COMPARE_WITH_TIMEOUT(f.tip(), QStringLiteral("Quillon \n\rOffice an eth0"), kFollowMs);
     f.form->ApplyLanguage(1000);
     QCOMPARE(f.tip(), QStringLiteral("Quillon \n\rOffice on eth0"));
+}
+
+void TrayLiveStateTest::unreadableAdaptersClaimNothing()
+{
+    TrayFixture f;
+    const qint64 normalIcon = f.form->trayIcon()->icon().cacheKey();
+    f.form->ShowForStartMode(quillon::StartMode::Hidden);
+    f.changeBehindTheBack(
+        [](SimAdapter& a) { a.ipAddress = QStringList{QStringLiteral("10.9.9.9")}; });
+    QTRY_COMPARE_WITH_TIMEOUT(f.tip(), QStringLiteral("Quillon \n\rno profile matches"), kFollowMs);
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("tray cannot tell which profile")));
+    SimState s = quillon::LoadSimState(f.statePath);
+    s.connectFails = true;
+    quillon::SaveSimState(f.statePath, s);
+    QTRY_COMPARE_WITH_TIMEOUT(f.tip(), QStringLiteral("Quillon \n\rOffice"), kFollowMs);
+    QCOMPARE(f.form->trayIcon()->icon().cacheKey(), normalIcon);
 }
 
 void TrayLiveStateTest::nothingIsWatchedWithoutTheIcon()
