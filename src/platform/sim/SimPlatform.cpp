@@ -1,6 +1,6 @@
 #include "platform/sim/SimPlatform.h"
 
-#include "platform/sim/SimLinkWatch.h"
+#include "platform/FileContentsWatch.h"
 
 namespace quillon {
 
@@ -22,7 +22,7 @@ std::unique_ptr<LinkWatch> SimPlatform::WatchLinks(LinksChanged changed)
 {
     if (stateFile_.isEmpty())
         return nullptr;
-    return std::make_unique<SimLinkWatch>(stateFile_, std::move(changed));
+    return std::make_unique<FileContentsWatch>(stateFile_, std::move(changed));
 }
 
 void SimPlatform::setState(const SimState& state)

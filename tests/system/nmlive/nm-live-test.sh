@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The live match on an adapter that the real NetworkManager of a private bed manages
-# (scripts/nm-bed.sh): a change made with nmcli alone, the name servers, reaches the program
-# through NetworkManager's signals (no netlink event tells of it), and the match follows.
+# The live match against the real NetworkManager and systemd-resolved of a private bed
+# (scripts/nm-bed.sh). Name servers changed with nmcli on a managed adapter, or with resolvectl
+# on an unmanaged one, reach the program though no netlink event tells of them: through
+# NetworkManager's signals and through resolved's list of servers.
 # Usage: nm-live-test.sh LIVE_MATCH_PROBE
 set -euo pipefail
 
@@ -18,10 +19,12 @@ write_settings() {
   cat >"$1/settings.ini" <<INI
 [Settings]
 Language=en
-Devices=1
+Devices=2
 LastActive=1
 [Device0]
 SettingID={$NM_ADAPTER}
+[Device1]
+SettingID={$NM_UNMANAGED}
 [1]
 name=Office
 DeviceID=0
@@ -42,6 +45,15 @@ GatewayList=10.77.0.1|
 chkDNS=1
 DNSradio=1
 DNSList=10.77.0.99|
+[3]
+name=Lab
+DeviceID=1
+chkIP=1
+IPradio=1
+IPList=10.78.0.10:255.255.255.0|
+chkDNS=1
+DNSradio=1
+DNSList=10.78.0.53|
 INI
 }
 
@@ -49,6 +61,8 @@ INI
 last_check() { grep -v '^nm$' "$1/probe.out" | tail -n 1; }
 says() { [ "$(last_check "$1")" = "$2" ]; }
 nm_signals() { grep -c '^nm$' "$1/probe.out" || true; }
+checks() { grep -c -v '^nm$' "$1/probe.out" || true; }
+checked_since() { [ "$(checks "$1")" -gt "$2" ]; }
 
 inside() {
   local work=$1 probe_pid before
@@ -73,6 +87,17 @@ inside() {
   nmcli device disconnect "$NM_ADAPTER" >/dev/null
   nm_wait_for "no match once disconnected" 2 says "$work" "none" \
     || fail "after the disconnect: $(last_check "$work")"
+
+  # The unmanaged adapter: its address through netlink, then its name server through resolved.
+  sed -i 's/^LastActive=1$/LastActive=3/' "$work/settings.ini"
+  before=$(checks "$work")
+  ip addr add 10.78.0.10/24 dev "$NM_UNMANAGED"
+  nm_wait_for "a check after the address" 2 checked_since "$work" "$before" \
+    || fail "no check after ip addr add"
+  expect_equal "before the name server" none "$(last_check "$work")"
+  resolvectl dns "$NM_UNMANAGED" 10.78.0.53
+  nm_wait_for "the match of resolved's name server" 2 says "$work" "match Lab on $NM_UNMANAGED" \
+    || fail "after resolvectl dns: $(last_check "$work")"
 
   kill "$probe_pid"
   wait "$probe_pid" 2>/dev/null || true

@@ -9,57 +9,80 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <memory>
+
 namespace quillon::test {
 namespace {
-
-using TrayLiveSystem = NetSandbox;
 
 const QByteArray kSettings = "[Settings]\nDevices=1\nLastActive=1\nLanguage=en\n"
                              "[Device0]\nSettingID={qa0}\n"
                              "[1]\nname=Office\nDeviceID=0\nchkIP=1\nIPradio=1\n"
-                             "IPList=10.77.0.2:255.255.255.0|\nGatewayList=10.77.0.1|\n";
+                             "IPList=10.77.0.2:255.255.255.0|\nGatewayList=10.77.0.1|\n"
+                             "chkDNS=1\nDNSradio=1\nDNSList=10.77.0.53|\n";
 
-// How long the tool tip took to read `expected`, or -1 when it did not within the bound.
-qint64 MillisecondsUntil(const QSystemTrayIcon& icon, const QString& expected, int boundMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < boundMs) {
-        if (icon.toolTip() == expected)
-            return clock.elapsed();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
+const QString kOffice = QStringLiteral("Quillon \n\rOffice on qa0");
+const QString kNone = QStringLiteral("Quillon \n\rno profile matches");
+
+// qa0 as Office has it, and the main window over the real backend, started in the tray.
+class TrayLiveSystem : public NetSandbox {
+protected:
+    void StartAsOffice()
+    {
+        const QString settings = folder_.filePath(QStringLiteral("settings.ini"));
+        writeFile(settings, kSettings);
+        qputenv("QUILLON_SETTINGS", settings.toUtf8());
+        writeFile(QStringLiteral("/etc/resolv.conf"), "nameserver 10.77.0.53\n");
+        Tool({"ip", "addr", "add", "10.77.0.2/24", "dev", "qa0"});
+        Tool({"ip", "route", "add", "default", "via", "10.77.0.1", "dev", "qa0"});
+        window_ = std::make_unique<MainWindow>(platform_);
+        window_->ShowForStartMode(StartMode::Hidden);
+        ASSERT_TRUE(ToolTipWithin(kOffice, 3000)) << ToolTip();
     }
-    return icon.toolTip() == expected ? clock.elapsed() : -1;
-}
+
+    // Whether the tool tip reads `expected` within the bound, the event loop running meanwhile.
+    bool ToolTipWithin(const QString& expected, int boundMs) const
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (ToolTipText() != expected && clock.elapsed() < boundMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(5);
+        }
+        return ToolTipText() == expected;
+    }
+
+    QString ToolTipText() const { return window_->trayIcon()->toolTip(); }
+    std::string ToolTip() const { return ToolTipText().toStdString(); }
+
+private:
+    QTemporaryDir folder_;
+    LinuxPlatform platform_;
+    std::unique_ptr<MainWindow> window_;
+};
 
 TEST_F(TrayLiveSystem, ToolTipFollowsIpAddrWithinASecond)
 {
     QUILLON_IN_SANDBOX();
-    QTemporaryDir folder;
-    const QString settings = folder.filePath(QStringLiteral("settings.ini"));
-    writeFile(settings, kSettings);
-    qputenv("QUILLON_SETTINGS", settings.toUtf8());
-    Tool({"ip", "addr", "add", "10.77.0.2/24", "dev", "qa0"});
-    Tool({"ip", "route", "add", "default", "via", "10.77.0.1", "dev", "qa0"});
-
-    LinuxPlatform platform;
-    MainWindow window(platform);
-    window.ShowForStartMode(StartMode::Hidden);
-    const QSystemTrayIcon& icon = *window.trayIcon();
-    const QString office = QStringLiteral("Quillon \n\rOffice on qa0");
-    const QString none = QStringLiteral("Quillon \n\rno profile matches");
-    ASSERT_GE(MillisecondsUntil(icon, office, 3000), 0) << icon.toolTip().toStdString();
+    StartAsOffice();
 
     // Another program moves the link to an address of its own, and back.
     Tool({"ip", "addr", "flush", "dev", "qa0"});
     Tool({"ip", "addr", "add", "10.77.0.3/24", "dev", "qa0"});
-    EXPECT_GE(MillisecondsUntil(icon, none, 1000), 0) << icon.toolTip().toStdString();
+    EXPECT_TRUE(ToolTipWithin(kNone, 1000)) << ToolTip();
 
     Tool({"ip", "addr", "flush", "dev", "qa0"});
     Tool({"ip", "addr", "add", "10.77.0.2/24", "dev", "qa0"});
     Tool({"ip", "route", "add", "default", "via", "10.77.0.1", "dev", "qa0"});
-    EXPECT_GE(MillisecondsUntil(icon, office, 1000), 0) << icon.toolTip().toStdString();
+    EXPECT_TRUE(ToolTipWithin(kOffice, 1000)) << ToolTip();
+}
+
+TEST_F(TrayLiveSystem, ToolTipFollowsTheNameServersOfResolvConf)
+{
+    QUILLON_IN_SANDBOX();
+    StartAsOffice();
+    // No netlink event tells of this.
+    writeFile(QStringLiteral("/etc/resolv.conf"), "nameserver 10.77.0.99\n");
+    EXPECT_TRUE(ToolTipWithin(kNone, 1000)) << ToolTip();
 }
 
 } // namespace

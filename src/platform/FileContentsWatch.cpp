@@ -1,4 +1,4 @@
-#include "platform/sim/SimLinkWatch.h"
+#include "platform/FileContentsWatch.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,23 +15,21 @@ QByteArray ContentsOf(const QString& path)
 
 } // namespace
 
-SimLinkWatch::SimLinkWatch(QString stateFile, LinksChanged changed)
-    : stateFile_(std::move(stateFile)),
-      changed_(std::move(changed)),
-      lastContents_(ContentsOf(stateFile_))
+FileContentsWatch::FileContentsWatch(QString path, LinksChanged changed)
+    : path_(std::move(path)), changed_(std::move(changed)), lastContents_(ContentsOf(path_))
 {
-    watcher_.addPath(QFileInfo(stateFile_).absolutePath());
-    watcher_.addPath(stateFile_);
+    watcher_.addPath(QFileInfo(path_).absolutePath());
+    watcher_.addPath(path_);
     QObject::connect(&watcher_, &QFileSystemWatcher::fileChanged, &watcher_, [this] { Look(); });
     QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, &watcher_,
                      [this] { Look(); });
 }
 
-void SimLinkWatch::Look()
+void FileContentsWatch::Look()
 {
-    if (!watcher_.files().contains(stateFile_))
-        watcher_.addPath(stateFile_); // a new file stands under the name now
-    QByteArray contents = ContentsOf(stateFile_);
+    if (!watcher_.files().contains(path_))
+        watcher_.addPath(path_); // a new file stands under the name now
+    QByteArray contents = ContentsOf(path_);
     if (contents == lastContents_)
         return;
     lastContents_ = std::move(contents);
