@@ -3,6 +3,7 @@
 #include "platform/Accounts.h"
 #include "platform/AdapterConfig.h"
 #include "platform/Autostart.h"
+#include "platform/LinkWatch.h"
 #include "platform/MachineIdentity.h"
 #include "platform/Printers.h"
 #include "platform/Shell.h"
@@ -19,6 +20,9 @@ public:
     virtual Shell& shell() = 0;
     virtual Autostart& autostart() = 0;
     virtual Accounts& accounts() = 0;
+    // Starts watching the links; nullptr when this machine offers nothing to watch. Throws
+    // PlatformError when it should but cannot (no netlink socket).
+    virtual std::unique_ptr<LinkWatch> WatchLinks(LinksChanged changed) = 0;
 };
 
 } // namespace quillon

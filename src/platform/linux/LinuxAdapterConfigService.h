@@ -16,6 +16,8 @@ public:
     QString ConnectionName(const QString& settingId) const override;
     void WriteNameServerList(const QString& settingId, const QStringList& servers) override;
 
+    const QString& resolvConfPath() const { return resolvConfPath_; }
+
 private:
     QString resolvConfPath_;
     QString sambaConfPath_;

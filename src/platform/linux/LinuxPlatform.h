@@ -19,6 +19,7 @@ public:
     Shell& shell() override;
     Autostart& autostart() override;
     Accounts& accounts() override;
+    std::unique_ptr<LinkWatch> WatchLinks(LinksChanged changed) override;
 
 private:
     LinuxAdapterConfigService adapters_;

@@ -1,5 +1,7 @@
 #include "platform/networkmanager/NetworkManagerPlatform.h"
 
+#include "platform/networkmanager/NmLinkWatch.h"
+
 namespace quillon {
 
 NetworkManagerPlatform::NetworkManagerPlatform(std::unique_ptr<Platform> machine)
@@ -35,6 +37,14 @@ Autostart& NetworkManagerPlatform::autostart()
 Accounts& NetworkManagerPlatform::accounts()
 {
     return machine_->accounts();
+}
+
+std::unique_ptr<LinkWatch> NetworkManagerPlatform::WatchLinks(LinksChanged changed)
+{
+    auto watches = std::make_unique<LinkWatches>();
+    watches->add(machine_->WatchLinks(changed));
+    watches->add(std::make_unique<NmLinkWatch>(std::move(changed)));
+    return watches;
 }
 
 } // namespace quillon

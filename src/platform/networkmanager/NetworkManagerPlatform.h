@@ -20,6 +20,9 @@ public:
     Shell& shell() override;
     Autostart& autostart() override;
     Accounts& accounts() override;
+    // The machine's own watch (netlink) and NetworkManager's signals: a managed adapter's DNS
+    // servers and DHCP state change without any netlink event.
+    std::unique_ptr<LinkWatch> WatchLinks(LinksChanged changed) override;
 
 private:
     std::unique_ptr<Platform> machine_;

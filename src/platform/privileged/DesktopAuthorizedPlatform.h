@@ -43,6 +43,10 @@ public:
     Shell& shell() override { return direct_->shell(); }
     Autostart& autostart() override { return direct_->autostart(); }
     Accounts& accounts() override { return accounts_; }
+    std::unique_ptr<LinkWatch> WatchLinks(LinksChanged changed) override
+    {
+        return direct_->WatchLinks(std::move(changed));
+    }
 
 private:
     std::unique_ptr<Platform> direct_;

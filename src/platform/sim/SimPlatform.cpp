@@ -1,8 +1,10 @@
 #include "platform/sim/SimPlatform.h"
 
+#include "platform/FileContentsWatch.h"
+
 namespace quillon {
 
-SimPlatform::SimPlatform(const QString& stateFile) : machine_(stateFile)
+SimPlatform::SimPlatform(const QString& stateFile) : stateFile_(stateFile), machine_(stateFile)
 {
 }
 
@@ -14,6 +16,13 @@ SimState SimPlatform::state()
 {
     const SimState* current = machine_.read();
     return current ? *current : SimState{};
+}
+
+std::unique_ptr<LinkWatch> SimPlatform::WatchLinks(LinksChanged changed)
+{
+    if (stateFile_.isEmpty())
+        return nullptr;
+    return std::make_unique<FileContentsWatch>(stateFile_, std::move(changed));
 }
 
 void SimPlatform::setState(const SimState& state)

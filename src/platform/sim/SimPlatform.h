@@ -60,6 +60,9 @@ public:
     Shell& shell() override { return shell_; }
     Autostart& autostart() override { return autostart_; }
     Accounts& accounts() override { return accounts_; }
+    // Fires when the state file changes; nullptr for a machine in memory, which only this
+    // process changes.
+    std::unique_ptr<LinkWatch> WatchLinks(LinksChanged changed) override;
 
     // The current state (empty when the state file cannot be read).
     SimState state();
@@ -67,6 +70,7 @@ public:
     void setState(const SimState& state);
 
 private:
+    QString stateFile_;
     SimMachine machine_;
     SimAdapterService adapters_{machine_};
     SimIdentity identity_{machine_};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/windows/IpHelperLinkWatch.h"
 #include "platform/windows/RunKeyAutostart.h"
 #include "platform/windows/WindowsAccounts.h"
 #include "platform/windows/WindowsMachineIdentity.h"
@@ -19,6 +20,10 @@ public:
     Shell& shell() override { return shell_; }
     Autostart& autostart() override { return autostart_; }
     Accounts& accounts() override { return accounts_; }
+    std::unique_ptr<LinkWatch> WatchLinks(LinksChanged changed) override
+    {
+        return std::make_unique<IpHelperLinkWatch>(std::move(changed));
+    }
 
 private:
     WmiAdapterConfigService adapters_;

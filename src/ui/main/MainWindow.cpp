@@ -63,7 +63,8 @@ MainWindow::MainWindow(Platform& platform, QWidget* parent)
     BuildWindow();
     BuildTabMenu();
     tray_ = new TrayController(
-        *this, [this](int profile) { ActivateProfile(profile); }, [this] { SaveOnClose(); });
+        *this, platform_, [this](int profile) { ActivateProfile(profile); },
+        [this] { SaveOnClose(); });
     connect(tray_, &TrayController::programEndRequested, this, &MainWindow::programEndRequested);
     // The texts the window is made with; the language of settings.ini replaces them when it is
     // one of the eleven.
@@ -173,6 +174,7 @@ void MainWindow::ApplyLanguage(int base)
     SaveasFavorite1->setText(LangText(8));
     ShowinTray1->setText(LangText(4));
     LoadFavorite1->setText(LangText(10));
+    tray_->ApplyTexts();
     Arrange();
 }
 
@@ -207,7 +209,7 @@ void MainWindow::ReadStartupSettings()
 {
     IniFile ini(SettingsPath());
     KeepStartupWriteError([&] { MigrateLegacyKeys(ini); });
-    tray_->icon()->setToolTip(TrayHintText(ini));
+    tray_->SetStartHint(TrayHintText(ini));
     const QString language = ReadTextSetting(ini, SettingKey::Language);
     SelectLanguage(language);
     if (const std::optional<int> base = LanguageBase(language)) {

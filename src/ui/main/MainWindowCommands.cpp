@@ -101,6 +101,7 @@ void MainWindow::ActivateProfile(int profile)
     QCoreApplication::processEvents();
     progress_->ShowAndRaise();
     StartActivationWorker(platform_, *progress_, SettingsPath(), StartMode::Normal);
+    tray_->CheckLiveStateSoon();
 }
 
 void MainWindow::OpenOptions()

@@ -1,5 +1,6 @@
 #include "ui/main/TrayController.h"
 
+#include "engine/LiveProfileWatch.h"
 #include "lang/LangText.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
@@ -19,14 +20,30 @@
 
 namespace quillon {
 
-TrayController::TrayController(QWidget& window, std::function<void(int)> activate,
-                               std::function<void()> saveOnClose)
+namespace {
+
+// The program's icon as the desktop shows a disabled one: no profile is in effect.
+QIcon Greyed(const QIcon& icon)
+{
+    QIcon greyed;
+    for (const int size : {16, 22, 24, 32, 48, 64})
+        greyed.addPixmap(icon.pixmap(QSize(size, size), QIcon::Disabled));
+    return greyed;
+}
+
+} // namespace
+
+TrayController::TrayController(QWidget& window, Platform& platform,
+                               std::function<void(int)> activate, std::function<void()> saveOnClose)
     : QObject(&window),
       window_(window),
       activate_(std::move(activate)),
-      saveOnClose_(std::move(saveOnClose))
+      saveOnClose_(std::move(saveOnClose)),
+      platform_(platform),
+      matchedIcon_(CompiledPng(QStringLiteral(":/quillon/icon.png"))),
+      unmatchedIcon_(Greyed(matchedIcon_))
 {
-    icon_ = new QSystemTrayIcon(QIcon(CompiledPng(QStringLiteral(":/quillon/icon.png"))), this);
+    icon_ = new QSystemTrayIcon(matchedIcon_, this);
     icon_->setObjectName(QStringLiteral("TNA"));
     menu_ = new QMenu(&window);
     menu_->setObjectName(QStringLiteral("TNA_PopUpPro"));
@@ -44,6 +61,61 @@ TrayController::TrayController(QWidget& window, std::function<void(int)> activat
 void TrayController::SetIconVisible(bool visible)
 {
     icon_->setVisible(visible);
+    if (visible)
+        WatchLiveState();
+}
+
+void TrayController::WatchLiveState()
+{
+    if (live_)
+        return;
+    live_ = new LiveProfileWatch(platform_, SettingsPath(), this);
+    connect(live_, &LiveProfileWatch::checked, this, &TrayController::ShowLiveState);
+    connect(live_, &LiveProfileWatch::checkFailed, this, [this](const QString& reason) {
+        // Said once: the same fault at every link event would only repeat itself.
+        if (reason != lastFailure_)
+            qWarning("Quillon: the tray cannot tell which profile is in effect: %s",
+                     qPrintable(reason));
+        lastFailure_ = reason;
+        // What was seen last may no longer hold; the start hint claims nothing about the links.
+        liveState_.reset();
+        ApplyTexts();
+    });
+    // Not before the event loop runs: the first look at the links waits for nothing at start.
+    QTimer::singleShot(0, live_, [this] { live_->Start(); });
+}
+
+void TrayController::CheckLiveStateSoon()
+{
+    if (live_)
+        live_->CheckSoon();
+}
+
+void TrayController::SetStartHint(const QString& hint)
+{
+    startHint_ = hint;
+    ApplyTexts();
+}
+
+void TrayController::ShowLiveState(const ProfileMatcher::Result& result)
+{
+    lastFailure_.clear();
+    liveState_ = result;
+    ApplyTexts();
+}
+
+void TrayController::ApplyTexts()
+{
+    if (!liveState_) {
+        icon_->setToolTip(startHint_);
+        icon_->setIcon(matchedIcon_);
+        return;
+    }
+    const std::optional<ProfileMatcher::Match>& match = liveState_->match;
+    const QString state =
+        match ? LangText(910).arg(match->profileName, liveState_->adapterName) : LangText(911);
+    icon_->setToolTip(QStringLiteral("Quillon \n\r") + state);
+    icon_->setIcon(match ? matchedIcon_ : unmatchedIcon_);
 }
 
 bool TrayController::Usable() const

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "engine/ProfileMatcher.h"
 #include "engine/StartMode.h"
 
+#include <QIcon>
 #include <QObject>
+#include <QString>
 
 #include <functional>
+#include <optional>
 
 class QMenu;
 class QSystemTrayIcon;
@@ -12,9 +16,14 @@ class QWidget;
 
 namespace quillon {
 
+class LiveProfileWatch;
+class Platform;
+
 // The tray icon and its menu of profiles, and the rules for what closing and minimising the
 // main window do: minimised with a tray it hides into the tray; the close box minimises or ends
-// the program as the user once chose; Quit ends it.
+// the program as the user once chose; Quit ends it. Once the icon shows, its tool tip and look
+// follow which profile the adapter's live state matches: the program's icon when one does, a
+// greyed one when none does.
 class TrayController : public QObject {
     Q_OBJECT
 public:
@@ -22,7 +31,7 @@ public:
 
     // `activate` applies a profile picked in the menu; `saveOnClose` is the window's save point
     // before any close.
-    TrayController(QWidget& window, std::function<void(int)> activate,
+    TrayController(QWidget& window, Platform& platform, std::function<void(int)> activate,
                    std::function<void()> saveOnClose);
 
     QSystemTrayIcon* icon() const { return icon_; }
@@ -44,6 +53,13 @@ public:
     bool Ending() const { return ending_; }
     void MarkEnding() { ending_ = true; }
 
+    // The hint read from settings.ini at start, until the live state has been checked.
+    void SetStartHint(const QString& hint);
+    // Checks the live state again once the activation just started has ended.
+    void CheckLiveStateSoon();
+    // The hint (and the icon's look) in the language now in force.
+    void ApplyTexts();
+
 signals:
     // Quit, or a close that ends the program: whoever runs the event loop ends it.
     void programEndRequested();
@@ -52,11 +68,20 @@ private:
     bool Usable() const;
     void ShowMenu();
     void EndProgram();
+    void WatchLiveState();
+    void ShowLiveState(const ProfileMatcher::Result& result);
 
     QWidget& window_;
     std::function<void(int)> activate_;
     std::function<void()> saveOnClose_;
+    Platform& platform_;
     QSystemTrayIcon* icon_ = nullptr;
+    QIcon matchedIcon_;
+    QIcon unmatchedIcon_;
+    LiveProfileWatch* live_ = nullptr;
+    std::optional<ProfileMatcher::Result> liveState_;
+    QString startHint_;
+    QString lastFailure_;
     QMenu* menu_ = nullptr;
     bool ending_ = false;
 };

@@ -1,0 +1,155 @@
+#include "engine/ProfileMatcher.h"
+
+#include "platform/AdapterConfig.h"
+#include "settings/AdapterEntry.h"
+#include "settings/IniFile.h"
+#include "settings/Profile.h"
+#include "settings/SettingsKeys.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace quillon {
+
+namespace {
+
+constexpr int kProfileCount = 6;
+
+// The dotted IPv4 text in its usual form ("192.168.001.010" is "192.168.1.10"); nullopt for
+// anything else, an IPv6 entry among them.
+std::optional<QString> CanonicalIpv4(const QString& text)
+{
+    const QStringList octets = text.trimmed().split(QLatin1Char('.'));
+    if (octets.size() != 4)
+        return std::nullopt;
+    QStringList canonical;
+    for (const QString& octet : octets) {
+        bool ok = false;
+        const uint value = octet.toUInt(&ok, 10);
+        if (!ok || value > 255)
+            return std::nullopt;
+        canonical.append(QString::number(value));
+    }
+    return canonical.join(QLatin1Char('.'));
+}
+
+// The IPv4 entries of a reported or stored list, in order; blanks and other entries dropped.
+QStringList Ipv4Entries(const QStringList& entries)
+{
+    QStringList result;
+    for (const QString& entry : entries) {
+        if (const std::optional<QString> address = CanonicalIpv4(entry))
+            result.append(*address);
+    }
+    return result;
+}
+
+using AddressPair = std::pair<QString, QString>;
+
+QList<AddressPair> SortedPairs(const QStringList& addresses, const QStringList& masks)
+{
+    QList<AddressPair> pairs;
+    for (qsizetype i = 0; i < addresses.size(); ++i)
+        pairs.append({addresses[i], i < masks.size() ? masks[i] : QString()});
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}
+
+bool AddressesMatch(const Profile& profile, const LiveAdapterState& state)
+{
+    if (!profile.staticAddresses)
+        return state.dhcp;
+    if (state.dhcp)
+        return false;
+    QStringList addresses;
+    QStringList masks;
+    for (const AddressWithMask& entry : profile.addresses) {
+        const std::optional<QString> address = CanonicalIpv4(entry.address);
+        const std::optional<QString> mask = entry.mask ? CanonicalIpv4(*entry.mask) : std::nullopt;
+        if (!address || !mask)
+            return false; // an activation would refuse it; nothing on the adapter can be it
+        addresses.append(*address);
+        masks.append(*mask);
+    }
+    // The order of the addresses is the kernel's or the service's; that of the gateways is
+    // their preference and counts.
+    return SortedPairs(addresses, masks) == SortedPairs(state.addresses, state.masks)
+        && Ipv4Entries(profile.gateways) == state.gateways;
+}
+
+bool DnsServersMatch(const Profile& profile, const LiveAdapterState& state)
+{
+    // Automatic servers come with a lease; the readers cannot tell them from typed ones.
+    if (!profile.staticDnsServers)
+        return state.dhcp || state.dnsServers.isEmpty();
+    const QStringList servers = Ipv4Entries(profile.dnsServers);
+    return !servers.isEmpty() && servers == state.dnsServers;
+}
+
+} // namespace
+
+LiveAdapterState ReadLiveState(const AdapterConfig& adapter)
+{
+    LiveAdapterState state;
+    state.dhcp = adapter.DHCPEnabled() == QLatin1String("True");
+    const QStringList addresses = adapter.IPAddress().value_or(QStringList());
+    const QStringList masks = adapter.IPSubnet().value_or(QStringList());
+    for (qsizetype i = 0; i < addresses.size(); ++i) {
+        const std::optional<QString> address = CanonicalIpv4(addresses[i]);
+        if (!address || *address == QLatin1String("0.0.0.0"))
+            continue;
+        state.addresses.append(*address);
+        state.masks.append(i < masks.size() ? CanonicalIpv4(masks[i]).value_or(QString())
+                                            : QString());
+    }
+    state.gateways = Ipv4Entries(adapter.DefaultIPGateway().value_or(QStringList()));
+    state.dnsServers = Ipv4Entries(adapter.DNSServerSearchOrder().value_or(QStringList()));
+    return state;
+}
+
+bool ProfileMatcher::Matches(const Profile& profile, const LiveAdapterState& state)
+{
+    const ProfileGroups& groups = profile.groups;
+    if (!groups.addresses && !groups.dnsServers)
+        return false;
+    return (!groups.addresses || AddressesMatch(profile, state))
+        && (!groups.dnsServers || DnsServersMatch(profile, state));
+}
+
+ProfileMatcher::ProfileMatcher(AdapterConfigService& service) : service_(service)
+{
+}
+
+ProfileMatcher::Result ProfileMatcher::Check(const IniFile& ini) const
+{
+    const QString lastActive = ReadTextSetting(ini, SettingKey::LastActive);
+    const QString settingId =
+        ReadProfileAdapter(ini, LoadProfile(ini, lastActive, ProfileReader::Activation)).settingId;
+    Result result;
+    if (settingId.isEmpty())
+        return result;
+    const AdapterConfigList configs = service_.Connect();
+    const auto adapter = std::find_if(configs.begin(), configs.end(), [&](const auto& config) {
+        return config->SettingID() == settingId;
+    });
+    if (adapter == configs.end())
+        return result;
+    result.adapterName = service_.ConnectionName(settingId);
+    const LiveAdapterState state = ReadLiveState(**adapter);
+
+    QStringList order{lastActive};
+    for (int number = 0; number < kProfileCount; ++number) {
+        if (QString::number(number) != lastActive)
+            order.append(QString::number(number));
+    }
+    for (const QString& section : order) {
+        const Profile profile = LoadProfile(ini, section, ProfileReader::Activation);
+        if (ReadProfileAdapter(ini, profile).settingId == settingId && Matches(profile, state)) {
+            result.match = Match{section.toInt(), profile.name};
+            break;
+        }
+    }
+    return result;
+}
+
+} // namespace quillon

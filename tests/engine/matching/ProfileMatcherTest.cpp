@@ -1,0 +1,250 @@
+#include "../../settings/TestFiles.h"
+#include "../discovery/DiscoveryFixture.h"
+
+#include "engine/ProfileMatcher.h"
+#include "settings/IniFile.h"
+#include "settings/Profile.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <string>
+
+namespace quillon {
+namespace {
+
+// The office profile: both groups ticked, static, and an adapter that has exactly that.
+Profile OfficeProfile()
+{
+    Profile p;
+    p.name = "Office";
+    p.groups.addresses = true;
+    p.groups.dnsServers = true;
+    p.staticAddresses = true;
+    p.addresses = {{"10.0.0.2", QString("255.255.255.0"), {}}};
+    p.gateways = {"10.0.0.1"};
+    p.staticDnsServers = true;
+    p.dnsServers = {"10.0.0.53", "10.0.0.54"};
+    return p;
+}
+
+LiveAdapterState OfficeState()
+{
+    LiveAdapterState s;
+    s.addresses = {"10.0.0.2"};
+    s.masks = {"255.255.255.0"};
+    s.gateways = {"10.0.0.1"};
+    s.dnsServers = {"10.0.0.53", "10.0.0.54"};
+    return s;
+}
+
+struct MatchCase {
+    const char* what;
+    std::function<void(Profile&, LiveAdapterState&)> change;
+    bool matches;
+};
+
+void PrintTo(const MatchCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class ProfileMatches : public testing::TestWithParam<MatchCase> { };
+
+TEST_P(ProfileMatches, ComparesOnlyWhatTheTickedGroupsSet)
+{
+    Profile profile = OfficeProfile();
+    LiveAdapterState state = OfficeState();
+    GetParam().change(profile, state);
+    EXPECT_EQ(ProfileMatcher::Matches(profile, state), GetParam().matches) << GetParam().what;
+}
+
+const MatchCase kCases[] = {
+    {"the same static settings", [](Profile&, LiveAdapterState&) {}, true},
+    {"stored octets with leading zeros",
+     [](Profile& p, LiveAdapterState&) { p.addresses[0].address = "010.000.000.002"; }, true},
+    {"another address", [](Profile&, LiveAdapterState& s) { s.addresses = {"10.0.0.3"}; }, false},
+    {"another mask", [](Profile&, LiveAdapterState& s) { s.masks = {"255.255.0.0"}; }, false},
+    {"one address more on the adapter",
+     [](Profile&, LiveAdapterState& s) {
+         s.addresses << "10.0.0.9";
+         s.masks << "255.255.255.0";
+     },
+     false},
+    {"two addresses in the other order",
+     [](Profile& p, LiveAdapterState& s) {
+         p.addresses.append({"192.168.5.1", QString("255.255.255.0"), {}});
+         s.addresses = {"192.168.5.1", "10.0.0.2"};
+         s.masks = {"255.255.255.0", "255.255.255.0"};
+     },
+     true},
+    {"a stored address without a mask",
+     [](Profile& p, LiveAdapterState&) { p.addresses[0].mask.reset(); }, false},
+    {"gateways in the other order",
+     [](Profile& p, LiveAdapterState& s) {
+         p.gateways = {"10.0.0.1", "10.0.0.254"};
+         s.gateways = {"10.0.0.254", "10.0.0.1"};
+     },
+     false},
+    {"the gateway gone", [](Profile&, LiveAdapterState& s) { s.gateways.clear(); }, false},
+    {"DNS servers in the other order",
+     [](Profile&, LiveAdapterState& s) {
+         s.dnsServers = {"10.0.0.54", "10.0.0.53"};
+     },
+     false},
+    {"a static profile on an adapter run by DHCP",
+     [](Profile&, LiveAdapterState& s) { s.dhcp = true; }, false},
+    {"DHCP profile on a DHCP adapter, DNS automatic",
+     [](Profile& p, LiveAdapterState& s) {
+         p.staticAddresses = false;
+         p.staticDnsServers = false;
+         s.dhcp = true;
+         s.addresses = {"172.16.0.40"};
+         s.dnsServers = {"172.16.0.1"};
+     },
+     true},
+    {"DHCP profile on a static adapter",
+     [](Profile& p, LiveAdapterState&) { p.staticAddresses = false; }, false},
+    {"automatic DNS on a static adapter that has servers",
+     [](Profile& p, LiveAdapterState&) { p.staticDnsServers = false; }, false},
+    {"automatic DNS on a static adapter without servers",
+     [](Profile& p, LiveAdapterState& s) {
+         p.staticDnsServers = false;
+         s.dnsServers.clear();
+     },
+     true},
+    {"static DNS with no servers stored",
+     [](Profile& p, LiveAdapterState& s) {
+         p.dnsServers.clear();
+         s.dnsServers.clear();
+     },
+     false},
+    {"DNS group unticked: other servers do not count",
+     [](Profile& p, LiveAdapterState& s) {
+         p.groups.dnsServers = false;
+         s.dnsServers = {"8.8.8.8"};
+     },
+     true},
+    {"IP group unticked: other addresses do not count",
+     [](Profile& p, LiveAdapterState& s) {
+         p.groups.addresses = false;
+         s.dhcp = true;
+         s.addresses = {"172.16.0.40"};
+     },
+     true},
+    {"neither group ticked sets nothing to match",
+     [](Profile& p, LiveAdapterState&) {
+         p.groups.addresses = false;
+         p.groups.dnsServers = false;
+     },
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ProfileMatches, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<MatchCase>& info) {
+                             std::string name = info.param.what;
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             }
+                             return name;
+                         });
+
+TEST(LiveState, KeepsIpv4AndDropsTheNoAddressEntry)
+{
+    SimAdapter a = ListedAdapter("eth0", "00:11:22:33:44:55");
+    a.dhcpEnabled = "True";
+    a.ipAddress = QStringList{"0.0.0.0", "10.0.0.2", "fe80::1"};
+    a.ipSubnet = QStringList{"0.0.0.0", "255.255.255.0", "64"};
+    a.defaultIPGateway = QStringList{"fe80::ff", "10.0.0.1"};
+    a.dnsServerSearchOrder = std::nullopt;
+    SimPlatform sim(MachineWith({a}));
+    const LiveAdapterState state = ReadLiveState(*sim.adapters().Connect().front());
+    EXPECT_TRUE(state.dhcp);
+    EXPECT_EQ(state.addresses, QStringList{"10.0.0.2"});
+    EXPECT_EQ(state.masks, QStringList{"255.255.255.0"});
+    EXPECT_EQ(state.gateways, QStringList{"10.0.0.1"});
+    EXPECT_TRUE(state.dnsServers.isEmpty());
+}
+
+// Profile 1 (Office) and 2 (Lab) on eth0, profile 3 (Other) on eth1; each sets static
+// addresses that only one adapter state has.
+const QByteArray kSettings = "[Settings]\nDevices=2\nLastActive=%LAST%\n"
+                             "[Device0]\nSettingID={eth0}\n[Device1]\nSettingID={eth1}\n"
+                             "[1]\nname=Office\nDeviceID=0\nchkIP=1\nIPradio=1\n"
+                             "IPList=10.0.0.2:255.255.255.0|\nGatewayList=10.0.0.1|\n"
+                             "[2]\nname=Lab\nDeviceID=0\nchkIP=1\nIPradio=1\n"
+                             "IPList=10.0.0.2:255.255.255.0|\nGatewayList=10.0.0.1|\n"
+                             "[3]\nname=Other\nDeviceID=1\nchkIP=1\nIPradio=1\n"
+                             "IPList=10.0.0.2:255.255.255.0|\nGatewayList=10.0.0.1|\n";
+
+class MatcherCheck : public testing::Test, public test::SettingsFolderFixture {
+protected:
+    MatcherCheck()
+    {
+        SimState machine = MachineWith({ListedAdapter("eth0", "00:11:22:33:44:55"),
+                                        ListedAdapter("eth1", "00:11:22:33:44:66")});
+        machine.connectionNames["{eth0}"] = "eth0";
+        sim = std::make_unique<SimPlatform>(machine);
+    }
+
+    ProfileMatcher::Result CheckWith(const char* lastActive)
+    {
+        QByteArray settings = kSettings;
+        settings.replace("%LAST%", lastActive);
+        return ProfileMatcher(sim->adapters()).Check(IniFile(settingsWith(settings)));
+    }
+
+    std::unique_ptr<SimPlatform> sim;
+};
+
+TEST_F(MatcherCheck, NamesTheLastActiveProfileFirstOnItsAdapter)
+{
+    ProfileMatcher::Result result = CheckWith("2");
+    EXPECT_EQ(result.adapterName, "eth0");
+    ASSERT_TRUE(result.match);
+    EXPECT_EQ(result.match->profile, 2);
+    EXPECT_EQ(result.match->profileName, "Lab");
+
+    // eth1 has the same settings; of the profiles, only those on eth1 are candidates.
+    result = CheckWith("3");
+    EXPECT_EQ(result.adapterName, "[?]");
+    ASSERT_TRUE(result.match);
+    EXPECT_EQ(result.match->profile, 3);
+
+    // A last active profile without an adapter names none.
+    result = CheckWith("0");
+    EXPECT_EQ(result.adapterName, "");
+    EXPECT_FALSE(result.match);
+}
+
+TEST_F(MatcherCheck, OtherProfilesOfTheAdapterCountWhenTheLastOneNoLongerMatches)
+{
+    SimState machine = sim->state();
+    machine.adapters[0].ipAddress = QStringList{"10.0.0.77"};
+    sim->setState(machine);
+    EXPECT_FALSE(CheckWith("1").match);
+
+    QByteArray settings = kSettings;
+    settings.replace("%LAST%", "1");
+    settings += "[4]\nname=Now\nDeviceID=0\nchkIP=1\nIPradio=1\n"
+                "IPList=10.0.0.77:255.255.255.0|\nGatewayList=10.0.0.1|\n";
+    const ProfileMatcher::Result result =
+        ProfileMatcher(sim->adapters()).Check(IniFile(settingsWith(settings)));
+    ASSERT_TRUE(result.match);
+    EXPECT_EQ(result.match->profileName, "Now");
+}
+
+TEST_F(MatcherCheck, AnAdapterThatIsGoneMatchesNothing)
+{
+    SimState machine = sim->state();
+    machine.adapters.removeFirst();
+    sim->setState(machine);
+    const ProfileMatcher::Result result = CheckWith("1");
+    EXPECT_EQ(result.adapterName, "");
+    EXPECT_FALSE(result.match);
+}
+
+} // namespace
+} // namespace quillon
