@@ -73,6 +73,26 @@ TEST_F(SettingsTrial, ACommandLineTrialWithAFailedGroupRestoresAtOnce)
     EXPECT_EQ(After().hostName, "desk");
 }
 
+TEST_F(SettingsTrial, AnActivationBrokenOffMidwayRestoresAtOnce)
+{
+    machine.nameServerListError = 1;
+    WriteProfile({"chkIP=1", "IPradio=1", "IPList=10.0.0.5:255.0.0.0|", "GatewayList=10.0.0.1|",
+                  "chkComputername=1", "ComputerName=trial-pc", "chkWINS=1",
+                  "WINSList=10.0.0.7|10.0.0.8|10.0.0.9|"});
+    IniFile ini(settingsPath);
+    WriteBoolSetting(ini, SettingKey::AskToKeep, true);
+    Run();
+    EXPECT_FALSE(view.calls().join('\n').contains("ask "))
+        << "asked after the activation broke off";
+    EXPECT_TRUE(state.Restored);
+    EXPECT_EQ(AddressesAfter(), QStringList{"192.168.1.20"});
+    EXPECT_EQ(After().hostName, "desk");
+    EXPECT_EQ(view.lastResult(ResultRow::Computername), "Restored green");
+    EXPECT_TRUE(view.lastResult(ResultRow::WINS).startsWith("Error"))
+        << qPrintable(view.lastResult(ResultRow::WINS));
+    EXPECT_FALSE(QFile::exists(PendingRestore::DefaultPath()));
+}
+
 TEST_F(SettingsTrial, IsRefusedWhileAnotherWaitsForItsAnswer)
 {
     QProcess other;
