@@ -66,8 +66,8 @@ void PutBack(Platform& platform, const MachineSnapshot& wanted, const MachineSna
         PutAdapterBack(*adapter, wanted, now);
     if (wanted.winsPrimary != now.winsPrimary || wanted.winsSecondary != now.winsSecondary)
         adapter->SetWINSServer(wanted.winsPrimary, wanted.winsSecondary);
-    if (wanted.computerName != now.computerName && !wanted.computerName.isEmpty())
-        platform.identity().SetComputerName(wanted.computerName);
+    if (wanted.hostName != now.hostName && !wanted.hostName.isEmpty())
+        platform.identity().SetHostName(wanted.hostName);
     if (wanted.workgroup != now.workgroup && !wanted.workgroup.isEmpty())
         platform.identity().JoinWorkgroup(wanted.workgroup);
     if (wanted.defaultPrinter != now.defaultPrinter && !wanted.defaultPrinter.isEmpty()) {
@@ -93,7 +93,7 @@ bool Same(RestoredGroup group, const MachineSnapshot& a, const MachineSnapshot& 
     case RestoredGroup::Wins:
         return a.winsPrimary == b.winsPrimary && a.winsSecondary == b.winsSecondary;
     case RestoredGroup::ComputerName:
-        return a.computerName == b.computerName;
+        return a.hostName == b.hostName;
     case RestoredGroup::Workgroup:
         return a.workgroup == b.workgroup;
     case RestoredGroup::Printer:
@@ -115,7 +115,7 @@ QJsonObject MachineSnapshot::toJson() const
                        {"addresses", ToArray(addresses)}, {"masks", ToArray(masks)},
                        {"gateways", ToArray(gateways)},   {"metrics", ToArray(metrics)},
                        {"dnsDomain", dnsDomain},          {"winsPrimary", winsPrimary},
-                       {"winsSecondary", winsSecondary},  {"computerName", computerName},
+                       {"winsSecondary", winsSecondary},  {"hostName", hostName},
                        {"workgroup", workgroup},          {"defaultPrinter", defaultPrinter}};
     object.insert("dnsServers", dnsServers ? QJsonValue(ToArray(*dnsServers)) : QJsonValue());
     object.insert("adapterCheckpointed", adapterCheckpointed);
@@ -129,7 +129,7 @@ std::optional<MachineSnapshot> MachineSnapshot::fromJson(const QJsonObject& obje
                                      {"dnsDomain", &s.dnsDomain},
                                      {"winsPrimary", &s.winsPrimary},
                                      {"winsSecondary", &s.winsSecondary},
-                                     {"computerName", &s.computerName},
+                                     {"hostName", &s.hostName},
                                      {"workgroup", &s.workgroup},
                                      {"defaultPrinter", &s.defaultPrinter}}) {
         if (!object.value(key).isString())
@@ -187,7 +187,7 @@ MachineSnapshot TakeSnapshot(Platform& platform, const AdapterConfig& adapter)
     s.dnsDomain = adapter.DNSDomain();
     s.winsPrimary = adapter.WINSPrimaryServer();
     s.winsSecondary = adapter.WINSSecondaryServer();
-    s.computerName = platform.identity().ComputerName();
+    s.hostName = platform.identity().HostName();
     s.workgroup = platform.identity().WorkgroupName();
     s.defaultPrinter = platform.printers().DefaultPrinter();
     return s;

@@ -26,7 +26,8 @@ struct MachineSnapshot {
     QString dnsDomain;
     QString winsPrimary;
     QString winsSecondary;
-    QString computerName;
+    // Whole, not its NetBIOS form: a name of more labels or over 15 characters comes back uncut.
+    QString hostName;
     QString workgroup;
     QString defaultPrinter;
     // The adapter's own groups (addresses, gateways, DNS servers and domain) come back through

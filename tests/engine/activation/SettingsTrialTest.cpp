@@ -53,6 +53,14 @@ TEST_F(SettingsTrial, WithoutAnAnswerTheOldSettingsComeBackAndEachGroupSaysSo)
     EXPECT_FALSE(QFile::exists(PendingRestore::DefaultPath()));
 }
 
+TEST_F(SettingsTrial, AHostNameOfMoreLabelsAndOver15CharactersComesBackWhole)
+{
+    machine.hostName = "reception-desk-01.office.example";
+    Run();
+    EXPECT_EQ(After().hostName, "reception-desk-01.office.example");
+    EXPECT_EQ(view.lastResult(ResultRow::Computername), "Restored green");
+}
+
 TEST_F(SettingsTrial, KeptSettingsStayAndNothingWaitsAnyMore)
 {
     view.SetKeepAnswer(KeepAnswer::Keep);

@@ -43,8 +43,9 @@ set_start_state() {
   ip addr add 10.77.0.99/24 dev "$ADAPTER"
   ip route replace default via 10.77.0.254 dev "$ADAPTER" metric 5
   printf 'nameserver 10.77.0.254\n' >/etc/resolv.conf
-  hostname before-pc
-  echo before-pc >/etc/hostname
+  # Longer than a NetBIOS name and of more labels: it comes back whole.
+  hostname before-the-trial.office.example
+  echo before-the-trial.office.example >/etc/hostname
   printf '[global]\n   workgroup = BEFORE\n   wins server = 10.77.0.60\n' >/etc/samba/smb.conf
 }
 
