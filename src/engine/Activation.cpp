@@ -131,20 +131,24 @@ bool ReadAndApply(Platform& platform, ActivationView& view, ActivationProgress& 
         ReadActivationSettings(request.settingsPath, request.section, request.mode, state, view);
     if (progress.CancelRequested())
         return false;
-    const TrialChoice trial = state.TrySeconds > 0
-        ? TrialChoice{true, state.TrySeconds}
-        : ReadTrialChoice(IniFile(request.settingsPath));
+    const TrialChoice trial = state.TrySeconds > 0 ? TrialChoice{true, state.TrySeconds}
+                                                   : ReadTrialChoice(IniFile(request.settingsPath));
     const QString& settingId = settings.adapter[SnapSettingID];
     if (!trial.ask || settingId.isEmpty()) {
         ApplyProfile(platform, progress, configs, settings.profile, settings.adapter);
         return true;
     }
     SettingsTrial onTrial(platform, settingId, trial.seconds);
-    if (ApplyProfile(platform, progress, configs, settings.profile, settings.adapter))
-        state.Restored =
-            onTrial.Decide(view, progress, state.TrySeconds > 0 && state.HadError);
-    else
+    bool applied = false;
+    try {
+        applied = ApplyProfile(platform, progress, configs, settings.profile, settings.adapter);
+    } catch (const std::exception&) {
+        // Broken off midway, nobody is asked: what was changed so far goes back at once.
         state.Restored = onTrial.Decide(view, progress, true);
+        throw;
+    }
+    state.Restored =
+        onTrial.Decide(view, progress, !applied || (state.TrySeconds > 0 && state.HadError));
     return true;
 }
 

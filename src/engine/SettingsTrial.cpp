@@ -3,6 +3,7 @@
 #include "engine/ActivationProgress.h"
 #include "engine/ActivationView.h"
 #include "lang/LangText.h"
+#include "platform/AdapterConfig.h"
 #include "platform/CompanionProgram.h"
 #include "platform/PlatformError.h"
 #include "rollback/PendingRestore.h"
@@ -22,6 +23,9 @@ constexpr int MaxSeconds = 600;
 // Before the question is asked the watcher waits for the groups as well: they may take this
 // long (a DHCP lease, an authorization typed in).
 constexpr int GroupsMarginSeconds = 300;
+// A checkpoint's service rolls back by itself this long after the question's time, so that
+// ours comes first while this program runs.
+constexpr int CheckpointMarginSeconds = 10;
 
 const char* const kWatcherName = "quillon-restore-watcher";
 
@@ -75,7 +79,10 @@ SettingsTrial::SettingsTrial(Platform& platform, const QString& settingId, int s
             throw PlatformError("another activation is waiting to be kept or restored");
         // Its program is gone: its watcher restores or has restored it; ours starts afresh.
     }
-    snapshot_ = TakeSnapshot(platform, settingId);
+    const std::unique_ptr<AdapterConfig> adapter = FindAdapter(platform, settingId);
+    checkpoint_ = adapter->TakeCheckpoint(seconds + GroupsMarginSeconds + CheckpointMarginSeconds);
+    snapshot_ = TakeSnapshot(platform, *adapter);
+    snapshot_.adapterCheckpointed = checkpoint_ != nullptr;
     if (!Pending(snapshot_, seconds + GroupsMarginSeconds).save(pendingPath_))
         throw PlatformError(
             ("the settings before the change cannot be kept in " + pendingPath_).toStdString());
@@ -96,8 +103,13 @@ bool SettingsTrial::Decide(ActivationView& view, ActivationProgress& progress, b
     if (!restoreNow) {
         // The watcher's deadline now follows the question's.
         Pending(snapshot_, seconds_).save(pendingPath_);
-        if (view.AskToKeep(seconds_) == KeepAnswer::Keep)
+        if (checkpoint_)
+            checkpoint_->RollBackAfter(seconds_ + CheckpointMarginSeconds);
+        if (view.AskToKeep(seconds_) == KeepAnswer::Keep) {
+            if (checkpoint_)
+                checkpoint_->Keep();
             return false;
+        }
     }
     Restore(progress);
     return true;
@@ -105,8 +117,10 @@ bool SettingsTrial::Decide(ActivationView& view, ActivationProgress& progress, b
 
 void SettingsTrial::Restore(ActivationProgress& progress)
 {
+    const bool rolledBack = !checkpoint_ || checkpoint_->RollBack();
     for (const GroupRestore& group : RestoreSnapshot(platform_, snapshot_))
-        progress.ShowRestored(RowOf(group.group), group.restored);
+        progress.ShowRestored(RowOf(group.group),
+                              group.restored && (rolledBack || !InAdapterCheckpoint(group.group)));
 }
 
 } // namespace quillon

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/AdapterCheckpoint.h"
 #include "rollback/MachineSnapshot.h"
 
 #include <QString>
+
+#include <memory>
 
 namespace quillon {
 
@@ -22,13 +25,16 @@ TrialChoice ReadTrialChoice(const IniFile& ini);
 int BoundedTrialSeconds(int seconds);
 
 // An activation on trial: before its first change the machine's state is taken and kept in the
-// pending file, and a detached watcher stands by to put it back should this program die. At
-// the end the user keeps the new settings, or the old ones come back and each group is read
-// back and shown restored or not.
+// pending file, and a detached watcher stands by to put it back should this program die. An
+// adapter whose service keeps checkpoints (NetworkManager) is kept in one instead: the service
+// rolls it back by itself, and the watcher puts back only the rest. At the end the user keeps
+// the new settings, or the old ones come back and each group is read back and shown restored
+// or not.
 class SettingsTrial {
 public:
     // Takes the snapshot of that adapter and the machine. Throws PlatformError when another
-    // activation still waits for its answer, or the snapshot cannot be taken or kept.
+    // activation still waits for its answer, the service refuses a checkpoint, or the snapshot
+    // cannot be taken or kept.
     SettingsTrial(Platform& platform, const QString& settingId, int seconds);
     ~SettingsTrial();
     SettingsTrial(const SettingsTrial&) = delete;
@@ -42,6 +48,7 @@ private:
     void Restore(ActivationProgress& progress);
 
     Platform& platform_;
+    std::unique_ptr<AdapterCheckpoint> checkpoint_;
     MachineSnapshot snapshot_;
     int seconds_;
     QString pendingPath_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AdapterCheckpoint.h"
 #include "platform/ResultCodes.h"
 
 #include <QString>
@@ -22,6 +23,15 @@ public:
     // profile as a stored configuration of its own (NetworkManager) names it after the profile;
     // the others need nothing of it.
     virtual void SetProfileName(const QString& name) { (void)name; }
+
+    // The adapter's network state kept by its service before a trial, rolled back by the service
+    // after `rollbackSeconds` unless kept. nullptr when the service keeps none (the caller takes
+    // a snapshot of its own); throws PlatformError when the service refuses one.
+    virtual std::unique_ptr<AdapterCheckpoint> TakeCheckpoint(int rollbackSeconds)
+    {
+        (void)rollbackSeconds;
+        return nullptr;
+    }
 
     virtual QString SettingID() const = 0;
     virtual QString MACAddress() const = 0;

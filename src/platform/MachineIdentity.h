@@ -14,6 +14,11 @@ public:
     virtual QString ComputerName() const = 0;
     // Sets the NetBIOS name; false when that fails. On success also sets the DNS host name.
     virtual bool SetComputerName(const QString& name) = 0;
+    // The whole host name in effect, every label and uncut (what a restore puts back); where
+    // the system has no longer name than the NetBIOS one, that one.
+    virtual QString HostName() const { return ComputerName(); }
+    // Puts a whole host name back as HostName read it; false when that fails.
+    virtual bool SetHostName(const QString& name) { return SetComputerName(name); }
     // The workgroup or domain the machine belongs to now; "" on any failure.
     virtual QString WorkgroupName() const = 0;
     // Joins a workgroup; returns the network-management error number (0 done, 5 access denied,

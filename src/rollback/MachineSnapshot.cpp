@@ -29,14 +29,6 @@ std::optional<QStringList> ToList(const QJsonValue& value)
     return list;
 }
 
-std::unique_ptr<AdapterConfig> FindAdapter(Platform& platform, const QString& settingId)
-{
-    for (auto& adapter : platform.adapters().Connect())
-        if (adapter->SettingID() == settingId)
-            return std::move(adapter);
-    throw PlatformError(("the adapter " + settingId + " is not there any more").toStdString());
-}
-
 // Defaults 1, 2, ... where a backend reports no metrics.
 QStringList MetricsFor(const QStringList& gateways, const QStringList& metrics)
 {
@@ -48,27 +40,34 @@ QStringList MetricsFor(const QStringList& gateways, const QStringList& metrics)
     return numbered;
 }
 
-void PutBack(Platform& platform, const MachineSnapshot& wanted, const MachineSnapshot& now)
+void PutAdapterBack(AdapterConfig& adapter, const MachineSnapshot& wanted,
+                    const MachineSnapshot& now)
 {
-    const auto adapter = FindAdapter(platform, wanted.settingId);
     if (wanted.dhcp) {
         if (!now.dhcp)
-            adapter->EnableDHCP();
+            adapter.EnableDHCP();
     } else {
         if (!wanted.addresses.isEmpty()
             && (now.dhcp || wanted.addresses != now.addresses || wanted.masks != now.masks))
-            adapter->EnableStatic(wanted.addresses, wanted.masks);
+            adapter.EnableStatic(wanted.addresses, wanted.masks);
         if (now.dhcp || wanted.gateways != now.gateways || wanted.metrics != now.metrics)
-            adapter->SetGateways(wanted.gateways, MetricsFor(wanted.gateways, wanted.metrics));
+            adapter.SetGateways(wanted.gateways, MetricsFor(wanted.gateways, wanted.metrics));
     }
     if (wanted.dnsServers != now.dnsServers)
-        adapter->SetDNSServerSearchOrder(wanted.dhcp ? std::nullopt : wanted.dnsServers);
+        adapter.SetDNSServerSearchOrder(wanted.dhcp ? std::nullopt : wanted.dnsServers);
     if (wanted.dnsDomain != now.dnsDomain)
-        adapter->SetDNSDomain(wanted.dnsDomain);
+        adapter.SetDNSDomain(wanted.dnsDomain);
+}
+
+void PutBack(Platform& platform, const MachineSnapshot& wanted, const MachineSnapshot& now)
+{
+    const auto adapter = FindAdapter(platform, wanted.settingId);
+    if (!wanted.adapterCheckpointed)
+        PutAdapterBack(*adapter, wanted, now);
     if (wanted.winsPrimary != now.winsPrimary || wanted.winsSecondary != now.winsSecondary)
         adapter->SetWINSServer(wanted.winsPrimary, wanted.winsSecondary);
-    if (wanted.computerName != now.computerName && !wanted.computerName.isEmpty())
-        platform.identity().SetComputerName(wanted.computerName);
+    if (wanted.hostName != now.hostName && !wanted.hostName.isEmpty())
+        platform.identity().SetHostName(wanted.hostName);
     if (wanted.workgroup != now.workgroup && !wanted.workgroup.isEmpty())
         platform.identity().JoinWorkgroup(wanted.workgroup);
     if (wanted.defaultPrinter != now.defaultPrinter && !wanted.defaultPrinter.isEmpty()) {
@@ -94,7 +93,7 @@ bool Same(RestoredGroup group, const MachineSnapshot& a, const MachineSnapshot& 
     case RestoredGroup::Wins:
         return a.winsPrimary == b.winsPrimary && a.winsSecondary == b.winsSecondary;
     case RestoredGroup::ComputerName:
-        return a.computerName == b.computerName;
+        return a.hostName == b.hostName;
     case RestoredGroup::Workgroup:
         return a.workgroup == b.workgroup;
     case RestoredGroup::Printer:
@@ -116,9 +115,10 @@ QJsonObject MachineSnapshot::toJson() const
                        {"addresses", ToArray(addresses)}, {"masks", ToArray(masks)},
                        {"gateways", ToArray(gateways)},   {"metrics", ToArray(metrics)},
                        {"dnsDomain", dnsDomain},          {"winsPrimary", winsPrimary},
-                       {"winsSecondary", winsSecondary},  {"computerName", computerName},
+                       {"winsSecondary", winsSecondary},  {"hostName", hostName},
                        {"workgroup", workgroup},          {"defaultPrinter", defaultPrinter}};
     object.insert("dnsServers", dnsServers ? QJsonValue(ToArray(*dnsServers)) : QJsonValue());
+    object.insert("adapterCheckpointed", adapterCheckpointed);
     return object;
 }
 
@@ -129,7 +129,7 @@ std::optional<MachineSnapshot> MachineSnapshot::fromJson(const QJsonObject& obje
                                      {"dnsDomain", &s.dnsDomain},
                                      {"winsPrimary", &s.winsPrimary},
                                      {"winsSecondary", &s.winsSecondary},
-                                     {"computerName", &s.computerName},
+                                     {"hostName", &s.hostName},
                                      {"workgroup", &s.workgroup},
                                      {"defaultPrinter", &s.defaultPrinter}}) {
         if (!object.value(key).isString())
@@ -148,6 +148,10 @@ std::optional<MachineSnapshot> MachineSnapshot::fromJson(const QJsonObject& obje
     if (!object.value("dhcp").isBool() || s.settingId.isEmpty())
         return std::nullopt;
     s.dhcp = object.value("dhcp").toBool();
+    const QJsonValue checkpointed = object.value("adapterCheckpointed");
+    if (!checkpointed.isUndefined() && !checkpointed.isBool())
+        return std::nullopt;
+    s.adapterCheckpointed = checkpointed.toBool();
     const QJsonValue servers = object.value("dnsServers");
     if (!servers.isNull()) {
         s.dnsServers = ToList(servers);
@@ -157,21 +161,33 @@ std::optional<MachineSnapshot> MachineSnapshot::fromJson(const QJsonObject& obje
     return s;
 }
 
+std::unique_ptr<AdapterConfig> FindAdapter(Platform& platform, const QString& settingId)
+{
+    for (auto& adapter : platform.adapters().Connect())
+        if (adapter->SettingID() == settingId)
+            return std::move(adapter);
+    throw PlatformError(("the adapter " + settingId + " is not there any more").toStdString());
+}
+
 MachineSnapshot TakeSnapshot(Platform& platform, const QString& settingId)
 {
-    const auto adapter = FindAdapter(platform, settingId);
+    return TakeSnapshot(platform, *FindAdapter(platform, settingId));
+}
+
+MachineSnapshot TakeSnapshot(Platform& platform, const AdapterConfig& adapter)
+{
     MachineSnapshot s;
-    s.settingId = settingId;
-    s.dhcp = adapter->DHCPEnabled() == kTrue;
-    s.addresses = adapter->IPAddress().value_or(QStringList());
-    s.masks = adapter->IPSubnet().value_or(QStringList());
-    s.gateways = adapter->DefaultIPGateway().value_or(QStringList());
-    s.metrics = adapter->GatewayCostMetric().value_or(QStringList());
-    s.dnsServers = adapter->DNSServerSearchOrder();
-    s.dnsDomain = adapter->DNSDomain();
-    s.winsPrimary = adapter->WINSPrimaryServer();
-    s.winsSecondary = adapter->WINSSecondaryServer();
-    s.computerName = platform.identity().ComputerName();
+    s.settingId = adapter.SettingID();
+    s.dhcp = adapter.DHCPEnabled() == kTrue;
+    s.addresses = adapter.IPAddress().value_or(QStringList());
+    s.masks = adapter.IPSubnet().value_or(QStringList());
+    s.gateways = adapter.DefaultIPGateway().value_or(QStringList());
+    s.metrics = adapter.GatewayCostMetric().value_or(QStringList());
+    s.dnsServers = adapter.DNSServerSearchOrder();
+    s.dnsDomain = adapter.DNSDomain();
+    s.winsPrimary = adapter.WINSPrimaryServer();
+    s.winsSecondary = adapter.WINSSecondaryServer();
+    s.hostName = platform.identity().HostName();
     s.workgroup = platform.identity().WorkgroupName();
     s.defaultPrinter = platform.printers().DefaultPrinter();
     return s;
@@ -185,6 +201,19 @@ std::vector<GroupRestore> RestoreSnapshot(Platform& platform, const MachineSnaps
     for (const RestoredGroup group : kGroups)
         groups.push_back({group, Same(group, snapshot, now)});
     return groups;
+}
+
+bool InAdapterCheckpoint(RestoredGroup group)
+{
+    switch (group) {
+    case RestoredGroup::Addresses:
+    case RestoredGroup::Gateways:
+    case RestoredGroup::Dns:
+    case RestoredGroup::DnsDomain:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QString GroupName(RestoredGroup group)

@@ -4,11 +4,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace quillon {
 
+class AdapterConfig;
 class Platform;
 
 // What an activation may change, as it stood before: one adapter's IPv4 configuration, its DNS,
@@ -24,9 +26,13 @@ struct MachineSnapshot {
     QString dnsDomain;
     QString winsPrimary;
     QString winsSecondary;
-    QString computerName;
+    // Whole, not its NetBIOS form: a name of more labels or over 15 characters comes back uncut.
+    QString hostName;
     QString workgroup;
     QString defaultPrinter;
+    // The adapter's own groups (addresses, gateways, DNS servers and domain) come back through
+    // its service's checkpoint; a restore from here leaves them alone.
+    bool adapterCheckpointed = false;
 
     QJsonObject toJson() const;
     // nullopt when the object is not a snapshot (a field missing or of the wrong type).
@@ -35,9 +41,14 @@ struct MachineSnapshot {
     bool operator==(const MachineSnapshot&) const = default;
 };
 
+// The adapter with that identifier. Throws PlatformError when the service cannot be reached or
+// the adapter is not there.
+std::unique_ptr<AdapterConfig> FindAdapter(Platform& platform, const QString& settingId);
+
 // Reads the state now. Throws PlatformError when the service cannot be reached or the adapter
 // is not there.
 MachineSnapshot TakeSnapshot(Platform& platform, const QString& settingId);
+MachineSnapshot TakeSnapshot(Platform& platform, const AdapterConfig& adapter);
 
 // The groups a restore puts back, each checked by reading the state again afterwards.
 enum class RestoredGroup {
@@ -50,6 +61,9 @@ enum class RestoredGroup {
     Workgroup,
     Printer
 };
+
+// Whether an adapter's checkpoint holds the group (the machine-wide ones and WINS it does not).
+bool InAdapterCheckpoint(RestoredGroup group);
 
 struct GroupRestore {
     RestoredGroup group;

@@ -40,13 +40,14 @@ protected:
     }
 
     // The snapshot taken now, pending until `seconds` from now, owned by a stand-in process.
-    void TakeSnapshotPendingFor(int seconds)
+    void TakeSnapshotPendingFor(int seconds, bool adapterCheckpointed = false)
     {
         owner_.start(QStringLiteral("sleep"), {QStringLiteral("600")});
         ASSERT_TRUE(owner_.waitForStarted());
         SimPlatform machine(statePath());
-        const PendingRestore pending{TakeSnapshot(machine, kAdapter),
-                                     QDateTime::currentDateTimeUtc().addSecs(seconds),
+        MachineSnapshot snapshot = TakeSnapshot(machine, kAdapter);
+        snapshot.adapterCheckpointed = adapterCheckpointed;
+        const PendingRestore pending{snapshot, QDateTime::currentDateTimeUtc().addSecs(seconds),
                                      static_cast<pid_t>(owner_.processId())};
         ASSERT_TRUE(pending.save(pendingPath()));
     }
@@ -97,6 +98,21 @@ TEST_F(RestoreWatcher, RestoresWhenTheProgramWasKilledDuringTheCountdown)
     EXPECT_EQ(SimPlatform(statePath()).identity().ComputerName(), "before-pc");
     EXPECT_FALSE(QFile::exists(pendingPath()));
     EXPECT_TRUE(watcher_.readAllStandardError().contains("addresses restored"));
+}
+
+TEST_F(RestoreWatcher, LeavesAnAdapterInACheckpointToItsServiceAndRestoresTheRest)
+{
+    TakeSnapshotPendingFor(1, true);
+    ChangeTheMachine();
+    StartWatcher();
+    ::kill(static_cast<pid_t>(owner_.processId()), SIGKILL);
+    ASSERT_TRUE(watcher_.waitForFinished(20000));
+    const QByteArray report = watcher_.readAllStandardError();
+    EXPECT_EQ(watcher_.exitCode(), 0) << report.constData();
+    EXPECT_EQ(Addresses(), QStringList{"10.9.0.9"});
+    EXPECT_EQ(SimPlatform(statePath()).identity().ComputerName(), "before-pc");
+    EXPECT_TRUE(report.contains("PC name restored")) << report.constData();
+    EXPECT_FALSE(report.contains("addresses")) << report.constData();
 }
 
 TEST_F(RestoreWatcher, WaitsWhileTheProgramLivesAndEndsWhenItDecides)

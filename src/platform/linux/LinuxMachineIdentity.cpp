@@ -143,6 +143,26 @@ bool LinuxMachineIdentity::SetComputerName(const QString& name)
     // The name set is the NetBIOS name too, which cannot be longer; it would read back cut.
     if (!isValidHostLabel(name) || name.size() > NetBiosNameLength)
         return false;
+    return applyHostName(name);
+}
+
+QString LinuxMachineIdentity::HostName() const
+{
+    return kernelHostName();
+}
+
+bool LinuxMachineIdentity::SetHostName(const QString& name)
+{
+    if (name.size() > HOST_NAME_MAX)
+        return false;
+    for (const QString& label : name.split(u'.'))
+        if (!isValidHostLabel(label))
+            return false;
+    return applyHostName(name);
+}
+
+bool LinuxMachineIdentity::applyHostName(const QString& name) const
+{
     // hostnamed keeps /etc/hostname and the kernel's name together where it runs; when it is
     // not running it picks both up from the system on its next start.
     if (auto bus = SystemBusWith(HostnamedService); bus && servesThisHost(*bus))

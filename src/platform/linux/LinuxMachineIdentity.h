@@ -19,6 +19,9 @@ public:
     // The name must be one host name label no longer than a NetBIOS name: 1 to 15 letters,
     // digits and hyphens, not beginning or ending with a hyphen.
     bool SetComputerName(const QString& name) override;
+    QString HostName() const override;
+    // Labels as SetComputerName's name, joined by dots, 64 characters at most.
+    bool SetHostName(const QString& name) override;
     // "" when smb.conf has no workgroup or cannot be read.
     QString WorkgroupName() const override;
     // 0 done, 5 access denied, 2695 invalid name, 3 when smb.conf's folder is missing, and the
@@ -31,6 +34,8 @@ public:
     static bool isValidWorkgroupName(const QString& name);
 
 private:
+    // Through hostnamed, NetworkManager or directly, as the class says.
+    bool applyHostName(const QString& name) const;
     bool setDirectly(const QString& name) const;
 
     QString hostnameFile_;

@@ -4,6 +4,7 @@
 #include "platform/linux/NetlinkSocket.h"
 #include "platform/linux/NetlinkState.h"
 #include "platform/linux/StaticInput.h"
+#include "platform/networkmanager/NmCheckpoint.h"
 
 namespace quillon {
 
@@ -34,6 +35,11 @@ void NetworkManagerAdapterConfig::SetProfileName(const QString& name)
     profileName_ = name;
     staged_.reset();
     failedActivation_.reset();
+}
+
+std::unique_ptr<AdapterCheckpoint> NetworkManagerAdapterConfig::TakeCheckpoint(int rollbackSeconds)
+{
+    return std::make_unique<NmCheckpoint>(session_, device_, rollbackSeconds);
 }
 
 QString NetworkManagerAdapterConfig::SettingID() const

@@ -33,6 +33,7 @@ public:
     ~NetworkManagerAdapterConfig() override;
 
     void SetProfileName(const QString& name) override;
+    std::unique_ptr<AdapterCheckpoint> TakeCheckpoint(int rollbackSeconds) override;
 
     QString SettingID() const override;
     QString MACAddress() const override;

@@ -40,13 +40,6 @@ public:
     // Whether the stored connection is up on the device now.
     bool isActiveOn(NMRemoteConnection* stored, NMDevice* device) const;
 
-private:
-    explicit NmSession(NMClient* client);
-    NmAnswer activate(NMRemoteConnection* stored, NMDevice* device);
-    NmAnswer reapply(NMRemoteConnection* stored, NMDevice* device);
-    NmAnswer waitUntilUp(NMActiveConnection* active, NMDevice* device);
-    // The call's result, or nullptr with `answer` set when there was none in time.
-    template<typename Start> GAsyncResult* call(Start start, NmAnswer& answer);
     // One method call to NetworkManager that may need authorization, with the flag that lets
     // polkit ask the desktop user (libnm's own calls go without it). The reply, or nullptr
     // with `answer` set; NetworkManager's error goes to `refusal` instead when it is given.
@@ -54,6 +47,15 @@ private:
     GVariant* callNm(const char* path, const char* interface, const char* method,
                      GVariant* parameters, const char* replyType, NmAnswer& answer,
                      GError** refusal = nullptr);
+    NMClient* client() const { return client_; }
+
+private:
+    explicit NmSession(NMClient* client);
+    NmAnswer activate(NMRemoteConnection* stored, NMDevice* device);
+    NmAnswer reapply(NMRemoteConnection* stored, NMDevice* device);
+    NmAnswer waitUntilUp(NMActiveConnection* active, NMDevice* device);
+    // The call's result, or nullptr with `answer` set when there was none in time.
+    template<typename Start> GAsyncResult* call(Start start, NmAnswer& answer);
     // The object of that path from the client's cache, once it is there (within the bound).
     template<typename Object>
     Object* cached(const char* path, Object* (*lookUp)(NMClient*, const char*));

@@ -44,6 +44,24 @@ bool SimIdentity::SetComputerName(const QString& name)
     }));
 }
 
+QString SimIdentity::HostName() const
+{
+    const SimState* state = machine_.read();
+    return state ? state->hostName : QString();
+}
+
+bool SimIdentity::SetHostName(const QString& name)
+{
+    return Succeeded(machine_.call("SetHostName", {}, {SimArgument(name)}, [&](SimState& s) {
+        if (!s.isAdmin)
+            return kAccessDenied;
+        if (name.isEmpty())
+            return kInvalidName;
+        s.hostName = name;
+        return 0u;
+    }));
+}
+
 QString SimIdentity::WorkgroupName() const
 {
     const SimState* state = machine_.read();

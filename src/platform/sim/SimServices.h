@@ -18,6 +18,8 @@ public:
     explicit SimIdentity(SimMachine& machine) : machine_(machine) { }
     QString ComputerName() const override;
     bool SetComputerName(const QString& name) override;
+    QString HostName() const override;
+    bool SetHostName(const QString& name) override;
     QString WorkgroupName() const override;
     std::int32_t JoinWorkgroup(const QString& name) override;
 

@@ -3,7 +3,8 @@
 // program that took the snapshot is gone by then (killed, its session ended) and the file is
 // still there, it puts the old state back, reports each group on standard error (the journal
 // or the terminal it was started from) and removes the file. It ends at once when the file
-// goes, which is how the program says the outcome is decided.
+// goes, which is how the program says the outcome is decided. An adapter kept in
+// NetworkManager's checkpoint is NetworkManager's to roll back; the watcher puts back the rest.
 #include "platform/PlatformChoice.h"
 #include "platform/PlatformError.h"
 #include "rollback/PendingRestore.h"
@@ -47,6 +48,9 @@ int main(int argc, char** argv)
         const auto platform = quillon::CreatePlatformFromEnvironment();
         for (const quillon::GroupRestore& group :
              quillon::RestoreSnapshot(*platform, pending->snapshot)) {
+            // NetworkManager rolls those back by itself at its own time, a little later.
+            if (pending->snapshot.adapterCheckpointed && quillon::InAdapterCheckpoint(group.group))
+                continue;
             std::fprintf(stderr, "quillon-restore-watcher: %s %s\n",
                          qPrintable(quillon::GroupName(group.group)),
                          group.restored ? "restored" : "NOT restored");

@@ -1,6 +1,9 @@
 // An activation on trial: the old state comes back without an answer, stays replaced when kept,
-// and a second trial is refused while the first waits for its answer.
+// and a second trial is refused while the first waits for its answer; on an adapter kept in a
+// checkpoint of its service, that checkpoint rolls the adapter back, is let go on Keep, and a
+// refused one starts nothing.
 #include "ActivationFixture.h"
+#include "platform/PlatformError.h"
 #include "rollback/PendingRestore.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
@@ -50,6 +53,14 @@ TEST_F(SettingsTrial, WithoutAnAnswerTheOldSettingsComeBackAndEachGroupSaysSo)
     EXPECT_FALSE(QFile::exists(PendingRestore::DefaultPath()));
 }
 
+TEST_F(SettingsTrial, AHostNameOfMoreLabelsAndOver15CharactersComesBackWhole)
+{
+    machine.hostName = "reception-desk-01.office.example";
+    Run();
+    EXPECT_EQ(After().hostName, "reception-desk-01.office.example");
+    EXPECT_EQ(view.lastResult(ResultRow::Computername), "Restored green");
+}
+
 TEST_F(SettingsTrial, KeptSettingsStayAndNothingWaitsAnyMore)
 {
     view.SetKeepAnswer(KeepAnswer::Keep);
@@ -68,6 +79,26 @@ TEST_F(SettingsTrial, ACommandLineTrialWithAFailedGroupRestoresAtOnce)
     EXPECT_FALSE(view.calls().join('\n').contains("ask ")) << "asked although a group failed";
     EXPECT_TRUE(state.Restored);
     EXPECT_EQ(After().hostName, "desk");
+}
+
+TEST_F(SettingsTrial, AnActivationBrokenOffMidwayRestoresAtOnce)
+{
+    machine.nameServerListError = 1;
+    WriteProfile({"chkIP=1", "IPradio=1", "IPList=10.0.0.5:255.0.0.0|", "GatewayList=10.0.0.1|",
+                  "chkComputername=1", "ComputerName=trial-pc", "chkWINS=1",
+                  "WINSList=10.0.0.7|10.0.0.8|10.0.0.9|"});
+    IniFile ini(settingsPath);
+    WriteBoolSetting(ini, SettingKey::AskToKeep, true);
+    Run();
+    EXPECT_FALSE(view.calls().join('\n').contains("ask "))
+        << "asked after the activation broke off";
+    EXPECT_TRUE(state.Restored);
+    EXPECT_EQ(AddressesAfter(), QStringList{"192.168.1.20"});
+    EXPECT_EQ(After().hostName, "desk");
+    EXPECT_EQ(view.lastResult(ResultRow::Computername), "Restored green");
+    EXPECT_TRUE(view.lastResult(ResultRow::WINS).startsWith("Error"))
+        << qPrintable(view.lastResult(ResultRow::WINS));
+    EXPECT_FALSE(QFile::exists(PendingRestore::DefaultPath()));
 }
 
 TEST_F(SettingsTrial, IsRefusedWhileAnotherWaitsForItsAnswer)
@@ -91,6 +122,198 @@ TEST_F(SettingsTrial, IsRefusedWhileAnotherWaitsForItsAnswer)
     EXPECT_EQ(AddressesAfter(), QStringList{"192.168.1.20"});
     EXPECT_TRUE(view.lastResult(ResultRow::IP).startsWith("Error"))
         << qPrintable(view.lastResult(ResultRow::IP));
+}
+
+struct CheckpointService {
+    SimPlatform* machine = nullptr;
+    bool refuse = false;
+    bool rollBackWorks = true;
+    QStringList calls;
+};
+
+// Puts the simulated adapters back as they were when it was taken.
+class SimAdaptersCheckpoint : public AdapterCheckpoint {
+public:
+    explicit SimAdaptersCheckpoint(CheckpointService& service)
+        : service_(service), taken_(service.machine->state())
+    {
+    }
+    void RollBackAfter(int seconds) override { service_.calls << QString("after %1").arg(seconds); }
+    void Keep() override { service_.calls << "keep"; }
+    bool RollBack() override
+    {
+        service_.calls << "rollback";
+        if (!service_.rollBackWorks)
+            return false;
+        SimState now = service_.machine->state();
+        now.adapters = taken_.adapters;
+        service_.machine->setState(now);
+        return true;
+    }
+
+private:
+    CheckpointService& service_;
+    SimState taken_;
+};
+
+// A simulated adapter whose service keeps checkpoints.
+class CheckpointedAdapter : public AdapterConfig {
+public:
+    CheckpointedAdapter(std::unique_ptr<AdapterConfig> inner, CheckpointService& service)
+        : inner_(std::move(inner)), service_(service)
+    {
+    }
+    std::unique_ptr<AdapterCheckpoint> TakeCheckpoint(int rollbackSeconds) override
+    {
+        service_.calls << QString("take %1").arg(rollbackSeconds);
+        if (service_.refuse)
+            throw PlatformError("a checkpoint of that device exists already");
+        return std::make_unique<SimAdaptersCheckpoint>(service_);
+    }
+    QString SettingID() const override { return inner_->SettingID(); }
+    QString MACAddress() const override { return inner_->MACAddress(); }
+    QString ServiceName() const override { return inner_->ServiceName(); }
+    QString Caption() const override { return inner_->Caption(); }
+    QString DNSDomain() const override { return inner_->DNSDomain(); }
+    QString IPEnabled() const override { return inner_->IPEnabled(); }
+    QString DHCPEnabled() const override { return inner_->DHCPEnabled(); }
+    std::optional<QStringList> IPAddress() const override { return inner_->IPAddress(); }
+    std::optional<QStringList> IPSubnet() const override { return inner_->IPSubnet(); }
+    std::optional<QStringList> DefaultIPGateway() const override
+    {
+        return inner_->DefaultIPGateway();
+    }
+    std::optional<QStringList> DNSServerSearchOrder() const override
+    {
+        return inner_->DNSServerSearchOrder();
+    }
+    std::optional<QStringList> GatewayCostMetric() const override
+    {
+        return inner_->GatewayCostMetric();
+    }
+    QString WINSPrimaryServer() const override { return inner_->WINSPrimaryServer(); }
+    QString WINSSecondaryServer() const override { return inner_->WINSSecondaryServer(); }
+    ResultCode EnableStatic(const QStringList& addresses, const QStringList& masks) override
+    {
+        return inner_->EnableStatic(addresses, masks);
+    }
+    ResultCode SetGateways(const QStringList& gateways,
+                           const std::optional<QStringList>& metrics) override
+    {
+        return inner_->SetGateways(gateways, metrics);
+    }
+    ResultCode EnableDHCP() override { return inner_->EnableDHCP(); }
+    ResultCode SetDNSServerSearchOrder(const std::optional<QStringList>& servers) override
+    {
+        return inner_->SetDNSServerSearchOrder(servers);
+    }
+    ResultCode SetDNSDomain(const QString& domain) override { return inner_->SetDNSDomain(domain); }
+    ResultCode SetWINSServer(const QString& primary, const QString& secondary) override
+    {
+        return inner_->SetWINSServer(primary, secondary);
+    }
+
+private:
+    std::unique_ptr<AdapterConfig> inner_;
+    CheckpointService& service_;
+};
+
+class CheckpointedPlatform : public Platform, public AdapterConfigService {
+public:
+    explicit CheckpointedPlatform(CheckpointService& service)
+        : machine_(*service.machine), service_(service)
+    {
+    }
+    AdapterConfigService& adapters() override { return *this; }
+    MachineIdentity& identity() override { return machine_.identity(); }
+    Printers& printers() override { return machine_.printers(); }
+    Shell& shell() override { return machine_.shell(); }
+    Autostart& autostart() override { return machine_.autostart(); }
+    Accounts& accounts() override { return machine_.accounts(); }
+    std::unique_ptr<LinkWatch> WatchLinks(LinksChanged changed) override
+    {
+        return machine_.WatchLinks(std::move(changed));
+    }
+
+    AdapterConfigList Connect() override
+    {
+        AdapterConfigList configs = machine_.adapters().Connect();
+        for (auto& config : configs)
+            config = std::make_unique<CheckpointedAdapter>(std::move(config), service_);
+        return configs;
+    }
+    QString ConnectionName(const QString& settingId) const override
+    {
+        return machine_.adapters().ConnectionName(settingId);
+    }
+    void WriteNameServerList(const QString& settingId, const QStringList& servers) override
+    {
+        machine_.adapters().WriteNameServerList(settingId, servers);
+    }
+
+private:
+    SimPlatform& machine_;
+    CheckpointService& service_;
+};
+
+// An adapter whose service keeps checkpoints (NetworkManager): the adapter's groups come back
+// through the checkpoint, never through the snapshot (which would write the old values into the
+// profile's own connection); the rest still comes back from the snapshot.
+class CheckpointTrial : public SettingsTrial {
+protected:
+    void RunWithCheckpoints()
+    {
+        sim = std::make_unique<SimPlatform>(machine);
+        service.machine = sim.get();
+        CheckpointedPlatform platform(service);
+        RunActivation(platform, view, settingsPath, StartMode::Normal);
+    }
+
+    CheckpointService service;
+};
+
+TEST_F(CheckpointTrial, WithoutAnAnswerTheCheckpointRollsTheAdapterBackAndTheSnapshotTheRest)
+{
+    RunWithCheckpoints();
+    // Before the question its own time is the question's and a margin.
+    EXPECT_EQ(service.calls, (QStringList{"take 320", "after 20", "rollback"}));
+    EXPECT_EQ(CallsOf("EnableStatic").size(), 1) << "the snapshot put the addresses back too";
+    EXPECT_EQ(AddressesAfter(), QStringList{"192.168.1.20"});
+    EXPECT_EQ(After().hostName, "desk");
+    EXPECT_EQ(view.lastResult(ResultRow::IP), "Restored green");
+    EXPECT_EQ(view.lastResult(ResultRow::Computername), "Restored green");
+    EXPECT_TRUE(state.Restored);
+    EXPECT_FALSE(state.HadError);
+}
+
+TEST_F(CheckpointTrial, AFailedRollbackShowsTheAdapterGroupsNotRestored)
+{
+    service.rollBackWorks = false;
+    RunWithCheckpoints();
+    EXPECT_EQ(view.lastResult(ResultRow::IP), "Not restored red");
+    EXPECT_EQ(view.lastResult(ResultRow::Gateway), "Not restored red");
+    EXPECT_EQ(view.lastResult(ResultRow::Computername), "Restored green");
+    EXPECT_TRUE(state.HadError);
+}
+
+TEST_F(CheckpointTrial, KeepLetsGoOfTheCheckpoint)
+{
+    view.SetKeepAnswer(KeepAnswer::Keep);
+    RunWithCheckpoints();
+    EXPECT_EQ(service.calls, (QStringList{"take 320", "after 20", "keep"}));
+    EXPECT_EQ(AddressesAfter(), QStringList{"10.0.0.5"});
+    EXPECT_FALSE(state.Restored);
+}
+
+TEST_F(CheckpointTrial, ARefusedCheckpointStartsNothing)
+{
+    service.refuse = true;
+    RunWithCheckpoints();
+    EXPECT_TRUE(CallsOf("EnableStatic").isEmpty());
+    EXPECT_EQ(After().hostName, "desk");
+    EXPECT_TRUE(view.lastResult(ResultRow::IP).startsWith("Error"))
+        << qPrintable(view.lastResult(ResultRow::IP));
+    EXPECT_FALSE(QFile::exists(PendingRestore::DefaultPath()));
 }
 
 } // namespace

@@ -10,6 +10,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../../scripts/private-machine.sh"
 # shellcheck source=../activation/checks.sh
 source "$here/../activation/checks.sh"
+# shellcheck source=on-terminal.sh
+source "$here/on-terminal.sh"
 
 write_settings() {
   cat >"$1/settings.ini" <<INI
@@ -41,30 +43,16 @@ set_start_state() {
   ip addr add 10.77.0.99/24 dev "$ADAPTER"
   ip route replace default via 10.77.0.254 dev "$ADAPTER" metric 5
   printf 'nameserver 10.77.0.254\n' >/etc/resolv.conf
-  hostname before-pc
-  echo before-pc >/etc/hostname
+  # Longer than a NetBIOS name and of more labels: it comes back whole.
+  hostname before-the-trial.office.example
+  echo before-the-trial.office.example >/etc/hostname
   printf '[global]\n   workgroup = BEFORE\n   wins server = 10.77.0.60\n' >/etc/samba/smb.conf
-}
-
-# quillon --try on a pseudo-terminal (script(1)); ANSWER is typed once the question shows.
-try_on_terminal() {
-  local work=$1 seconds=$2 answer=$3
-  {
-    if [ -n "$answer" ]; then
-      until grep -q 'Keep these settings' "$work/try.out" 2>/dev/null; do sleep 0.1; done
-      printf '%s' "$answer"
-    fi
-    sleep $((seconds + 5))
-  } | env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
-      QUILLON_SETTINGS="$work/settings.ini" \
-      timeout $((seconds + 30)) script -qfec "$QUILLON --try 1 $seconds; echo \"status=\$?\"" \
-      /dev/null >"$work/try.out" 2>&1 || true
 }
 
 test_enter_keeps() {
   local work=$1
   set_start_state
-  try_on_terminal "$work" 10 $'\r'
+  quillon_on_terminal "$work" "$work/try.out" 10 $'\r' --try 1 10
   expect_match "Enter keeps: exit status" 'status=0' "$work/try.out"
   expect_equal "Enter keeps: addresses" $'10.77.0.10/24\n10.77.0.11/16' "$(addresses)"
   expect_equal "Enter keeps: host name" trial-pc "$(hostname)"
@@ -74,7 +62,7 @@ test_no_answer_restores() {
   local work=$1 before
   set_start_state
   before=$(machine_state)
-  try_on_terminal "$work" 10 ""
+  quillon_on_terminal "$work" "$work/try.out" 10 "" --try 1 10
   expect_match "no answer: exit status" 'status=3' "$work/try.out"
   expect_equal "no answer: machine as before" "$before" "$(machine_state)"
   expect_match "no answer: restored lines" 'IP \+ Subnet Mask: Restored' "$work/try.out"
