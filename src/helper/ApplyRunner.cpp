@@ -54,6 +54,9 @@ ResultCode CheckStep(const ApplyStep& step)
     case ApplyOperation::SetComputerName:
         return LinuxMachineIdentity::isValidHostLabel(step.values.front()) ? rc::Done
                                                                            : rc::InvalidHostName;
+    case ApplyOperation::SetHostName:
+        return LinuxMachineIdentity::isValidHostName(step.values.front()) ? rc::Done
+                                                                          : rc::InvalidHostName;
     case ApplyOperation::JoinWorkgroup:
         return LinuxMachineIdentity::isValidWorkgroupName(step.values.front())
             ? rc::Done
@@ -92,6 +95,8 @@ ResultCode RunStep(const ApplyStep& step, AdapterConfig& adapter, AdapterConfigS
         return rc::Done;
     case ApplyOperation::SetComputerName:
         return identity.SetComputerName(step.values.front()) ? rc::Done : rc::UnknownFailure;
+    case ApplyOperation::SetHostName:
+        return identity.SetHostName(step.values.front()) ? rc::Done : rc::UnknownFailure;
     case ApplyOperation::JoinWorkgroup:
         return static_cast<ResultCode>(identity.JoinWorkgroup(step.values.front()));
     }

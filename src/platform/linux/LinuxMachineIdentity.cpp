@@ -151,14 +151,19 @@ QString LinuxMachineIdentity::HostName() const
     return kernelHostName();
 }
 
-bool LinuxMachineIdentity::SetHostName(const QString& name)
+bool LinuxMachineIdentity::isValidHostName(const QString& name)
 {
     if (name.size() > HOST_NAME_MAX)
         return false;
     for (const QString& label : name.split(u'.'))
         if (!isValidHostLabel(label))
             return false;
-    return applyHostName(name);
+    return true;
+}
+
+bool LinuxMachineIdentity::SetHostName(const QString& name)
+{
+    return isValidHostName(name) && applyHostName(name);
 }
 
 bool LinuxMachineIdentity::applyHostName(const QString& name) const

@@ -36,6 +36,7 @@ constexpr std::array kOperations = {
     OperationName{ApplyOperation::SetWINSServer, "wins", 2, 2, false},
     OperationName{ApplyOperation::WriteNameServerList, "wins-list", 0, MaxValues, false},
     OperationName{ApplyOperation::SetComputerName, "computer-name", 1, 1, false},
+    OperationName{ApplyOperation::SetHostName, "host-name", 1, 1, false},
     OperationName{ApplyOperation::JoinWorkgroup, "workgroup", 1, 1, false},
 };
 

@@ -20,6 +20,7 @@ enum class ApplyOperation {
     SetWINSServer, // values: primary, secondary (either may be "")
     WriteNameServerList, // values: the servers
     SetComputerName, // values: the name
+    SetHostName, // values: the whole host name (labels joined by dots)
     JoinWorkgroup, // values: the name
 };
 

@@ -129,6 +129,11 @@ bool PrivilegedMachineIdentity::SetComputerName(const QString& name)
     return RunOne(*helper_, kLoopback, ApplyOperation::SetComputerName, {name}) == rc::Done;
 }
 
+bool PrivilegedMachineIdentity::SetHostName(const QString& name)
+{
+    return RunOne(*helper_, kLoopback, ApplyOperation::SetHostName, {name}) == rc::Done;
+}
+
 std::int32_t PrivilegedMachineIdentity::JoinWorkgroup(const QString& name)
 {
     return static_cast<std::int32_t>(

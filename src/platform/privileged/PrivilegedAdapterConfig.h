@@ -77,8 +77,8 @@ public:
 
     QString ComputerName() const override { return direct_.ComputerName(); }
     bool SetComputerName(const QString& name) override;
-    // Set back through the apply helper's PC name, which takes a NetBIOS name only.
     QString HostName() const override { return direct_.HostName(); }
+    bool SetHostName(const QString& name) override;
     QString WorkgroupName() const override { return direct_.WorkgroupName(); }
     std::int32_t JoinWorkgroup(const QString& name) override;
 

@@ -144,6 +144,8 @@ test_bad_requests_are_refused() {
     [path-as-adapter]=$'quillon-apply 1\nadapter ../../etc\ndhcp\nend\n'
     [path-as-workgroup]=$'quillon-apply 1\nadapter quillon0\nworkgroup ..%2F..%2Fetc%2Fpasswd\nend\n'
     [path-as-host-name]=$'quillon-apply 1\nadapter quillon0\ncomputer-name %2Fetc%2Fshadow\nend\n'
+    [path-in-a-whole-host-name]=$'quillon-apply 1\nadapter quillon0\nhost-name pc.%2Fetc%2Fshadow\nend\n'
+    [overlong-whole-host-name]="quillon-apply 1"$'\n'"adapter quillon0"$'\n'"host-name ${long_label:0:40}.${long_label:0:30}"$'\n'"end"$'\n'
     [line-in-a-domain]=$'quillon-apply 1\nadapter quillon0\ndns-domain a%0Anameserver%201.2.3.4\nend\n'
     [a-script]=$'quillon-apply 1\nadapter quillon0\nscript %2Ftmp%2Fx.sh\nend\n'
     [odd-pairs]=$'quillon-apply 1\nadapter quillon0\nstatic 10.9.9.9\nend\n'
@@ -158,6 +160,15 @@ test_bad_requests_are_refused() {
     expect_equal "machine unchanged after bad request $name" "$before" "$(machine_state)"
   done
   [ ! -e /tmp/x.sh ] || fail "a script ran"
+}
+
+# A restore puts back the whole host name, labels and all, not only its NetBIOS form.
+test_whole_host_name_is_set() {
+  local work=$1 status=0
+  printf 'quillon-apply 1\nadapter quillon0\nhost-name before-restore-pc.lab.example\nend\n' |
+    "$work/bin/quillon-apply-helper" >"$work/host-name.out" 2>&1 || status=$?
+  expect_equal "whole host name: helper status" 0 "$status"
+  expect_equal "whole host name: kernel's name" before-restore-pc.lab.example "$(hostname)"
 }
 
 if [ "${1:-}" != "--inside" ]; then
@@ -195,4 +206,5 @@ test_denied_changes_nothing "$work"
 test_allowed_applies_the_profile "$work"
 test_headless_asks_on_the_terminal "$work"
 test_bad_requests_are_refused "$work"
+test_whole_host_name_is_set "$work"
 report
