@@ -41,6 +41,18 @@ void AnswerCloseQuestion(const QString& button, QString* text)
     });
 }
 
+// English keeps the designed size where the test font is the design's. Windows draws with a font
+// of its own, and there the window may grow as far as the captions need, never shrink.
+bool HasDesignedSize(const QWidget& window)
+{
+    const QSize designed(552, 292);
+#ifdef Q_OS_WIN
+    return window.height() == designed.height() && window.width() >= designed.width();
+#else
+    return window.size() == designed;
+#endif
+}
+
 } // namespace
 
 class MainWindowBehaviourTest : public QObject {
@@ -273,7 +285,7 @@ void MainWindowBehaviourTest::startupReadsPlaceTabLanguageAndCreatesSections()
     QCOMPARE(f.find<QLabel>("sbStatusPanel2")->text(), QStringLiteral("2.3.3"));
     QCOMPARE(f.find<QTabBar>("tabsSet")->tabText(5), QStringLiteral("SET5"));
     QCOMPARE(f.find<QLineEdit>("txtComputerName")->maxLength(), 15);
-    QCOMPARE(f.form->size(), QSize(552, 292));
+    QVERIFY2(HasDesignedSize(*f.form), qPrintable(QDebug::toString(f.form->size())));
 }
 
 void MainWindowBehaviourTest::unknownLanguageKeepsInitialCaptions()
@@ -325,7 +337,7 @@ void MainWindowBehaviourTest::captionsFitTheirControls()
         QCOMPARE(control->font().pointSizeF(), f.form->font().pointSizeF());
     }
     if (base == 1000)
-        QCOMPARE(f.form->size(), QSize(552, 292));
+        QVERIFY2(HasDesignedSize(*f.form), qPrintable(QDebug::toString(f.form->size())));
     const QList<QStringList> groups = {{"radautoip", "btnGetIP", "btnFavIP"},
                                        {"radautodns", "btnGetDNS", "btnFavDNS"}};
     for (const QStringList& group : groups) {
