@@ -70,7 +70,8 @@ private:
     std::shared_ptr<const ApplyHelper> helper_;
 };
 
-// PC name and workgroup read directly, set through the apply helper.
+// PC name and workgroup read directly; set through the apply helper, or the names straight
+// through hostnamed where it keeps them (it asks polkit about the user itself).
 class PrivilegedMachineIdentity : public MachineIdentity {
 public:
     PrivilegedMachineIdentity(MachineIdentity& direct, std::shared_ptr<const ApplyHelper> helper);
