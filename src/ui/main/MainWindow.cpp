@@ -23,6 +23,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <algorithm>
 
 namespace quillon {
@@ -207,7 +208,9 @@ void MainWindow::Arrange()
 
 void MainWindow::ReadStartupSettings()
 {
-    IniFile ini(SettingsPath());
+    startSettings_ = std::make_unique<IniFile>(SettingsPath());
+    QTimer::singleShot(0, this, [this] { startSettings_.reset(); });
+    IniFile& ini = *startSettings_;
     KeepStartupWriteError([&] { MigrateLegacyKeys(ini); });
     tray_->SetStartHint(TrayHintText(ini));
     const QString language = ReadTextSetting(ini, SettingKey::Language);

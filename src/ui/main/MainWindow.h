@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -20,6 +21,7 @@ namespace quillon {
 
 class ActivationDialog;
 class CurrentValuesReader;
+class IniFile;
 class Platform;
 class ProfileEditor;
 class TrayController;
@@ -123,6 +125,9 @@ private:
     std::function<QWidget&()> scripts_;
     QPointer<QWidget> options_;
     QString startupWriteError_;
+    // The file as the start read it, for a first showing that is part of the start; dropped
+    // once the event loop runs, after which every showing reads the file afresh.
+    std::unique_ptr<IniFile> startSettings_;
 
     QTabBar* tabsSet = nullptr;
     ProfileEditor* editor_ = nullptr;
