@@ -33,8 +33,10 @@ class MainWindow : public QWidget {
     Q_OBJECT
 public:
     // Reads the start-up settings (legacy keys, tray hint, language, place, current tab) and
-    // creates the profile sections that are missing.
-    explicit MainWindow(Platform& platform, QWidget* parent = nullptr);
+    // creates the profile sections that are missing. Started hidden (-h), the tray icon is shown
+    // before the window is built, so that the tray host docks it meanwhile.
+    explicit MainWindow(Platform& platform, StartMode mode = StartMode::Normal,
+                        QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The windows this one opens; each may be left unset until it exists.
