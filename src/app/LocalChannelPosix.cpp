@@ -4,9 +4,10 @@
 #include <QSocketNotifier>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <optional>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -18,16 +19,45 @@ namespace quillon {
 
 namespace {
 
-std::optional<sockaddr_un> AddressOf(const QString& path)
-{
-    const QByteArray file = QFile::encodeName(path);
-    sockaddr_un address{};
-    if (file.isEmpty() || size_t(file.size()) >= sizeof(address.sun_path))
-        return std::nullopt;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, file.constData(), size_t(file.size()));
-    return address;
-}
+// The address of a socket file. A path longer than an AF_UNIX address holds (a deep runtime
+// folder) is reached through the folder's descriptor, /proc/self/fd/N/name, as long as the
+// address lives.
+class SocketAddress {
+public:
+    explicit SocketAddress(const QString& path)
+    {
+        QByteArray file = QFile::encodeName(path);
+        if (size_t(file.size()) >= sizeof(address_.sun_path)) {
+            const qsizetype slash = file.lastIndexOf('/');
+            folder_ = ::open(file.left(std::max<qsizetype>(slash, 1)).constData(),
+                             O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (folder_ < 0)
+                return;
+            file = "/proc/self/fd/" + QByteArray::number(folder_) + file.mid(slash);
+        }
+        if (file.isEmpty() || size_t(file.size()) >= sizeof(address_.sun_path))
+            return;
+        address_.sun_family = AF_UNIX;
+        std::memcpy(address_.sun_path, file.constData(), size_t(file.size()));
+        valid_ = true;
+    }
+    ~SocketAddress()
+    {
+        if (folder_ >= 0)
+            ::close(folder_);
+    }
+    SocketAddress(const SocketAddress&) = delete;
+    SocketAddress& operator=(const SocketAddress&) = delete;
+
+    bool valid() const { return valid_; }
+    const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&address_); }
+    socklen_t size() const { return sizeof(address_); }
+
+private:
+    sockaddr_un address_{};
+    int folder_ = -1;
+    bool valid_ = false;
+};
 
 // Only this user's own processes may take part: the socket lives in a private folder, and the
 // kernel's word on who is at the other end is checked as well.
@@ -64,16 +94,15 @@ LocalChannel::~LocalChannel()
 
 std::unique_ptr<LocalChannel> LocalChannel::ConnectTo(const QString& path, int)
 {
-    const std::optional<sockaddr_un> address = AddressOf(path);
-    if (!address)
+    const SocketAddress address(path);
+    if (!address.valid())
         return nullptr;
     const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (descriptor < 0)
         return nullptr;
     std::unique_ptr<LocalChannel> channel(new LocalChannel(descriptor));
     // A local connect completes at once or fails (nobody listens, or the queue is full).
-    if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) != 0
-        || !PeerIsThisUser(descriptor))
+    if (::connect(descriptor, address.get(), address.size()) != 0 || !PeerIsThisUser(descriptor))
         return nullptr;
     return channel;
 }
@@ -171,16 +200,12 @@ LocalChannelServer::~LocalChannelServer()
 
 bool LocalChannelServer::Listen(const QString& path)
 {
-    const std::optional<sockaddr_un> address = AddressOf(path);
-    if (!address) {
-        qWarning("Quillon: the path %s is too long for a local socket", qPrintable(path));
-        return false;
-    }
+    const QByteArray file = QFile::encodeName(path);
+    const SocketAddress address(path);
     const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    ::unlink(address->sun_path);
-    if (descriptor < 0
-        || ::bind(descriptor, reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) != 0
-        || ::chmod(address->sun_path, S_IRUSR | S_IWUSR) != 0 || ::listen(descriptor, 16) != 0) {
+    ::unlink(file.constData());
+    if (!address.valid() || descriptor < 0 || ::bind(descriptor, address.get(), address.size()) != 0
+        || ::chmod(file.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(descriptor, 16) != 0) {
         qWarning("Quillon: cannot listen on %s (%s); a second start will not reach this one",
                  qPrintable(path), std::strerror(errno));
         if (descriptor >= 0)

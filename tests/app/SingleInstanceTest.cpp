@@ -62,6 +62,29 @@ TEST_F(SingleInstanceTest, SecondStartWakesTheFirstAndEndsWithoutApplying)
     Stop(*first);
 }
 
+TEST_F(SingleInstanceTest, ARuntimeFolderTooDeepForASocketAddressStillReachesTheFirst)
+{
+    const QTemporaryDir base;
+    const QString deep = base.path() + QStringLiteral("/%1/%1").arg(QString(60, QLatin1Char('d')));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    world.UseTemporaryFolderOnly(deep);
+    auto first = world.Start({});
+    const QString ours = deep + QStringLiteral("/quillon-%1").arg(::getuid());
+    bool listening = false;
+    for (int waited = 0; waited < kStartMs && !listening; waited += 20) {
+        listening = !QDir(ours).entryList({"*.socket"}, QDir::System).isEmpty();
+        first->waitForFinished(20);
+    }
+    ASSERT_TRUE(listening) << "the first instance does not listen";
+
+    const auto second = world.Run({});
+
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_TRUE(WaitForOutput(*first, kTurnedAway, kStartMs)) << "the first was not woken";
+    EXPECT_EQ(first->state(), QProcess::Running);
+    Stop(*first);
+}
+
 struct HandOverCase {
     QStringList arguments;
     int exitCode;
