@@ -11,7 +11,9 @@
 #
 #   bench/ui/startup-and-memory.sh [BUILD_DIR] [RUNS] [MEMORY_RUNS]   (defaults: build/, 21, 7)
 # With QUILLON_BEFORE=<another quillon program>, that one runs in every round too and gets its
-# own ratios, for a before and after from one run.
+# own ratios, for a before and after from one run. With QUILLON_FLOOR_PRELOAD=<libraries> (as
+# LD_PRELOAD takes them, e.g. "libnl-3.so.200 libnl-route-3.so.200"), the floor also runs with
+# those libraries loaded ("preload"): its ratio is what loading them costs a start.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
@@ -78,13 +80,24 @@ record() {
 }
 programs=(quillon)
 declare -A program_file=([quillon]=$quillon)
+declare -A program_window=([quillon]=Quillon [before]=Quillon [preload]=Floor)
 if [ -n "${QUILLON_BEFORE:-}" ]; then
   programs=(before quillon)
   program_file[before]=$QUILLON_BEFORE
 fi
+if [ -n "${QUILLON_FLOOR_PRELOAD:-}" ]; then
+  # Through a shell that execs the floor: the preload run pays one exec more than the floor.
+  printf '#!/bin/sh\nLD_PRELOAD="%s" exec "%s" "$@"\n' "$QUILLON_FLOOR_PRELOAD" "$floor" \
+    >"$work/floor-preload"
+  chmod +x "$work/floor-preload"
+  programs+=(preload)
+  program_file[preload]=$work/floor-preload
+fi
 one_round() {
   record floor_window "$(figure map_ms --window Floor -- "$floor")"
-  for p in "${programs[@]}"; do record "${p}_window" "$(figure map_ms --window Quillon -- "${program_file[$p]}")"; done
+  for p in "${programs[@]}"; do
+    record "${p}_window" "$(figure map_ms --window "${program_window[$p]}" -- "${program_file[$p]}")"
+  done
   record floor_tray "$(figure tray_ms --tray -- "$floor" -h)"
   for p in "${programs[@]}"; do record "${p}_tray" "$(figure tray_ms --tray -- "${program_file[$p]}" -h)"; done
 }
@@ -95,7 +108,7 @@ for _ in $(seq "$runs"); do one_round; done
 for _ in $(seq "$memory_runs"); do
   record floor_memory "$(figure rss_kib --window Floor --hide-idle 3000 -- "$floor")"
   for p in "${programs[@]}"; do
-    record "${p}_memory" "$(figure rss_kib --window Quillon --hide-idle 3000 -- "${program_file[$p]}")"
+    record "${p}_memory" "$(figure rss_kib --window "${program_window[$p]}" --hide-idle 3000 -- "${program_file[$p]}")"
   done
 done
 
@@ -110,8 +123,10 @@ report() {
     awk -v l="$label" -v p="$p" -v u="$unit" -v t="$target" -v fm="$fm" -v qm="$qm" -v qmin="$qmin" \
       -v qmax="$qmax" 'BEGIN {
         r = qm / fm
-        printf "%-7s %-7s %8.1f %s (%.1f-%.1f)   ratio %.2f (target <= %s) %s\n",
-          l, p, qm, u, qmin, qmax, r, t, (r <= t ? "met" : "NOT MET") }'
+        verdict = p == "preload" ? "(what the preloaded libraries cost; no target)" \
+          : sprintf("(target <= %s) %s", t, (r <= t ? "met" : "NOT MET"))
+        printf "%-7s %-7s %8.1f %s (%.1f-%.1f)   ratio %.2f %s\n",
+          l, p, qm, u, qmin, qmax, r, verdict }'
   done
 }
 echo "medians (min-max) of $runs interleaved runs ($memory_runs for memory), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -3,19 +3,18 @@
 #include "app/ExitStatus.h"
 #include "ui/dialogs/ConsoleResultEcho.h"
 
-#include <QLocalSocket>
+#include "app/LocalChannel.h"
 
 namespace quillon {
 
 std::optional<int> HandOver(const QString& serverName, const InstanceRequest& request,
                             const QDeadlineTimer& firstAnswer, std::FILE* out, std::FILE* err)
 {
-    QLocalSocket channel;
-    channel.connectToServer(serverName);
-    if (!channel.waitForConnected(int(firstAnswer.remainingTime())))
+    const std::unique_ptr<LocalChannel> channel =
+        LocalChannel::ConnectTo(serverName, int(firstAnswer.remainingTime()));
+    if (!channel)
         return std::nullopt;
-    channel.write(EncodeRequest(request));
-    channel.flush();
+    channel->Write(EncodeRequest(request));
 
     LineReader reader;
     bool answered = false;
@@ -41,9 +40,9 @@ std::optional<int> HandOver(const QString& serverName, const InstanceRequest& re
         // Once under way, an activation takes as long as it takes (a script's pause, a password
         // asked for); the first instance going away still ends the wait.
         const int wait = answered ? -1 : int(firstAnswer.remainingTime());
-        if (reader.broken() || (!channel.waitForReadyRead(wait) && channel.bytesAvailable() == 0))
+        if (reader.broken() || !channel->WaitForData(wait))
             break;
-        reader.append(channel.readAll());
+        reader.append(channel->ReadAll());
     }
     ConsoleResultEcho::WriteLine(
         err,

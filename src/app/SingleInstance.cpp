@@ -1,7 +1,6 @@
 #include "app/SingleInstance.h"
 
 #include <QDir>
-#include <QLocalSocket>
 #include <QStandardPaths>
 #include <QtGlobal>
 
@@ -63,7 +62,7 @@ QString InFolder(const QString& folder, const QString& name)
 
 } // namespace
 
-InstanceReply::InstanceReply(QLocalSocket* connection)
+InstanceReply::InstanceReply(LocalChannel* connection)
     : QObject(connection), connection_(connection)
 {
 }
@@ -87,15 +86,13 @@ void InstanceReply::End(int status)
 {
     Send({InstanceAnswer::Kind::End, {}, status});
     if (connection_)
-        connection_->disconnectFromServer();
+        connection_->Close();
 }
 
 void InstanceReply::Send(const InstanceAnswer& answer)
 {
-    if (connection_ && connection_->state() == QLocalSocket::ConnectedState) {
-        connection_->write(EncodeAnswer(answer));
-        connection_->flush();
-    }
+    if (connection_)
+        connection_->Write(EncodeAnswer(answer));
 }
 
 QString SingleInstanceFolder()
@@ -121,11 +118,7 @@ SingleInstance::SingleInstance(const QString& runtimeFolder, const QString& inst
 {
 }
 
-SingleInstance::~SingleInstance()
-{
-    if (server_)
-        server_->close();
-}
+SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::TryBecomeFirst()
 {
@@ -153,25 +146,20 @@ void SingleInstance::Listen()
     if (serverName_.isEmpty() || server_)
         return;
     // We hold the lock, so a socket file left behind belongs to a dead instance.
-    QLocalServer::removeServer(serverName_);
-    server_ = std::make_unique<QLocalServer>();
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(server_.get(), &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* connection = server_->nextPendingConnection())
-            Accept(connection);
-    });
-    server_->listen(serverName_);
+    server_ = std::make_unique<LocalChannelServer>();
+    connect(server_.get(), &LocalChannelServer::newChannel, this, &SingleInstance::Accept);
+    server_->Listen(serverName_);
 }
 
-void SingleInstance::Accept(QLocalSocket* connection)
+void SingleInstance::Accept(LocalChannel* connection)
 {
-    connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
+    connect(connection, &LocalChannel::disconnected, connection, &QObject::deleteLater);
     auto reader = std::make_shared<LineReader>();
     const auto readRequest = [this, connection, reader] {
-        reader->append(connection->readAll());
+        reader->append(connection->ReadAll());
         if (const std::optional<QByteArray> line = reader->nextLine()) {
             // One request per connection.
-            disconnect(connection, &QLocalSocket::readyRead, this, nullptr);
+            disconnect(connection, &LocalChannel::readyRead, this, nullptr);
             if (const std::optional<InstanceRequest> request = DecodeRequest(*line)) {
                 emit requestArrived(*request, new InstanceReply(connection));
                 return;
@@ -179,12 +167,11 @@ void SingleInstance::Accept(QLocalSocket* connection)
         } else if (!reader->broken()) {
             return;
         }
-        connection->disconnectFromServer();
+        connection->Close();
     };
-    connect(connection, &QLocalSocket::readyRead, this, readRequest);
+    connect(connection, &LocalChannel::readyRead, this, readRequest);
     // What the later start wrote before we took the connection up may be here already.
-    if (connection->bytesAvailable() > 0)
-        readRequest();
+    readRequest();
 }
 
 const QString& SingleInstance::serverName() const

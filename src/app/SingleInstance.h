@@ -2,14 +2,12 @@
 
 #include "app/InstanceLock.h"
 #include "app/InstanceMessages.h"
+#include "app/LocalChannel.h"
 
-#include <QLocalServer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <memory>
-
-class QLocalSocket;
 
 namespace quillon {
 
@@ -18,7 +16,7 @@ namespace quillon {
 class InstanceReply : public QObject {
     Q_OBJECT
 public:
-    explicit InstanceReply(QLocalSocket* connection);
+    explicit InstanceReply(LocalChannel* connection);
 
     void Started();
     void Out(const QString& line);
@@ -29,7 +27,7 @@ public:
 private:
     void Send(const InstanceAnswer& answer);
 
-    QPointer<QLocalSocket> connection_;
+    QPointer<LocalChannel> connection_;
 };
 
 // Keeps a second Quillon of the same user away. The first start holds the instance lock
@@ -58,11 +56,11 @@ signals:
     void requestArrived(const quillon::InstanceRequest& request, quillon::InstanceReply* reply);
 
 private:
-    void Accept(QLocalSocket* connection);
+    void Accept(LocalChannel* connection);
 
     InstanceLock lock_;
     QString serverName_;
-    std::unique_ptr<QLocalServer> server_;
+    std::unique_ptr<LocalChannelServer> server_;
 };
 
 // $XDG_RUNTIME_DIR when it is set (QStandardPaths' runtime folder, which must be ours), else our

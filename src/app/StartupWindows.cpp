@@ -61,7 +61,7 @@ AppWindows CreateWindows(StartMode mode, ActivationState& state, Platform& platf
     if (activating)
         windows.progress = CreateProgressDialog(state, true);
     // Reads the start-up settings, creates missing profile sections and selects the language.
-    windows.mainWindow = std::make_unique<MainWindow>(platform);
+    windows.mainWindow = std::make_unique<MainWindow>(platform, mode);
     if (!activating) {
         windows.progress = CreateProgressDialog(state, false);
         windows.progress->SetCentreOver(windows.mainWindow.get());

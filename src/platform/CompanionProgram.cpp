@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibrary>
 
 namespace quillon {
 
@@ -22,6 +23,20 @@ QString FindCompanionProgram(const QString& bareName)
             return candidate;
     }
     return QString();
+}
+
+void* ResolveInPluginLibrary(const QString& fileName, const char* symbol, QString& error)
+{
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString installed =
+        QDir::cleanPath(programFolder + QStringLiteral("/../lib/quillon/plugins/") + fileName);
+    QLibrary library(QFileInfo::exists(installed) ? installed
+                                                  : QDir(programFolder).filePath(fileName));
+    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    void* address = reinterpret_cast<void*>(library.resolve(symbol));
+    if (address == nullptr)
+        error = library.errorString();
+    return address;
 }
 
 } // namespace quillon

@@ -12,7 +12,12 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -54,6 +59,29 @@ TEST_F(SingleInstanceTest, SecondStartWakesTheFirstAndEndsWithoutApplying)
     EXPECT_EQ(first->state(), QProcess::Running);
     EXPECT_EQ(world.Settings(), settingsBefore);
     EXPECT_TRUE(world.MachineCalls().isEmpty()) << "a profile was applied";
+    Stop(*first);
+}
+
+TEST_F(SingleInstanceTest, ARuntimeFolderTooDeepForASocketAddressStillReachesTheFirst)
+{
+    const QTemporaryDir base;
+    const QString deep = base.path() + QStringLiteral("/%1/%1").arg(QString(60, QLatin1Char('d')));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    world.UseTemporaryFolderOnly(deep);
+    auto first = world.Start({});
+    const QString ours = deep + QStringLiteral("/quillon-%1").arg(::getuid());
+    bool listening = false;
+    for (int waited = 0; waited < kStartMs && !listening; waited += 20) {
+        listening = !QDir(ours).entryList({"*.socket"}, QDir::System).isEmpty();
+        first->waitForFinished(20);
+    }
+    ASSERT_TRUE(listening) << "the first instance does not listen";
+
+    const auto second = world.Run({});
+
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_TRUE(WaitForOutput(*first, kTurnedAway, kStartMs)) << "the first was not woken";
+    EXPECT_EQ(first->state(), QProcess::Running);
     Stop(*first);
 }
 
@@ -281,6 +309,60 @@ TEST_F(SingleInstanceTest, AnotherAccountsLockInTheTemporaryFolderDoesNotKeepUsF
     EXPECT_EQ(QFileInfo(ours).permissions()
                   & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
               QFile::Permissions());
+    Stop(*first);
+}
+
+// Run in a child as another account: connects to the socket, asks for a wake and returns how
+// many bytes came back before the first instance closed the connection (-1: no connection).
+int KnockAsAnotherAccount(const QByteArray& socketPath)
+{
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+        return -1;
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.constData(), sizeof(address.sun_path) - 1);
+    if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0)
+        return -1;
+    const char request[] = "{\"request\":\"wake\"}\n";
+    if (::write(descriptor, request, sizeof(request) - 1) < 0)
+        return -1;
+    int received = 0;
+    char buffer[256];
+    pollfd entry{descriptor, POLLIN, 0};
+    while (::poll(&entry, 1, kStartMs) > 0) {
+        const ssize_t count = ::read(descriptor, buffer, sizeof(buffer));
+        if (count <= 0)
+            break;
+        received += int(count);
+    }
+    return received;
+}
+
+TEST_F(SingleInstanceTest, AnotherAccountReachingTheSocketIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as a second account";
+    auto first = StartFirst();
+    // Opened up by hand, so that only the instance's own check of its peer stands in the way.
+    const QString runtime = world.RuntimeFolder();
+    const QStringList sockets = QDir(runtime).entryList({"*.socket"}, QDir::System | QDir::Hidden);
+    ASSERT_EQ(sockets.size(), 1);
+    const QString socket = QDir(runtime).filePath(sockets.first());
+    for (const QString& folder : {QFileInfo(runtime).path(), runtime})
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0711), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(socket).constData(), 0666), 0);
+
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(KnockAsAnotherAccount(QFile::encodeName(socket)) == 0 ? 0 : 1);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "no connection, or the instance answered another account";
+    EXPECT_FALSE(WaitForOutput(*first, kTurnedAway, 500)) << "another account woke the instance";
+    EXPECT_EQ(first->state(), QProcess::Running);
     Stop(*first);
 }
 

@@ -5,8 +5,8 @@
 #ifdef _WIN32
 #include "platform/windows/WindowsPlatform.h"
 #else
+#include "platform/choice/OnDemandNetworkManager.h"
 #include "platform/linux/LinuxPlatform.h"
-#include "platform/networkmanager/NetworkManagerPlatform.h"
 #include "platform/privileged/DesktopAuthorizedPlatform.h"
 #endif
 
@@ -30,7 +30,7 @@ std::unique_ptr<Platform> CreatePlatformFromEnvironment()
                                                               std::make_shared<ApplyHelper>());
     // Outermost: a managed adapter's changes go to NetworkManager, never to the apply helper's
     // netlink writes, which NetworkManager would undo.
-    return std::make_unique<NetworkManagerPlatform>(std::move(machine));
+    return std::make_unique<NetworkManagerAwarePlatform>(std::move(machine));
 #endif
 }
 

@@ -1,9 +1,7 @@
 #include "ui/dialogs/ScriptsWindowLibrary.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
+#include "platform/CompanionProgram.h"
+
 #include <QWidget>
 #include <stdexcept>
 
@@ -22,32 +20,16 @@ MakeScriptsWindowFunction LoadMaker()
     return &quillon_make_scripts_window;
 }
 #else
-const QString kLibraryFile = QStringLiteral("libquillon-scripts.so");
-
-// Installed, the library sits in lib/quillon/plugins/ beside the program's bin/; in a build tree,
-// in the program's own folder.
-QString LibraryPath()
-{
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    const QString installed =
-        QDir::cleanPath(programFolder + QStringLiteral("/../lib/quillon/plugins/") + kLibraryFile);
-    return QFileInfo::exists(installed) ? installed : QDir(programFolder).filePath(kLibraryFile);
-}
-
 MakeScriptsWindowFunction LoadMaker()
 {
-    // Never unloaded: the window and its lexers live until the program ends.
-    QLibrary library(LibraryPath());
-    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-    const auto make =
-        reinterpret_cast<MakeScriptsWindowFunction>(library.resolve(kMakeScriptsWindowSymbol));
+    QString error;
+    const auto make = reinterpret_cast<MakeScriptsWindowFunction>(ResolveInPluginLibrary(
+        QStringLiteral("libquillon-scripts.so"), kMakeScriptsWindowSymbol, error));
     if (make == nullptr)
-        throw std::runtime_error(QStringLiteral("The scripts editor cannot be opened: %1")
-                                     .arg(library.errorString())
-                                     .toStdString());
+        throw std::runtime_error(
+            QStringLiteral("The scripts editor cannot be opened: %1").arg(error).toStdString());
     return make;
 }
-
 #endif
 
 } // namespace

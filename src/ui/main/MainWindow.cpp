@@ -23,6 +23,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <algorithm>
 
 namespace quillon {
@@ -47,7 +48,7 @@ QString ClearEntriesHint()
 
 } // namespace
 
-MainWindow::MainWindow(Platform& platform, QWidget* parent)
+MainWindow::MainWindow(Platform& platform, StartMode mode, QWidget* parent)
     : QWidget(parent,
               Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
@@ -60,12 +61,16 @@ MainWindow::MainWindow(Platform& platform, QWidget* parent)
     font.setPointSize(8);
     font.setStretch(QFont::SemiCondensed);
     setFont(font);
-    BuildWindow();
-    BuildTabMenu();
     tray_ = new TrayController(
         *this, platform_, [this](int profile) { ActivateProfile(profile); },
         [this] { SaveOnClose(); });
     connect(tray_, &TrayController::programEndRequested, this, &MainWindow::programEndRequested);
+    // Nothing can reach the icon before the event loop runs, and by then its hint and menu are
+    // there as before.
+    if (mode == StartMode::Hidden)
+        tray_->SetIconVisible(true);
+    BuildWindow();
+    BuildTabMenu();
     // The texts the window is made with; the language of settings.ini replaces them when it is
     // one of the eleven.
     const int base = CurrentLanguageBase();
@@ -207,7 +212,9 @@ void MainWindow::Arrange()
 
 void MainWindow::ReadStartupSettings()
 {
-    IniFile ini(SettingsPath());
+    startSettings_ = std::make_unique<IniFile>(SettingsPath());
+    QTimer::singleShot(0, this, [this] { startSettings_.reset(); });
+    IniFile& ini = *startSettings_;
     KeepStartupWriteError([&] { MigrateLegacyKeys(ini); });
     tray_->SetStartHint(TrayHintText(ini));
     const QString language = ReadTextSetting(ini, SettingKey::Language);

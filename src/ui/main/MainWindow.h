@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -20,6 +21,7 @@ namespace quillon {
 
 class ActivationDialog;
 class CurrentValuesReader;
+class IniFile;
 class Platform;
 class ProfileEditor;
 class TrayController;
@@ -31,8 +33,10 @@ class MainWindow : public QWidget {
     Q_OBJECT
 public:
     // Reads the start-up settings (legacy keys, tray hint, language, place, current tab) and
-    // creates the profile sections that are missing.
-    explicit MainWindow(Platform& platform, QWidget* parent = nullptr);
+    // creates the profile sections that are missing. Started hidden (-h), the tray icon is shown
+    // before the window is built, so that the tray host docks it meanwhile.
+    explicit MainWindow(Platform& platform, StartMode mode = StartMode::Normal,
+                        QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The windows this one opens; each may be left unset until it exists.
@@ -123,6 +127,9 @@ private:
     std::function<QWidget&()> scripts_;
     QPointer<QWidget> options_;
     QString startupWriteError_;
+    // The file as the start read it, for a first showing that is part of the start; dropped
+    // once the event loop runs, after which every showing reads the file afresh.
+    std::unique_ptr<IniFile> startSettings_;
 
     QTabBar* tabsSet = nullptr;
     ProfileEditor* editor_ = nullptr;

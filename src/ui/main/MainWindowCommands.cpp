@@ -141,12 +141,13 @@ void MainWindow::FillOnShow()
         child->setToolTipDuration(kHintPause);
     }
     Reported(this, [&] {
-        const IniFile ini(SettingsPath());
+        const std::unique_ptr<const IniFile> ini =
+            startSettings_ ? std::move(startSettings_) : std::make_unique<IniFile>(SettingsPath());
         for (int i = 0; i < kProfileCount; ++i) {
-            tabsSet->setTabText(i, ReadProfileName(ini, QString::number(i)));
+            tabsSet->setTabText(i, ReadProfileName(*ini, QString::number(i)));
         }
-        reader_->ShowStoredAdapters(ini);
-        LoadEditor();
+        reader_->ShowStoredAdapters(*ini);
+        editor_->LoadFrom(*ini);
     });
     tabsSet->setFocus();
 }

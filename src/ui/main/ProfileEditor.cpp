@@ -157,8 +157,12 @@ bool ProfileEditor::eventFilter(QObject* watched, QEvent* event)
 
 void ProfileEditor::Load(const QString& section)
 {
+    LoadFrom(IniFile(SettingsPath()), section);
+}
+
+void ProfileEditor::LoadFrom(const IniFile& ini, const QString& section)
+{
     const LoadingMark loading(loading_);
-    const IniFile ini(SettingsPath());
     const quillon::Profile profile =
         LoadProfile(ini, section.isEmpty() ? Section() : section, ProfileReader::Editor);
     const int device = profile.deviceId.toInt();

@@ -93,6 +93,8 @@ public:
 
     // Loads the profile of `section` into the fields; without one, the bound profile's.
     void Load(const QString& section = QString());
+    // The same from a settings file the caller has just read.
+    void LoadFrom(const IniFile& ini, const QString& section = QString());
     // Writes the fields into `section` ("Fav": copies the bound profile's stored section).
     void Save(const QString& section);
     void ChangesMade() { changes_ = true; }

@@ -13,8 +13,8 @@
 #include "NetSandbox.h"
 #include "PrivateCupsd.h"
 
+#include "platform/choice/OnDemandNetworkManager.h"
 #include "platform/linux/LinuxPlatform.h"
-#include "platform/networkmanager/NetworkManagerPlatform.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -125,7 +125,8 @@ public:
         WriteStart(start.state);
         if (start.dhcpServer)
             peer_ = std::make_unique<DhcpPeer>(kPeer);
-        platform_ = std::make_unique<NetworkManagerPlatform>(std::make_unique<LinuxPlatform>());
+        platform_ =
+            std::make_unique<NetworkManagerAwarePlatform>(std::make_unique<LinuxPlatform>());
     }
 
     Platform& platform() override { return *platform_; }
@@ -159,7 +160,7 @@ public:
 private:
     std::unique_ptr<PrivateCupsd> cups_;
     std::unique_ptr<DhcpPeer> peer_;
-    std::unique_ptr<NetworkManagerPlatform> platform_;
+    std::unique_ptr<NetworkManagerAwarePlatform> platform_;
 };
 
 // Outside: runs this binary again for the current test inside a bed of its own.

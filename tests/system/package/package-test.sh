@@ -56,8 +56,14 @@ check_package() {
   expect_match "polkit action names the packaged helper" \
     '>/usr/libexec/quillon/quillon-apply-helper<' \
     "$work/contents/usr/share/polkit-1/actions/org.quillon.apply.policy"
-  expect_equal "Depends computed from the libraries" yes \
-    "$(dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' && echo yes || echo no)"
+  for library in libquillon-scripts.so libquillon-networkmanager.so; do
+    [ -f "$work/contents/usr/lib/quillon/plugins/$library" ] || fail "no library $library"
+  done
+  # The libraries loaded on demand count too: libnm only the NetworkManager backend links.
+  for package in libqt6widgets6 libnm0; do
+    expect_equal "Depends computed from the libraries: $package" yes \
+      "$(dpkg-deb -f "$deb" Depends | grep -q "$package" && echo yes || echo no)"
+  done
 }
 
 # --- inside the namespaces: a private copy of the machine's /usr, /etc and /var ---
