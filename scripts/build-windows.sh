@@ -216,11 +216,5 @@ build_quillon
 package_zip
 if [ "$mode" = "--test" ]; then
   log "running the Windows tests under wine"
-  # One wineserver for the whole run: a test started while the server of the one before is
-  # shutting down fails at once, without a word.
-  wineserver -p
-  status=0
-  ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600 || status=$?
-  wineserver -k || true
-  exit "$status"
+  ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600
 fi
