@@ -52,8 +52,10 @@ nm_bed_run_test() {
   shift 2
   nm_bed_rerun "$script" "$work" "$@" || status=$?
   if [ "$status" -ne 0 ]; then
-    echo "--- quillon's error output:"; cat "$work/quillon.err" 2>/dev/null
-    echo "--- NetworkManager's log (last lines):"; tail -n 40 "$work/nm.log" 2>/dev/null
+    for log in "$work"/quillon.err "$work"/probe.out "$work"/probe.err; do
+      [ -f "$log" ] && { echo "--- $(basename "$log"):"; cat "$log"; }
+    done
+    echo "--- NetworkManager's log (last lines):"; tail -n 60 "$work/nm.log" 2>/dev/null
   fi
   [ -n "${QUILLON_KEEP_BED:-}" ] || rm -rf "$work"
   return "$status"

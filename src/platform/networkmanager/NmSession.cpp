@@ -43,6 +43,14 @@ NmAnswer ActivationFailure(NMDeviceStateReason device, NMActiveConnectionStateRe
     }
 }
 
+// AddConnection2's and Update2's arguments: the whole connection, the flags, no further options.
+GVariant* StoreArguments(NMConnection* connection, guint32 flags)
+{
+    return g_variant_new("(@a{sa{sv}}u@a{sv})",
+                         nm_connection_to_dbus(connection, NM_CONNECTION_SERIALIZE_ALL), flags,
+                         g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0));
+}
+
 } // namespace
 
 std::unique_ptr<NmSession> NmSession::open()
@@ -181,13 +189,9 @@ Object* NmSession::cached(const char* path, Object* (*lookUp)(NMClient*, const c
 NmAnswer NmSession::add(NMConnection* connection, NMRemoteConnection** stored)
 {
     NmAnswer answer;
-    GVariant* reply =
-        callNm(NM_DBUS_PATH_SETTINGS, NM_DBUS_INTERFACE_SETTINGS, "AddConnection2",
-               g_variant_new("(@a{sa{sv}}u@a{sv})",
-                             nm_connection_to_dbus(connection, NM_CONNECTION_SERIALIZE_ALL),
-                             guint32{NM_SETTINGS_ADD_CONNECTION2_FLAG_TO_DISK},
-                             g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0)),
-               "(oa{sv})", answer);
+    GVariant* reply = callNm(NM_DBUS_PATH_SETTINGS, NM_DBUS_INTERFACE_SETTINGS, "AddConnection2",
+                             StoreArguments(connection, NM_SETTINGS_ADD_CONNECTION2_FLAG_TO_DISK),
+                             "(oa{sv})", answer);
     if (!reply)
         return answer;
     const char* path = nullptr;
@@ -201,14 +205,9 @@ NmAnswer NmSession::add(NMConnection* connection, NMRemoteConnection** stored)
 NmAnswer NmSession::update(NMRemoteConnection* stored, NMConnection* connection)
 {
     NmAnswer answer;
-    GVariant* reply =
-        callNm(nm_connection_get_path(NM_CONNECTION(stored)), NM_DBUS_INTERFACE_SETTINGS_CONNECTION,
-               "Update2",
-               g_variant_new("(@a{sa{sv}}u@a{sv})",
-                             nm_connection_to_dbus(connection, NM_CONNECTION_SERIALIZE_ALL),
-                             guint32{NM_SETTINGS_UPDATE2_FLAG_TO_DISK},
-                             g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0)),
-               "(a{sv})", answer);
+    GVariant* reply = callNm(
+        nm_connection_get_path(NM_CONNECTION(stored)), NM_DBUS_INTERFACE_SETTINGS_CONNECTION,
+        "Update2", StoreArguments(connection, NM_SETTINGS_UPDATE2_FLAG_TO_DISK), "(a{sv})", answer);
     if (!reply)
         return answer;
     g_variant_unref(reply);

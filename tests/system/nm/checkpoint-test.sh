@@ -188,11 +188,4 @@ if [ "${1:-}" = "--inside" ]; then
 fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillon-nm-checkpoint.XXXXXX")
 write_settings "$work"
-status=0
-nm_bed_rerun "$0" "$work" "$1" || status=$?
-if [ "$status" -ne 0 ]; then
-  echo "--- quillon's error output:"; cat "$work/quillon.err" 2>/dev/null
-  echo "--- NetworkManager's log (last lines):"; tail -n 60 "$work/nm.log" 2>/dev/null
-fi
-[ -n "${QUILLON_KEEP_BED:-}" ] || rm -rf "$work"
-exit "$status"
+nm_bed_run_test "$0" "$work" "$1"
