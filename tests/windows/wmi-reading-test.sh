@@ -23,7 +23,17 @@ fi
 work=$(mktemp -d)
 trap 'WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 source_prefix=${WINEPREFIX:-${QUILLON_CACHE:-$HOME/.cache/quillon}/wine-prefix}
-cp -a "$source_prefix" "$work/prefix"
+# Other tests run wine in that prefix meanwhile, making and removing folders under Temp and
+# replacing the registry files: the copy leaves Temp out and takes what a file holds when read
+# (tar's status 1: a file changed or went while it was read).
+mkdir "$work/prefix"
+copied=0
+tar -C "$source_prefix" --exclude='./drive_c/users/*/Temp/*' --ignore-failed-read \
+    --warning=no-file-changed --warning=no-file-removed --warning=no-failed-read \
+    -cf "$work/prefix.tar" . || copied=$?
+[ "$copied" -le 1 ] || exit "$copied"
+tar -C "$work/prefix" -xf "$work/prefix.tar"
+rm "$work/prefix.tar"
 
 ip link set lo up
 ip link add qa address 02:00:5e:10:00:01 type veth peer name qb address 02:00:5e:10:00:02
