@@ -1,6 +1,7 @@
 // The floor Quillon's start is measured against: a bare Qt Widgets tray program. It sets a
 // visible tray icon and shows one window holding a label; closing the window hides it into the
-// tray. With -h it starts in the tray, its window made but not shown.
+// tray. With -h it starts in the tray, its window made but not shown. With --without-tray it sets
+// no tray icon: the same window alone, what the toolkit takes to map any window.
 #include <QApplication>
 #include <QLabel>
 #include <QPixmap>
@@ -15,7 +16,8 @@ int main(int argc, char** argv)
     const QIcon icon(QPixmap(QStringLiteral(":/floor/icon.png"), "PNG"));
     QSystemTrayIcon tray(icon);
     tray.setToolTip(QStringLiteral("Floor"));
-    tray.show();
+    if (!app.arguments().contains(QStringLiteral("--without-tray")))
+        tray.show();
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Floor"));

@@ -8,6 +8,9 @@
 #           (quillon hides into the tray, the floor hides) and left idle for 3 s
 # Each figure: median (min-max) of the runs, and the ratio of the medians, quillon / floor.
 # Targets: window <= 0.75, memory <= 1.05, tray <= 1.05.
+# For the window, "bare" is the floor without its tray icon (--without-tray): the same window
+# alone, what the toolkit takes to map any window here. Its ratio is the lowest any program can
+# reach by showing its window before its tray icon.
 #
 #   bench/ui/startup-and-memory.sh [BUILD_DIR] [RUNS] [MEMORY_RUNS]   (defaults: build/, 21, 7)
 # With QUILLON_BEFORE=<another quillon program>, that one runs in every round too and gets its
@@ -95,6 +98,7 @@ if [ -n "${QUILLON_FLOOR_PRELOAD:-}" ]; then
 fi
 one_round() {
   record floor_window "$(figure map_ms --window Floor -- "$floor")"
+  record bare_window "$(figure map_ms --window Floor -- "$floor" --without-tray)"
   for p in "${programs[@]}"; do
     record "${p}_window" "$(figure map_ms --window "${program_window[$p]}" -- "${program_file[$p]}")"
   done
@@ -131,5 +135,10 @@ report() {
 }
 echo "medians (min-max) of $runs interleaved runs ($memory_runs for memory), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 report window window ms 0.75
+read -r bm bmin bmax <<<"$(summary "${values[bare_window]}")"
+read -r fm _ <<<"$(summary "${values[floor_window]}")"
+awk -v bm="$bm" -v bmin="$bmin" -v bmax="$bmax" -v fm="$fm" 'BEGIN {
+  printf "window  bare    %8.1f ms (%.1f-%.1f)   ratio %.2f (the floor without its tray icon)\n",
+    bm, bmin, bmax, bm / fm }'
 report tray tray ms 1.05
 report memory memory KiB 1.05
