@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QRegularExpression>
+#include <algorithm>
 #include <memory>
 
 namespace quillon {
@@ -70,12 +71,16 @@ OctetEdit::OctetEdit(Mode mode, QWidget* parent) : QLineEdit(parent), mode_(mode
 
 std::optional<long long> OctetEdit::ReadWholeNumber(const QString& text)
 {
-    static const QRegularExpression wholeNumber(QStringLiteral("^\\s*[+-]?\\d+\\s*$"));
-    if (!wholeNumber.match(text).hasMatch()) {
+    // Checked by hand: the fields run this at every keystroke and at every start.
+    const QString number = text.trimmed();
+    const qsizetype digitsFrom = number.startsWith(u'+') || number.startsWith(u'-') ? 1 : 0;
+    if (number.size() == digitsFrom
+        || !std::all_of(number.begin() + digitsFrom, number.end(),
+                        [](QChar c) { return c >= u'0' && c <= u'9'; })) {
         return std::nullopt;
     }
     bool ok = false;
-    const long long value = text.trimmed().toLongLong(&ok);
+    const long long value = number.toLongLong(&ok);
     if (!ok) {
         return std::nullopt;
     }
