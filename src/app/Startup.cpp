@@ -70,11 +70,11 @@ int Startup::Run()
         return kNoSuchProfileStatus;
     }
 
-    windows_ = CreateWindows(commandLine_.mode, TheActivationState(), *platform_);
+    windows_ = std::make_unique<AppWindows>(commandLine_.mode, TheActivationState(), *platform_);
     ReactToSecondStarts();
-    if (!windows_.mainWindow->StartupWriteError().isEmpty())
-        app_.ReportError(windows_.mainWindow->StartupWriteError());
-    windows_.mainWindow->ShowForStartMode(commandLine_.mode);
+    if (!windows_->Main().StartupWriteError().isEmpty())
+        app_.ReportError(windows_->Main().StartupWriteError());
+    windows_->Main().ShowForStartMode(commandLine_.mode);
     if (activating)
         StartCommandLineActivation();
     else
@@ -157,9 +157,9 @@ void Startup::BringToFrontForSecondStart()
     if (app_.IsHeadless())
         WriteLine(stdout, QStringLiteral("Quillon: a second start was turned away"));
     if (IsActivationMode(commandLine_.mode))
-        ForceForegroundWindow(*windows_.progress);
+        ForceForegroundWindow(windows_->Progress());
     else
-        windows_.mainWindow->BringToFront(); // from the tray too
+        windows_->Main().BringToFront(); // from the tray too
 }
 
 // As if chosen in the tray menu; the later start prints the results and ends with the status
@@ -181,7 +181,7 @@ void Startup::RunHandedOverActivation(const std::optional<QString>& profile, Ins
     }
     const QPointer<InstanceReply> answer(reply);
     handedOverEcho_ = std::make_unique<ConsoleResultEcho>(
-        *windows_.progress,
+        windows_->Progress(),
         [answer](const QString& line) {
             if (answer)
                 answer->Out(line);
@@ -195,20 +195,20 @@ void Startup::RunHandedOverActivation(const std::optional<QString>& profile, Ins
                 answer->End(ActivationExitStatus());
         });
     state.ProfileToActivate = *profile;
-    windows_.progress->ShowAndRaise();
+    windows_->Progress().ShowAndRaise();
     StartActivationWorker(*platform_, *handedOverEcho_, settingsPath_, StartMode::Normal);
     reply->Started();
 }
 
 void Startup::EndWithTheMainWindow()
 {
-    QObject::connect(windows_.mainWindow.get(), &MainWindow::programEndRequested, &app_,
+    QObject::connect(&windows_->Main(), &MainWindow::programEndRequested, &app_,
                      [] { QCoreApplication::exit(0); });
 }
 
 void Startup::StartCommandLineActivation()
 {
-    ActivationDialog& dialog = *windows_.progress;
+    ActivationDialog& dialog = windows_->Progress();
     QObject::connect(&dialog, &ActivationDialog::programEndRequested, &app_,
                      [this] { QCoreApplication::exit(ActivationExitStatus()); });
     ActivationView* view = &dialog;

@@ -49,7 +49,7 @@ private:
     QString settingsPath_;
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<Platform> platform_;
-    AppWindows windows_;
+    std::unique_ptr<AppWindows> windows_;
     std::unique_ptr<ConsoleResultEcho> echo_;
     std::unique_ptr<ConsoleResultEcho> handedOverEcho_;
 };

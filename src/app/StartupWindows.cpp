@@ -14,19 +14,9 @@ namespace quillon {
 
 SideWindows::SideWindows() = default;
 SideWindows::~SideWindows() = default;
-AppWindows::AppWindows() = default;
 AppWindows::~AppWindows() = default;
-AppWindows::AppWindows(AppWindows&&) noexcept = default;
-AppWindows& AppWindows::operator=(AppWindows&&) noexcept = default;
 
 namespace {
-
-std::unique_ptr<ActivationDialog> CreateProgressDialog(ActivationState& state, bool mainWindow)
-{
-    auto dialog = std::make_unique<ActivationDialog>(state);
-    dialog->SetProgramMainWindow(mainWindow);
-    return dialog;
-}
 
 void CreateSideWindows(SideWindows& windows, MainWindow* mainWindow, Platform& platform)
 {
@@ -54,29 +44,39 @@ void CreateSideWindows(SideWindows& windows, MainWindow* mainWindow, Platform& p
 
 } // namespace
 
-AppWindows CreateWindows(StartMode mode, ActivationState& state, Platform& platform)
+AppWindows::AppWindows(StartMode mode, ActivationState& state, Platform& platform)
+    : state_(state)
 {
-    AppWindows windows;
-    const bool activating = IsActivationMode(mode);
-    if (activating)
-        windows.progress = CreateProgressDialog(state, true);
-    // Reads the start-up settings, creates missing profile sections and selects the language.
-    windows.mainWindow = std::make_unique<MainWindow>(platform, mode);
-    if (!activating) {
-        windows.progress = CreateProgressDialog(state, false);
-        windows.progress->SetCentreOver(windows.mainWindow.get());
+    if (IsActivationMode(mode)) {
+        progress_ = std::make_unique<ActivationDialog>(state_);
+        progress_->SetProgramMainWindow(true);
     }
-    windows.mainWindow->SetProgressDialog(windows.progress.get());
-    windows.side = std::make_unique<SideWindows>();
-    const auto createSideWindows = [side = windows.side.get(),
-                                    mainWindow = windows.mainWindow.get(),
-                                    &platform] { CreateSideWindows(*side, mainWindow, platform); };
+    // Reads the start-up settings, creates missing profile sections and selects the language.
+    mainWindow_ = std::make_unique<MainWindow>(platform, mode);
+    mainWindow_->SetProgressDialog([this]() -> ActivationDialog& { return Progress(); });
+    side_ = std::make_unique<SideWindows>();
     // A shown main window paints first; otherwise they come on the first turn of the event loop.
+    const auto createTheRest = [this, &platform] { CreateTheRest(platform); };
     if (mode == StartMode::Normal)
-        RunAfterFirstPaint(*windows.mainWindow, createSideWindows);
+        RunAfterFirstPaint(*mainWindow_, createTheRest);
     else
-        QTimer::singleShot(0, windows.mainWindow.get(), createSideWindows);
-    return windows;
+        QTimer::singleShot(0, mainWindow_.get(), createTheRest);
+}
+
+ActivationDialog& AppWindows::Progress()
+{
+    if (!progress_) {
+        progress_ = std::make_unique<ActivationDialog>(state_);
+        progress_->SetProgramMainWindow(false);
+        progress_->SetCentreOver(mainWindow_.get());
+    }
+    return *progress_;
+}
+
+void AppWindows::CreateTheRest(Platform& platform)
+{
+    Progress();
+    CreateSideWindows(*side_, mainWindow_.get(), platform);
 }
 
 } // namespace quillon

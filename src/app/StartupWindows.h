@@ -27,22 +27,28 @@ struct SideWindows {
 
 // The program's windows, each made once and kept for the whole run. Members are destroyed in
 // reverse order, the first-made window last.
-struct AppWindows {
-    // With -a and -as the program's main window; otherwise centred over the main window. Made
-    // at once in every mode: a running instance shows a handed-over activation in it.
-    std::unique_ptr<ActivationDialog> progress;
-    std::unique_ptr<MainWindow> mainWindow;
-    std::unique_ptr<SideWindows> side;
-
-    AppWindows();
+class AppWindows {
+public:
+    // Makes the windows in their fixed order. With -a and -as the progress dialog comes first
+    // and is the program's main window; otherwise the main window comes first, and the progress
+    // dialog, centred over it, and the side windows follow once the event loop runs.
+    AppWindows(StartMode mode, ActivationState& state, Platform& platform);
     ~AppWindows();
-    AppWindows(AppWindows&&) noexcept;
-    AppWindows& operator=(AppWindows&&) noexcept;
-};
+    AppWindows(const AppWindows&) = delete;
+    AppWindows& operator=(const AppWindows&) = delete;
 
-// Makes the windows in their fixed order. With -a and -as the progress dialog comes first and
-// is the program's main window; otherwise the main window comes first and the progress dialog
-// is centred over it. The side windows follow once the event loop runs.
-AppWindows CreateWindows(StartMode mode, ActivationState& state, Platform& platform);
+    MainWindow& Main() const { return *mainWindow_; }
+    // Made now if it is not made yet: a running instance shows a handed-over activation in it,
+    // which may come before the main window's first paint.
+    ActivationDialog& Progress();
+
+private:
+    void CreateTheRest(Platform& platform);
+
+    ActivationState& state_;
+    std::unique_ptr<ActivationDialog> progress_;
+    std::unique_ptr<MainWindow> mainWindow_;
+    std::unique_ptr<SideWindows> side_;
+};
 
 } // namespace quillon

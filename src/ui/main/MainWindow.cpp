@@ -85,9 +85,9 @@ MainWindow::~MainWindow()
     tray_->MarkEnding(); // destroying the window is no save point
 }
 
-void MainWindow::SetProgressDialog(ActivationDialog* dialog)
+void MainWindow::SetProgressDialog(std::function<ActivationDialog&()> dialog)
 {
-    progress_ = dialog;
+    progress_ = std::move(dialog);
 }
 void MainWindow::SetAdditionalAddressesWindow(QWidget* window)
 {

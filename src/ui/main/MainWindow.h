@@ -40,7 +40,8 @@ public:
     ~MainWindow() override;
 
     // The windows this one opens; each may be left unset until it exists.
-    void SetProgressDialog(ActivationDialog* dialog);
+    // The progress dialog is made once the window has painted, or when first asked for.
+    void SetProgressDialog(std::function<ActivationDialog&()> dialog);
     void SetAdditionalAddressesWindow(QWidget* window);
     // The scripts window is made on its first opening, from a library of its own.
     void SetScriptsWindow(std::function<QWidget&()> window);
@@ -122,7 +123,7 @@ private:
     void SaveOnClose();
 
     Platform& platform_;
-    QPointer<ActivationDialog> progress_;
+    std::function<ActivationDialog&()> progress_;
     QPointer<QWidget> additionalAddresses_;
     std::function<QWidget&()> scripts_;
     QPointer<QWidget> options_;

@@ -94,13 +94,14 @@ void MainWindow::ActivateShownProfile()
 
 void MainWindow::ActivateProfile(int profile)
 {
-    if (progress_ == nullptr) {
+    if (!progress_) {
         return;
     }
     TheActivationState().ProfileToActivate = QString::number(profile);
     QCoreApplication::processEvents();
-    progress_->ShowAndRaise();
-    StartActivationWorker(platform_, *progress_, SettingsPath(), StartMode::Normal);
+    ActivationDialog& progress = progress_();
+    progress.ShowAndRaise();
+    StartActivationWorker(platform_, progress, SettingsPath(), StartMode::Normal);
     tray_->CheckLiveStateSoon();
 }
 
