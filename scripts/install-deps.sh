@@ -6,7 +6,7 @@ packages=(
   # build
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqscintilla2-qt6-dev
-  libnl-3-dev libnl-route-3-dev libcups2-dev libssl-dev
+  libnl-3-dev libnl-route-3-dev libcups2-dev libssl-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # the machine the program and its tests work on
   iproute2 util-linux procps passwd dnsmasq-base isc-dhcp-client udhcpc

@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/AdminStartCheck.h"
+#include "app/FontConfigWarmUp.h"
 #include "app/ForceForegroundWindow.h"
 #include "app/HeadlessDisplay.h"
 #include "app/InstanceHandOver.h"
@@ -17,6 +18,7 @@
 #include "ui/main/MainWindow.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <cstdio>
@@ -252,7 +254,11 @@ int RunQuillon(int argc, char** argv)
 {
     ProvideRuntimeDirectory();
     const bool headless = PrepareHeadlessDisplay();
+    // Only where the main window comes first: with -h the tray icon is asked for before any
+    // font is needed, and the loading beside it delays the icon.
+    FontConfigWarmUp fonts(ReadCommandLine(ArgumentsOf(argc, argv)).mode == StartMode::Normal);
     QuillonApplication app(argc, argv, headless);
+    const auto fontsLoadedBeforeTheApplicationEnds = qScopeGuard([&fonts] { fonts.Wait(); });
     try {
         Startup startup(app);
         return startup.Run();
