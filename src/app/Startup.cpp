@@ -41,8 +41,8 @@ void WriteLine(std::FILE* stream, const QString& text)
 
 } // namespace
 
-Startup::Startup(QuillonApplication& app)
-    : app_(app), commandLine_(ReadCommandLine(app.arguments()))
+Startup::Startup(QuillonApplication& app, FontConfigWarmUp& fonts)
+    : app_(app), fonts_(fonts), commandLine_(ReadCommandLine(app.arguments()))
 {
 }
 
@@ -72,6 +72,8 @@ int Startup::Run()
         return kNoSuchProfileStatus;
     }
 
+    // Waited for, not raced: the toolkit would otherwise load a configuration of its own.
+    fonts_.Wait();
     windows_ = std::make_unique<AppWindows>(commandLine_.mode, TheActivationState(), *platform_);
     ReactToSecondStarts();
     if (!windows_->Main().StartupWriteError().isEmpty())
@@ -260,7 +262,7 @@ int RunQuillon(int argc, char** argv)
     QuillonApplication app(argc, argv, headless);
     const auto fontsLoadedBeforeTheApplicationEnds = qScopeGuard([&fonts] { fonts.Wait(); });
     try {
-        Startup startup(app);
+        Startup startup(app, fonts);
         return startup.Run();
     } catch (const std::exception& error) {
         // Start-up itself failed (e.g. settings.ini cannot be written); the report says why.

@@ -11,6 +11,7 @@
 namespace quillon {
 
 class ConsoleResultEcho;
+class FontConfigWarmUp;
 class InstanceReply;
 class Platform;
 class QuillonApplication;
@@ -22,7 +23,8 @@ struct InstanceRequest;
 // then the event loop. A later start while Quillon runs hands its request to the running one.
 class Startup {
 public:
-    explicit Startup(QuillonApplication& app);
+    // fonts: the font configuration loading beside the start, waited for before the windows.
+    Startup(QuillonApplication& app, FontConfigWarmUp& fonts);
     ~Startup();
     Startup(const Startup&) = delete;
     Startup& operator=(const Startup&) = delete;
@@ -45,6 +47,7 @@ private:
     int ActivationExitStatus() const;
 
     QuillonApplication& app_;
+    FontConfigWarmUp& fonts_;
     CommandLine commandLine_;
     QString settingsPath_;
     std::unique_ptr<SingleInstance> instance_;
