@@ -18,7 +18,7 @@ AppWindows::~AppWindows() = default;
 
 namespace {
 
-void CreateSideWindows(SideWindows& windows, MainWindow* mainWindow, Platform& platform)
+void FillSideWindows(SideWindows& windows, MainWindow* mainWindow, Platform& platform)
 {
     // A language picked in the options re-texts the main window at once.
     windows.options = std::make_unique<InfoWindow>(
@@ -56,11 +56,11 @@ AppWindows::AppWindows(StartMode mode, ActivationState& state, Platform& platfor
     mainWindow_->SetProgressDialog([this]() -> ActivationDialog& { return Progress(); });
     side_ = std::make_unique<SideWindows>();
     // A shown main window paints first; otherwise they come on the first turn of the event loop.
-    const auto createTheRest = [this, &platform] { CreateTheRest(platform); };
+    const auto createSideWindows = [this, &platform] { CreateSideWindows(platform); };
     if (mode == StartMode::Normal)
-        RunAfterFirstPaint(*mainWindow_, createTheRest);
+        RunAfterFirstPaint(*mainWindow_, createSideWindows);
     else
-        QTimer::singleShot(0, mainWindow_.get(), createTheRest);
+        QTimer::singleShot(0, mainWindow_.get(), createSideWindows);
 }
 
 ActivationDialog& AppWindows::Progress()
@@ -73,10 +73,9 @@ ActivationDialog& AppWindows::Progress()
     return *progress_;
 }
 
-void AppWindows::CreateTheRest(Platform& platform)
+void AppWindows::CreateSideWindows(Platform& platform)
 {
-    Progress();
-    CreateSideWindows(*side_, mainWindow_.get(), platform);
+    FillSideWindows(*side_, mainWindow_.get(), platform);
 }
 
 } // namespace quillon

@@ -30,20 +30,20 @@ struct SideWindows {
 class AppWindows {
 public:
     // Makes the windows in their fixed order. With -a and -as the progress dialog comes first
-    // and is the program's main window; otherwise the main window comes first, and the progress
-    // dialog, centred over it, and the side windows follow once the event loop runs.
+    // and is the program's main window; otherwise the main window comes first, the side windows
+    // follow once the event loop runs, and the progress dialog, centred over the main window,
+    // comes with the first activation.
     AppWindows(StartMode mode, ActivationState& state, Platform& platform);
     ~AppWindows();
     AppWindows(const AppWindows&) = delete;
     AppWindows& operator=(const AppWindows&) = delete;
 
     MainWindow& Main() const { return *mainWindow_; }
-    // Made now if it is not made yet: a running instance shows a handed-over activation in it,
-    // which may come before the main window's first paint.
+    // Made now if it is not made yet.
     ActivationDialog& Progress();
 
 private:
-    void CreateTheRest(Platform& platform);
+    void CreateSideWindows(Platform& platform);
 
     ActivationState& state_;
     std::unique_ptr<ActivationDialog> progress_;

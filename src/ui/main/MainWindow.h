@@ -40,7 +40,7 @@ public:
     ~MainWindow() override;
 
     // The windows this one opens; each may be left unset until it exists.
-    // The progress dialog is made once the window has painted, or when first asked for.
+    // The progress dialog is made when it is first asked for.
     void SetProgressDialog(std::function<ActivationDialog&()> dialog);
     void SetAdditionalAddressesWindow(QWidget* window);
     // The scripts window is made on its first opening, from a library of its own.
