@@ -20,11 +20,16 @@ namespace {
 
 void FillSideWindows(SideWindows& windows, MainWindow* mainWindow, Platform& platform)
 {
-    // A language picked in the options re-texts the main window at once.
-    windows.options = std::make_unique<InfoWindow>(
-        platform, [mainWindow](int base) { mainWindow->ApplyLanguage(base); });
-    windows.options->SetCentreOver(mainWindow);
-    mainWindow->SetOptionsWindow(windows.options.get());
+    // Made on its first opening: most runs never open it. A language picked in it re-texts the
+    // main window at once.
+    mainWindow->SetOptionsWindow([&windows, mainWindow, &platform]() -> QWidget& {
+        if (!windows.options) {
+            windows.options = std::make_unique<InfoWindow>(
+                platform, [mainWindow](int base) { mainWindow->ApplyLanguage(base); });
+            windows.options->SetCentreOver(mainWindow);
+        }
+        return *windows.options;
+    });
 
     // Both side windows remember the profile they were opened for, so OK writes that one even
     // when the main window has switched tabs meanwhile.

@@ -17,7 +17,7 @@ class ScriptsWindowLibrary;
 // The other windows the main window opens. None is needed for its first paint, so they are made once
 // the event loop runs, right after the main window (or the tray icon) is shown.
 struct SideWindows {
-    std::unique_ptr<InfoWindow> options;
+    std::unique_ptr<InfoWindow> options; // made on its first opening
     std::unique_ptr<AdditionalAddressesWindow> additionalAddresses;
     std::unique_ptr<ScriptsWindowLibrary> scripts; // the window itself comes on its first opening
 

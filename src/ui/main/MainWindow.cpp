@@ -97,9 +97,9 @@ void MainWindow::SetScriptsWindow(std::function<QWidget&()> window)
 {
     scripts_ = std::move(window);
 }
-void MainWindow::SetOptionsWindow(QWidget* window)
+void MainWindow::SetOptionsWindow(std::function<QWidget&()> window)
 {
-    options_ = window;
+    options_ = std::move(window);
 }
 
 void MainWindow::BuildWindow()

@@ -45,7 +45,8 @@ public:
     void SetAdditionalAddressesWindow(QWidget* window);
     // The scripts window is made on its first opening, from a library of its own.
     void SetScriptsWindow(std::function<QWidget&()> window);
-    void SetOptionsWindow(QWidget* window);
+    // The options window is made on its first opening.
+    void SetOptionsWindow(std::function<QWidget&()> window);
 
     // Shows or hides the window and the tray icon as the start mode asks.
     void ShowForStartMode(StartMode mode);
@@ -126,7 +127,7 @@ private:
     std::function<ActivationDialog&()> progress_;
     QPointer<QWidget> additionalAddresses_;
     std::function<QWidget&()> scripts_;
-    QPointer<QWidget> options_;
+    std::function<QWidget&()> options_;
     QString startupWriteError_;
     // The file as the start read it, for a first showing that is part of the start; dropped
     // once the event loop runs, after which every showing reads the file afresh.

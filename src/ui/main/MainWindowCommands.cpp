@@ -107,7 +107,8 @@ void MainWindow::ActivateProfile(int profile)
 
 void MainWindow::OpenOptions()
 {
-    ShowSideWindow(options_);
+    if (options_)
+        ShowSideWindow(&options_());
 }
 
 void MainWindow::ShowForStartMode(StartMode mode)
