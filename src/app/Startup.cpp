@@ -256,9 +256,9 @@ int RunQuillon(int argc, char** argv)
 {
     ProvideRuntimeDirectory();
     const bool headless = PrepareHeadlessDisplay();
-    // Only where the main window comes first: with -h the tray icon is asked for before any
-    // font is needed, and the loading beside it delays the icon.
-    FontConfigWarmUp fonts(ReadCommandLine(ArgumentsOf(argc, argv)).mode == StartMode::Normal);
+    // Not with -h: there the tray icon is asked for before any font is needed, and the loading
+    // beside it delays the icon.
+    FontConfigWarmUp fonts(ReadCommandLine(ArgumentsOf(argc, argv)).mode != StartMode::Hidden);
     QuillonApplication app(argc, argv, headless);
     const auto fontsLoadedBeforeTheApplicationEnds = qScopeGuard([&fonts] { fonts.Wait(); });
     try {
