@@ -6,7 +6,7 @@ namespace quillon {
 
 // Loads the system's font configuration on a thread of its own while the application object
 // connects to the display. Reading the configuration files is the largest single step before
-// the main window can be built, and nothing else needs it before the first caption is measured;
+// the first window can be built, and nothing else needs it before the first caption is measured;
 // the toolkit then finds it loaded. Does nothing where the toolkit takes its fonts from
 // elsewhere (Windows).
 class FontConfigWarmUp {
