@@ -26,7 +26,7 @@ struct SideWindows {
 };
 
 // The program's windows, each made once and kept for the whole run. Members are destroyed in
-// reverse order, the first-made window last.
+// reverse order: the side windows first, the progress dialog last.
 class AppWindows {
 public:
     // Makes the windows in their fixed order. With -a and -as the progress dialog comes first
