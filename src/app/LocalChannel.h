@@ -9,6 +9,7 @@
 class QLocalServer;
 class QLocalSocket;
 #else
+#include "files/FileDescriptor.h"
 class QSocketNotifier;
 #endif
 
@@ -57,7 +58,7 @@ private:
     void WatchFromEventLoop();
     void ReceiveArrived();
 
-    int descriptor_;
+    FileDescriptor descriptor_;
     QSocketNotifier* notifier_ = nullptr;
     QByteArray received_;
 #endif
@@ -86,7 +87,7 @@ private:
 #else
     void AcceptWaiting();
 
-    int descriptor_ = -1;
+    FileDescriptor descriptor_;
     QString path_;
     QSocketNotifier* notifier_ = nullptr;
 #endif

@@ -29,11 +29,11 @@ public:
         QByteArray file = QFile::encodeName(path);
         if (size_t(file.size()) >= sizeof(address_.sun_path)) {
             const qsizetype slash = file.lastIndexOf('/');
-            folder_ = ::open(file.left(std::max<qsizetype>(slash, 1)).constData(),
-                             O_PATH | O_DIRECTORY | O_CLOEXEC);
-            if (folder_ < 0)
+            folder_.reset(::open(file.left(std::max<qsizetype>(slash, 1)).constData(),
+                                 O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (folder_.get() < 0)
                 return;
-            file = "/proc/self/fd/" + QByteArray::number(folder_) + file.mid(slash);
+            file = "/proc/self/fd/" + QByteArray::number(folder_.get()) + file.mid(slash);
         }
         if (file.isEmpty() || size_t(file.size()) >= sizeof(address_.sun_path))
             return;
@@ -41,21 +41,13 @@ public:
         std::memcpy(address_.sun_path, file.constData(), size_t(file.size()));
         valid_ = true;
     }
-    ~SocketAddress()
-    {
-        if (folder_ >= 0)
-            ::close(folder_);
-    }
-    SocketAddress(const SocketAddress&) = delete;
-    SocketAddress& operator=(const SocketAddress&) = delete;
-
     bool valid() const { return valid_; }
     const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&address_); }
     socklen_t size() const { return sizeof(address_); }
 
 private:
     sockaddr_un address_{};
-    int folder_ = -1;
+    FileDescriptor folder_;
     bool valid_ = false;
 };
 
@@ -86,11 +78,7 @@ LocalChannel::LocalChannel(int descriptor) : descriptor_(descriptor)
 {
 }
 
-LocalChannel::~LocalChannel()
-{
-    if (descriptor_ >= 0)
-        ::close(descriptor_);
-}
+LocalChannel::~LocalChannel() = default;
 
 std::unique_ptr<LocalChannel> LocalChannel::ConnectTo(const QString& path, int)
 {
@@ -109,7 +97,7 @@ std::unique_ptr<LocalChannel> LocalChannel::ConnectTo(const QString& path, int)
 
 bool LocalChannel::IsOpen() const
 {
-    return descriptor_ >= 0;
+    return descriptor_.get() >= 0;
 }
 
 QByteArray LocalChannel::ReadAll()
@@ -122,13 +110,13 @@ void LocalChannel::Write(const QByteArray& data)
     qsizetype sent = 0;
     while (IsOpen() && sent < data.size()) {
         const ssize_t written =
-            ::send(descriptor_, data.constData() + sent, size_t(data.size() - sent), MSG_NOSIGNAL);
+            ::send(descriptor_.get(), data.constData() + sent, size_t(data.size() - sent), MSG_NOSIGNAL);
         if (written > 0)
             sent += written;
         else if (written < 0 && errno == EINTR)
             continue;
         else if (written < 0 && errno == EAGAIN)
-            WaitFor(descriptor_, POLLOUT, -1);
+            WaitFor(descriptor_.get(), POLLOUT, -1);
         else
             Close();
     }
@@ -138,7 +126,7 @@ bool LocalChannel::WaitForData(int timeoutMs)
 {
     if (!received_.isEmpty())
         return true;
-    if (!IsOpen() || !WaitFor(descriptor_, POLLIN, timeoutMs))
+    if (!IsOpen() || !WaitFor(descriptor_.get(), POLLIN, timeoutMs))
         return false;
     if (!Receive())
         Close();
@@ -154,7 +142,7 @@ void LocalChannel::Close()
         notifier_->setEnabled(false);
         std::exchange(notifier_, nullptr)->deleteLater();
     }
-    ::close(std::exchange(descriptor_, -1));
+    descriptor_.reset();
     emit disconnected();
 }
 
@@ -162,7 +150,7 @@ bool LocalChannel::Receive()
 {
     char buffer[4096];
     for (;;) {
-        const ssize_t count = ::recv(descriptor_, buffer, sizeof(buffer), 0);
+        const ssize_t count = ::recv(descriptor_.get(), buffer, sizeof(buffer), 0);
         if (count > 0)
             received_.append(buffer, count);
         else if (count < 0 && errno == EINTR)
@@ -174,7 +162,7 @@ bool LocalChannel::Receive()
 
 void LocalChannel::WatchFromEventLoop()
 {
-    notifier_ = new QSocketNotifier(descriptor_, QSocketNotifier::Read, this);
+    notifier_ = new QSocketNotifier(descriptor_.get(), QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &LocalChannel::ReceiveArrived);
 }
 
@@ -192,29 +180,27 @@ LocalChannelServer::LocalChannelServer() = default;
 
 LocalChannelServer::~LocalChannelServer()
 {
-    if (descriptor_ < 0)
-        return;
-    ::close(descriptor_);
-    ::unlink(QFile::encodeName(path_).constData());
+    if (descriptor_.get() >= 0)
+        ::unlink(QFile::encodeName(path_).constData());
 }
 
 bool LocalChannelServer::Listen(const QString& path)
 {
     const QByteArray file = QFile::encodeName(path);
     const SocketAddress address(path);
-    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    const int descriptor = socket.get();
     ::unlink(file.constData());
     if (!address.valid() || descriptor < 0 || ::bind(descriptor, address.get(), address.size()) != 0
         || ::chmod(file.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(descriptor, 16) != 0) {
         qWarning("Quillon: cannot listen on %s (%s); a second start will not reach this one",
                  qPrintable(path), std::strerror(errno));
-        if (descriptor >= 0)
-            ::close(descriptor);
         return false;
     }
-    descriptor_ = descriptor;
+    socket.release();
+    descriptor_.reset(descriptor);
     path_ = path;
-    notifier_ = new QSocketNotifier(descriptor_, QSocketNotifier::Read, this);
+    notifier_ = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &LocalChannelServer::AcceptWaiting);
     return true;
 }
@@ -222,7 +208,7 @@ bool LocalChannelServer::Listen(const QString& path)
 void LocalChannelServer::AcceptWaiting()
 {
     for (;;) {
-        const int accepted = ::accept4(descriptor_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        const int accepted = ::accept4(descriptor_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (accepted < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
