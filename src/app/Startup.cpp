@@ -252,13 +252,13 @@ int Startup::ActivationExitStatus() const
     return state.Restored ? kRestoredStatus : 0;
 }
 
-int RunQuillon(int argc, char** argv)
+int RunQuillon(int argc, char** argv, StartMode mode)
 {
     ProvideRuntimeDirectory();
     const bool headless = PrepareHeadlessDisplay();
     // Not with -h: there the tray icon is asked for before any font is needed, and the loading
     // beside it delays the icon.
-    FontConfigWarmUp fonts(ReadCommandLine(ArgumentsOf(argc, argv)).mode != StartMode::Hidden);
+    FontConfigWarmUp fonts(mode != StartMode::Hidden);
     QuillonApplication app(argc, argv, headless);
     const auto fontsLoadedBeforeTheApplicationEnds = qScopeGuard([&fonts] { fonts.Wait(); });
     try {

@@ -57,6 +57,7 @@ private:
     std::unique_ptr<ConsoleResultEcho> handedOverEcho_;
 };
 
-int RunQuillon(int argc, char** argv);
+// mode: as read from main()'s arguments, before the application object exists.
+int RunQuillon(int argc, char** argv, StartMode mode);
 
 } // namespace quillon

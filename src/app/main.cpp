@@ -4,8 +4,9 @@
 int main(int argc, char** argv)
 {
     // --help, --version and a start without a display are answered before Qt opens anything.
-    if (const auto status =
-            quillon::AnswerBeforeStart(quillon::ReadCommandLine(quillon::ArgumentsOf(argc, argv))))
+    const quillon::CommandLine commandLine =
+        quillon::ReadCommandLine(quillon::ArgumentsOf(argc, argv));
+    if (const auto status = quillon::AnswerBeforeStart(commandLine))
         return *status;
-    return quillon::RunQuillon(argc, argv);
+    return quillon::RunQuillon(argc, argv, commandLine.mode);
 }
