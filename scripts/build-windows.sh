@@ -12,18 +12,33 @@
 # With --dependencies it stops once the toolchain, Qt, QScintilla and GoogleTest are ready; with
 # --test it runs the Windows tests under wine afterwards (what scripts/test.sh does). When the
 # cross build is impossible here (the toolchain or Debian's sources cannot be had), --test says
-# why and skips the Windows part instead of failing.
-set -euo pipefail
+# why and skips the Windows part instead of failing, except with CI=true, where it fails.
+#   QUILLON_WINDOWS_STOP_AFTER=sources   stop once the sources of Qt and QScintilla are unpacked
+#                   (the first-run test uses it to stay short)
 top=$(cd "$(dirname "$0")/.." && pwd)
+source "$top/scripts/failure-report.sh"
+source "$top/scripts/test-steps.sh"
 build=${QUILLON_WINDOWS_BUILD_DIR:-$top/build-windows}
 cache=${QUILLON_CACHE:-$HOME/.cache/quillon}
 jobs=${QUILLON_JOBS:-$(($(nproc) < 6 ? $(nproc) : 6))}
 toolchain=$top/cmake/mingw-w64-x86_64.cmake
 
 qt_version=6.4.2
-qt_prefix=$cache/qt6-$qt_version-mingw-static
+# Only what the Windows build uses: Core, Gui, Widgets, Network (the single-instance pipe) and
+# Test. Whatever else qtbase has is left out, which saves a third of the build on a small machine.
+qt_configure=(-release -static -xplatform win32-g++ -qt-host-path /usr
+              -nomake examples -nomake tests
+              -no-opengl -no-dbus -no-icu -no-feature-sql -no-feature-printsupport
+              -no-feature-concurrent -no-feature-xml -no-feature-vulkan -no-feature-ssl
+              -no-feature-networklistmanager -no-feature-direct2d
+              # Debian's source lacks wintab.h, which tablet events need in the Windows plugin.
+              -no-feature-tabletevent
+              -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz)
+# The cache is keyed by the version and by what is configured, so a change to either builds anew.
+qt_key=$(printf '%s\n' "${qt_configure[@]}" | md5sum | cut -c1-8)
+qt_prefix=$cache/qt6-$qt_version-mingw-static-$qt_key
 qsci_version=2.13.3
-qsci_prefix=$cache/qscintilla-$qsci_version-mingw-static
+qsci_prefix=$cache/qscintilla-$qsci_version-mingw-static-$qt_key
 gtest_version=$(dpkg-query -W -f='${Version}' googletest 2>/dev/null | sed 's/-[^-]*$//' || true)
 gtest_prefix=$cache/googletest-$gtest_version-mingw
 
@@ -39,7 +54,7 @@ log() { echo "build-windows: $*"; }
 impossible()
 {
   log "the Windows build is impossible here: $*"
-  if [ "$mode" = "--test" ]; then
+  if [ "$mode" = "--test" ] && [ "${CI:-}" != true ]; then
     log "SKIPPED: the Windows build and its wine tests did not run"
     exit 0
   fi
@@ -63,20 +78,34 @@ install_toolchain()
     || impossible "cannot install ${missing[*]}"
 }
 
-# apt-get source needs deb-src entries; add our own file only when the system has none.
+# apt-get source needs deb-src entries. When the system has none, they are made from its own deb
+# entries, so that the sources come from whatever mirror the machine is set up with.
 ensure_source_entries()
 {
-  if grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  local lists=(/etc/apt/sources.list /etc/apt/sources.list.d/*.list)
+  local stanzas=(/etc/apt/sources.list.d/*.sources)
+  if grep -qsE '^[[:space:]]*(deb-src|Types:.*deb-src)' "${lists[@]}" "${stanzas[@]}"; then
     return
   fi
-  log "adding deb-src entries (/etc/apt/sources.list.d/quillon-deb-src.sources)"
-  $SUDO tee /etc/apt/sources.list.d/quillon-deb-src.sources >/dev/null <<'EOF'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
+  log "adding deb-src entries made from the system's deb entries"
+  local derived
+  derived=$( { sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "${lists[@]}" 2>/dev/null || true; } )
+  [ -z "$derived" ] || printf '%s\n' "$derived" | $SUDO tee /etc/apt/sources.list.d/quillon-deb-src.list >/dev/null
+  # deb822: each stanza whose Types has deb, again with Types deb-src.
+  local file
+  derived=$(for file in "${stanzas[@]}"; do
+    [ -f "$file" ] || continue
+    awk 'function flush() {
+           if (stanza != "" && (" " types " ") ~ / deb /) printf "Types: deb-src\n%s\n", stanza
+           stanza = ""; types = ""
+         }
+         /^[[:space:]]*$/ { flush(); next }
+         /^#/ { next }
+         /^Types:/ { types = $0; sub(/^Types:[[:space:]]*/, "", types); next }
+         { stanza = stanza $0 "\n" }
+         END { flush() }' "$file"
+  done)
+  [ -z "$derived" ] || printf '%s\n' "$derived" | $SUDO tee /etc/apt/sources.list.d/quillon-deb-src.sources >/dev/null
   "${apt[@]}" update -qq || impossible "apt-get update failed"
 }
 
@@ -90,16 +119,26 @@ fetch_source()
     "$3"+*|"$3"-*) ;;
     *) log "$2 is $version here, not $3"; exit 1 ;;
   esac
-  (cd "$4" && apt-get source -qq "$1=$version" >/dev/null 2>&1) \
+  # The index of the source packages may be missing until the first update that knows deb-src.
+  (cd "$4" && apt-get source -qq "$1=$version" >/dev/null 2>&1) && return
+  "${apt[@]}" update -qq || impossible "apt-get update failed"
+  (cd "$4" && apt-get source -qq "$1=$version" >/dev/null) \
     || impossible "cannot fetch Debian's source package $1 $version"
+}
+
+# The unpacked qt6-base source in the work folder, if one is there.
+qt_source_folder()
+{
+  [ -d "$1" ] || return 0
+  find "$1" -maxdepth 1 -mindepth 1 -type d -name 'qt6-base-*' | head -1
 }
 
 build_qt()
 {
   [ -f "$qt_prefix/.complete" ] && { log "static Qt $qt_version from the cache ($qt_prefix)"; return; }
-  local work=$cache/work/qt6-base-$qt_version
+  local work=$cache/work/qt6-base-$qt_version-$qt_key
   local src
-  src=$(find "$work" -maxdepth 1 -mindepth 1 -type d -name 'qt6-base-*' 2>/dev/null | head -1)
+  src=$(qt_source_folder "$work")
   # A build that was cut short (a killed compiler, a lost session) goes on where it stopped.
   if [ -z "$src" ] || [ ! -f "$src/build/build.ninja" ]; then
     ensure_source_entries
@@ -108,21 +147,20 @@ build_qt()
     log "fetching Debian's qt6-base $qt_version source"
     # The source of the host's own Qt, whose tools (moc, rcc, uic) the cross build uses.
     fetch_source qt6-base qt6-base-dev "$qt_version" "$work"
-    src=$(find "$work" -maxdepth 1 -mindepth 1 -type d -name 'qt6-base-*' | head -1)
+    src=$(qt_source_folder "$work")
+    [ -n "$src" ] || impossible "Debian's qt6-base source did not unpack into $work"
+    if [ "${QUILLON_WINDOWS_STOP_AFTER:-}" = sources ]; then
+      log "the source is unpacked in $src; stopping there, as QUILLON_WINDOWS_STOP_AFTER asks"
+      exit 0
+    fi
     log "configuring static Qt $qt_version for Windows"
-    # Debian's source lacks wintab.h, which tablet events need in the Windows plugin.
     (cd "$src" && mkdir -p build && cd build \
-       && ../configure -release -static -prefix "$qt_prefix" \
-            -xplatform win32-g++ -qt-host-path /usr \
-            -nomake examples -nomake tests \
-            -no-opengl -no-dbus -no-icu -no-feature-tabletevent \
-            -no-feature-sql -no-feature-printsupport \
-            -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz \
+       && ../configure "${qt_configure[@]}" -prefix "$qt_prefix" \
             -- -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
                -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >configure.log 2>&1 \
        || { tail -40 configure.log; exit 1; })
   fi
-  log "building static Qt $qt_version for Windows with $jobs jobs (about 11 min on 4 free cores)"
+  log "building static Qt $qt_version for Windows with $jobs jobs (about 25 min on 2 cores)"
   (cd "$src/build" && cmake --build . --parallel "$jobs" >build.log 2>&1 \
      || { grep -B2 -A8 '^FAILED' build.log | head -60; exit 1; })
   (cd "$src/build" && cmake --install . >/dev/null)
@@ -206,15 +244,25 @@ package_zip()
   log "$build/quillon-windows-x64.zip"
 }
 
+start=$SECONDS
 install_toolchain
+phase_done "Windows toolchain" "$start"
+start=$SECONDS
 build_qt
+phase_done "static Qt for Windows" "$start"
+start=$SECONDS
 build_qscintilla
 build_gtest
+phase_done "QScintilla, GoogleTest for Windows" "$start"
 [ "$mode" = "--dependencies" ] && exit 0
+start=$SECONDS
 prepare_wine
 build_quillon
 package_zip
+phase_done "Windows build" "$start"
 if [ "$mode" = "--test" ]; then
   log "running the Windows tests under wine"
-  ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600
+  start=$SECONDS
+  run_ctest --test-dir "$build" --parallel "$(nproc)"
+  phase_done "Windows tests under wine" "$start"
 fi

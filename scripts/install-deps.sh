@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and the sandbox need. Safe to run again.
-set -euo pipefail
+source "$(dirname "$0")/failure-report.sh"
 
 packages=(
   # build

@@ -32,7 +32,13 @@ nm_bed_prepare() {
   fi
   folder=$(mktemp -d)
   chmod 755 "$folder"
-  (cd "$folder" && apt-get download -qq "systemd-resolved=$version")
+  # apt fetches as its own account where it may write; without one it fetches as root.
+  chown _apt "$folder" 2>/dev/null || true
+  # A machine whose package lists were never fetched knows no package to download yet.
+  if ! (cd "$folder" && apt-get download -qq "systemd-resolved=$version" 2>/dev/null); then
+    apt-get -o DPkg::Lock::Timeout=900 -o Acquire::Retries=3 update -qq
+    (cd "$folder" && apt-get download -qq "systemd-resolved=$version")
+  fi
   rm -rf "$NM_BED_RESOLVED_ROOT"
   mkdir -p "$NM_BED_RESOLVED_ROOT"
   dpkg-deb -x "$folder"/systemd-resolved_*.deb "$NM_BED_RESOLVED_ROOT"
@@ -259,6 +265,6 @@ nm_bed_main() {
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
-  set -euo pipefail
+  source "$(dirname "${BASH_SOURCE[0]}")/failure-report.sh"
   nm_bed_main "$@"
 fi

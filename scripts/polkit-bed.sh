@@ -33,7 +33,8 @@ polkit_bed_user() {
 polkit_bed_polkitd() {
   local work=$1 rules=$2 tries=0
   if [ -n "${polkit_bed_pid:-}" ]; then
-    kill "$polkit_bed_pid"
+    # It may have ended already; then there is nothing to stop.
+    kill "$polkit_bed_pid" 2>/dev/null || true
     wait "$polkit_bed_pid" 2>/dev/null || true
   fi
   mkdir -p /etc/polkit-1/rules.d

@@ -27,9 +27,8 @@
 # Without arguments the main window opens. Without DISPLAY (or WAYLAND_DISPLAY) Quillon runs
 # headless and prints its result lines. The sample profiles: 0 "Office" (static, adapter 0),
 # 1 "Home" (DHCP, adapter 1), 2 "Lab" (PC name, workgroup, DNS domain).
-set -euo pipefail
-
 top=$(cd "$(dirname "$0")/.." && pwd)
+source "$top/scripts/failure-report.sh"
 build=${QUILLON_BUILD_DIR:-$top/build}
 quillon=$build/src/app/quillon
 # shellcheck source=private-machine.sh
@@ -90,12 +89,19 @@ ensure_built() {
     command -v "$tool" >/dev/null 2>&1 || missing=1
   done
   command -v dhclient >/dev/null 2>&1 || command -v udhcpc >/dev/null 2>&1 || missing=1
-  if [ "$missing" -eq 1 ]; then
+  # The first build also needs the libraries, which no command shows.
+  if [ "$missing" -eq 1 ] || [ ! -d "$build" ]; then
     bash "$top/scripts/install-deps.sh"
   fi
-  if [ ! -x "$quillon" ]; then
-    bash "$top/scripts/build.sh"
+  # Only the program and what it starts or loads; the tests are not built for the sandbox. A
+  # build of someone else's (one this user cannot write) is run as it is.
+  if [ ! -d "$build" ]; then
+    echo "sandbox: the first build takes a few minutes (about 2 on 4 cores, 6 on 2)" >&2
+  elif [ ! -w "$build" ]; then
+    [ -x "$quillon" ] || { echo "sandbox: $quillon is not built, and $build is not ours" >&2; exit 1; }
+    return 0
   fi
+  bash "$top/scripts/build.sh" quillon quillon-apply-helper quillon-restore-watcher
 }
 
 # The window system's sockets and cookie may sit below /run/user; keep them reachable.

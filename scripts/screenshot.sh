@@ -3,8 +3,8 @@
 # the simulated machine with a sample settings.ini, into docs/: screenshot-main.png (the main
 # window), -progress (an activation's results), -addresses, -scripts and -info. Needs xvfb,
 # openbox, trayer, xdotool and imagemagick (scripts/install-deps.sh).
-set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+source "$top/scripts/failure-report.sh"
 build=${QUILLON_BUILD_DIR:-$top/build}
 program="$build/src/app/quillon"
 [ -x "$program" ] || bash "$top/scripts/build.sh"

@@ -2,14 +2,15 @@
 # test; source it.
 
 # Starts an X server on a free display with one screen of SIZE (e.g. 800x600x24); DISPLAY points
-# at it and xvfb_pid holds its id. Returns 1 when it does not come up within five seconds.
+# at it and xvfb_pid holds its id. Returns 1 when it does not come up within 30 seconds (a loaded
+# machine may take that long).
 start_xvfb() {
   local size=$1 number_file
   number_file=$(mktemp)
   # The server picks a free display itself and writes its number.
   Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
   xvfb_pid=$!
-  for _ in $(seq 50); do
+  for _ in $(seq 300); do
     [ -s "$number_file" ] && break
     sleep 0.1
   done
@@ -18,9 +19,9 @@ start_xvfb() {
   [ "$DISPLAY" != ":" ]
 }
 
-# Whether the X server answers within five seconds.
+# Whether the X server answers within 30 seconds.
 x_answers() {
-  for _ in $(seq 50); do
+  for _ in $(seq 300); do
     xdpyinfo >/dev/null 2>&1 && return 0
     sleep 0.1
   done

@@ -2,7 +2,7 @@
 # Runs the tests labelled file-modes as a user id that no account and no process has, from
 # copies of their programs (the build tree may lie where that user cannot go, such as /root).
 # Each must pass without skipping. Needs root (setpriv); usage: test-unprivileged.sh BUILD_DIR
-set -euo pipefail
+source "$(dirname "$0")/failure-report.sh"
 build=$1
 
 uid=62000

@@ -2,21 +2,48 @@
 # Runs every test: installs what is missing, builds, runs CTest (unit, widget and system tests),
 # the Windows build's tests under wine, then the fuzzers for a bounded time. As root (as in CI),
 # the tests labelled file-modes, whose point is a file mode that does not bind root, run as an
-# unprivileged account instead, so that nothing is skipped.
-set -euo pipefail
+# unprivileged account instead, so that nothing is skipped. With CI=true a skipped test fails the
+# run. At the end it prints each phase's wall time.
 top=$(cd "$(dirname "$0")/.." && pwd)
+source "$top/scripts/failure-report.sh"
+source "$top/scripts/test-steps.sh"
 build=${QUILLON_BUILD_DIR:-$top/build}
 
+QUILLON_PHASE_LOG=$(mktemp)
+export QUILLON_PHASE_LOG
+print_phases() {
+  local status=$?
+  echo "test.sh: wall time by phase:"
+  awk -F'\t' '{ printf "  %-34s %6ds\n", $2, $1; total += $1 }
+              END { printf "  %-34s %6ds\n", "all phases", total }' "$QUILLON_PHASE_LOG"
+  rm -f "$QUILLON_PHASE_LOG"
+  exit "$status"
+}
+trap print_phases EXIT
+
+start=$SECONDS
 bash "$top/scripts/install-deps.sh"
+phase_done "dependencies" "$start"
+
+start=$SECONDS
 bash "$top/scripts/build.sh"
+phase_done "Linux build" "$start"
+
+start=$SECONDS
 if [ "$(id -u)" -eq 0 ]; then
-  ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600 -LE file-modes
+  run_ctest --test-dir "$build" --parallel "$(nproc)" -LE file-modes
+  phase_done "Linux tests" "$start"
+  start=$SECONDS
   bash "$top/scripts/test-unprivileged.sh" "$build"
+  phase_done "Linux tests, unprivileged" "$start"
 else
-  ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600
+  run_ctest --test-dir "$build" --parallel "$(nproc)"
+  phase_done "Linux tests" "$start"
 fi
-# The Windows build, cross-built with mingw-w64 and tested under wine.
+
+# The Windows build, cross-built with mingw-w64 and tested under wine; it records its phases.
 bash "$top/scripts/build-windows.sh" --test
-if [ -x "$top/scripts/fuzz.sh" ]; then
-  bash "$top/scripts/fuzz.sh"
-fi
+
+start=$SECONDS
+bash "$top/scripts/fuzz.sh"
+phase_done "fuzzers" "$start"

@@ -77,7 +77,7 @@ write_one_adapter_machine "$work/machine.json"
 
 start_xvfb 1024x768x24 || true
 pids+=("$xvfb_pid")
-x_answers || { echo "SKIP: Xvfb did not start"; exit 77; }
+x_answers || { echo "FAIL: Xvfb did not answer within 30 s"; exit 1; }
 start_window_manager || { echo "FAIL: openbox did not take the screen"; exit 1; }
 pids+=("$wm_pid")
 start_tray_host || { echo "FAIL: trayer did not start"; exit 1; }

@@ -5,8 +5,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 namespace quillon::test {
 
@@ -17,6 +21,22 @@ const char* const kInsideVariable = "QUILLON_NET_SANDBOX";
 void Mount(const QStringList& arguments)
 {
     Tool(QStringList{QStringLiteral("mount")} + arguments);
+}
+
+// Whether the one test of the inner run's JSON report was skipped.
+bool InnerRunSkipped(const QString& report)
+{
+    QFile file(report);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonArray suites = QJsonDocument::fromJson(file.readAll())[u"testsuites"].toArray();
+    for (const QJsonValue& suite : suites) {
+        for (const QJsonValue& test : suite[u"testsuite"].toArray()) {
+            if (test[u"result"].toString() == QLatin1String("SKIPPED"))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -44,6 +64,10 @@ bool PrivateNetwork::inside()
 void RunCurrentTestUnder(const QStringList& wrapper, const char* variable)
 {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    // The inner run's report says whether it skipped, which its exit status does not.
+    QTemporaryDir reportFolder;
+    ASSERT_TRUE(reportFolder.isValid());
+    const QString report = reportFolder.filePath(QStringLiteral("inside.json"));
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(variable), QStringLiteral("1"));
@@ -54,10 +78,13 @@ void RunCurrentTestUnder(const QStringList& wrapper, const char* variable)
         wrapper.mid(1)
             + QStringList{
                 QCoreApplication::applicationFilePath(),
-                QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+                QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name()),
+                QStringLiteral("--gtest_output=json:") + report});
     ASSERT_TRUE(child.waitForFinished(300000)) << "the run of the test inside did not end";
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 0) << "the test failed inside (output above)";
+    if (InnerRunSkipped(report))
+        GTEST_SKIP() << "skipped inside (reason above)";
 }
 
 void PrivateNetwork::runCurrentTestInside()

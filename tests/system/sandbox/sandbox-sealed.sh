@@ -1,24 +1,30 @@
 #!/usr/bin/env bash
 # scripts/sandbox.sh run by a normal user (nobody, when this runs as root): applying a profile
 # there ends with status 0, leaves no folder behind and writes nothing into the user's home.
-# Exit 77 (skipped) when no normal user can run the build.
+# As root the scripts and the built program are copied where nobody can read them (a checkout
+# under /root is out of its reach), into a tree it cannot write, so the sandbox builds nothing.
+# Exit 77 (skipped) when user namespaces are not available.
 set -euo pipefail
 top=$1 build=$2
-program=$build/src/app/quillon
-
-as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-  as_user=(runuser -u nobody --)
-fi
-"${as_user[@]}" test -x "$program" || { echo "SKIP: a normal user cannot run $program"; exit 77; }
-"${as_user[@]}" unshare -rmnup --fork --mount-proc true 2>/dev/null \
-  || { echo "SKIP: user namespaces are not available"; exit 77; }
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/home" "$scratch/tmp"
-[ ${#as_user[@]} -eq 0 ] || chown nobody "$scratch/home" "$scratch/tmp"
 chmod 755 "$scratch"
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  as_user=(runuser -u nobody --)
+  chown nobody "$scratch/home" "$scratch/tmp"
+  mkdir -p "$scratch/tree/build/src/app"
+  cp -r "$top/scripts" "$scratch/tree/"
+  cp -r "$build/src/app/quillon" "$build/src/app/quillon-apply-helper" \
+    "$build/src/app/quillon-restore-watcher" "$build"/src/app/libquillon-*.so \
+    "$build/src/app/QLN-Help" "$scratch/tree/build/src/app/"
+  chmod -R a+rX "$scratch/tree"
+  top=$scratch/tree build=$scratch/tree/build
+fi
+"${as_user[@]}" unshare -rmnup --fork --mount-proc true 2>/dev/null \
+  || { echo "SKIP: user namespaces are not available"; exit 77; }
 
 status=0
 "${as_user[@]}" env -i PATH="$PATH" HOME="$scratch/home" TMPDIR="$scratch/tmp" \
