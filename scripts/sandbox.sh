@@ -96,7 +96,7 @@ ensure_built() {
   # Only the program and what it starts or loads; the tests are not built for the sandbox. A
   # build of someone else's (one this user cannot write) is run as it is.
   if [ ! -d "$build" ]; then
-    echo "sandbox: the first build takes a few minutes (about 2 on 4 cores, 6 on 2)" >&2
+    echo "sandbox: the first build takes a few minutes (about 4 on 2 cores)" >&2
   elif [ ! -w "$build" ]; then
     [ -x "$quillon" ] || { echo "sandbox: $quillon is not built, and $build is not ours" >&2; exit 1; }
     return 0
