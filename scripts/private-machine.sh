@@ -71,6 +71,18 @@ add_adapter() {
   add_veth "$ADAPTER" "$PEER" 10.77.0.254/24
 }
 
+# Copies the program QUILLON with its companions, the libraries it loads on demand and the help
+# pages beside it into FOLDER, where every account may run them: a build tree may lie where
+# other accounts cannot go (a checkout under /root).
+programs_for_every_account() {
+  local quillon=$1 folder=$2 built
+  built=$(dirname "$quillon")
+  install -d -m 755 "$folder"
+  install -m 755 "$quillon" "$built/quillon-apply-helper" "$built/quillon-restore-watcher" \
+    "$built"/libquillon-*.so "$folder/"
+  [ ! -d "$built/QLN-Help" ] || { cp -r "$built/QLN-Help" "$folder/" && chmod -R a+rX "$folder/QLN-Help"; }
+}
+
 # settings.ini keys of a static profile: 10.77.0.10/24 and 10.77.0.11 with SECOND_MASK,
 # gateways 10.77.0.1 to .3 and name servers 10.77.0.53 to .55.
 static_profile_keys() {

@@ -151,12 +151,8 @@ as_user_setup() {
   local work=$1 answer
   polkit_bed_user "$SANDBOX_USER" "$SANDBOX_PASSWORD"
   chmod 755 "$work"
-  mkdir -p "$work/bin" "$work/user-runtime"
-  # With its companions, the libraries it loads on demand and help pages beside it, as in the
-  # build.
-  install -m 755 "$quillon" "$build/src/app/quillon-apply-helper" \
-    "$build/src/app/quillon-restore-watcher" "$build"/src/app/libquillon-*.so "$work/bin/"
-  [ ! -d "$build/src/app/QLN-Help" ] || cp -r "$build/src/app/QLN-Help" "$work/bin/"
+  mkdir -p "$work/user-runtime"
+  programs_for_every_account "$quillon" "$work/bin"
   if [ -n "${XAUTHORITY:-}" ] && [ -r "$XAUTHORITY" ]; then
     cp "$XAUTHORITY" "$HOME/.Xauthority"
     export XAUTHORITY=$HOME/.Xauthority

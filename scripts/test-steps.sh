@@ -21,5 +21,6 @@ run_ctest() {
     status=1
   fi
   rm -f "$log"
+  [ "$status" -eq 0 ] || echo "CTest failed (status $status): the tests are named above" >&2
   return "$status"
 }

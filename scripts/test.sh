@@ -9,8 +9,8 @@ source "$top/scripts/failure-report.sh"
 source "$top/scripts/test-steps.sh"
 build=${QUILLON_BUILD_DIR:-$top/build}
 
+# Not exported: the tests themselves run scripts that would record phases too.
 QUILLON_PHASE_LOG=$(mktemp)
-export QUILLON_PHASE_LOG
 print_phases() {
   local status=$?
   echo "test.sh: wall time by phase:"
@@ -42,7 +42,7 @@ else
 fi
 
 # The Windows build, cross-built with mingw-w64 and tested under wine; it records its phases.
-bash "$top/scripts/build-windows.sh" --test
+QUILLON_PHASE_LOG=$QUILLON_PHASE_LOG bash "$top/scripts/build-windows.sh" --test
 
 start=$SECONDS
 bash "$top/scripts/fuzz.sh"

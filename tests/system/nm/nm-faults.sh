@@ -95,10 +95,11 @@ run_quillon_denied() {
   chmod 0700 "$home/run"
   cp "$work/settings.ini" "$home/settings.ini"
   chown -R "$DENIED_USER:" "$home"
+  [ -x "$work/bin/quillon" ] || programs_for_every_account "$QUILLON" "$work/bin"
   setpriv --reuid="$DENIED_USER" --regid="$DENIED_USER" --clear-groups \
     env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" XDG_RUNTIME_DIR="$home/run" \
     QT_QPA_PLATFORM=offscreen QUILLON_SETTINGS="$home/settings.ini" \
-    timeout 60 "$QUILLON" "$@" 2>>"$work/quillon.err"
+    timeout 60 "$work/bin/quillon" "$@" 2>>"$work/quillon.err"
 }
 
 # RUNNER WORK PROFILE BOUND LINE MESSAGE: exit status 1 within BOUND seconds, the result line

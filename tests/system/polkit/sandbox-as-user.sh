@@ -64,7 +64,10 @@ expect_match "names: result" 'PC Name: OK' "$screen"
 [ "$failures" -eq 0 ] || cat "$screen"
 
 status=0
-runuser -u nobody -- env -i PATH="$PATH" bash "$top/scripts/sandbox.sh" --as-user -as 0 \
+# The scripts from where nobody may read them (a checkout under /root is out of its reach).
+cp -r "$top/scripts" "$scratch/scripts"
+chmod -R a+rX "$scratch/scripts"
+runuser -u nobody -- env -i PATH="$PATH" bash "$scratch/scripts/sandbox.sh" --as-user -as 0 \
   >"$scratch/refused" 2>&1 || status=$?
 expect_equal "exit status without root" 1 "$status"
 expect_match "the reason without root" 'sandbox: --as-user needs root' "$scratch/refused"

@@ -15,11 +15,10 @@ as_user=()
 if [ "$(id -u)" -eq 0 ]; then
   as_user=(runuser -u nobody --)
   chown nobody "$scratch/home" "$scratch/tmp"
-  mkdir -p "$scratch/tree/build/src/app"
+  # shellcheck source=../../../scripts/private-machine.sh
+  source "$top/scripts/private-machine.sh"
+  programs_for_every_account "$build/src/app/quillon" "$scratch/tree/build/src/app"
   cp -r "$top/scripts" "$scratch/tree/"
-  cp -r "$build/src/app/quillon" "$build/src/app/quillon-apply-helper" \
-    "$build/src/app/quillon-restore-watcher" "$build"/src/app/libquillon-*.so \
-    "$build/src/app/QLN-Help" "$scratch/tree/build/src/app/"
   chmod -R a+rX "$scratch/tree"
   top=$scratch/tree build=$scratch/tree/build
 fi
