@@ -30,7 +30,9 @@ qt_configure=(-release -static -xplatform win32-g++ -qt-host-path /usr
               -nomake examples -nomake tests
               -no-opengl -no-dbus -no-icu -no-feature-sql -no-feature-printsupport
               -no-feature-concurrent -no-feature-xml -no-feature-vulkan -no-feature-ssl
-              -no-feature-networklistmanager -no-feature-direct2d
+              -no-feature-networklistmanager
+              # Not -no-feature-direct2d: Qt 6.4 then leaves the DirectWrite font database out
+              # of QtGui while the Windows platform plugin still calls it, and no program links.
               # Debian's source lacks wintab.h, which tablet events need in the Windows plugin.
               -no-feature-tabletevent
               -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz)
