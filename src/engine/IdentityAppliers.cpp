@@ -26,8 +26,7 @@ void ApplyComputerName(ActivationProgress& progress, MachineIdentity& identity, 
         return;
     }
     progress.ShowResult(ResultRow::Computername, StepCode::UnderWay);
-    progress.ShowResult(ResultRow::Computername,
-                        identity.SetComputerName(name) ? StepCode::Done : StepCode::Failed);
+    progress.ShowResult(ResultRow::Computername, StepCode{identity.RenameComputer(name)});
 }
 
 void ApplyWorkgroup(ActivationProgress& progress, MachineIdentity& identity, const QString& name)

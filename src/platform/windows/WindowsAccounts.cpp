@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <lmcons.h>
 #include <shellapi.h>
 
 #include <string>
@@ -18,7 +19,8 @@ namespace quillon {
 
 namespace {
 
-constexpr DWORD kUserNameBuffer = 16;
+// The longest user name (UNLEN) and its terminator.
+constexpr DWORD kUserNameBuffer = UNLEN + 1;
 
 // The token's groups, or an empty buffer when they cannot be read.
 std::vector<unsigned char> TokenGroupsOf(HANDLE token)

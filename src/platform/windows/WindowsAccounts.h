@@ -13,7 +13,7 @@ public:
     bool IsUserAdmin() const override;
     // Windows asks through the UAC prompt, at the restart, not for each change.
     bool AuthorizesThroughDesktop() const override { return false; }
-    // GetUserNameW into 16 characters: "" for a longer name.
+    // GetUserNameW, names of every length the system allows (UNLEN).
     QString CurrentUserName() const override;
     // With a user: CreateProcessWithLogonW (LOGON_WITH_PROFILE), command line the program's
     // file name without its folder, then each argument in double quotes ("" for none); an

@@ -1,5 +1,8 @@
 #include "ActivationFixture.h"
+#include "engine/ActivationProgress.h"
+#include "engine/IdentityAppliers.h"
 #include "lang/LangText.h"
+#include "platform/MachineIdentity.h"
 
 namespace quillon {
 namespace {
@@ -34,6 +37,38 @@ TEST_F(Identity, PCNameIsSetOrShowsErrorWhenRefused)
                                "result lblComputernameResult ... window",
                                "result lblComputernameResult " + QString::fromUtf8(shown)}));
         EXPECT_TRUE(view.callsStartingWith("message").isEmpty());
+    }
+}
+
+// A system whose rename tells more than success or failure (Windows: a restart is needed, or
+// the error number of the call that failed).
+class ReportingIdentity : public MachineIdentity {
+public:
+    explicit ReportingIdentity(std::int32_t result) : result_(result) { }
+    QString ComputerName() const override { return QStringLiteral("desk"); }
+    bool SetComputerName(const QString&) override { return false; }
+    std::int32_t RenameComputer(const QString&) override { return result_; }
+    QString WorkgroupName() const override { return QStringLiteral("WORKGROUP"); }
+    std::int32_t JoinWorkgroup(const QString&) override { return 0; }
+
+private:
+    std::int32_t result_;
+};
+
+TEST_F(Identity, PCNameShowsWhatTheRenameReported)
+{
+    const std::pair<std::int32_t, QString> cases[] = {
+        {1, LangText(902) + ". " + LangText(121) + " green"},
+        {5, LangText(128) + " red"},
+        {2697, LangText(123) + ": 2697 red"},
+    };
+    for (const auto& [result, shown] : cases) {
+        SCOPED_TRACE(result);
+        view.Reset();
+        ReportingIdentity identity(result);
+        ActivationProgress progress(view, state, StartMode::Normal);
+        ApplyComputerName(progress, identity, QStringLiteral("laptop"));
+        EXPECT_EQ(view.lastResult(ResultRow::Computername), shown);
     }
 }
 
