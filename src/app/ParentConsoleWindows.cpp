@@ -40,8 +40,9 @@ void AttachParentConsoleFor(const CommandLine& line)
     if (!AnswersOnTheCommandLine(line))
         return;
     // Fails where there is no console to attach to: started from Explorer, a shortcut or the
-    // Run key, or by a program that gave us pipes or files only.
-    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+    // Run key, or by a program that gave us pipes or files only. ERROR_ACCESS_DENIED says we
+    // have a console already (wine gives a windowed program its parent's).
+    if (AttachConsole(ATTACH_PARENT_PROCESS) || GetLastError() == ERROR_ACCESS_DENIED) {
         BindToTheConsole(stdout, L"CONOUT$", L"w");
         BindToTheConsole(stderr, L"CONOUT$", L"w");
         BindToTheConsole(stdin, L"CONIN$", L"r");

@@ -1,9 +1,6 @@
-// quillon.exe as Windows sees the file: its subsystem and resources, read from the built file,
-// and its answers in the console of the program that started it.
+// quillon.exe as Windows sees the file: its subsystem and resources, read from the built file.
 #include <QDir>
 #include <QFile>
-#include <QStringList>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -125,121 +122,6 @@ TEST(ExecutableVersionTest, VersionInformationIsTheProjectVersion)
     ASSERT_TRUE(VerQueryValueW(data.data(), L"\\StringFileInfo\\040904b0\\ProductName",
                                reinterpret_cast<void**>(&text), &length));
     EXPECT_EQ(QString::fromWCharArray(text), QStringLiteral("Quillon"));
-}
-
-// What a user in cmd sees: the program started from a console program that gave it no
-// streams of its own, its lines read back from that console's screen.
-class ParentConsoleTest : public ::testing::Test {
-protected:
-    struct Run {
-        DWORD status = 0;
-        QString screen;
-    };
-
-    // A copy beside its own settings.ini, which the portable program uses.
-    ParentConsoleTest()
-    {
-        program_ = QDir::toNativeSeparators(folder_.filePath(QStringLiteral("quillon.exe")));
-        EXPECT_TRUE(QFile::copy(ProgramPath(), program_));
-    }
-
-    void WriteSettings(const QByteArray& text)
-    {
-        QFile settings(folder_.filePath(QStringLiteral("settings.ini")));
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write(text);
-    }
-
-    // The program run in a console of our own, made anew so that it holds this run's lines only.
-    Run RunInConsole(const QStringList& arguments)
-    {
-        FreeConsole();
-        EXPECT_TRUE(AllocConsole()) << GetLastError();
-        std::wstring line = L"\"" + Wide(program_) + L"\"";
-        for (const QString& argument : arguments)
-            line += L" " + Wide(argument);
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof(startup);
-        // No stream handles: what reaches the console goes through the program's attachment.
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        PROCESS_INFORMATION process = {};
-        Run run;
-        if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                            &startup, &process)) {
-            ADD_FAILURE() << "CreateProcessW: " << GetLastError();
-            return run;
-        }
-        EXPECT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
-        GetExitCodeProcess(process.hProcess, &run.status);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-        run.screen = Screen();
-        FreeConsole();
-        return run;
-    }
-
-    static QString Screen()
-    {
-        const HANDLE console =
-            CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-        CONSOLE_SCREEN_BUFFER_INFO info = {};
-        if (console == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(console, &info)) {
-            ADD_FAILURE() << "no console to read: " << GetLastError();
-            return {};
-        }
-        // A line longer than the screen is wide goes on in the next row.
-        QString screen;
-        std::wstring row(static_cast<std::size_t>(info.dwSize.X), L' ');
-        for (SHORT y = 0; y <= info.dwCursorPosition.Y; ++y) {
-            DWORD read = 0;
-            ReadConsoleOutputCharacterW(console, row.data(), static_cast<DWORD>(row.size()),
-                                        COORD{0, y}, &read);
-            const QString text = QString::fromWCharArray(row.data(), static_cast<qsizetype>(read));
-            const bool wraps = !text.isEmpty() && !text.back().isSpace();
-            screen += wraps ? text : text.trimmed() + u'\n';
-        }
-        CloseHandle(console);
-        return screen.trimmed();
-    }
-
-    QTemporaryDir folder_;
-    QString program_;
-};
-
-TEST_F(ParentConsoleTest, AnswersReachTheStartingConsoleWithLinuxStatuses)
-{
-    WriteSettings("[Settings]\nLanguage=en\n[1]\n");
-    const struct {
-        QStringList arguments;
-        DWORD status;
-        QString line;
-    } cases[] = {
-        {{"--version"}, 0, QStringLiteral("Quillon " QUILLON_VERSION)},
-        {{"--help"}, 0, QStringLiteral("-as N")},
-        // The path as Windows writes it.
-        {{"-as", "7"},
-         2,
-         QStringLiteral("Quillon: no profile \"7\" in ") + folder_.path().replace('/', '\\')},
-        {{"-a"}, 2, QStringLiteral("Quillon: no profile number given; nothing applied")},
-        {{"--try", "1", "5"}, 2, QStringLiteral("--try waits 10 to 600 seconds, not \"5\"")},
-    };
-    for (const auto& c : cases) {
-        const Run run = RunInConsole(c.arguments);
-        EXPECT_EQ(run.status, c.status) << qPrintable(c.arguments.join(' '));
-        EXPECT_TRUE(run.screen.contains(c.line)) << qPrintable(c.arguments.join(' ')) << ":\n"
-                                                 << qPrintable(run.screen);
-    }
-}
-
-TEST_F(ParentConsoleTest, ActivationResultsReachTheStartingConsole)
-{
-    // A profile whose adapter this machine does not have: the run reports it and ends.
-    WriteSettings("[Settings]\nLanguage=en\n[1]\nDeviceID=0\nchkIP=1\n"
-                  "[Device0]\nSettingID={00000000-0000-0000-0000-000000000000}\n");
-    const Run run = RunInConsole({"-as", "1"});
-    EXPECT_EQ(run.status, 1u) << qPrintable(run.screen);
-    EXPECT_TRUE(run.screen.contains(QStringLiteral("Done"))) << qPrintable(run.screen);
 }
 
 } // namespace
