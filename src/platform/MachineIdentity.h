@@ -35,6 +35,9 @@ public:
     // Joins a workgroup; returns the network-management error number (0 done, 5 access denied,
     // ...).
     virtual std::int32_t JoinWorkgroup(const QString& name) = 0;
+    // The system's own words for an error number that RenameComputer or JoinWorkgroup
+    // returned; "" where it has none.
+    virtual QString ErrorText(std::int32_t) const { return {}; }
 };
 
 } // namespace quillon

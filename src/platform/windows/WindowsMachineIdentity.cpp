@@ -1,6 +1,7 @@
 #include "platform/windows/WindowsMachineIdentity.h"
 
 #include "platform/windows/WideText.h"
+#include "platform/windows/WindowsErrorText.h"
 
 #include <windows.h>
 
@@ -67,6 +68,11 @@ std::int32_t WindowsMachineIdentity::JoinWorkgroup(const QString& name)
         return kInvalidWorkgroupName;
     return static_cast<std::int32_t>(
         NetJoinDomain(nullptr, Wide(name), nullptr, nullptr, nullptr, 0));
+}
+
+QString WindowsMachineIdentity::ErrorText(std::int32_t code) const
+{
+    return SystemMessage(static_cast<DWORD>(code));
 }
 
 } // namespace quillon

@@ -20,6 +20,8 @@ public:
     // NetJoinDomain with options 0 (join a workgroup). A name longer than the service's 63
     // characters is refused with 2695 (invalid workgroup name) without asking it.
     std::int32_t JoinWorkgroup(const QString& name) override;
+    // From the system's, the network-management or WMI's message table.
+    QString ErrorText(std::int32_t code) const override;
 };
 
 } // namespace quillon
