@@ -35,7 +35,8 @@ protected:
         flag.get()->boolVal = dhcp ? VARIANT_TRUE : VARIANT_FALSE;
         instance_->SetProperty(QStringLiteral("DHCPEnabled"), flag);
         if (!address.isEmpty())
-            instance_->SetProperty(QStringLiteral("IPAddress"), Variant::TextArray({address}));
+            instance_->SetProperty(QStringLiteral("IPAddress"),
+                                   Variant::TextArray({"fe80::1", address, "192.0.2.99"}));
     }
 
     static Variant Integer(int value)

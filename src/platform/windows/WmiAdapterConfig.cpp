@@ -143,7 +143,11 @@ QString WmiAdapterConfig::StaticAddress() const
         return *staticAddress_;
     if (DHCPEnabled() == QStringLiteral("True"))
         return {};
-    return IPAddress().value_or(QStringList()).value(0);
+    // The property lists the IPv6 addresses too.
+    for (const QString& address : IPAddress().value_or(QStringList()))
+        if (!address.contains(u':'))
+            return address;
+    return {};
 }
 
 ResultCode WmiAdapterConfig::EnableStatic(const QStringList& addresses, const QStringList& masks)

@@ -49,7 +49,7 @@ public:
     QString ObjectPath() const;
 
 private:
-    // The adapter's first static address; "" in DHCP mode.
+    // The adapter's first static IPv4 address; "" in DHCP mode.
     QString StaticAddress() const;
     Variant Property(const wchar_t* name) const;
     QString Text(const wchar_t* name) const;
