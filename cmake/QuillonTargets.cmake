@@ -79,3 +79,31 @@ function(quillon_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# A Windows program's resources: the manifest, the icon (made from the PNG icons) and the
+# version information, all from packaging/windows and the project's version.
+function(quillon_windows_resources target description)
+  set(windows ${CMAKE_SOURCE_DIR}/packaging/windows)
+  set(icons ${CMAKE_SOURCE_DIR}/packaging/icons/hicolor)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}-resources)
+  set(pictures)
+  foreach(size 16 24 32 48 64 128 256)
+    list(APPEND pictures ${icons}/${size}x${size}/apps/quillon.png)
+  endforeach()
+  set(QUILLON_ICON ${out}/quillon.ico)
+  add_custom_command(OUTPUT ${QUILLON_ICON}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
+    COMMAND python3 ${windows}/make-ico.py ${QUILLON_ICON} ${pictures}
+    DEPENDS ${windows}/make-ico.py ${pictures}
+    COMMENT "Making the icon of ${target}")
+  set(QUILLON_FILE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
+  string(REPLACE "." "," QUILLON_VERSION_COMMAS ${QUILLON_FILE_VERSION})
+  set(QUILLON_FILE_DESCRIPTION "${description}")
+  set(QUILLON_INTERNAL_NAME ${target})
+  set(QUILLON_MANIFEST ${out}/${target}.manifest)
+  configure_file(${windows}/quillon.manifest ${QUILLON_MANIFEST} @ONLY)
+  configure_file(${windows}/quillon.rc.in ${out}/${target}.rc @ONLY)
+  target_sources(${target} PRIVATE ${out}/${target}.rc ${QUILLON_ICON})
+  set_source_files_properties(${out}/${target}.rc PROPERTIES OBJECT_DEPENDS
+    "${QUILLON_ICON};${QUILLON_MANIFEST}")
+endfunction()

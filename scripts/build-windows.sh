@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Cross-builds quillon.exe for 64-bit Windows with mingw-w64, and a zip of it with the help pages.
+# Cross-builds quillon.exe for 64-bit Windows with mingw-w64, a zip of it with the help pages,
+# README and licence, and an installer of the same files made with NSIS.
 #
 # Installs the cross toolchain and wine, then builds a static Qt (from Debian's own qt6-base
 # source) and GoogleTest into a cache folder outside the checkout, each keyed by its version and
@@ -30,7 +31,9 @@ qt_configure=(-release -static -xplatform win32-g++ -qt-host-path /usr
               -nomake examples -nomake tests
               -no-opengl -no-dbus -no-icu -no-feature-sql -no-feature-printsupport
               -no-feature-concurrent -no-feature-xml -no-feature-vulkan -no-feature-ssl
-              -no-feature-networklistmanager -no-feature-direct2d
+              -no-feature-networklistmanager
+              # Not -no-feature-direct2d: Qt 6.4 then leaves the DirectWrite font database out
+              # of QtGui while the Windows platform plugin still calls it, and no program links.
               # Debian's source lacks wintab.h, which tablet events need in the Windows plugin.
               -no-feature-tabletevent
               -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz)
@@ -63,7 +66,7 @@ impossible()
 
 install_toolchain()
 {
-  local packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 dpkg-dev zip
+  local packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 dpkg-dev zip nsis
                   googletest cmake ninja-build perl python3 qt6-base-dev qt6-base-dev-tools
                   libqscintilla2-qt6-dev)
   local missing=() p status
@@ -208,14 +211,22 @@ build_gtest()
 }
 
 # The wine prefix that the build's text compiler and the tests run in, made once: parallel first
-# starts would each try to make it.
+# starts would each try to make it. It reports Windows 10, the oldest system the program names in
+# its manifest (a new prefix reports Windows 7); that is looked for in every prefix, so that one
+# made before gets it too.
 prepare_wine()
 {
   export WINEPREFIX=${WINEPREFIX:-$cache/wine-prefix}
-  [ -f "$WINEPREFIX/system.reg" ] && return
-  log "making the wine prefix $WINEPREFIX"
-  WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= wineboot --init >/dev/null 2>&1
-  wineserver -w
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    log "making the wine prefix $WINEPREFIX"
+    WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= wineboot --init >/dev/null 2>&1
+    wineserver -w
+  fi
+  if ! grep -qs '^"Version"="win10"' "$WINEPREFIX/user.reg"; then
+    log "setting the wine prefix to Windows 10"
+    WINEDEBUG=-all wine reg add 'HKCU\Software\Wine' /v Version /d win10 /f >/dev/null 2>&1
+    wineserver -w
+  fi
 }
 
 build_quillon()
@@ -232,16 +243,42 @@ build_quillon()
   cmake --build "$build" --parallel "$(nproc)"
 }
 
-package_zip()
+# What the zip and the installer hold: the programs without their symbol tables, the help pages,
+# README and licence.
+stage_package()
 {
   local stage=$build/package/Quillon
   rm -rf "$build/package"
   mkdir -p "$stage"
   # The watcher that puts a tried configuration back when the program is gone.
-  cp "$build/src/app/quillon.exe" "$build/src/app/quillon-restore-watcher.exe" "$stage/"
+  local program
+  for program in quillon.exe quillon-restore-watcher.exe; do
+    x86_64-w64-mingw32-strip --strip-all -o "$stage/$program" "$build/src/app/$program"
+  done
   cp -r "$build/src/app/QLN-Help" "$stage/"
+  cp "$top/README.md" "$stage/"
+  if [ -f "$top/LICENSE" ]; then
+    cp "$top/LICENSE" "$stage/LICENSE"
+  else
+    cp /usr/share/common-licenses/GPL-3 "$stage/LICENSE"
+  fi
+}
+
+package_zip()
+{
+  rm -f "$build/quillon-windows-x64.zip"
   (cd "$build/package" && zip -qr "$build/quillon-windows-x64.zip" Quillon)
   log "$build/quillon-windows-x64.zip"
+}
+
+package_installer()
+{
+  local version
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+  makensis -V2 -DSTAGE="$build/package/Quillon" -DVERSION="$version" \
+    -DICON="$build/src/app/quillon-resources/quillon.ico" \
+    -DOUTFILE="$build/quillon-setup-x64.exe" "$top/packaging/windows/quillon.nsi" >/dev/null
+  log "$build/quillon-setup-x64.exe"
 }
 
 start=$SECONDS
@@ -258,7 +295,9 @@ phase_done "QScintilla, GoogleTest for Windows" "$start"
 start=$SECONDS
 prepare_wine
 build_quillon
+stage_package
 package_zip
+package_installer
 phase_done "Windows build" "$start"
 if [ "$mode" = "--test" ]; then
   log "running the Windows tests under wine"

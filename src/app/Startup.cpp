@@ -5,6 +5,7 @@
 #include "app/ForceForegroundWindow.h"
 #include "app/HeadlessDisplay.h"
 #include "app/InstanceHandOver.h"
+#include "app/ParentConsole.h"
 #include "app/QuillonApplication.h"
 #include "app/RuntimeDirectory.h"
 #include "app/SingleInstance.h"
@@ -17,6 +18,7 @@
 #include "ui/dialogs/ConsoleResultEcho.h"
 #include "ui/main/MainWindow.h"
 
+#include <QDir>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QThread>
@@ -221,6 +223,12 @@ void Startup::StartCommandLineActivation()
         echo_ = std::make_unique<ConsoleResultEcho>(
             dialog, stdout, stderr, [this] { QCoreApplication::exit(ActivationExitStatus()); });
         view = echo_.get();
+    } else if (ResultLinesReachTheStarter()) {
+        // The console that started us sees the result lines too; the dialog still asks, shows
+        // its messages and ends the run as without one.
+        echo_ = std::make_unique<ConsoleResultEcho>(dialog, stdout, stderr, nullptr);
+        echo_->AlsoShowMessagesAndQuestionsInTheDialog();
+        view = echo_.get();
     }
     dialog.SetCentreOver(nullptr);
     TheActivationState().ProfileToActivate = *commandLine_.profile;
@@ -241,7 +249,7 @@ QString Startup::NoSuchProfileText(const std::optional<QString>& profile) const
     if (const QString unreadable = IniFile(settingsPath_).readError(); !unreadable.isEmpty())
         return QStringLiteral("Quillon: %1; nothing applied").arg(unreadable);
     return QStringLiteral("Quillon: no profile \"%1\" in %2; nothing applied")
-        .arg(ArgumentForMessage(*profile), settingsPath_);
+        .arg(ArgumentForMessage(*profile), QDir::toNativeSeparators(settingsPath_));
 }
 
 int Startup::ActivationExitStatus() const

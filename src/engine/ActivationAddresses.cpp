@@ -60,7 +60,9 @@ void ApplyStaticAddresses(ActivationProgress& progress, AdapterConfig& adapter,
 
 void ApplyAutomaticAddresses(ActivationProgress& progress, AdapterConfig& adapter)
 {
-    // The gateways go first: a DHCP lease brings its own.
+    // The gateways go first: a DHCP lease brings its own. Under way, so that a failure of
+    // the call shows on the gateway row.
+    progress.ShowResult(ResultRow::Gateway, StepCode::UnderWay);
     progress.ShowResult(ResultRow::Gateway,
                         ToStepCode(adapter.SetGateways(QStringList(), std::nullopt)));
     progress.ShowResult(ResultRow::IP, ToStepCode(adapter.EnableDHCP()));

@@ -32,6 +32,13 @@ void ActivationProgress::ShowResult(ResultRow row, StepCode code)
     view_.ProcessPendingEvents();
 }
 
+void ActivationProgress::ShowResult(ResultRow row, StepCode code, const QString& reason)
+{
+    if (!reason.isEmpty() && ResultWordFor(code).isError)
+        view_.SetResultToolTip(row, reason);
+    ShowResult(row, code);
+}
+
 void ActivationProgress::ShowText(ResultRow row, const QString& text)
 {
     view_.SetResultText(row, text);

@@ -19,6 +19,8 @@ public:
 
     void StartProgress();
     void ShowResult(ResultRow row, StepCode code);
+    // The same; a failure shows reason (the system's words for it) as the row's tooltip.
+    void ShowResult(ResultRow row, StepCode code, const QString& reason);
     // Replaces a row's text and keeps its colour.
     void ShowText(ResultRow row, const QString& text);
     void ShowMessage(const QString& text);

@@ -26,8 +26,8 @@ void ApplyComputerName(ActivationProgress& progress, MachineIdentity& identity, 
         return;
     }
     progress.ShowResult(ResultRow::Computername, StepCode::UnderWay);
-    progress.ShowResult(ResultRow::Computername,
-                        identity.SetComputerName(name) ? StepCode::Done : StepCode::Failed);
+    const std::int32_t result = identity.RenameComputer(name);
+    progress.ShowResult(ResultRow::Computername, StepCode{result}, identity.ErrorText(result));
 }
 
 void ApplyWorkgroup(ActivationProgress& progress, MachineIdentity& identity, const QString& name)
@@ -38,7 +38,8 @@ void ApplyWorkgroup(ActivationProgress& progress, MachineIdentity& identity, con
         progress.ShowResult(ResultRow::Workgroup, StepCode::NotAcceptable);
         return;
     }
-    progress.ShowResult(ResultRow::Workgroup, StepCode{identity.JoinWorkgroup(name)});
+    const std::int32_t result = identity.JoinWorkgroup(name);
+    progress.ShowResult(ResultRow::Workgroup, StepCode{result}, identity.ErrorText(result));
 }
 
 void ApplyDNSDomain(ActivationProgress& progress, AdapterConfig& adapter, const QString& domain)

@@ -14,6 +14,14 @@ public:
     virtual QString ComputerName() const = 0;
     // Sets the NetBIOS name; false when that fails. On success also sets the DNS host name.
     virtual bool SetComputerName(const QString& name) = 0;
+    // The result of a rename as the activation's result line reads it: 0 done; 1 done, in
+    // effect after the next restart; else the system's error number, or kFailedWithoutCode.
+    // Where the system tells no more, SetComputerName's success or failure.
+    virtual std::int32_t RenameComputer(const QString& name)
+    {
+        return SetComputerName(name) ? 0 : kFailedWithoutCode;
+    }
+    static constexpr std::int32_t kFailedWithoutCode = -3;
     // The whole host name in effect, every label and uncut (what a restore puts back); where
     // the system has no longer name than the NetBIOS one, that one.
     virtual QString HostName() const { return ComputerName(); }
@@ -27,6 +35,9 @@ public:
     // Joins a workgroup; returns the network-management error number (0 done, 5 access denied,
     // ...).
     virtual std::int32_t JoinWorkgroup(const QString& name) = 0;
+    // The system's own words for an error number that RenameComputer or JoinWorkgroup
+    // returned; "" where it has none.
+    virtual QString ErrorText(std::int32_t) const { return {}; }
 };
 
 } // namespace quillon

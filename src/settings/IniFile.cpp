@@ -64,7 +64,7 @@ QString IniFile::readError() const
 {
     if (readProblem_.isEmpty())
         return {};
-    return QStringLiteral("Cannot read %1: %2").arg(path_, readProblem_);
+    return QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path_), readProblem_);
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
@@ -163,8 +163,9 @@ template<typename Change> void IniFile::change(Change&& edit)
 void IniFile::save() const
 {
     const auto fail = [this](const QString& reason) {
-        return IniWriteError(
-            QStringLiteral("Unable to write to %1: %2").arg(path_, reason).toStdString());
+        return IniWriteError(QStringLiteral("Unable to write to %1: %2")
+                                 .arg(QDir::toNativeSeparators(path_), reason)
+                                 .toStdString());
     };
     // What we could not read we must not replace by what little we know of it.
     if (!readProblem_.isEmpty())

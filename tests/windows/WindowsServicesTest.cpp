@@ -29,6 +29,19 @@ QString UniqueName(const QString& stem)
     return stem + QString::number(GetCurrentProcessId());
 }
 
+// What the program meets here is what Windows 10 offers: build-windows.sh sets the prefix so.
+TEST(WindowsServicesTest, SystemIsWindows10)
+{
+    using GetVersion = LONG(WINAPI*)(OSVERSIONINFOW*);
+    const auto getVersion = reinterpret_cast<GetVersion>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
+    ASSERT_NE(getVersion, nullptr);
+    OSVERSIONINFOW version{};
+    version.dwOSVersionInfoSize = sizeof version;
+    ASSERT_EQ(getVersion(&version), 0);
+    EXPECT_EQ(version.dwMajorVersion, 10u);
+}
+
 TEST(WindowsServicesTest, Md5FromBCrypt)
 {
     EXPECT_EQ(Md5("").toHex(), "d41d8cd98f00b204e9800998ecf8427e");

@@ -19,12 +19,24 @@ class WmiMethodCallsTest : public ::testing::Test {
 protected:
     WmiMethodCallsTest()
     {
-        auto* instance = new FakeWbemObject(log_);
-        instance->SetProperty(QStringLiteral("__PATH"), Variant::Text(kPath));
-        instance->SetProperty(QStringLiteral("Index"), Integer(7));
+        instance_ = new FakeWbemObject(log_);
+        instance_->SetProperty(QStringLiteral("__PATH"), Variant::Text(kPath));
+        instance_->SetProperty(QStringLiteral("Index"), Integer(7));
         services_ = new RecordingWbemServices(log_);
         adapter_ = std::make_unique<WmiAdapterConfig>(ComPtr<IWbemServices>(services_),
-                                                      ComPtr<IWbemClassObject>(instance));
+                                                      ComPtr<IWbemClassObject>(instance_));
+    }
+
+    // The adapter as it was read: in DHCP mode, or static with this address.
+    void AdapterReadAs(bool dhcp, const QString& address = QString())
+    {
+        Variant flag;
+        flag.get()->vt = VT_BOOL;
+        flag.get()->boolVal = dhcp ? VARIANT_TRUE : VARIANT_FALSE;
+        instance_->SetProperty(QStringLiteral("DHCPEnabled"), flag);
+        if (!address.isEmpty())
+            instance_->SetProperty(QStringLiteral("IPAddress"),
+                                   Variant::TextArray({"fe80::1", address, "192.0.2.99"}));
     }
 
     static Variant Integer(int value)
@@ -51,6 +63,7 @@ protected:
     }
 
     CallLog log_ = std::make_shared<QStringList>();
+    FakeWbemObject* instance_ = nullptr;
     RecordingWbemServices* services_ = nullptr;
     std::unique_ptr<WmiAdapterConfig> adapter_;
 };
@@ -76,15 +89,66 @@ TEST_F(WmiMethodCallsTest, SetGatewaysSendsMetricsAsUint16ArrayInVtI4)
                              "Put GatewayCostMetric VT_ARRAY|VT_I4 1,2", Exec("SetGateways")}));
 }
 
-TEST_F(WmiMethodCallsTest, SetGatewaysWithoutMetricsLeavesThemUnset)
+// Microsoft: SetGateways works only in static mode, and gateways are cleared by setting the
+// gateway to the address used in EnableStatic. The calls in the order an activation makes them.
+TEST_F(WmiMethodCallsTest, GatewaysAreClearedAsDocumentedAndNeverInDhcpMode)
 {
-    for (const std::optional<QStringList>& metrics :
-         {std::optional<QStringList>(), std::optional<QStringList>(QStringList())}) {
+    const QStringList clearWith192 = Opening("SetGateways")
+        + QStringList{"Put DefaultIPGateway VT_ARRAY|VT_BSTR 192.0.2.10", Exec("SetGateways")};
+    const QStringList enableDhcp =
+        Opening("EnableDHCP", false) + QStringList{Exec("EnableDHCP") + " (no parameters)"};
+    const QStringList enableStatic = Opening("EnableStatic")
+        + QStringList{"Put IPAddress VT_ARRAY|VT_BSTR 192.0.2.10",
+                      "Put SubnetMask VT_ARRAY|VT_BSTR 255.255.255.0", Exec("EnableStatic")};
+    struct Case {
+        const char* name;
+        bool dhcp;
+        QString address;
+        std::function<void(WmiAdapterConfig&)> calls;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"static profile without gateways",
+         true,
+         {},
+         [](WmiAdapterConfig& a) {
+             a.EnableStatic({"192.0.2.10"}, {"255.255.255.0"});
+             a.SetGateways({}, std::nullopt);
+         },
+         enableStatic + clearWith192},
+        {"automatic profile on a static adapter", false, "192.0.2.10",
+         [](WmiAdapterConfig& a) {
+             a.SetGateways({}, std::nullopt);
+             a.EnableDHCP();
+         },
+         clearWith192 + enableDhcp},
+        {"automatic profile on an adapter in DHCP mode",
+         true,
+         {},
+         [](WmiAdapterConfig& a) {
+             a.SetGateways({}, QStringList());
+             a.EnableDHCP();
+         },
+         enableDhcp},
+        {"clearing once DHCP is on, as a restore may", false, "192.0.2.10",
+         [](WmiAdapterConfig& a) {
+             a.EnableDHCP();
+             a.SetGateways({}, std::nullopt);
+         },
+         enableDhcp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdapterReadAs(c.dhcp, c.address);
+        // A new object, as each activation reads the adapter anew; it holds references of its
+        // own.
+        services_->AddRef();
+        instance_->AddRef();
+        adapter_ = std::make_unique<WmiAdapterConfig>(ComPtr<IWbemServices>(services_),
+                                                      ComPtr<IWbemClassObject>(instance_));
         log_->clear();
-        EXPECT_EQ(adapter_->SetGateways({}, metrics), 0u);
-        EXPECT_EQ(*log_,
-                  (Opening("SetGateways")
-                   + QStringList{"Put DefaultIPGateway VT_ARRAY|VT_BSTR ", Exec("SetGateways")}));
+        c.calls(*adapter_);
+        EXPECT_EQ(*log_, c.expected);
     }
 }
 

@@ -9,8 +9,10 @@
 
 #include <windows.h>
 
+#include <lmcons.h>
 #include <shellapi.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,8 @@ namespace quillon {
 
 namespace {
 
-constexpr DWORD kUserNameBuffer = 16;
+// The longest user name (UNLEN) and its terminator.
+constexpr DWORD kUserNameBuffer = UNLEN + 1;
 
 // The token's groups, or an empty buffer when they cannot be read.
 std::vector<unsigned char> TokenGroupsOf(HANDLE token)
@@ -43,6 +46,17 @@ bool HoldsEnabled(const std::vector<unsigned char>& groups, PSID wanted)
                 && !(group.Attributes & SE_GROUP_USE_FOR_DENY_ONLY);
     }
     return false;
+}
+
+// The logon's domain as CreateProcessWithLogonW wants it: a name given as user@domain (UPN)
+// takes none, an account without a domain is the local account database ".".
+std::optional<QString> LogonDomain(const QString& user, const QString& domain)
+{
+    if (!domain.isEmpty())
+        return domain;
+    if (user.contains(QLatin1Char('@')))
+        return std::nullopt;
+    return QStringLiteral(".");
 }
 
 std::uint32_t Elevate(const QString& programFile, const QStringList& arguments)
@@ -110,13 +124,16 @@ std::uint32_t WindowsAccounts::RelaunchAsUser(const QString& user, const QString
     PROCESS_INFORMATION process{};
     // CreateProcessWithLogonW may write into the command line.
     std::wstring commandLine = relaunchCommandLine(programFile, arguments).toStdWString();
+    // The program by its full path, started in its own folder: the other account need not see
+    // our current directory.
+    const QString program = QDir::toNativeSeparators(QFileInfo(programFile).absoluteFilePath());
+    const QString folder = QDir::toNativeSeparators(QFileInfo(programFile).absolutePath());
+    const std::optional<QString> logonDomain = LogonDomain(user, domain);
     SetLastError(0);
-    // No application name: the system takes the program from the command line and looks for
-    // it in our own folder first.
-    if (CreateProcessWithLogonW(Wide(user), domain.isEmpty() ? nullptr : Wide(domain),
+    if (CreateProcessWithLogonW(Wide(user), logonDomain ? Wide(*logonDomain) : nullptr,
                                 reinterpret_cast<LPCWSTR>(password.utf16()), LOGON_WITH_PROFILE,
-                                nullptr, commandLine.data(), CREATE_DEFAULT_ERROR_MODE, nullptr,
-                                nullptr, &startup, &process)) {
+                                Wide(program), commandLine.data(), CREATE_DEFAULT_ERROR_MODE,
+                                nullptr, Wide(folder), &startup, &process)) {
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
         return 0;

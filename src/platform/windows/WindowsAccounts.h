@@ -13,11 +13,12 @@ public:
     bool IsUserAdmin() const override;
     // Windows asks through the UAC prompt, at the restart, not for each change.
     bool AuthorizesThroughDesktop() const override { return false; }
-    // GetUserNameW into 16 characters: "" for a longer name.
+    // GetUserNameW, names of every length the system allows (UNLEN).
     QString CurrentUserName() const override;
-    // With a user: CreateProcessWithLogonW (LOGON_WITH_PROFILE), command line the program's
-    // file name without its folder, then each argument in double quotes ("" for none); an
-    // empty domain is the local account database. Without a user (no account stored): the
+    // With a user: CreateProcessWithLogonW (LOGON_WITH_PROFILE) of the program's full path,
+    // started in its folder, command line the program's file name without its folder, then
+    // each argument in double quotes ("" for none); an empty domain is the local account
+    // database ".", or none for a user@domain name. Without a user (no account stored): the
     // standard elevation prompt (ShellExecuteExW, verb "runas"), 1223 when it is declined.
     std::uint32_t RelaunchAsUser(const QString& user, const QString& domain,
                                  const QString& password, const QString& programFile,

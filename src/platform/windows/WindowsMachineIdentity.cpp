@@ -1,6 +1,7 @@
 #include "platform/windows/WindowsMachineIdentity.h"
 
 #include "platform/windows/WideText.h"
+#include "platform/windows/WindowsErrorText.h"
 
 #include <windows.h>
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr qsizetype kWorkgroupNameLength = 63;
 constexpr std::int32_t kInvalidWorkgroupName = 2695;
+constexpr std::int32_t kDoneRestartNeeded = 1;
 
 } // namespace
 
@@ -27,13 +29,25 @@ QString WindowsMachineIdentity::ComputerName() const
     return QString::fromWCharArray(name, static_cast<qsizetype>(length));
 }
 
+std::int32_t WindowsMachineIdentity::RenameComputer(const QString& name)
+{
+    if (!SetComputerNameExW(ComputerNamePhysicalDnsHostname, Wide(name))) {
+        const DWORD error = GetLastError();
+        return error ? static_cast<std::int32_t>(error) : kFailedWithoutCode;
+    }
+    // With no new name given it takes the one just set. A machine in a workgroup has no domain
+    // account to rename.
+    const NET_API_STATUS renamed =
+        NetRenameMachineInDomain(nullptr, nullptr, nullptr, nullptr, NETSETUP_ACCT_CREATE);
+    if (renamed != NERR_Success && renamed != NERR_SetupNotJoined)
+        return static_cast<std::int32_t>(renamed);
+    return kDoneRestartNeeded;
+}
+
 bool WindowsMachineIdentity::SetComputerName(const QString& name)
 {
-    if (!SetComputerNameExW(ComputerNamePhysicalNetBIOS, Wide(name)))
-        return false;
-    SetComputerNameExW(ComputerNamePhysicalDnsHostname, Wide(name));
-    NetRenameMachineInDomain(nullptr, nullptr, nullptr, nullptr, NETSETUP_ACCT_CREATE);
-    return true;
+    const std::int32_t result = RenameComputer(name);
+    return result == 0 || result == kDoneRestartNeeded;
 }
 
 QString WindowsMachineIdentity::WorkgroupName() const
@@ -54,6 +68,11 @@ std::int32_t WindowsMachineIdentity::JoinWorkgroup(const QString& name)
         return kInvalidWorkgroupName;
     return static_cast<std::int32_t>(
         NetJoinDomain(nullptr, Wide(name), nullptr, nullptr, nullptr, 0));
+}
+
+QString WindowsMachineIdentity::ErrorText(std::int32_t code) const
+{
+    return SystemMessage(static_cast<DWORD>(code));
 }
 
 } // namespace quillon

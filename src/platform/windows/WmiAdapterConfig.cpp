@@ -19,6 +19,11 @@ QList<int> Numbers(const QStringList& texts)
     return numbers;
 }
 
+bool Succeeded(ResultCode code)
+{
+    return code == rc::Done || code == rc::DoneRestartNeeded;
+}
+
 } // namespace
 
 WmiAdapterConfig::WmiAdapterConfig(ComPtr<IWbemServices> services,
@@ -132,19 +137,38 @@ QString WmiAdapterConfig::ObjectPath() const
     return kClass + QStringLiteral(".Index=") + Text(L"Index");
 }
 
+QString WmiAdapterConfig::StaticAddress() const
+{
+    if (staticAddress_)
+        return *staticAddress_;
+    if (DHCPEnabled() == QStringLiteral("True"))
+        return {};
+    // The property lists the IPv6 addresses too.
+    for (const QString& address : IPAddress().value_or(QStringList()))
+        if (!address.contains(u':'))
+            return address;
+    return {};
+}
+
 ResultCode WmiAdapterConfig::EnableStatic(const QStringList& addresses, const QStringList& masks)
 {
     WmiMethodCall call(services_, kClass, QStringLiteral("EnableStatic"));
     call.Set(QStringLiteral("IPAddress"), Variant::TextArray(addresses));
     call.Set(QStringLiteral("SubnetMask"), Variant::TextArray(masks));
-    return call.Run(ObjectPath());
+    const ResultCode code = call.Run(ObjectPath());
+    if (Succeeded(code))
+        staticAddress_ = addresses.value(0);
+    return code;
 }
 
 ResultCode WmiAdapterConfig::SetGateways(const QStringList& gateways,
                                          const std::optional<QStringList>& metrics)
 {
+    const QStringList sent = gateways.isEmpty() ? QStringList(StaticAddress()) : gateways;
+    if (sent.constFirst().isEmpty())
+        return rc::Done;
     WmiMethodCall call(services_, kClass, QStringLiteral("SetGateways"));
-    call.Set(QStringLiteral("DefaultIPGateway"), Variant::TextArray(gateways));
+    call.Set(QStringLiteral("DefaultIPGateway"), Variant::TextArray(sent));
     // An unassigned metrics argument and none at all both leave the parameter unset.
     if (metrics && !metrics->isEmpty())
         call.Set(QStringLiteral("GatewayCostMetric"), Variant::IntegerArray(Numbers(*metrics)));
@@ -153,7 +177,11 @@ ResultCode WmiAdapterConfig::SetGateways(const QStringList& gateways,
 
 ResultCode WmiAdapterConfig::EnableDHCP()
 {
-    return WmiMethodCall(services_, kClass, QStringLiteral("EnableDHCP")).Run(ObjectPath());
+    const ResultCode code =
+        WmiMethodCall(services_, kClass, QStringLiteral("EnableDHCP")).Run(ObjectPath());
+    if (Succeeded(code))
+        staticAddress_ = QString();
+    return code;
 }
 
 ResultCode WmiAdapterConfig::SetDNSServerSearchOrder(const std::optional<QStringList>& servers)

@@ -35,6 +35,9 @@ public:
     QString WINSSecondaryServer() const override;
 
     ResultCode EnableStatic(const QStringList& addresses, const QStringList& masks) override;
+    // An empty list clears the gateways as Microsoft documents it: the gateway set to the
+    // address given to EnableStatic. In DHCP mode, where the method is refused, nothing is
+    // called: there are no static gateways to clear, and the lease brings its own.
     ResultCode SetGateways(const QStringList& gateways,
                            const std::optional<QStringList>& metrics) override;
     ResultCode EnableDHCP() override;
@@ -46,12 +49,17 @@ public:
     QString ObjectPath() const;
 
 private:
+    // The adapter's first static IPv4 address; "" in DHCP mode.
+    QString StaticAddress() const;
     Variant Property(const wchar_t* name) const;
     QString Text(const wchar_t* name) const;
     std::optional<QStringList> List(const wchar_t* name) const;
 
     ComPtr<IWbemServices> services_;
     ComPtr<IWbemClassObject> instance_;
+    // What this object's own calls made of the adapter since it was read: its first static
+    // address, or "" for DHCP. nullopt until one of them succeeds.
+    std::optional<QString> staticAddress_;
 };
 
 } // namespace quillon

@@ -13,7 +13,7 @@ namespace quillon {
 namespace {
 
 const QString kNetworkClassKey = QStringLiteral(
-    "SYSTEM\\ControlSet001\\Control\\Network\\{4D36E972-E325-11CE-BFC1-08002BE10318}\\");
+    "SYSTEM\\CurrentControlSet\\Control\\Network\\{4D36E972-E325-11CE-BFC1-08002BE10318}\\");
 const QString kNetBTInterfaces =
     QStringLiteral("System\\CurrentControlSet\\Services\\NetBT\\Parameters\\Interfaces\\Tcpip_");
 

@@ -70,6 +70,8 @@ void ConsoleResultEcho::SetResultToolTip(ResultRow row, const QString& tip)
 void ConsoleResultEcho::ShowMessage(const QString& text)
 {
     err_(text);
+    if (dialogSeen_)
+        dialog_.ShowMessage(text);
 }
 
 void ConsoleResultEcho::ProcessPendingEvents()
@@ -82,6 +84,12 @@ KeepAnswer ConsoleResultEcho::AskToKeep(int seconds)
     // Lines that go elsewhere than to a terminal come from a later start: the question is then
     // this instance's own, as for an activation chosen from the tray.
     return terminal_ ? AskOnTerminal(terminal_, seconds) : dialog_.AskToKeep(seconds);
+}
+
+void ConsoleResultEcho::AlsoShowMessagesAndQuestionsInTheDialog()
+{
+    dialogSeen_ = true;
+    terminal_ = nullptr;
 }
 
 void ConsoleResultEcho::Close()

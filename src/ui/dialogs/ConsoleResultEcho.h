@@ -37,6 +37,10 @@ public:
     void Close() override;
     void EndProgram() override;
 
+    // For a dialog that can be seen: messages are shown in it as well as written, and the
+    // "keep these settings?" question is its own.
+    void AlsoShowMessagesAndQuestionsInTheDialog();
+
     // One line, flushed at once.
     static void WriteLine(std::FILE* stream, const QString& text);
 
@@ -46,6 +50,7 @@ private:
     LineSink err_;
     std::FILE* terminal_ = nullptr; // where "keep these settings?" is asked, when lines go there
     std::function<void()> finished_;
+    bool dialogSeen_ = false;
 };
 
 } // namespace quillon

@@ -2,6 +2,7 @@
 
 #include "files/FileReplacement.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -18,7 +19,9 @@ const QString kLineBreak = QStringLiteral("\r\n");
 
 std::string FileErrorText(const char* what, const QString& path, const QString& reason)
 {
-    return QStringLiteral("%1 \"%2\". %3").arg(QLatin1String(what), path, reason).toStdString();
+    return QStringLiteral("%1 \"%2\". %3")
+        .arg(QLatin1String(what), QDir::toNativeSeparators(path), reason)
+        .toStdString();
 }
 
 QString DecodedText(const QByteArray& bytes, ScriptEncoding& encoding)

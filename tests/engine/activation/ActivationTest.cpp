@@ -74,8 +74,8 @@ TEST_F(Activation, AutomaticClearsGatewaysBeforeDHCPAndShowsTheGatewayLineFirst)
     EXPECT_EQ(ArgumentTexts(calls[0]), QStringList({"", "<omitted>"}));
     EXPECT_EQ(calls[1].method, "EnableDHCP");
     EXPECT_EQ(view.callsStartingWith("result"),
-              QStringList({"result lblIPResult ... window", "result lblGatewayResult OK green",
-                           "result lblIPResult OK green"}));
+              QStringList({"result lblIPResult ... window", "result lblGatewayResult ... window",
+                           "result lblGatewayResult OK green", "result lblIPResult OK green"}));
 }
 
 TEST_F(Activation, DNSServersStaticAutomaticAndStaticWithoutAny)

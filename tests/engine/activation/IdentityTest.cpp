@@ -1,5 +1,8 @@
 #include "ActivationFixture.h"
+#include "engine/ActivationProgress.h"
+#include "engine/IdentityAppliers.h"
 #include "lang/LangText.h"
+#include "platform/MachineIdentity.h"
 
 namespace quillon {
 namespace {
@@ -34,6 +37,57 @@ TEST_F(Identity, PCNameIsSetOrShowsErrorWhenRefused)
                                "result lblComputernameResult ... window",
                                "result lblComputernameResult " + QString::fromUtf8(shown)}));
         EXPECT_TRUE(view.callsStartingWith("message").isEmpty());
+    }
+}
+
+// A system whose rename and join tell more than success or failure (Windows: a restart is
+// needed, or the error number of the call that failed, with its words).
+class ReportingIdentity : public MachineIdentity {
+public:
+    explicit ReportingIdentity(std::int32_t result) : result_(result) { }
+    QString ComputerName() const override { return QStringLiteral("desk"); }
+    bool SetComputerName(const QString&) override { return false; }
+    std::int32_t RenameComputer(const QString&) override { return result_; }
+    QString WorkgroupName() const override { return QStringLiteral("WORKGROUP"); }
+    std::int32_t JoinWorkgroup(const QString&) override { return result_; }
+    QString ErrorText(std::int32_t code) const override
+    {
+        return QStringLiteral("words for %1").arg(code);
+    }
+
+private:
+    std::int32_t result_;
+};
+
+TEST_F(Identity, PCNameAndWorkgroupShowWhatTheSystemReported)
+{
+    struct Case {
+        std::int32_t result;
+        QString shown;
+        QStringList tips;
+    };
+    const Case cases[] = {
+        {0, LangText(902) + " green", {}},
+        {1, LangText(902) + ". " + LangText(121) + " green", {}},
+        {5, LangText(128) + " red", {"words for 5"}},
+        {2692, LangText(123) + ": 2692 red", {"words for 2692"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        for (const ResultRow row : {ResultRow::Computername, ResultRow::Workgroup}) {
+            view.Reset();
+            ReportingIdentity identity(c.result);
+            ActivationProgress progress(view, state, StartMode::Normal);
+            if (row == ResultRow::Computername)
+                ApplyComputerName(progress, identity, QStringLiteral("laptop"));
+            else
+                ApplyWorkgroup(progress, identity, QStringLiteral("TEAM"));
+            EXPECT_EQ(view.lastResult(row), c.shown);
+            QStringList tips;
+            for (const QString& call : view.callsStartingWith("tip "))
+                tips.append(call.section(u' ', 2));
+            EXPECT_EQ(tips, c.tips);
+        }
     }
 }
 

@@ -440,7 +440,8 @@ void ScriptsWindowTest::newScriptThatCannotBeCreatedReportsAndKeepsPath()
         QFAIL("a file that could not be created was read");
     } catch (const ScriptFileError& error) {
         QVERIFY(QString::fromUtf8(error.what())
-                    .startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(choice_)));
+                    .startsWith(QStringLiteral("Cannot open file \"%1\". ")
+                                    .arg(QDir::toNativeSeparators(choice_))));
     }
     QCOMPARE(PathLabel(), QStringLiteral("no-such-folder/new.bat"));
     form_->btnSaveClick();
@@ -620,8 +621,8 @@ void ScriptsWindowTest::unreadableScriptIsReportedAndTheOtherLoaded()
         QFAIL("a folder was read as a script");
     } catch (const ScriptFileError& error) {
         QVERIFY(QString::fromUtf8(error.what())
-                    .startsWith(
-                        QStringLiteral("Cannot open file \"%1\". ").arg(Program("folder.bat"))));
+                    .startsWith(QStringLiteral("Cannot open file \"%1\". ")
+                                    .arg(QDir::toNativeSeparators(Program("folder.bat")))));
     }
     QCOMPARE(PathLabel(), QStringLiteral("folder.bat"));
     QCOMPARE(Editor()->text(), QString());
@@ -699,7 +700,8 @@ void ScriptsWindowTest::fileErrorsNameTheFile()
         QFAIL("a file in a missing folder was written");
     } catch (const ScriptFileError& error) {
         QVERIFY(QString::fromUtf8(error.what())
-                    .startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(missing)));
+                    .startsWith(QStringLiteral("Cannot create file \"%1\". ")
+                                    .arg(QDir::toNativeSeparators(missing))));
     }
     QVERIFY_THROWS_EXCEPTION(ScriptFileError, quillon::ReadScriptFile(missing));
 }
