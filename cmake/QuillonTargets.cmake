@@ -29,6 +29,7 @@ endfunction()
 # A GoogleTest executable registered with CTest. FILE_MODES names (as a GoogleTest filter) the
 # tests whose point is a file mode, which does not bind root: they get the label file-modes (in
 # place of LABELS), and scripts/test.sh runs them as an unprivileged account when it runs as root.
+# Windows has no file modes (its access lists are another matter), so there they are left out.
 function(quillon_gtest name)
   cmake_parse_arguments(ARG "" "FILE_MODES" "SOURCES;LINK;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -47,6 +48,9 @@ function(quillon_gtest name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${ARG_FILE_MODES}"
     PROPERTIES ${properties})
+  if(WIN32)
+    return()
+  endif()
   # Only this label: a list of two would not survive into the discovered tests' properties.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${ARG_FILE_MODES}"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS file-modes)
