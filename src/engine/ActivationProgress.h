@@ -18,7 +18,9 @@ public:
     ActivationProgress(ActivationView& view, ActivationState& state, StartMode mode);
 
     void StartProgress();
-    void ShowResult(ResultRow row, StepCode code);
+    // An error's row tells why as its tool tip (and headless on standard error): REASON, or
+    // else what the code means for that row.
+    void ShowResult(ResultRow row, StepCode code, const QString& reason = QString());
     // Replaces a row's text and keeps its colour.
     void ShowText(ResultRow row, const QString& text);
     void ShowMessage(const QString& text);

@@ -249,6 +249,8 @@ void ActivationDialog::SetStatusText(const QString& text)
 
 void ActivationDialog::SetResult(ResultRow row, const QString& text, ResultColour colour)
 {
+    // A new outcome replaces the reason of an earlier one; an error brings its own after this.
+    ResultLabel(row)->setToolTip(QString());
     SetResultText(row, text);
     SetTextColour(ResultLabel(row), ColourOf(colour));
 }

@@ -214,15 +214,6 @@ void AdditionalAddressesWindow::ConnectHandlers()
                 &AdditionalAddressesWindow::UpdateDeleteButtons);
         if (group.mask != nullptr)
             group.address->pairWithMask(*group.mask);
-        for (OctetRowBox* row : {group.address, group.mask}) {
-            if (row == nullptr)
-                continue;
-            for (OctetEdit* field : row->fields())
-                connect(field, &OctetEdit::notANumber, this, [this](const QString& text) {
-                    ShowErrorReport(this,
-                                    QStringLiteral("'%1' is not a valid integer value").arg(text));
-                });
-        }
     }
     connect(btnClose, &QPushButton::clicked, this, &AdditionalAddressesWindow::btnCloseClick);
 }

@@ -408,10 +408,14 @@ void AdditionalAddressesWindowTest::focusMovesAlongRowsIntoTheList()
     Row("txtIP")->field(3)->setFocus();
     QTest::keyClicks(Row("txtIP")->field(3), QStringLiteral("010"));
     QCOMPARE(Row("txtIP")->field(3)->text(), QStringLiteral("010"));
+    // Typing stays in its row; Tab goes on.
+    QCOMPARE(QApplication::focusWidget(), Row("txtIP")->field(3));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), Row("txtSub")->field(0));
     Row("txtSub")->field(3)->setFocus();
     QTest::keyClicks(Row("txtSub")->field(3), QStringLiteral("999"));
     QCOMPARE(Row("txtSub")->field(3)->text(), QStringLiteral("255"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), List("IPListView"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), form_->findChild<QPushButton*>("btnAddIP"));

@@ -54,7 +54,8 @@ private slots:
     void moreButtonsTurnBlueBeyondShownEntries();
     void clearEntriesKeepsCaption();
     void emptyRenameWritesEmptyName();
-    void typingAnAddressWalksThroughTheGroup();
+    void typingOverAProfileKeepsEachRow_data();
+    void typingOverAProfileKeepsEachRow();
     void scriptLabelShowsFileNamesAndDoubleClickRemovesScripts();
 };
 
@@ -312,24 +313,39 @@ void MainWindowEditorTest::emptyRenameWritesEmptyName()
     QCOMPARE(f.read("1", "name"), QString());
 }
 
-void MainWindowEditorTest::typingAnAddressWalksThroughTheGroup()
+void MainWindowEditorTest::typingOverAProfileKeepsEachRow_data()
 {
-    MainWindowFixture f("[1]\nname=One\n");
+    QTest::addColumn<QString>("typed"); // Tab moves to the next row, as the user does
+    QTest::addColumn<QString>("ipList");
+    QTest::addColumn<QString>("gatewayList");
+    QTest::newRow("the address alone") << "192.168.1.20"
+                                       << "192.168.1.20:255.255.0.0|"
+                                       << "10.77.0.1|";
+    QTest::newRow("three digits everywhere") << "192168001010\t255255255000\t192168001254"
+                                             << "192.168.1.10:255.255.255.0|"
+                                             << "192.168.1.254|";
+    QTest::newRow("full stops after every move") << "172.016.254.254.\t255.255.255.0.\t1.2.3.4"
+                                                 << "172.16.254.254:255.255.255.0|"
+                                                 << "1.2.3.4|";
+}
+
+// Typing a whole address over the stored one, as a user does, changes that row and no other.
+void MainWindowEditorTest::typingOverAProfileKeepsEachRow()
+{
+    QFETCH(QString, typed);
+    MainWindowFixture f("[1]\nname=One\nIPList=10.77.0.10:255.255.0.0|\nGatewayList=10.77.0.1|\n");
     QVERIFY(f.show());
-    auto* first = f.form->findChild<OctetEdit*>(QStringLiteral("lblIP1"));
-    first->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("192"));
-    for (const char* octet :
-         {"168", "001", "010", "255", "255", "255", "000", "192", "168", "001"}) {
-        QTest::keyClicks(QApplication::focusWidget(), QLatin1String(octet));
+    f.form->findChild<OctetEdit*>(QStringLiteral("lblIP1"))->setFocus(Qt::TabFocusReason);
+    for (const QChar key : typed) {
+        if (key == u'\t')
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        else
+            QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
     }
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("lblGate4"));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("254"));
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("lblGate4"));
     QVERIFY(f.form->HasChanges());
     f.form->SaveEditor(QStringLiteral("1"));
-    QCOMPARE(f.read("1", "IPList"), QStringLiteral("192.168.1.10:255.255.255.0|"));
-    QCOMPARE(f.read("1", "GatewayList"), QStringLiteral("192.168.1.254|"));
+    QTEST(f.read("1", "IPList"), "ipList");
+    QTEST(f.read("1", "GatewayList"), "gatewayList");
 }
 
 void MainWindowEditorTest::scriptLabelShowsFileNamesAndDoubleClickRemovesScripts()
