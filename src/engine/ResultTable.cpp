@@ -80,7 +80,8 @@ QString FailureReason(ResultRow row, StepCode code)
     case StepCode::InvalidWorkgroupName:
         return LangText(1126);
     default:
-        return QString();
+        // The configuration service's own "invalid input parameter" has no word of its own.
+        return code == ToStepCode(rc::InvalidParameter) ? LangText(1126) : QString();
     }
 }
 

@@ -1,5 +1,8 @@
 #include "MainWindowFixture.h"
 
+#include "engine/Activation.h"
+#include "lang/LangText.h"
+#include "ui/dialogs/ActivationDialog.h"
 #include "ui/widgets/OctetEdit.h"
 
 #include <QApplication>
@@ -9,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QToolButton>
@@ -56,6 +60,7 @@ private slots:
     void emptyRenameWritesEmptyName();
     void typingOverAProfileKeepsEachRow_data();
     void typingOverAProfileKeepsEachRow();
+    void wrongMaskIsMarkedWhenLeftAndExplainedAtActivate();
     void scriptLabelShowsFileNamesAndDoubleClickRemovesScripts();
 };
 
@@ -346,6 +351,42 @@ void MainWindowEditorTest::typingOverAProfileKeepsEachRow()
     f.form->SaveEditor(QStringLiteral("1"));
     QTEST(f.read("1", "IPList"), "ipList");
     QTEST(f.read("1", "GatewayList"), "gatewayList");
+}
+
+// A whole address pasted into the mask is marked (at the latest when the row is left); the tab
+// change saves it all the same, and Activate then says why the addresses were refused.
+void MainWindowEditorTest::wrongMaskIsMarkedWhenLeftAndExplainedAtActivate()
+{
+    quillon::SimState machine;
+    quillon::SimAdapter adapter;
+    adapter.settingId = QStringLiteral("{sim0}");
+    adapter.caption = QStringLiteral("[00000001] Sim adapter");
+    machine.adapters.append(adapter);
+    MainWindowFixture f("[Settings]\nDevices=1\n[Device0]\nCaption=[00000001] Sim adapter\n"
+                        "SettingID={sim0}\n[1]\nname=One\nDeviceID=0\nchkDNS=0\n"
+                        "IPList=10.1.0.5:255.255.0.0|\n",
+                        machine);
+    quillon::ActivationDialog progress(quillon::TheActivationState());
+    f.form->SetProgressDialog([&]() -> quillon::ActivationDialog& { return progress; });
+    QVERIFY(f.show());
+    auto* mask = f.form->findChild<OctetEdit*>(QStringLiteral("lblSub1"));
+    mask->setFocus(Qt::TabFocusReason);
+    QApplication::clipboard()->setText(QStringLiteral(" 10.1.2.3/16 "));
+    QTest::keyClick(mask, Qt::Key_V, Qt::ControlModifier);
+    f.find<QLineEdit>("txtComputerName")->setFocus(Qt::TabFocusReason);
+    QCOMPARE(mask->toolTip(), quillon::LangText(1122));
+
+    auto* tabs = f.find<QTabBar>("tabsSet");
+    tabs->setCurrentIndex(2);
+    QCOMPARE(f.read("1", "IPList"), QStringLiteral("10.1.0.5:10.1.2.3|"));
+    tabs->setCurrentIndex(1);
+    QCOMPARE(mask->toolTip(), quillon::LangText(1122));
+
+    QTest::mouseClick(f.find<QPushButton>("btnActivate"), Qt::LeftButton);
+    QTRY_VERIFY(!quillon::TheActivationState().Running);
+    auto* ipRow = progress.findChild<QLabel*>(QStringLiteral("lblIPResult"));
+    QTRY_COMPARE(ipRow->text(), quillon::LangText(120));
+    QCOMPARE(ipRow->toolTip(), quillon::LangText(1124));
 }
 
 void MainWindowEditorTest::scriptLabelShowsFileNamesAndDoubleClickRemovesScripts()
