@@ -17,6 +17,7 @@
 #include "ui/dialogs/ConsoleResultEcho.h"
 #include "ui/main/MainWindow.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QThread>
@@ -240,6 +241,9 @@ QString Startup::NoSuchProfileText(const std::optional<QString>& profile) const
         return QStringLiteral("Quillon: no profile number given; nothing applied");
     if (const QString unreadable = IniFile(settingsPath_).readError(); !unreadable.isEmpty())
         return QStringLiteral("Quillon: %1; nothing applied").arg(unreadable);
+    // Without the file every number is missing; the file is what to look for.
+    if (!QFileInfo::exists(settingsPath_))
+        return QStringLiteral("Quillon: there is no %1; nothing applied").arg(settingsPath_);
     return QStringLiteral("Quillon: no profile \"%1\" in %2; nothing applied")
         .arg(ArgumentForMessage(*profile), settingsPath_);
 }
