@@ -121,7 +121,8 @@ int AdditionalAddressesWindow::ArrangeGroup(Group& group, int left)
         columnsWidth += columns.last();
     }
     const int gaps = static_cast<int>(columns.size()) + 1;
-    const int width = std::max(group.designedWidth, columnsWidth + gaps * kColumnGap);
+    const int width = std::max({group.designedWidth, columnsWidth + gaps * kColumnGap,
+                                group.list->FitColumnsToAddresses() + 2 * kInnerMargin});
     group.box->setGeometry(left, kGroupTop, width, kGroupHeight);
     const int gap = (width - columnsWidth) / gaps;
     int columnLeft = gap;

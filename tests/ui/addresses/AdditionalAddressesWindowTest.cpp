@@ -54,6 +54,7 @@ private slots:
     void emptyAndOddEntriesSurviveStoring();
     void quotedFieldsDoNotGrowOnEveryOk();
     void focusMovesAlongRowsIntoTheList();
+    void widestAddressShowsWhole();
     void textsComeFromTheLanguage();
     void rowsAndListsAreMadeForTheFirstShowing();
 
@@ -421,6 +422,27 @@ void AdditionalAddressesWindowTest::focusMovesAlongRowsIntoTheList()
     QCOMPARE(QApplication::focusWidget(), form_->findChild<QPushButton*>("btnAddIP"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), Row("txtGate")->field(0));
+}
+
+void AdditionalAddressesWindowTest::widestAddressShowsWhole()
+{
+    WriteSettings("[0]\nIPList=255.255.255.255:255.255.255.255|\nGatewayList=255.255.255.254|\n");
+    // The desktop's font may be wider than the one the columns were designed for.
+    QFont wide = form_->font();
+    wide.setPointSize(13);
+    form_->setFont(wide);
+    Show();
+    for (const char* name : {"IPListView", "GatewayListView", "DNSListView", "WINSListView"}) {
+        AddressListView* list = List(name);
+        const int text = list->fontMetrics().horizontalAdvance(QStringLiteral("255.255.255.255"));
+        int columns = 0;
+        for (int column = 0; column < list->columnCount(); ++column) {
+            if (column > 0)
+                QVERIFY2(list->columnWidth(column) > text, name);
+            columns += list->columnWidth(column);
+        }
+        QVERIFY2(columns <= list->viewport()->width(), name);
+    }
 }
 
 void AdditionalAddressesWindowTest::textsComeFromTheLanguage()
