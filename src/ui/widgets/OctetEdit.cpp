@@ -32,6 +32,12 @@ bool isEditingKey(int key)
         || key == Qt::Key_Enter || (key >= Qt::Key_0 && key <= Qt::Key_9);
 }
 
+bool isModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt
+        || key == Qt::Key_AltGr || key == Qt::Key_Meta;
+}
+
 // Keys that move the caret or only modify others; they never put a character into the field.
 bool isCaretOrModifierKey(int key)
 {
@@ -175,7 +181,7 @@ void OctetEdit::keyPressEvent(QKeyEvent* event)
     }
     if (isCaretOrModifierKey(key)) {
         // A modifier on its way to a full stop (Shift on some layouts) keeps the move pending.
-        arrivedByMove_ = arrivedByMove && event->text().isEmpty() && key != Qt::Key_Escape;
+        arrivedByMove_ = arrivedByMove && isModifierKey(key);
         QLineEdit::keyPressEvent(event);
         return;
     }

@@ -54,6 +54,8 @@ private slots:
     void emptyAndOddEntriesSurviveStoring();
     void quotedFieldsDoNotGrowOnEveryOk();
     void focusMovesAlongRowsIntoTheList();
+    void typingOverARowKeepsTheOthers_data();
+    void typingOverARowKeepsTheOthers();
     void widestAddressShowsWhole();
     void textsComeFromTheLanguage();
     void rowsAndListsAreMadeForTheFirstShowing();
@@ -422,6 +424,39 @@ void AdditionalAddressesWindowTest::focusMovesAlongRowsIntoTheList()
     QCOMPARE(QApplication::focusWidget(), form_->findChild<QPushButton*>("btnAddIP"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), Row("txtGate")->field(0));
+}
+
+void AdditionalAddressesWindowTest::typingOverARowKeepsTheOthers_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("ip");
+    QTest::newRow("full stops after every move") << "192.168.100.200."
+                                                 << "192.168.100.200";
+    QTest::newRow("short and long octets") << "10.0.0.100"
+                                           << "10.0.0.100";
+    QTest::newRow("leading zeros stay") << "010.001.2.3"
+                                        << "010.001.2.3";
+}
+
+// Typing an address over the one in the address row changes that row only.
+void AdditionalAddressesWindowTest::typingOverARowKeepsTheOthers()
+{
+    QFETCH(QString, typed);
+    Show();
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    Row("txtIP")->setTexts({"10", "77", "0", "10"});
+    Row("txtSub")->setTexts({"255", "255", "0", "0"});
+    Row("txtGate")->setTexts({"10", "77", "0", "1"});
+    form_->findChild<QPushButton*>("btnClose")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Row("txtIP")->field(0));
+    for (const QChar key : typed)
+        QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+    QTEST(Row("txtIP")->dotted(), "ip");
+    QCOMPARE(Row("txtSub")->dotted(), QStringLiteral("255.255.0.0"));
+    QCOMPARE(Row("txtGate")->dotted(), QStringLiteral("10.77.0.1"));
+    QCOMPARE(QApplication::focusWidget(), Row("txtIP")->field(3));
 }
 
 void AdditionalAddressesWindowTest::widestAddressShowsWhole()
