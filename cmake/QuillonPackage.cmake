@@ -23,8 +23,9 @@ printer, with a script before and after. Profiles are edited in a main window
 with six tabs, switched from the tray icon's menu, or applied from the command
 line. Each change reaches the kernel or the system service that owns it.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The credential cipher opens libcrypto.so.3 itself, so dpkg-shlibdeps cannot see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libssl3")
+# The credential cipher opens libcrypto.so.3 itself, and the scalable icon needs Qt's SVG image
+# plug-in, which is loaded, not linked: dpkg-shlibdeps sees neither.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libssl3, libqt6svg6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
   "xdg-utils, pkexec, isc-dhcp-client | dhcpcd-base | udhcpc | network-manager")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders every window of Quillon under the Openbox window manager with trayer as tray host, on
 # the simulated machine with a sample settings.ini, into docs/: screenshot-main.png (the main
-# window), -progress (an activation's results), -addresses, -scripts and -info. Needs xvfb,
+# window), -progress (an activation's results), -addresses, -scripts, -info and -admin (the
+# administrator account window a user without rights meets at start). Needs xvfb,
 # openbox, trayer, xdotool and imagemagick (scripts/install-deps.sh).
 top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/scripts/failure-report.sh"
@@ -57,7 +58,7 @@ Workgroup=OFFICE
 chkPrinter=1
 PrinterName=Laser-2F
 chkScript=1
-ScriptPath=/home/user/scripts/mount-shares.sh
+ScriptPath=mount-shares.sh
 ShowInTray=1
 [1]
 name=Home
@@ -78,6 +79,7 @@ ShowInTray=1
 name=SET5
 ShowInTray=1
 INI
+printf '#!/bin/sh\nmount /srv/shares\n' > "$work/mount-shares.sh"
 cat > "$work/machine.json" <<'JSON'
 {
   "adapters": [
@@ -98,10 +100,6 @@ start_window_manager || { echo "screenshot: openbox did not start" >&2; exit 1; 
 pids+=("$wm_pid")
 start_tray_host || { echo "screenshot: trayer did not start" >&2; exit 1; }
 pids+=("$tray_pid")
-start_sim_quillon "$program" "$work"
-pids+=("$quillon_pid")
-main=$(find_window --name '^Quillon$')
-[ -n "$main" ] || { echo "screenshot: the main window did not appear" >&2; exit 1; }
 mkdir -p "$top/docs"
 
 # Takes WINDOW with its frame into docs/screenshot-NAME.png.
@@ -111,6 +109,22 @@ take() {
   import -frame -window "$window" "$top/docs/screenshot-$name.png"
   echo "screenshot: $top/docs/screenshot-$name.png"
 }
+
+# A user without rights, no desktop authorization and no stored account: the start asks for one.
+mkdir -p -m 700 "$work/user"
+printf '[Settings]\nLanguage=en\n' > "$work/user/settings.ini"
+printf '{"isAdmin": false, "currentUser": "user", "adapters": []}\n' > "$work/user/machine.json"
+start_sim_quillon "$program" "$work/user"
+admin=$(find_window --name '^Start in Admin-Mode$')
+[ -n "$admin" ] || { echo "screenshot: the administrator window did not appear" >&2; exit 1; }
+take "$admin" admin
+kill "$quillon_pid"
+wait "$quillon_pid" 2>/dev/null || true
+
+start_sim_quillon "$program" "$work"
+pids+=("$quillon_pid")
+main=$(find_window --name '^Quillon$')
+[ -n "$main" ] || { echo "screenshot: the main window did not appear" >&2; exit 1; }
 
 # Opens a window with CONTROL of the main window, takes it as NAME and closes it.
 take_side_window() {

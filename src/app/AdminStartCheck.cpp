@@ -1,8 +1,10 @@
 #include "app/AdminStartCheck.h"
 
+#include "lang/LangText.h"
 #include "platform/Accounts.h"
 #include "settings/AdminAccount.h"
 #include "settings/IniFile.h"
+#include "settings/SettingsKeys.h"
 #include "ui/dialogs/AdminAccountWindow.h"
 
 #include <QCoreApplication>
@@ -78,6 +80,8 @@ AdminStartOutcome AdminStartCheck(Accounts& accounts, const QString& settingsPat
                                     + accounts.ErrorMessage(code));
         return AdminStartOutcome::GoOn;
     }
+    // The main window, which selects the stored language, is made only after this check.
+    SelectLanguage(ReadTextSetting(IniFile(settingsPath), SettingKey::Language));
     AdminAccountWindow form(accounts, settingsPath, programFile);
     return form.exec() == QDialog::Accepted ? AdminStartOutcome::EndThisInstance
                                             : AdminStartOutcome::GoOn;

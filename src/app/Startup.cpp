@@ -19,6 +19,7 @@
 #include "ui/main/MainWindow.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QThread>
@@ -248,6 +249,10 @@ QString Startup::NoSuchProfileText(const std::optional<QString>& profile) const
         return QStringLiteral("Quillon: no profile number given; nothing applied");
     if (const QString unreadable = IniFile(settingsPath_).readError(); !unreadable.isEmpty())
         return QStringLiteral("Quillon: %1; nothing applied").arg(unreadable);
+    // Without the file every number is missing; the file is what to look for.
+    if (!QFileInfo::exists(settingsPath_))
+        return QStringLiteral("Quillon: there is no %1; nothing applied")
+            .arg(QDir::toNativeSeparators(settingsPath_));
     return QStringLiteral("Quillon: no profile \"%1\" in %2; nothing applied")
         .arg(ArgumentForMessage(*profile), QDir::toNativeSeparators(settingsPath_));
 }

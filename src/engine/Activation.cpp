@@ -64,10 +64,11 @@ bool ApplyGroups(Platform& platform, ActivationProgress& progress, AdapterConfig
                  const Profile& p, const AdapterSnapshot& adapter)
 {
     const ProfileGroups& on = p.groups;
+    ScriptStart before;
     const std::function<void()> groups[] = {
         [&] {
             if (on.scripts)
-                RunBeforeScript(progress, platform.shell(), p.scripts.before);
+                before = RunBeforeScript(progress, platform.shell(), p.scripts.before);
             // The address row shows that it is next before the stop check that may skip it.
             if (on.addresses)
                 progress.ShowResult(ResultRow::IP, StepCode::UnderWay);
@@ -103,7 +104,7 @@ bool ApplyGroups(Platform& platform, ActivationProgress& progress, AdapterConfig
         },
         [&] {
             if (on.scripts)
-                RunAfterScript(progress, platform.shell(), p.scripts.after);
+                RunAfterScript(progress, platform.shell(), p.scripts.after, before);
         },
     };
     for (const std::function<void()>& group : groups) {

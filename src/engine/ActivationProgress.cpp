@@ -19,10 +19,13 @@ void ActivationProgress::StartProgress()
     view_.ProcessPendingEvents();
 }
 
-void ActivationProgress::ShowResult(ResultRow row, StepCode code)
+void ActivationProgress::ShowResult(ResultRow row, StepCode code, const QString& reason)
 {
     const ResultWord word = ResultWordFor(code);
     view_.SetResult(row, word.text, word.colour);
+    const QString why = word.isError && reason.isEmpty() ? FailureReason(row, code) : reason;
+    if (!why.isEmpty())
+        view_.SetResultToolTip(row, why);
     if (word.isError)
         state_.HadError = true;
     if (code == StepCode::UnderWay)
@@ -30,13 +33,6 @@ void ActivationProgress::ShowResult(ResultRow row, StepCode code)
     else if (row == rowUnderWay_)
         rowUnderWay_.reset();
     view_.ProcessPendingEvents();
-}
-
-void ActivationProgress::ShowResult(ResultRow row, StepCode code, const QString& reason)
-{
-    if (!reason.isEmpty() && ResultWordFor(code).isError)
-        view_.SetResultToolTip(row, reason);
-    ShowResult(row, code);
 }
 
 void ActivationProgress::ShowText(ResultRow row, const QString& text)
@@ -86,8 +82,7 @@ void ActivationProgress::FinishProgress()
 void ActivationProgress::FailAndFinish(const std::exception& error)
 {
     const ResultRow row = rowUnderWay_.value_or(ResultRow::IP);
-    view_.SetResultToolTip(row, QString::fromUtf8(error.what()));
-    ShowResult(row, StepCode::Failed);
+    ShowResult(row, StepCode::Failed, QString::fromUtf8(error.what()));
     FinishProgress();
 }
 

@@ -18,9 +18,9 @@ public:
     ActivationProgress(ActivationView& view, ActivationState& state, StartMode mode);
 
     void StartProgress();
-    void ShowResult(ResultRow row, StepCode code);
-    // The same; a failure shows reason (the system's words for it) as the row's tooltip.
-    void ShowResult(ResultRow row, StepCode code, const QString& reason);
+    // An error's row tells why as its tool tip (and headless on standard error): REASON, or
+    // else what the code means for that row.
+    void ShowResult(ResultRow row, StepCode code, const QString& reason = QString());
     // Replaces a row's text and keeps its colour.
     void ShowText(ResultRow row, const QString& text);
     void ShowMessage(const QString& text);

@@ -32,7 +32,7 @@ public:
     virtual void SetResult(ResultRow row, const QString& text, ResultColour colour) = 0;
     // Text only, the colour stays (the script pause's waiting text).
     virtual void SetResultText(ResultRow row, const QString& text) = 0;
-    // Why a step failed, when an error stopped the activation there.
+    // Why a step failed; SetResult on the row clears it.
     virtual void SetResultToolTip(ResultRow row, const QString& tip) = 0;
     // A plain modal message box with an OK button; returns when it is closed.
     virtual void ShowMessage(const QString& text) = 0;

@@ -12,7 +12,7 @@ LiveProfileWatch::LiveProfileWatch(Platform& platform, QString settingsPath, QOb
     : QObject(parent),
       platform_(platform),
       settingsPath_(std::move(settingsPath)),
-      matcher_(platform.adapters())
+      matcher_(platform)
 {
     settle_.setSingleShot(true);
     settle_.setInterval(kSettleMs);

@@ -1,6 +1,9 @@
 #include "engine/ProfileMatcher.h"
 
 #include "platform/AdapterConfig.h"
+#include "platform/MachineIdentity.h"
+#include "platform/Platform.h"
+#include "platform/Printers.h"
 #include "settings/AdapterEntry.h"
 #include "settings/IniFile.h"
 #include "settings/Profile.h"
@@ -86,6 +89,45 @@ bool DnsServersMatch(const Profile& profile, const LiveAdapterState& state)
     return !servers.isEmpty() && servers == state.dnsServers;
 }
 
+bool SameName(const QString& set, const std::optional<QString>& now)
+{
+    return now && set.compare(*now, Qt::CaseInsensitive) == 0;
+}
+
+// The name part of a PC name as the machine reports it back: the first label, at most 15.
+QString NetBiosForm(const QString& name)
+{
+    constexpr int kNetBiosLength = 15;
+    return name.section(QLatin1Char('.'), 0, 0).left(kNetBiosLength);
+}
+
+// The groups that can be read back and that the activation would apply.
+struct ReadableGroups {
+    bool computerName;
+    bool workgroup;
+    bool dnsDomain;
+    bool winsServers;
+    bool printer;
+};
+
+ReadableGroups ReadableGroupsOf(const Profile& profile)
+{
+    const ProfileGroups& on = profile.groups;
+    // An empty name is not applied, so it sets nothing.
+    return {on.computerName && !profile.computerName.isEmpty(),
+            on.workgroup && !profile.workgroup.isEmpty(), on.dnsDomain, on.winsServers, on.printer};
+}
+
+bool IdentityMatches(const Profile& profile, const LiveAdapterState& state)
+{
+    const ReadableGroups on = ReadableGroupsOf(profile);
+    return (!on.computerName || SameName(NetBiosForm(profile.computerName), state.computerName))
+        && (!on.workgroup || SameName(profile.workgroup, state.workgroup))
+        && (!on.dnsDomain || profile.dnsDomain.compare(state.dnsDomain, Qt::CaseInsensitive) == 0)
+        && (!on.winsServers || Ipv4Entries(profile.winsServers).mid(0, 2) == state.winsServers)
+        && (!on.printer || SameName(profile.printerName, state.defaultPrinter));
+}
+
 } // namespace
 
 LiveAdapterState ReadLiveState(const AdapterConfig& adapter)
@@ -104,19 +146,24 @@ LiveAdapterState ReadLiveState(const AdapterConfig& adapter)
     }
     state.gateways = Ipv4Entries(adapter.DefaultIPGateway().value_or(QStringList()));
     state.dnsServers = Ipv4Entries(adapter.DNSServerSearchOrder().value_or(QStringList()));
+    state.dnsDomain = adapter.DNSDomain();
+    state.winsServers = Ipv4Entries({adapter.WINSPrimaryServer(), adapter.WINSSecondaryServer()});
     return state;
 }
 
 bool ProfileMatcher::Matches(const Profile& profile, const LiveAdapterState& state)
 {
     const ProfileGroups& groups = profile.groups;
-    if (!groups.addresses && !groups.dnsServers)
+    const ReadableGroups identity = ReadableGroupsOf(profile);
+    if (!groups.addresses && !groups.dnsServers && !identity.computerName && !identity.workgroup
+        && !identity.dnsDomain && !identity.winsServers && !identity.printer)
         return false;
     return (!groups.addresses || AddressesMatch(profile, state))
-        && (!groups.dnsServers || DnsServersMatch(profile, state));
+        && (!groups.dnsServers || DnsServersMatch(profile, state))
+        && IdentityMatches(profile, state);
 }
 
-ProfileMatcher::ProfileMatcher(AdapterConfigService& service) : service_(service)
+ProfileMatcher::ProfileMatcher(Platform& platform) : platform_(platform)
 {
 }
 
@@ -128,28 +175,50 @@ ProfileMatcher::Result ProfileMatcher::Check(const IniFile& ini) const
     Result result;
     if (settingId.isEmpty())
         return result;
-    const AdapterConfigList configs = service_.Connect();
+    AdapterConfigService& service = platform_.adapters();
+    const AdapterConfigList configs = service.Connect();
     const auto adapter = std::find_if(configs.begin(), configs.end(), [&](const auto& config) {
         return config->SettingID() == settingId;
     });
     if (adapter == configs.end())
         return result;
-    result.adapterName = service_.ConnectionName(settingId);
-    const LiveAdapterState state = ReadLiveState(**adapter);
+    result.adapterName = service.ConnectionName(settingId);
+    LiveAdapterState state = ReadLiveState(**adapter);
 
     QStringList order{lastActive};
     for (int number = 0; number < kProfileCount; ++number) {
         if (QString::number(number) != lastActive)
             order.append(QString::number(number));
     }
+    QList<std::pair<QString, Profile>> candidates;
     for (const QString& section : order) {
-        const Profile profile = LoadProfile(ini, section, ProfileReader::Activation);
-        if (ReadProfileAdapter(ini, profile).settingId == settingId && Matches(profile, state)) {
+        Profile profile = LoadProfile(ini, section, ProfileReader::Activation);
+        if (ReadProfileAdapter(ini, profile).settingId == settingId)
+            candidates.append({section, std::move(profile)});
+    }
+    ReadMachineWideValues(candidates, state);
+    for (const auto& [section, profile] : candidates) {
+        if (Matches(profile, state)) {
             result.match = Match{section.toInt(), profile.name};
             break;
         }
     }
     return result;
+}
+
+void ProfileMatcher::ReadMachineWideValues(const QList<std::pair<QString, Profile>>& candidates,
+                                           LiveAdapterState& state) const
+{
+    // Each is a call into a service (the host name, smb.conf, CUPS): made only when needed.
+    for (const auto& [section, profile] : candidates) {
+        const ReadableGroups on = ReadableGroupsOf(profile);
+        if (on.computerName && !state.computerName)
+            state.computerName = platform_.identity().ComputerName();
+        if (on.workgroup && !state.workgroup)
+            state.workgroup = platform_.identity().WorkgroupName();
+        if (on.printer && !state.defaultPrinter)
+            state.defaultPrinter = platform_.printers().DefaultPrinter();
+    }
 }
 
 } // namespace quillon

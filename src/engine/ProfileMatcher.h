@@ -3,23 +3,32 @@
 #include <QString>
 #include <QStringList>
 
+#include <QList>
+
 #include <optional>
+#include <utility>
 
 namespace quillon {
 
 class AdapterConfig;
-class AdapterConfigService;
 class IniFile;
+class Platform;
 struct Profile;
 
 // What an adapter has in effect now, as its current-value readers report it: IPv4 only, and
-// without the "0.0.0.0" that stands for no address.
+// without the "0.0.0.0" that stands for no address. The machine's names and its default printer
+// are read only when a profile to compare sets them.
 struct LiveAdapterState {
     bool dhcp = false;
     QStringList addresses; // with masks[i] the mask of addresses[i]
     QStringList masks;
     QStringList gateways; // in the reported order
     QStringList dnsServers; // in search order
+    QString dnsDomain;
+    QStringList winsServers; // primary, secondary; blanks dropped
+    std::optional<QString> computerName; // NetBIOS form
+    std::optional<QString> workgroup;
+    std::optional<QString> defaultPrinter;
 };
 
 LiveAdapterState ReadLiveState(const AdapterConfig& adapter);
@@ -36,20 +45,25 @@ public:
         std::optional<Match> match;
     };
 
-    // Whether the adapter now has what the profile's ticked IP and DNS groups set: DHCP, or
-    // exactly the static addresses with their masks and the gateways in order; automatic DNS,
-    // or exactly the servers in order. A profile that ticks neither group sets nothing to tell
-    // it by and matches nothing.
+    // Whether the adapter and the machine now have what every ticked group of the profile that
+    // can be read back sets: DHCP, or exactly the static addresses with their masks and the
+    // gateways in order; automatic DNS, or exactly the servers in order; the PC name, the
+    // workgroup, the DNS domain, the first two WINS servers and the default printer. A profile
+    // that ticks none of these sets nothing to tell it by and matches nothing; a name or printer
+    // it sets that was not read counts as different.
     static bool Matches(const Profile& profile, const LiveAdapterState& state);
 
-    explicit ProfileMatcher(AdapterConfigService& service);
+    explicit ProfileMatcher(Platform& platform);
     // The adapter of the last activated profile, and the profile its live state matches among
     // those that apply to it (the last activated one first, then in number order). Throws
     // PlatformError when the adapters cannot be read.
     Result Check(const IniFile& ini) const;
 
 private:
-    AdapterConfigService& service_;
+    void ReadMachineWideValues(const QList<std::pair<QString, Profile>>& candidates,
+                               LiveAdapterState& state) const;
+
+    Platform& platform_;
 };
 
 } // namespace quillon

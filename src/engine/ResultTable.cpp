@@ -54,4 +54,35 @@ ResultWord ResultWordFor(StepCode code)
                    + QString::number(static_cast<std::int32_t>(code)));
 }
 
+QString FailureReason(ResultRow row, StepCode code)
+{
+    switch (code) {
+    case StepCode::NotAcceptable:
+        switch (row) {
+        case ResultRow::IP:
+            return LangText(1123);
+        case ResultRow::Gateway:
+            return LangText(1125);
+        case ResultRow::DNS:
+            return LangText(1127);
+        case ResultRow::Computername:
+            return LangText(124);
+        case ResultRow::Workgroup:
+            return LangText(1128);
+        default:
+            return LangText(1126);
+        }
+    case StepCode::NoSuchPrinter:
+        return LangText(row == ResultRow::Printer ? 1129 : 1124);
+    case StepCode::InvalidGateway:
+        return LangText(1125);
+    case StepCode::InvalidParameter:
+    case StepCode::InvalidWorkgroupName:
+        return LangText(1126);
+    default:
+        // The configuration service's own "invalid input parameter" has no word of its own.
+        return code == ToStepCode(rc::InvalidParameter) ? LangText(1126) : QString();
+    }
+}
+
 } // namespace quillon

@@ -46,4 +46,7 @@ struct ResultWord {
 // The word (in the current language), colour and error flag a result row shows for a code.
 ResultWord ResultWordFor(StepCode code);
 
+// Why a row failed with this code, in the current language; "" where the word says it all.
+QString FailureReason(ResultRow row, StepCode code);
+
 } // namespace quillon

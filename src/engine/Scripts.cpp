@@ -50,29 +50,45 @@ QString WaitingText(int seconds)
     return LangText(133) + QStringLiteral(": ") + QString::number(seconds) + LangText(134);
 }
 
-StepCode StartScript(Shell& shell, const QString& path)
+ScriptStart StartScript(Shell& shell, const QString& path)
 {
     const QString file = IsRelativePath(path) ? ProgramFolderPath(path) : path;
-    return shell.StartFile(file) ? StepCode::Done : StepCode::Failed;
+    const StartOutcome outcome = shell.StartFile(file);
+    switch (outcome.failure) {
+    case StartOutcome::Failure::None:
+        return {};
+    case StartOutcome::Failure::Missing:
+        return {StepCode::Failed, LangText(1130).arg(file)};
+    case StartOutcome::Failure::NotRunnable:
+        return {StepCode::Failed,
+                outcome.detail.isEmpty() ? LangText(1131).arg(file)
+                                         : LangText(1132).arg(file, outcome.detail)};
+    case StartOutcome::Failure::NotStarted:
+        break;
+    }
+    return {StepCode::Failed, LangText(1133).arg(file, outcome.detail)};
 }
 
-void RunBeforeScript(ActivationProgress& progress, Shell& shell, const ProfileScript& script)
+ScriptStart RunBeforeScript(ActivationProgress& progress, Shell& shell, const ProfileScript& script)
 {
-    const StepCode code = script.path.isEmpty() ? StepCode::Done : StartScript(shell, script.path);
-    progress.ShowResult(ResultRow::Script, code);
+    const ScriptStart start =
+        script.path.isEmpty() ? ScriptStart{} : StartScript(shell, script.path);
+    progress.ShowResult(ResultRow::Script, start.code, start.reason);
     progress.ShowText(ResultRow::Script, WaitingText(script.pauseSeconds));
     WaitWithMessages(qint64{script.pauseSeconds} * 1000);
+    return start;
 }
 
-void RunAfterScript(ActivationProgress& progress, Shell& shell, const ProfileScript& script)
+void RunAfterScript(ActivationProgress& progress, Shell& shell, const ProfileScript& script,
+                    const ScriptStart& before)
 {
-    StepCode code = StepCode::Done;
+    ScriptStart start = before;
     if (!script.path.isEmpty()) {
         progress.ShowText(ResultRow::Script, WaitingText(script.pauseSeconds));
         WaitWithMessages(qint64{script.pauseSeconds} * 1000);
-        code = StartScript(shell, script.path);
+        start = StartScript(shell, script.path);
     }
-    progress.ShowResult(ResultRow::Script, code);
+    progress.ShowResult(ResultRow::Script, start.code, start.reason);
 }
 
 } // namespace quillon

@@ -22,12 +22,22 @@ void WaitWithMessages(qint64 milliseconds);
 // "Wait: 5sec" in the current language.
 QString WaitingText(int seconds);
 
-// Starts the script file without waiting for it: 0 when it started, -3 otherwise.
-StepCode StartScript(Shell& shell, const QString& path);
+// How starting a script ended: 0 when it started, -3 with the reason in the user's words.
+struct ScriptStart {
+    StepCode code = StepCode::Done;
+    QString reason;
+};
 
-// The first group of an activation: the before script, its result, and its pause.
-void RunBeforeScript(ActivationProgress& progress, Shell& shell, const ProfileScript& script);
-// The last group: the pause and the after script, when there is one.
-void RunAfterScript(ActivationProgress& progress, Shell& shell, const ProfileScript& script);
+// Starts the script file without waiting for it.
+ScriptStart StartScript(Shell& shell, const QString& path);
+
+// The first group of an activation: the before script, its result, and its pause. Returns how
+// the start ended (0 when there is no script).
+ScriptStart RunBeforeScript(ActivationProgress& progress, Shell& shell,
+                            const ProfileScript& script);
+// The last group: the pause and the after script, when there is one. Without one the row ends
+// with BEFORE's outcome: its waiting text goes, and a failed start is not covered by an "OK".
+void RunAfterScript(ActivationProgress& progress, Shell& shell, const ProfileScript& script,
+                    const ScriptStart& before);
 
 } // namespace quillon

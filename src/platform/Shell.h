@@ -4,13 +4,29 @@
 
 namespace quillon {
 
+// How starting a file ended.
+struct StartOutcome {
+    enum class Failure {
+        None,
+        Missing, // no such file
+        NotRunnable, // the file is nothing this system can run
+        NotStarted, // the system refused to start it
+    };
+    Failure failure = Failure::None;
+    // The system's words for a refused start, or the interpreter that a script names and that
+    // is not there.
+    QString detail;
+
+    explicit operator bool() const { return failure == Failure::None; }
+};
+
 // Starting files and addresses the way the desktop does.
 class Shell {
 public:
     virtual ~Shell() = default;
-    // An executable file is spawned directly (argv, no shell); any other file is handed to the
-    // desktop's opener. True when it was started. Does not wait for it.
-    virtual bool StartFile(const QString& path) = 0;
+    // Starts a script or program file as this system runs one, without waiting for it and
+    // without any shell parsing its path.
+    virtual StartOutcome StartFile(const QString& path) = 0;
     // A web address, mailto: address or local page, through the desktop's URL handler.
     virtual bool OpenAddress(const QString& address) = 0;
 };

@@ -50,6 +50,18 @@ TEST(CommandLine, AnOverlongProfileArgumentIsCutInTheMessage)
     EXPECT_TRUE(run.err.contains("131000 characters")) << run.err.constData();
 }
 
+TEST(CommandLine, AMissingSettingsFileIsNamedAsMissing)
+{
+    QuillonWorld world;
+
+    const auto run = world.Run({"-a", "9"}, 10000);
+
+    EXPECT_EQ(run.exitCode, kNoSuchProfileStatus);
+    EXPECT_TRUE(run.err.contains("there is no ")) << run.err.constData();
+    EXPECT_TRUE(run.err.contains("settings.ini")) << run.err.constData();
+    EXPECT_FALSE(run.err.contains("no profile")) << run.err.constData();
+}
+
 struct WithoutDisplay {
     const char* name;
     QStringList arguments;

@@ -4,13 +4,15 @@
 
 namespace quillon {
 
-// Starts programs without a shell: an executable file as its own argv[0], anything else
-// through `xdg-open` with the file or address as its only argument.
+// Starts programs without a shell parsing any path: a file as a script or program, in its
+// own folder; an address through `xdg-open` as its only argument.
 class LinuxShell : public Shell {
 public:
-    // An executable regular file runs in its own folder; another existing file opens with
-    // the desktop's handler. False when the file does not exist or nothing could be started.
-    bool StartFile(const QString& path) override;
+    // An executable file runs directly (an executable text without a "#!" line, as the POSIX
+    // shells do, with /bin/sh). A file that is not executable runs with the interpreter its
+    // "#!" line names, or with /bin/sh when its name ends in ".sh"; any other is NotRunnable:
+    // handing a script to a desktop opener would show it in an editor, not run it.
+    StartOutcome StartFile(const QString& path) override;
     bool OpenAddress(const QString& address) override;
 };
 

@@ -108,14 +108,20 @@ bool SimPrinters::MakeDefault(const PrinterInfo& printer)
         }));
 }
 
-bool SimShell::StartFile(const QString& path)
+StartOutcome SimShell::StartFile(const QString& path)
 {
-    return Succeeded(machine_.call("StartFile", {}, {SimArgument(path)}, [&](SimState& s) {
-        if (!QFileInfo(path).isFile())
-            return kFileNotFound;
-        s.startedFiles.append(path);
-        return 0u;
-    }));
+    const bool started =
+        Succeeded(machine_.call("StartFile", {}, {SimArgument(path)}, [&](SimState& s) {
+            if (!QFileInfo(path).isFile())
+                return kFileNotFound;
+            s.startedFiles.append(path);
+            return 0u;
+        }));
+    if (started)
+        return {};
+    return {QFileInfo(path).isFile() ? StartOutcome::Failure::NotStarted
+                                     : StartOutcome::Failure::Missing,
+            {}};
 }
 
 bool SimShell::OpenAddress(const QString& address)

@@ -42,7 +42,7 @@ private:
 class SimShell : public Shell {
 public:
     explicit SimShell(SimMachine& machine) : machine_(machine) { }
-    bool StartFile(const QString& path) override;
+    StartOutcome StartFile(const QString& path) override;
     bool OpenAddress(const QString& address) override;
 
 private:

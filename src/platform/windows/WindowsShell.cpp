@@ -50,14 +50,18 @@ bool ShellOpen(const QString& target, const QString& folder)
 
 } // namespace
 
-bool WindowsShell::StartFile(const QString& path)
+StartOutcome WindowsShell::StartFile(const QString& path)
 {
     const QFileInfo file(path);
     if (!file.isFile())
-        return false;
+        return {StartOutcome::Failure::Missing, {}};
     const QString native = QDir::toNativeSeparators(file.absoluteFilePath());
     const QString folder = QDir::toNativeSeparators(file.absolutePath());
-    return IsProgramFile(file) ? StartProgram(native, folder) : ShellOpen(native, folder);
+    const bool started =
+        IsProgramFile(file) ? StartProgram(native, folder) : ShellOpen(native, folder);
+    if (started)
+        return {};
+    return {StartOutcome::Failure::NotStarted, {}};
 }
 
 bool WindowsShell::OpenAddress(const QString& address)

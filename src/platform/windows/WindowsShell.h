@@ -8,8 +8,8 @@ namespace quillon {
 // file and every address goes to the shell's handler for it (ShellExecuteExW, verb "open").
 class WindowsShell : public Shell {
 public:
-    // False when the file does not exist or nothing could be started.
-    bool StartFile(const QString& path) override;
+    // Missing when the file does not exist, NotStarted when nothing could be started.
+    StartOutcome StartFile(const QString& path) override;
     bool OpenAddress(const QString& address) override;
 };
 

@@ -47,10 +47,10 @@ const RowNames kRows[] = {
     {"lblDNS", "lblDNSResult", [] { return LangText(901); }},
     {"lblComputername", "lblComputernameResult", [] { return LangText(45); }},
     {"lblWorkgroup", "lblWorkgroupResult", [] { return LangText(46); }},
-    {"lblDNSDomain", "lblDNSDomainResult", [] { return QStringLiteral("DNS ") + LangText(47); }},
+    {"lblDNSDomain", "lblDNSDomainResult", [] { return LangText(48); }},
     {"lblWINS", "lblWINSResult", [] { return QStringLiteral("WINS"); }},
     {"lblPrinter", "lblPrinterResult", [] { return LangText(49); }},
-    {"lblScript", "lblScriptResult", [] { return QStringLiteral("Script"); }},
+    {"lblScript", "lblScriptResult", [] { return LangText(50); }},
 };
 static_assert(std::size(kRows) == static_cast<std::size_t>(ResultRow::Script) + 1);
 
@@ -249,6 +249,8 @@ void ActivationDialog::SetStatusText(const QString& text)
 
 void ActivationDialog::SetResult(ResultRow row, const QString& text, ResultColour colour)
 {
+    // A new outcome replaces the reason of an earlier one; an error brings its own after this.
+    ResultLabel(row)->setToolTip(QString());
     SetResultText(row, text);
     SetTextColour(ResultLabel(row), ColourOf(colour));
 }

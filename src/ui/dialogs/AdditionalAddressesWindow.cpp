@@ -121,7 +121,8 @@ int AdditionalAddressesWindow::ArrangeGroup(Group& group, int left)
         columnsWidth += columns.last();
     }
     const int gaps = static_cast<int>(columns.size()) + 1;
-    const int width = std::max(group.designedWidth, columnsWidth + gaps * kColumnGap);
+    const int width = std::max({group.designedWidth, columnsWidth + gaps * kColumnGap,
+                                group.list->FitColumnsToAddresses() + 2 * kInnerMargin});
     group.box->setGeometry(left, kGroupTop, width, kGroupHeight);
     const int gap = (width - columnsWidth) / gaps;
     int columnLeft = gap;
@@ -214,15 +215,6 @@ void AdditionalAddressesWindow::ConnectHandlers()
                 &AdditionalAddressesWindow::UpdateDeleteButtons);
         if (group.mask != nullptr)
             group.address->pairWithMask(*group.mask);
-        for (OctetRowBox* row : {group.address, group.mask}) {
-            if (row == nullptr)
-                continue;
-            for (OctetEdit* field : row->fields())
-                connect(field, &OctetEdit::notANumber, this, [this](const QString& text) {
-                    ShowErrorReport(this,
-                                    QStringLiteral("'%1' is not a valid integer value").arg(text));
-                });
-        }
     }
     connect(btnClose, &QPushButton::clicked, this, &AdditionalAddressesWindow::btnCloseClick);
 }

@@ -5,6 +5,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QStyle>
 
 namespace quillon {
 
@@ -35,6 +36,21 @@ AddressListView::AddressListView(const QString& name, const QList<int>& columnWi
     header()->setSectionResizeMode(QHeaderView::Fixed);
     for (int column = 0; column < columnWidths.size(); ++column)
         setColumnWidth(column, columnWidths[column]);
+}
+
+int AddressListView::FitColumnsToAddresses()
+{
+    // The room an item view leaves around a cell's text: its margins and a focus frame.
+    constexpr int kCellPadding = 12;
+    const int widest =
+        fontMetrics().horizontalAdvance(QStringLiteral("255.255.255.255")) + kCellPadding;
+    int needed = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int column = 0; column < columnCount(); ++column) {
+        if (column > 0 && columnWidth(column) < widest)
+            setColumnWidth(column, widest);
+        needed += columnWidth(column);
+    }
+    return needed;
 }
 
 void AddressListView::AppendEntry(const QStringList& fields)

@@ -31,6 +31,9 @@ public:
     AddressListView(const QString& name, const QList<int>& columnWidths, QWidget* parent);
 
     void SetDropHandler(AddressDropHandler* handler) { dropHandler_ = handler; }
+    // Widens the address columns so that the widest address (255.255.255.255) shows whole in
+    // the font in use; returns the width the list needs for its columns.
+    int FitColumnsToAddresses();
 
     void AppendEntry(const QStringList& fields);
     static QStringList EntryFields(const QTreeWidgetItem& item);

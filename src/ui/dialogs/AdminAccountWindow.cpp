@@ -5,6 +5,7 @@
 #include "settings/AdminAccount.h"
 #include "settings/IniFile.h"
 #include "ui/dialogs/CentreWindow.h"
+#include "ui/dialogs/LogonErrorText.h"
 #include "ui/widgets/CaptionRoom.h"
 #include "ui/widgets/CompiledPicture.h"
 
@@ -30,7 +31,11 @@ constexpr int kMessageHeight = 44;
 constexpr int kResultHeight = 64;
 constexpr int kCheckBoxWidth = 200;
 constexpr int kButtonWidth = 75;
-const QString kLineBreak = QStringLiteral("\n\r");
+#ifdef Q_OS_WIN
+constexpr int kAccountRequest = 342; // "... belonging to the Administrator group ..."
+#else
+constexpr int kAccountRequest = 1137; // an account with rights on this computer, as Linux has them
+#endif
 const QString kLogoResource = QStringLiteral(":/quillon/logo.png");
 
 } // namespace
@@ -115,7 +120,7 @@ void AdminAccountWindow::FormShow()
 {
     setWindowTitle(LangText(340));
     lblAdminMsg->setText(LangText(341));
-    lblResult->setText(LangText(342));
+    lblResult->setText(LangText(kAccountRequest));
     lblName->setText(LangText(343));
     lblDomain->setText(LangText(47));
     lblPass->setText(LangText(344));
@@ -171,8 +176,7 @@ void AdminAccountWindow::btnOKClick()
         accept();
         return;
     }
-    lblResult->setText(LangText(123) + u' ' + QString::number(code) + kLineBreak
-                       + accounts_.ErrorMessage(code));
+    lblResult->setText(LogonErrorText(code, accounts_));
     Arrange();
 }
 

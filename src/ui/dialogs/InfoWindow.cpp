@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -52,6 +53,9 @@ constexpr int kCheckBoxWidth = 230;
 constexpr int kLinkHeight = 16;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
+constexpr int kSecondsWidth = 72;
+constexpr int kSecondsHeight = 20;
+constexpr int kSecondsGap = 4;
 const QColor kLinkColour(0, 0, 128); // navy
 
 QStringList HelpFolderCandidates()
@@ -200,10 +204,10 @@ void InfoWindow::BuildSettingsPanel()
     chkMinimizeOnClose = AddCheckBox("chkMinimizeOnClose", 3);
     chkAdminMode = AddCheckBox("chkAdminMode", 4);
     chkAskToKeep = AddCheckBox("chkAskToKeep", 5);
-    // The seconds to answer in sit beside the language, where the panel has room for them.
+    // The seconds to answer in stand right of their check box, whose caption names them.
     spnAskToKeepSeconds = new QSpinBox(pnlSettings);
     spnAskToKeepSeconds->setObjectName(QStringLiteral("spnAskToKeepSeconds"));
-    spnAskToKeepSeconds->setGeometry(176, 6, 72, 21);
+    spnAskToKeepSeconds->resize(kSecondsWidth, kSecondsHeight);
     spnAskToKeepSeconds->setRange(BoundedTrialSeconds(0), BoundedTrialSeconds(INT_MAX));
     connect(chkAskToKeep, &QCheckBox::toggled, spnAskToKeepSeconds, &QWidget::setEnabled);
     connect(chkAutostart, &QCheckBox::toggled, this, &InfoWindow::chkAutostartClick);
@@ -239,6 +243,7 @@ void InfoWindow::ApplyTexts()
     chkAskToKeep->setToolTip(LangText(361));
     spnAskToKeepSeconds->setSuffix(u' ' + LangText(134));
     spnAskToKeepSeconds->setToolTip(LangText(361));
+    spnAskToKeepSeconds->setAccessibleName(LangText(361));
     Arrange();
 }
 
@@ -248,9 +253,11 @@ void InfoWindow::Arrange()
     // downwards; only a check box caption too long for the designed width widens the window.
     const QList<QCheckBox*> boxes{chkAutostart,       chkMinimized, chkSilent,
                                   chkMinimizeOnClose, chkAdminMode, chkAskToKeep};
+    const int secondsRoom = kSecondsGap + kSecondsWidth;
     int widestBox = kCheckBoxWidth;
     for (const QCheckBox* box : boxes)
-        widestBox = std::max(widestBox, CaptionWidth(*box));
+        widestBox =
+            std::max(widestBox, CaptionWidth(*box) + (box == chkAskToKeep ? secondsRoom : 0));
     const int clientWidth = std::max(kClientWidth, widestBox + 2 * 8 + 2 * kMargin);
 
     lblInfo->resize(lblInfo->width(), WrappedHeight(*lblInfo, 40));
@@ -270,15 +277,19 @@ void InfoWindow::Arrange()
     const int panelWidth = clientWidth - 2 * kMargin;
     int checkBoxBottom = 0;
     for (QCheckBox* box : boxes) {
-        box->resize(std::max(kCheckBoxWidth, CaptionWidth(*box)), kCheckBoxStep);
+        box->resize(CaptionWidth(*box), kCheckBoxStep);
         checkBoxBottom = box->geometry().bottom() + 1;
     }
+    spnAskToKeepSeconds->move(chkAskToKeep->geometry().right() + 1 + kSecondsGap,
+                              chkAskToKeep->y() + (kCheckBoxStep - kSecondsHeight) / 2);
     // OK stands right of the check boxes when they leave it room, else below them.
     QRect ok(panelWidth - kButtonWidth - 8, kSettingsHeight - kButtonHeight - 6, kButtonWidth,
              kButtonHeight);
-    for (const QCheckBox* box : boxes) {
-        if (box->geometry().intersects(ok))
-            ok.moveTop(checkBoxBottom + 4);
+    QList<const QWidget*> controls(boxes.cbegin(), boxes.cend());
+    controls.append(spnAskToKeepSeconds);
+    for (const QWidget* control : controls) {
+        if (control->geometry().intersects(ok))
+            ok.moveTop(std::max(checkBoxBottom, spnAskToKeepSeconds->geometry().bottom() + 1) + 4);
     }
     btnClose->setGeometry(ok);
     const int settingsHeight = std::max(kSettingsHeight, ok.bottom() + 1 + 6);
@@ -455,6 +466,21 @@ void InfoWindow::showEvent(QShowEvent* event)
         CentreWindow(*this, centreOver_); // at the size the texts of its language need
     }
     QWidget::showEvent(event);
+}
+
+void InfoWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            btnCloseClick();
+            return;
+        }
+        if (event->key() == Qt::Key_Escape) {
+            close();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool InfoWindow::eventFilter(QObject* watched, QEvent* event)

@@ -59,6 +59,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Enter is OK, Esc the close box, as in a dialog.
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <utility>
 
 namespace quillon {
 
@@ -15,7 +16,6 @@ namespace {
 const QByteArray kLittleEndianMark("\xFF\xFE", 2);
 const QByteArray kBigEndianMark("\xFE\xFF", 2);
 const QByteArray kUtf8Mark("\xEF\xBB\xBF", 3);
-const QString kLineBreak = QStringLiteral("\r\n");
 
 std::string FileErrorText(const char* what, const QString& path, const QString& reason)
 {
@@ -53,29 +53,32 @@ bool FitsLatin1(const QString& text)
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
 }
 
-QStringList SplitLines(const QString& text)
+void SplitLines(const QString& text, ScriptText& script)
 {
-    QStringList lines;
     QString line;
+    bool breakSeen = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) {
             line.append(c);
             continue;
         }
-        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+        const bool crLf =
+            c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n');
+        if (!std::exchange(breakSeen, true))
+            script.lineBreak = crLf ? QStringLiteral("\r\n") : QString(c);
+        if (crLf)
             ++i;
-        lines.append(line);
+        script.lines.append(line);
         line.clear();
     }
     if (!line.isEmpty())
-        lines.append(line);
-    return lines;
+        script.lines.append(line);
 }
 
 QByteArray EncodedText(const ScriptText& text)
 {
-    const QString joined = text.lines.join(kLineBreak);
+    const QString joined = text.lines.join(text.lineBreak);
     if (text.encoding == ScriptEncoding::Utf16) {
         QStringEncoder encoder(QStringConverter::Utf16LE);
         return kLittleEndianMark + QByteArray(encoder(joined));
@@ -98,7 +101,7 @@ ScriptText ReadScriptFile(const QString& path)
     if (file.error() != QFileDevice::NoError)
         throw ScriptFileError(FileErrorText("Cannot open file", path, file.errorString()));
     ScriptText text;
-    text.lines = SplitLines(DecodedText(bytes, text.encoding));
+    SplitLines(DecodedText(bytes, text.encoding), text);
     return text;
 }
 
@@ -111,9 +114,34 @@ void WriteScriptFile(const QString& path, const ScriptText& text)
         throw ScriptFileError(FileErrorText("Cannot create file", path, written.reason));
 }
 
-bool CreateEmptyScriptFile(const QString& path)
+QString PlatformLineBreak()
 {
-    return ReplaceOwnFile(path, {}, ClosedFolder::WriteInPlace).ok();
+#ifdef Q_OS_WIN
+    return QStringLiteral("\r\n");
+#else
+    return QStringLiteral("\n");
+#endif
+}
+
+bool CreateNewScriptFile(const QString& path)
+{
+#ifdef Q_OS_WIN
+    const bool shellScript = false;
+#else
+    const bool shellScript = path.endsWith(QLatin1String(".sh"));
+#endif
+    const QByteArray contents = shellScript ? QByteArray("#!/bin/sh\n") : QByteArray();
+    if (!ReplaceOwnFile(path, contents, ClosedFolder::WriteInPlace).ok())
+        return false;
+    if (!shellScript)
+        return true;
+    // Runnable by whoever may read it, as chmod +x does under the usual umask.
+    QFile::Permissions permissions = QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser;
+    if (permissions & QFile::ReadGroup)
+        permissions |= QFile::ExeGroup;
+    if (permissions & QFile::ReadOther)
+        permissions |= QFile::ExeOther;
+    return QFile::setPermissions(path, permissions);
 }
 
 } // namespace quillon

@@ -1,5 +1,7 @@
 #include "ui/dialogs/ScriptFileDialogs.h"
 
+#include "lang/LangText.h"
+
 #include <QFileDialog>
 #include <QStringList>
 
@@ -16,7 +18,7 @@ QString NameFilter(const QString& display, const QString& patterns)
 }
 
 QString RunDialog(QWidget* owner, const QString& startFolder, QFileDialog::AcceptMode acceptMode,
-                  const QStringList& filters)
+                  const QStringList& filters, const QString& defaultSuffix)
 {
     QFileDialog dialog(owner, QString(), startFolder);
     dialog.setAcceptMode(acceptMode);
@@ -25,7 +27,7 @@ QString RunDialog(QWidget* owner, const QString& startFolder, QFileDialog::Accep
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(filters);
     if (acceptMode == QFileDialog::AcceptSave)
-        dialog.setDefaultSuffix(QStringLiteral("txt"));
+        dialog.setDefaultSuffix(defaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
@@ -33,6 +35,7 @@ QString RunDialog(QWidget* owner, const QString& startFolder, QFileDialog::Accep
 
 } // namespace
 
+#ifdef Q_OS_WIN
 ScriptFileDialogs StandardScriptFileDialogs()
 {
     ScriptFileDialogs dialogs;
@@ -44,7 +47,8 @@ ScriptFileDialogs StandardScriptFileDialogs()
              NameFilter(QStringLiteral("JScript (*.js; *.jse)"), QStringLiteral("*.js;*.jse")),
              NameFilter(QStringLiteral("VBScript (*.vb; *.vbe; *.vbs)"),
                         QStringLiteral("*.vbs;*.vb;*.vbe;*.wsf")),
-             NameFilter(QStringLiteral("*.*"), QStringLiteral("*"))});
+             NameFilter(QStringLiteral("*.*"), QStringLiteral("*"))},
+            QStringLiteral("txt"));
     };
     dialogs.chooseExisting = [](QWidget* owner, const QString& startFolder) {
         return RunDialog(
@@ -52,9 +56,30 @@ ScriptFileDialogs StandardScriptFileDialogs()
             {NameFilter(QStringLiteral("Scripts"),
                         QStringLiteral("*.bat;*cmd;*.js;*.jse;*.vb;*.vbe;*.vbs;*.ws;*.wsf;*.wsc;"
                                        "*.com;*.sct")),
-             NameFilter(QStringLiteral("All"), QStringLiteral("*"))});
+             NameFilter(QStringLiteral("All"), QStringLiteral("*"))},
+            QString());
     };
     return dialogs;
 }
+#else
+// Here a script is a program: shell scripts come first, and a new one is named ".sh".
+ScriptFileDialogs StandardScriptFileDialogs()
+{
+    ScriptFileDialogs dialogs;
+    const auto filters = [] {
+        return QStringList{
+            NameFilter(LangText(1135) + QStringLiteral(" (*.sh)"), QStringLiteral("*.sh")),
+            NameFilter(LangText(1136) + QStringLiteral(" (*)"), QStringLiteral("*"))};
+    };
+    dialogs.chooseNew = [filters](QWidget* owner, const QString& startFolder) {
+        return RunDialog(owner, startFolder, QFileDialog::AcceptSave, filters(),
+                         QStringLiteral("sh"));
+    };
+    dialogs.chooseExisting = [filters](QWidget* owner, const QString& startFolder) {
+        return RunDialog(owner, startFolder, QFileDialog::AcceptOpen, filters(), QString());
+    };
+    return dialogs;
+}
+#endif
 
 } // namespace quillon

@@ -1,6 +1,7 @@
 #include "ui/dialogs/ScriptLexers.h"
 
 #include <QSet>
+#include <Qsci/qscilexerbash.h>
 #include <Qsci/qscilexerbatch.h>
 #include <Qsci/qscilexerjavascript.h>
 #include <Qsci/qsciscintilla.h>
@@ -102,6 +103,8 @@ std::optional<ScriptHighlighter> HighlighterForPath(const QString& path)
         return ScriptHighlighter::VBScript;
     if (extension == QLatin1String("js") || extension == QLatin1String("jse"))
         return ScriptHighlighter::JScript;
+    if (extension == QLatin1String("sh"))
+        return ScriptHighlighter::Shell;
     return std::nullopt;
 }
 
@@ -191,6 +194,9 @@ QsciLexer* MakeScriptLexer(ScriptHighlighter highlighter, const QFont& font, QOb
         lexer = jscript;
         break;
     }
+    case ScriptHighlighter::Shell:
+        lexer = new QsciLexerBash(parent);
+        break;
     }
     lexer->setDefaultFont(font);
     lexer->setFont(font);

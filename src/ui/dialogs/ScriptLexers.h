@@ -9,10 +9,10 @@ class QsciLexer;
 
 namespace quillon {
 
-enum class ScriptHighlighter { Batch, VBScript, JScript };
+enum class ScriptHighlighter { Batch, VBScript, JScript, Shell };
 
 // The highlighter a script's extension asks for, compared exactly (letter case included):
-// bat, cmd; vb, vbs, vbe; js, jse. nullopt for any other extension and for none, so the editor
+// bat, cmd; vb, vbs, vbe; js, jse; sh. nullopt for any other extension and for none, so the editor
 // keeps the highlighter it has. Only the file name counts, a dot in a folder name does not.
 std::optional<ScriptHighlighter> HighlighterForPath(const QString& path);
 
@@ -31,7 +31,7 @@ public:
     void styleText(int start, int end) override;
 };
 
-// The three lexers of the scripts editor, all in the editor's font; the VBScript and JScript
+// The four lexers of the scripts editor, all in the editor's font; the VBScript and JScript
 // ones draw their comments in navy.
 QsciLexer* MakeScriptLexer(ScriptHighlighter highlighter, const QFont& font, QObject* parent);
 

@@ -171,10 +171,19 @@ void ScriptsWindow::BuildEditor()
     // The horizontal scroll bar only once a line is wider than the editor, not on an empty text.
     SynScript->SendScintilla(QsciScintilla::SCI_SETSCROLLWIDTH, 1);
     SynScript->SendScintilla(QsciScintilla::SCI_SETSCROLLWIDTHTRACKING, true);
-    for (ScriptHighlighter highlighter :
-         {ScriptHighlighter::Batch, ScriptHighlighter::VBScript, ScriptHighlighter::JScript})
+    for (ScriptHighlighter highlighter : {ScriptHighlighter::Batch, ScriptHighlighter::VBScript,
+                                          ScriptHighlighter::JScript, ScriptHighlighter::Shell})
         lexers_[static_cast<int>(highlighter)] = MakeScriptLexer(highlighter, editorFont, this);
+#ifdef Q_OS_WIN
     UseHighlighter(ScriptHighlighter::Batch);
+#else
+    UseHighlighter(ScriptHighlighter::Shell);
+#endif
+    lblNoScript_ = new QLabel(SynScript);
+    lblNoScript_->setObjectName(QStringLiteral("lblNoScript"));
+    lblNoScript_->setGeometry(SynScript->rect().adjusted(60, 0, -20, 0));
+    lblNoScript_->setAlignment(Qt::AlignCenter);
+    lblNoScript_->setWordWrap(true);
     connect(SynScript, &QsciScintilla::linesChanged, this, &ScriptsWindow::FitGutter);
     SynScript->show(); // the window may be showing already
 }
@@ -301,6 +310,7 @@ void ScriptsWindow::ReadInto(Script& script)
     const ScriptText read = ReadScriptFile(Resolved(script.path));
     script.text = read.lines;
     script.encoding = read.encoding;
+    script.lineBreak = read.lineBreak;
     script.keptAsIs = std::any_of(read.lines.cbegin(), read.lines.cend(),
                                   [](const QString& line) { return line.contains(QChar(0)); });
 }
@@ -354,6 +364,8 @@ void ScriptsWindow::tabBeforeAfterChange()
     txtSecToWait->setText(QString::number(script.delay));
     lblScriptPath->setText(CurrentPath);
     editor.setEnabled(!CurrentPath.isEmpty());
+    lblNoScript_->setText(LangText(1134));
+    lblNoScript_->setVisible(CurrentPath.isEmpty());
     editor.setReadOnly(script.keptAsIs);
     if (const std::optional<ScriptHighlighter> highlighter = HighlighterForPath(CurrentPath))
         UseHighlighter(*highlighter);
@@ -386,7 +398,7 @@ void ScriptsWindow::ChooseScript(const ScriptFileDialogs::Chooser& choose, bool 
     if (!file.isEmpty()) {
         // A file that cannot be created is reported by the read that follows.
         if (createEmpty)
-            CreateEmptyScriptFile(file);
+            CreateNewScriptFile(file);
         Script& script = ShownScript();
         script.path = StoredPath(file);
         try {
@@ -405,6 +417,7 @@ void ScriptsWindow::bicClearClick()
     script.path.clear();
     script.text.clear();
     script.encoding = ScriptEncoding::EightBit;
+    script.lineBreak = PlatformLineBreak();
     script.keptAsIs = false;
     CurrentPath.clear();
     tabBeforeAfterChange();
@@ -433,7 +446,7 @@ void ScriptsWindow::WriteBack(const Script& script) const
     // A script that was deleted meanwhile is not brought back.
     if (!QFileInfo(file).isFile())
         return;
-    WriteScriptFile(file, {script.text, script.encoding});
+    WriteScriptFile(file, {script.text, script.encoding, script.lineBreak});
 }
 
 void ScriptsWindow::btnCancelClick()

@@ -73,6 +73,7 @@ private:
         QStringList text;
         int delay = 0;
         ScriptEncoding encoding = ScriptEncoding::EightBit;
+        QString lineBreak = PlatformLineBreak();
         // OK leaves the file as it is and its text is only shown: it could not be read, or it
         // holds a zero byte (a program rather than a script), which the editor cannot carry.
         bool keptAsIs = false;
@@ -102,7 +103,7 @@ private:
     QString CurrentPath;
     int shownTab_ = 0;
 
-    std::array<QsciLexer*, 3> lexers_{};
+    std::array<QsciLexer*, 4> lexers_{};
     QTabBar* tabBeforeAfter = nullptr;
     QToolButton* bicNew = nullptr;
     QToolButton* bicOpen = nullptr;
@@ -110,6 +111,8 @@ private:
     QLabel* lblScriptPath = nullptr;
     QWidget* editorPage_ = nullptr;
     QsciScintilla* SynScript = nullptr;
+    // Over the disabled editor: why nothing can be typed yet.
+    QLabel* lblNoScript_ = nullptr;
     QLineEdit* txtSecToWait = nullptr;
     QLabel* lblSecToWait = nullptr;
     QPushButton* btnSave = nullptr;

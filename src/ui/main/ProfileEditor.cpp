@@ -88,13 +88,8 @@ void ProfileEditor::ConnectFields()
             FixedAddressChosen();
     });
     for (OctetRowBox* row : {c_.rowIP, c_.rowSub, c_.rowGate, c_.rowDNSP, c_.rowDNSA, c_.rowWINS}) {
-        for (OctetEdit* field : row->fields()) {
+        for (OctetEdit* field : row->fields())
             connect(field, &OctetEdit::keyDown, this, &ProfileEditor::ChangesMade);
-            connect(field, &OctetEdit::notANumber, this, [this](const QString& text) {
-                ShowErrorReport(this,
-                                QStringLiteral("'%1' is not a valid integer value").arg(text));
-            });
-        }
     }
     c_.rowIP->pairWithMask(*c_.rowSub);
     connect(c_.cboxZeilen, &QComboBox::activated, this, &ProfileEditor::ChangesMade);

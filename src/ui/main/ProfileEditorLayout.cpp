@@ -110,7 +110,6 @@ void BuildAddressGroup(QWidget* page, const QString& kind, int top, int height,
         row.label = FieldLabel(QLatin1String(row.labelName), box);
     for (const AddressRow& row : rows)
         row.row = new OctetRowBox(QLatin1String(row.labelName), OctetEdit::Mode::MainWindow, box);
-    std::prev(rows.end())->row->field(3)->setLastOfGroup(true);
     const QString lowerKind = kind.toLower();
     controls.automatic = Named<QRadioButton>(QStringLiteral("radauto") + lowerKind, box);
     controls.manual = Named<QRadioButton>(QStringLiteral("radset") + lowerKind, box);
@@ -142,7 +141,6 @@ void BuildAdditionalGroup(QWidget* page, ProfileEditor::Controls& c)
     c.txtWorkgroup = Named<QLineEdit>("txtWorkgroup", group);
     c.chkWINS = addRow(3, "chkWINS", c.lblWINS, "lblWINS");
     c.rowWINS = new OctetRowBox(QStringLiteral("lblWINS"), OctetEdit::Mode::MainWindow, group);
-    c.rowWINS->field(3)->setLastOfGroup(true);
     c.rowWINS->setTexts(
         {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
     c.btnMoreWINS = SmallButton("btnMoreWINS", QStringLiteral("+"), group);

@@ -31,6 +31,14 @@ QIcon Greyed(const QIcon& icon)
     return greyed;
 }
 
+// The program's hints break their lines with LF CR; a desktop's tool tip shows that CR as a blank
+// at the start of the next line, and the blank before the break as nothing.
+QString AsDesktopLines(QString text)
+{
+    return text.replace(QStringLiteral(" \n\r"), QStringLiteral("\n"))
+        .replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+}
+
 } // namespace
 
 TrayController::TrayController(QWidget& window, Platform& platform,
@@ -107,14 +115,14 @@ void TrayController::ShowLiveState(const ProfileMatcher::Result& result)
 void TrayController::ApplyTexts()
 {
     if (!liveState_) {
-        icon_->setToolTip(startHint_);
+        icon_->setToolTip(AsDesktopLines(startHint_));
         icon_->setIcon(matchedIcon_);
         return;
     }
     const std::optional<ProfileMatcher::Match>& match = liveState_->match;
     const QString state =
         match ? LangText(910).arg(match->profileName, liveState_->adapterName) : LangText(911);
-    icon_->setToolTip(QStringLiteral("Quillon \n\r") + state);
+    icon_->setToolTip(QStringLiteral("Quillon\n") + state);
     icon_->setIcon(match ? matchedIcon_ : unmatchedIcon_);
 }
 

@@ -1,8 +1,5 @@
 #include "ui/widgets/OctetEdit.h"
 
-#include "lang/LangText.h"
-#include "ui/widgets/ErrorReport.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -11,7 +8,9 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace quillon {
 
@@ -20,7 +19,6 @@ namespace {
 constexpr int kCorrectionLength = 3;
 constexpr long long kOctetMax = 255;
 constexpr int kLongestPrefix = 32;
-constexpr int kPasteRefused = 903;
 
 bool isMoveOnKey(int key)
 {
@@ -32,6 +30,12 @@ bool isEditingKey(int key)
 {
     return key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Return
         || key == Qt::Key_Enter || (key >= Qt::Key_0 && key <= Qt::Key_9);
+}
+
+bool isModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt
+        || key == Qt::Key_AltGr || key == Qt::Key_Meta;
 }
 
 // Keys that move the caret or only modify others; they never put a character into the field.
@@ -120,38 +124,69 @@ void OctetEdit::PasteText(const QString& text)
         return; // nothing to paste: the paste does nothing by itself
     }
     if (ReadWholeNumber(text)) {
+        emit aboutToEdit();
         insert(text.trimmed());
     } else if (const std::optional<PastedAddress> address = ReadPastedAddress(text)) {
+        emit aboutToEdit();
         emit addressPasted(address->dotted, address->prefixLength);
     } else {
-        ShowErrorReport(this, LangText(kPasteRefused));
+        emit pasteRefused();
+    }
+}
+
+void OctetEdit::Cut()
+{
+    if (!hasSelectedText())
+        return;
+    emit aboutToEdit();
+    cut();
+}
+
+void OctetEdit::restoreText(const QString& text)
+{
+    correcting_ = true;
+    setText(text);
+    correcting_ = false;
+}
+
+void OctetEdit::ControlKey(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll)) {
+        QLineEdit::keyPressEvent(event);
+    } else if (event->matches(QKeySequence::Paste)) {
+        PasteText(QApplication::clipboard()->text());
+    } else if (event->matches(QKeySequence::Cut)) {
+        Cut();
+    } else if (event->matches(QKeySequence::Undo)) {
+        emit undoRequested();
+    } else if (isCaretOrModifierKey(event->key())) {
+        QLineEdit::keyPressEvent(event);
     }
 }
 
 void OctetEdit::keyPressEvent(QKeyEvent* event)
 {
     emit keyDown();
-    if (event->matches(QKeySequence::Copy)) {
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    if (event->matches(QKeySequence::Paste)) {
-        PasteText(QApplication::clipboard()->text());
-        return;
-    }
+    const bool arrivedByMove = std::exchange(arrivedByMove_, false);
     const int key = event->key();
     if (event->modifiers() & Qt::ControlModifier) {
-        // Cutting, undoing and the other control shortcuts do nothing here; caret moves do.
-        if (isCaretOrModifierKey(key)) {
-            QLineEdit::keyPressEvent(event);
-        }
+        ControlKey(event);
         return;
     }
-    if (isEditingKey(key) || isCaretOrModifierKey(key)) {
+    if (isEditingKey(key)) {
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            emit aboutToEdit();
         QLineEdit::keyPressEvent(event);
         return;
     }
-    if (isMoveOnKey(key) && !text().isEmpty()) {
+    if (isCaretOrModifierKey(key)) {
+        // A modifier on its way to a full stop (Shift on some layouts) keeps the move pending.
+        arrivedByMove_ = arrivedByMove && isModifierKey(key);
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    // After the move the full stop only confirms it; in a row's last field it stays in the row.
+    if (isMoveOnKey(key) && !arrivedByMove && !lastOfRow_ && !text().isEmpty()) {
         focusNextChild();
     }
 }
@@ -178,16 +213,29 @@ void OctetEdit::focusInEvent(QFocusEvent* event)
     }
 }
 
+void OctetEdit::focusOutEvent(QFocusEvent* event)
+{
+    arrivedByMove_ = false;
+    QLineEdit::focusOutEvent(event);
+}
+
 void OctetEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     const std::unique_ptr<QMenu> menu(createStandardContextMenu());
-    // The menu's own Paste would insert the clipboard as it stands. The toolkit names its
-    // actions by their (translated) captions only.
+    // The menu's own Paste would insert the clipboard as it stands, and its Undo and Cut would
+    // pass the row by. The toolkit names its actions by their (translated) captions only.
+    const auto redirect = [this](QAction* action, std::function<void()> command) {
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
+        connect(action, &QAction::triggered, this, std::move(command));
+    };
     for (QAction* action : menu->actions()) {
         if (action->text().startsWith(QLineEdit::tr("&Paste"))) {
-            disconnect(action, &QAction::triggered, nullptr, nullptr);
-            connect(action, &QAction::triggered, this,
-                    [this] { PasteText(QApplication::clipboard()->text()); });
+            redirect(action, [this] { PasteText(QApplication::clipboard()->text()); });
+        } else if (action->text().startsWith(QLineEdit::tr("&Undo"))) {
+            action->setEnabled(true);
+            redirect(action, [this] { emit undoRequested(); });
+        } else if (action->text().startsWith(QLineEdit::tr("Cu&t"))) {
+            redirect(action, [this] { Cut(); });
         }
     }
     menu->exec(event->globalPos());
@@ -234,11 +282,14 @@ void OctetEdit::moveOn()
     if (!hasFocus()) {
         return;
     }
-    if (mode_ == Mode::MainWindow && lastOfGroup_) {
+    if (lastOfRow_) {
         selectAll();
+        arrivedByMove_ = true;
         return;
     }
     focusNextChild();
+    if (auto* next = qobject_cast<OctetEdit*>(QApplication::focusWidget()))
+        next->arrivedByMove_ = true;
 }
 
 } // namespace quillon

@@ -1,8 +1,13 @@
 #include "ui/widgets/OctetRowBox.h"
 
+#include "lang/LangText.h"
+
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QToolTip>
+#include <algorithm>
 
 namespace quillon {
 
@@ -15,6 +20,29 @@ constexpr int kFieldHeight = 13;
 constexpr int kFieldLeft[4] = {3, 26, 48, 70};
 constexpr int kFieldWidth[4] = {20, 19, 19, 20};
 constexpr int kDotWidth = 3;
+constexpr long long kOctetMax = 255;
+constexpr std::size_t kUndoSteps = 64;
+
+constexpr int kNotAnOctet = 1120; // "'%1' is no number from 0 to 255."
+constexpr int kIncomplete = 1121;
+constexpr int kNotAMask = 1122;
+constexpr int kPasteRefused = 903;
+
+bool IsOctet(const QString& text)
+{
+    const std::optional<long long> value = OctetEdit::ReadWholeNumber(text);
+    return value && *value >= 0 && *value <= kOctetMax && text.trimmed() == text;
+}
+
+// Ones from the left, then zeros only (255.255.240.0).
+bool IsContiguousMask(const OctetRow& row)
+{
+    quint32 bits = 0;
+    for (const QString& octet : row)
+        bits = (bits << 8) | quint32(octet.toUInt());
+    const quint32 inverted = ~bits;
+    return (inverted & (inverted + 1)) == 0;
+}
 
 // The fields and dots lie on the edit colour of the box, even though the box itself is a
 // disabled edit (it only draws the border).
@@ -39,6 +67,7 @@ OctetRowBox::OctetRowBox(const QString& rowName, OctetEdit::Mode mode, QWidget* 
     frame->setFocusPolicy(Qt::NoFocus);
     frame->setGeometry(0, 0, kBoxWidth, kBoxHeight);
     frame->setPalette(BoxPalette(*frame));
+    frame_ = frame;
     QFont digits = font();
     digits.setPointSizeF(digits.pointSizeF() * 0.9); // three digits fit the narrow field
     for (int i = 0; i < 4; ++i) {
@@ -52,10 +81,19 @@ OctetRowBox::OctetRowBox(const QString& rowName, OctetEdit::Mode mode, QWidget* 
         fields_[i] = field;
         connect(field, &OctetEdit::addressPasted, this,
                 [this](const QString& dotted, std::optional<int> prefixLength) {
-                    setDotted(dotted);
+                    if (const std::optional<OctetRow> parts = Parts(dotted))
+                        FillByHand(*parts);
                     if (prefixLength)
                         emit prefixPasted(*prefixLength);
                 });
+        connect(field, &OctetEdit::aboutToEdit, this, &OctetRowBox::RememberBeforeEdit);
+        connect(field, &OctetEdit::undoRequested, this, &OctetRowBox::Undo);
+        connect(field, &OctetEdit::notANumber, this,
+                [this](const QString& text) { Mark(LangText(kNotAnOctet).arg(text)); });
+        connect(field, &OctetEdit::pasteRefused, this, [this, field] {
+            Mark(LangText(kPasteRefused));
+            QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), marked_, field);
+        });
         if (i < 3) {
             auto* dot = new QLabel(QStringLiteral("."), this);
             dot->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
@@ -64,6 +102,8 @@ OctetRowBox::OctetRowBox(const QString& rowName, OctetEdit::Mode mode, QWidget* 
             dot->setGeometry(kFieldLeft[i] + kFieldWidth[i], kFieldTop, kDotWidth, kFieldHeight);
         }
     }
+    fields_[3]->setLastOfRow(true);
+    connect(qApp, &QApplication::focusChanged, this, &OctetRowBox::CheckWhenLeft);
 }
 
 OctetRow OctetRowBox::texts() const
@@ -78,27 +118,101 @@ QString OctetRowBox::dotted() const
         + row[3];
 }
 
-void OctetRowBox::setDotted(const QString& address)
+std::optional<OctetRow> OctetRowBox::Parts(const QString& address)
 {
     const QStringList parts = address.split(QLatin1Char('.'));
-    if (parts.size() != 4) {
-        return;
-    }
-    setTexts({parts[0], parts[1], parts[2], parts[3]});
+    if (parts.size() != 4)
+        return std::nullopt;
+    return OctetRow{parts[0], parts[1], parts[2], parts[3]};
+}
+
+void OctetRowBox::setDotted(const QString& address)
+{
+    if (const std::optional<OctetRow> parts = Parts(address))
+        setTexts(*parts);
 }
 
 void OctetRowBox::setTexts(const OctetRow& texts)
 {
+    undo_.clear(); // another profile's rows are no step to go back to
     for (int i = 0; i < 4; ++i) {
         fields_[i]->setText(texts[i]);
     }
+    Mark(Problem().value_or(QString()));
+}
+
+void OctetRowBox::FillByHand(const OctetRow& texts)
+{
+    for (int i = 0; i < 4; ++i) {
+        fields_[i]->setText(texts[i]);
+    }
+    Mark(Problem().value_or(QString()));
 }
 
 void OctetRowBox::clear()
 {
-    for (OctetEdit* field : fields_) {
-        field->clear();
+    setTexts({});
+}
+
+std::optional<QString> OctetRowBox::Problem() const
+{
+    const OctetRow row = texts();
+    if (std::all_of(row.begin(), row.end(), [](const QString& text) { return text.isEmpty(); }))
+        return std::nullopt;
+    for (const QString& octet : row) {
+        if (!octet.isEmpty() && !IsOctet(octet))
+            return LangText(kNotAnOctet).arg(octet);
     }
+    if (std::any_of(row.begin(), row.end(), [](const QString& text) { return text.isEmpty(); }))
+        return LangText(kIncomplete);
+    if (holdsMask_ && !IsContiguousMask(row))
+        return LangText(kNotAMask);
+    return std::nullopt;
+}
+
+bool OctetRowBox::Holds(const QWidget* widget) const
+{
+    return std::find(fields_.begin(), fields_.end(), widget) != fields_.end();
+}
+
+void OctetRowBox::CheckWhenLeft(QWidget* from, QWidget* to)
+{
+    if (Holds(from) && !Holds(to))
+        Mark(Problem().value_or(QString()));
+}
+
+void OctetRowBox::Mark(const QString& problem)
+{
+    if (problem == marked_)
+        return;
+    marked_ = problem;
+    frame_->setStyleSheet(problem.isEmpty() ? QString()
+                                            : QStringLiteral("QLineEdit { border: 1px solid "
+                                                             "#c00000; }"));
+    setToolTip(problem);
+    for (OctetEdit* field : fields_)
+        field->setToolTip(problem);
+}
+
+void OctetRowBox::RememberBeforeEdit()
+{
+    const OctetRow now = texts();
+    if (!undo_.empty() && undo_.back() == now)
+        return;
+    if (undo_.size() == kUndoSteps)
+        undo_.erase(undo_.begin());
+    undo_.push_back(now);
+}
+
+void OctetRowBox::Undo()
+{
+    if (undo_.empty())
+        return;
+    const OctetRow before = undo_.back();
+    undo_.pop_back();
+    for (int i = 0; i < 4; ++i)
+        fields_[i]->restoreText(before[i]);
+    Mark(Problem().value_or(QString()));
 }
 
 } // namespace quillon
@@ -107,8 +221,12 @@ namespace quillon {
 
 void OctetRowBox::pairWithMask(OctetRowBox& mask)
 {
-    connect(this, &OctetRowBox::prefixPasted, &mask,
-            [&mask](int prefixLength) { mask.setDotted(MaskOfPrefix(prefixLength)); });
+    mask.holdsMask_ = true;
+    connect(this, &OctetRowBox::prefixPasted, &mask, [&mask](int prefixLength) {
+        mask.RememberBeforeEdit();
+        if (const std::optional<OctetRow> parts = Parts(MaskOfPrefix(prefixLength)))
+            mask.FillByHand(*parts);
+    });
 }
 
 QString OctetRowBox::MaskOfPrefix(int prefixLength)

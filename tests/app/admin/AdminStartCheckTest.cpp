@@ -97,6 +97,8 @@ private slots:
     void failedRestartShowsTheDialogUnlessDontShow();
     void noScreenMeansNoDialog();
     void dialogStoresTheAccountBeforeTryingAndShowsTheError();
+    void dialogSpeaksTheStoredLanguage_data();
+    void dialogSpeaksTheStoredLanguage();
     void dialogWithAValidAccountRestartsWithoutArguments();
     void foldingTouchesOnlyAToZ();
 };
@@ -202,7 +204,11 @@ void AdminStartCheckTest::failedRestartShowsTheDialogUnlessDontShow()
     QCOMPARE(asking.run(), AdminStartOutcome::GoOn);
     QCOMPARE(asking.dialogsShown, 1);
     QCOMPARE(caption, LangText(340));
+#ifdef _WIN32
     QCOMPARE(shownText, LangText(342));
+#else
+    QCOMPARE(shownText, LangText(1137)); // an account with rights as Linux has them
+#endif
 }
 
 void AdminStartCheckTest::noScreenMeansNoDialog()
@@ -232,7 +238,11 @@ void AdminStartCheckTest::dialogStoresTheAccountBeforeTryingAndShowsTheError()
     QCOMPARE(f.run(), AdminStartOutcome::GoOn);
 
     QCOMPARE(echo, QLineEdit::Password);
+#ifdef _WIN32
     QCOMPARE(result, QStringLiteral("Error 1326\n\r") + f.platform->accounts().ErrorMessage(1326));
+#else
+    QCOMPARE(result, QStringLiteral("Error: ") + LangText(1138));
+#endif
     const AdminAccount stored = ReadAdminAccount(IniFile(f.path));
     QCOMPARE(stored.name, QStringLiteral("admin"));
     QCOMPARE(stored.password, QStringLiteral("wrong pass"));
@@ -240,6 +250,52 @@ void AdminStartCheckTest::dialogStoresTheAccountBeforeTryingAndShowsTheError()
     QFile file(f.path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(!file.readAll().contains("wrong pass"));
+}
+
+void AdminStartCheckTest::dialogSpeaksTheStoredLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("German") << "de"
+                            << "Im Admin-Modus starten"
+                            << "Fehler";
+    QTest::newRow("Chinese") << "cn"
+                             << "以管理员模式启动"
+                             << "错误";
+}
+
+// The window comes before the main window, which selects the stored language: it selects it
+// itself, for its texts and for the words of a failed logon.
+void AdminStartCheckTest::dialogSpeaksTheStoredLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, caption);
+    QFETCH(QString, error);
+    CheckFixture f({"", "", ""}, LimitedUser());
+    IniFile(f.path).writeString(QStringLiteral("Settings"), QStringLiteral("Language"), language);
+    QString shownCaption;
+    QString request;
+    QString result;
+    f.onDialog = [&](QWidget* dialog) {
+        shownCaption = dialog->windowTitle();
+        request = dialog->findChild<QLabel*>("lblResult")->text();
+        QTest::keyClicks(dialog->findChild<QLineEdit*>("txtName"), "admin");
+        QTest::keyClicks(dialog->findChild<QLineEdit*>("txtPass"), "wrong");
+        QTest::mouseClick(dialog->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+        result = dialog->findChild<QLabel*>("lblResult")->text();
+        dialog->close();
+    };
+    QCOMPARE(f.run(), AdminStartOutcome::GoOn);
+    QCOMPARE(shownCaption, caption);
+#ifdef _WIN32
+    QCOMPARE(request, LangText(342));
+    QVERIFY(result.startsWith(error + QStringLiteral(" 1326")));
+#else
+    QCOMPARE(request, LangText(1137));
+    QCOMPARE(result, error + QStringLiteral(": ") + LangText(1138));
+    QVERIFY(!result.contains(QStringLiteral("1326")));
+#endif
 }
 
 void AdminStartCheckTest::dialogWithAValidAccountRestartsWithoutArguments()

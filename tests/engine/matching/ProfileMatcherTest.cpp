@@ -39,6 +39,21 @@ LiveAdapterState OfficeState()
     return s;
 }
 
+// Ticks only the PC name, the workgroup and the DNS domain, as the adapter and machine have them.
+void IdentityOnly(Profile& p, LiveAdapterState& s)
+{
+    p.groups = {};
+    p.groups.computerName = true;
+    p.groups.workgroup = true;
+    p.groups.dnsDomain = true;
+    p.computerName = "LAB";
+    p.workgroup = "OFFICE";
+    p.dnsDomain = "lab.example";
+    s.computerName = "LAB";
+    s.workgroup = "OFFICE";
+    s.dnsDomain = "lab.example";
+}
+
 struct MatchCase {
     const char* what;
     std::function<void(Profile&, LiveAdapterState&)> change;
@@ -139,6 +154,73 @@ const MatchCase kCases[] = {
          p.groups.dnsServers = false;
      },
      false},
+    {"only the names and the domain ticked, all in effect",
+     [](Profile& p, LiveAdapterState& s) { IdentityOnly(p, s); }, true},
+    {"a name in another case, the long PC name in its NetBIOS form",
+     [](Profile& p, LiveAdapterState& s) {
+         IdentityOnly(p, s);
+         p.computerName = "lab-pc-with-a-long-name.example.org";
+         s.computerName = "LAB-PC-WITH-A-L";
+         s.workgroup = "office";
+     },
+     true},
+    {"another PC name",
+     [](Profile& p, LiveAdapterState& s) {
+         IdentityOnly(p, s);
+         s.computerName = "OTHER";
+     },
+     false},
+    {"a PC name that could not be read",
+     [](Profile& p, LiveAdapterState& s) {
+         IdentityOnly(p, s);
+         s.computerName.reset();
+     },
+     false},
+    {"another workgroup",
+     [](Profile& p, LiveAdapterState& s) {
+         IdentityOnly(p, s);
+         s.workgroup = "HOME";
+     },
+     false},
+    {"another DNS domain",
+     [](Profile& p, LiveAdapterState& s) {
+         IdentityOnly(p, s);
+         s.dnsDomain = "home.example";
+     },
+     false},
+    {"an empty PC name ticked sets nothing",
+     [](Profile& p, LiveAdapterState& s) {
+         p.groups = {};
+         p.groups.computerName = true;
+         s.computerName = "ANY";
+     },
+     false},
+    {"WINS servers and the default printer",
+     [](Profile& p, LiveAdapterState& s) {
+         p.groups = {};
+         p.groups.winsServers = true;
+         p.groups.printer = true;
+         p.winsServers = {"10.0.0.7", "10.0.0.8", "10.0.0.9"};
+         p.printerName = "Office Laser";
+         s.winsServers = {"10.0.0.7", "10.0.0.8"};
+         s.defaultPrinter = "office laser";
+     },
+     true},
+    {"another default printer",
+     [](Profile& p, LiveAdapterState& s) {
+         p.groups = {};
+         p.groups.printer = true;
+         p.printerName = "Office Laser";
+         s.defaultPrinter = "Lab Inkjet";
+     },
+     false},
+    {"the addresses match, the PC name does not",
+     [](Profile& p, LiveAdapterState& s) {
+         p.groups.computerName = true;
+         p.computerName = "LAB";
+         s.computerName = "OFFICE";
+     },
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ProfileMatches, testing::ValuesIn(kCases),
@@ -193,7 +275,7 @@ protected:
     {
         QByteArray settings = kSettings;
         settings.replace("%LAST%", lastActive);
-        return ProfileMatcher(sim->adapters()).Check(IniFile(settingsWith(settings)));
+        return ProfileMatcher(*sim).Check(IniFile(settingsWith(settings)));
     }
 
     std::unique_ptr<SimPlatform> sim;
@@ -231,9 +313,55 @@ TEST_F(MatcherCheck, OtherProfilesOfTheAdapterCountWhenTheLastOneNoLongerMatches
     settings += "[4]\nname=Now\nDeviceID=0\nchkIP=1\nIPradio=1\n"
                 "IPList=10.0.0.77:255.255.255.0|\nGatewayList=10.0.0.1|\n";
     const ProfileMatcher::Result result =
-        ProfileMatcher(sim->adapters()).Check(IniFile(settingsWith(settings)));
+        ProfileMatcher(*sim).Check(IniFile(settingsWith(settings)));
     ASSERT_TRUE(result.match);
     EXPECT_EQ(result.match->profileName, "Now");
+}
+
+// Profiles of another adapter never count, however well their values fit this one.
+TEST_F(MatcherCheck, ProfilesOfAnotherAdapterAreNoCandidates)
+{
+    SimState machine = sim->state();
+    machine.adapters[1].ipAddress = QStringList{"10.0.0.2"}; // eth1 as profiles 1 and 2 set it
+    machine.adapters[1].ipSubnet = QStringList{"255.255.255.0"};
+    machine.adapters[1].defaultIPGateway = QStringList{"10.0.0.1"};
+    machine.adapters[0].ipAddress = QStringList{"10.0.0.99"};
+    sim->setState(machine);
+    QByteArray settings = kSettings;
+    settings.replace("%LAST%", "3");
+    settings.replace("[3]\nname=Other\nDeviceID=1\nchkIP=1\nIPradio=1\nIPList=10.0.0.2",
+                     "[3]\nname=Other\nDeviceID=1\nchkIP=1\nIPradio=1\nIPList=10.0.0.3");
+    const ProfileMatcher::Result result =
+        ProfileMatcher(*sim).Check(IniFile(settingsWith(settings)));
+    EXPECT_EQ(result.adapterName, "[?]");
+    EXPECT_FALSE(result.match) << "claimed " << qPrintable(result.match->profileName);
+}
+
+// Every profile is a candidate, the last one too; and one that only sets the names matches.
+TEST_F(MatcherCheck, TheSixthProfileAndAnIdentityOnlyProfileCount)
+{
+    SimState machine = sim->state();
+    machine.adapters[0].ipAddress = QStringList{"10.0.0.77"};
+    machine.adapters[0].dnsDomain = "lab.example";
+    machine.hostName = "lab.example.org";
+    machine.workgroup = "OFFICE";
+    sim->setState(machine);
+    QByteArray settings = kSettings;
+    settings.replace("%LAST%", "1");
+    settings += "[5]\nname=Last\nDeviceID=0\nchkIP=1\nIPradio=1\n"
+                "IPList=10.0.0.77:255.255.255.0|\nGatewayList=10.0.0.1|\n";
+    ProfileMatcher::Result result = ProfileMatcher(*sim).Check(IniFile(settingsWith(settings)));
+    ASSERT_TRUE(result.match);
+    EXPECT_EQ(result.match->profile, 5);
+
+    settings = kSettings;
+    settings.replace("%LAST%", "4");
+    settings += "[4]\nname=Names\nDeviceID=0\nchkIP=0\nchkDNS=0\nchkComputername=1\n"
+                "Computername=LAB\nchkWorkgroup=1\nWorkgroup=office\nchkDNSDomain=1\n"
+                "DNSDomain=lab.example\n";
+    result = ProfileMatcher(*sim).Check(IniFile(settingsWith(settings)));
+    ASSERT_TRUE(result.match);
+    EXPECT_EQ(result.match->profileName, "Names");
 }
 
 TEST_F(MatcherCheck, AnAdapterThatIsGoneMatchesNothing)

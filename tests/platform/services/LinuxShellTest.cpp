@@ -59,14 +59,57 @@ TEST(LinuxShell, ExecutableRunsDirectlyInItsFolderWithoutAShell)
     EXPECT_FALSE(folder.exists(odd + "/INJECTED2"));
 }
 
-TEST(LinuxShell, OtherFilesGoToTheDesktopOpenerAsOneArgument)
+void writeFile(const QString& path, const QByteArray& contents, bool executable)
 {
-    FakeOpener opener;
-    TempFolder folder;
-    folder.write("notes $(x) and spaces.txt", "text");
+    writeExecutable(path, contents);
+    if (!executable)
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
 
-    ASSERT_TRUE(LinuxShell().StartFile(folder.path("notes $(x) and spaces.txt")));
-    EXPECT_EQ(opener.arguments(), (folder.path("notes $(x) and spaces.txt") + "\nend\n").toUtf8());
+// A script runs whether or not it was made executable; one the system cannot run is refused with
+// its reason, never handed to a desktop opener that would show it in an editor.
+TEST(LinuxShell, ScriptsRunAsTheSystemRunsThem)
+{
+    const QByteArray body = "echo ran > marker; echo end >> marker\n";
+    const struct {
+        const char* name;
+        QByteArray contents;
+        bool executable;
+        bool runs;
+    } cases[] = {
+        {"executable with #!", "#!/bin/sh\n" + body, true, true},
+        {"executable text without #!", body, true, true},
+        {"#! without the executable bit", "#!/bin/sh\n" + body, false, true},
+        {"#! with an argument, CR LF", "#!/bin/sh -e\r\n" + body, false, true},
+        {"a .sh without #!", body, false, true},
+        {"plain text", body, false, false},
+        {"an interpreter that is not there", "#!/no/such/shell\n" + body, false, false},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const QString name = QString::fromLatin1(c.name).contains(QLatin1String(".sh"))
+            ? QStringLiteral("script.sh")
+            : QStringLiteral("script.txt");
+        writeFile(folder.path(name), c.contents, c.executable);
+
+        const quillon::StartOutcome outcome = LinuxShell().StartFile(folder.path(name));
+
+        EXPECT_EQ(bool(outcome), c.runs) << c.name;
+        if (c.runs) {
+            EXPECT_EQ(waitForFinishedFile(folder.path("marker")), QByteArray("ran\nend\n"))
+                << c.name;
+        } else {
+            EXPECT_EQ(outcome.failure, quillon::StartOutcome::Failure::NotRunnable) << c.name;
+            EXPECT_FALSE(folder.exists("marker")) << c.name;
+        }
+    }
+}
+
+TEST(LinuxShell, AMissingInterpreterIsNamed)
+{
+    TempFolder folder;
+    writeFile(folder.path("run"), "#!/no/such/shell -x\n", false);
+    EXPECT_EQ(LinuxShell().StartFile(folder.path("run")).detail, QStringLiteral("/no/such/shell"));
 }
 
 TEST(LinuxShell, AddressGoesToTheDesktopOpenerAsOneArgument)
@@ -81,14 +124,14 @@ TEST(LinuxShell, MissingFileOrOpenerFails)
 {
     LinuxShell shell;
     TempFolder folder;
-    EXPECT_FALSE(shell.StartFile(folder.path("missing.sh")));
-    EXPECT_FALSE(shell.StartFile(""));
+    EXPECT_EQ(shell.StartFile(folder.path("missing.sh")).failure,
+              quillon::StartOutcome::Failure::Missing);
+    EXPECT_EQ(shell.StartFile("").failure, quillon::StartOutcome::Failure::Missing);
+    EXPECT_EQ(shell.StartFile(folder.path("")).failure, quillon::StartOutcome::Failure::Missing);
     EXPECT_FALSE(shell.OpenAddress(""));
 
-    folder.write("notes.txt", "text");
     const QByteArray savedPath = qgetenv("PATH");
     qputenv("PATH", folder.path("no-bin").toLocal8Bit());
-    EXPECT_FALSE(shell.StartFile(folder.path("notes.txt")));
     EXPECT_FALSE(shell.OpenAddress("https://example.org/"));
     qputenv("PATH", savedPath);
 }

@@ -147,8 +147,9 @@ TEST_F(AdminModeSystem, WrongStoredPasswordOpensTheDialogWhichShowsTheLogonFailu
     ASSERT_EQ(probe.exitCode, 0) << probe.errors.constData();
     const QMap<QString, QString> shown = keyValues(probe.output);
     EXPECT_EQ(shown.value("dialogs"), "1");
-    EXPECT_TRUE(shown.value("result").startsWith("Error 1326 | "))
-        << qPrintable(shown.value("result"));
+    // In Linux's words: what su made of the logon, not a Windows error number.
+    EXPECT_EQ(shown.value("result"),
+              "Error: The user name or the password is wrong: su refused the logon.");
     EXPECT_EQ(shown.value("outcome"), "GoOn");
     // What was typed is kept, enciphered, even though it did not work.
     EXPECT_EQ(Stored("AName"), admin_->name());

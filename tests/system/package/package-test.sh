@@ -64,6 +64,9 @@ check_package() {
     expect_equal "Depends computed from the libraries: $package" yes \
       "$(dpkg-deb -f "$deb" Depends | grep -q "$package" && echo yes || echo no)"
   done
+  # Loaded as a plug-in for the scalable icon, so no library scan finds it.
+  expect_equal "Depends names the SVG image plug-in" yes \
+    "$(dpkg-deb -f "$deb" Depends | grep -q libqt6svg6 && echo yes || echo no)"
 }
 
 # --- inside the namespaces: a private copy of the machine's /usr, /etc and /var ---

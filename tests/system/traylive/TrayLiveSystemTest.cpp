@@ -20,8 +20,8 @@ const QByteArray kSettings = "[Settings]\nDevices=1\nLastActive=1\nLanguage=en\n
                              "IPList=10.77.0.2:255.255.255.0|\nGatewayList=10.77.0.1|\n"
                              "chkDNS=1\nDNSradio=1\nDNSList=10.77.0.53|\n";
 
-const QString kOffice = QStringLiteral("Quillon \n\rOffice on qa0");
-const QString kNone = QStringLiteral("Quillon \n\rno profile matches");
+const QString kOffice = QStringLiteral("Quillon\nOffice on qa0");
+const QString kNone = QStringLiteral("Quillon\nno profile matches");
 
 // qa0 as Office has it, and the main window over the real backend, started in the tray.
 class TrayLiveSystem : public NetSandbox {

@@ -54,6 +54,9 @@ private slots:
     void emptyAndOddEntriesSurviveStoring();
     void quotedFieldsDoNotGrowOnEveryOk();
     void focusMovesAlongRowsIntoTheList();
+    void typingOverARowKeepsTheOthers_data();
+    void typingOverARowKeepsTheOthers();
+    void widestAddressShowsWhole();
     void textsComeFromTheLanguage();
     void rowsAndListsAreMadeForTheFirstShowing();
 
@@ -408,15 +411,73 @@ void AdditionalAddressesWindowTest::focusMovesAlongRowsIntoTheList()
     Row("txtIP")->field(3)->setFocus();
     QTest::keyClicks(Row("txtIP")->field(3), QStringLiteral("010"));
     QCOMPARE(Row("txtIP")->field(3)->text(), QStringLiteral("010"));
+    // Typing stays in its row; Tab goes on.
+    QCOMPARE(QApplication::focusWidget(), Row("txtIP")->field(3));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), Row("txtSub")->field(0));
     Row("txtSub")->field(3)->setFocus();
     QTest::keyClicks(Row("txtSub")->field(3), QStringLiteral("999"));
     QCOMPARE(Row("txtSub")->field(3)->text(), QStringLiteral("255"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), List("IPListView"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), form_->findChild<QPushButton*>("btnAddIP"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), Row("txtGate")->field(0));
+}
+
+void AdditionalAddressesWindowTest::typingOverARowKeepsTheOthers_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("ip");
+    QTest::newRow("full stops after every move") << "192.168.100.200."
+                                                 << "192.168.100.200";
+    QTest::newRow("short and long octets") << "10.0.0.100"
+                                           << "10.0.0.100";
+    QTest::newRow("leading zeros stay") << "010.001.2.3"
+                                        << "010.001.2.3";
+}
+
+// Typing an address over the one in the address row changes that row only.
+void AdditionalAddressesWindowTest::typingOverARowKeepsTheOthers()
+{
+    QFETCH(QString, typed);
+    Show();
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    Row("txtIP")->setTexts({"10", "77", "0", "10"});
+    Row("txtSub")->setTexts({"255", "255", "0", "0"});
+    Row("txtGate")->setTexts({"10", "77", "0", "1"});
+    form_->findChild<QPushButton*>("btnClose")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Row("txtIP")->field(0));
+    for (const QChar key : typed)
+        QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+    QTEST(Row("txtIP")->dotted(), "ip");
+    QCOMPARE(Row("txtSub")->dotted(), QStringLiteral("255.255.0.0"));
+    QCOMPARE(Row("txtGate")->dotted(), QStringLiteral("10.77.0.1"));
+    QCOMPARE(QApplication::focusWidget(), Row("txtIP")->field(3));
+}
+
+void AdditionalAddressesWindowTest::widestAddressShowsWhole()
+{
+    WriteSettings("[0]\nIPList=255.255.255.255:255.255.255.255|\nGatewayList=255.255.255.254|\n");
+    // The desktop's font may be wider than the one the columns were designed for.
+    QFont wide = form_->font();
+    wide.setPointSize(13);
+    form_->setFont(wide);
+    Show();
+    for (const char* name : {"IPListView", "GatewayListView", "DNSListView", "WINSListView"}) {
+        AddressListView* list = List(name);
+        const int text = list->fontMetrics().horizontalAdvance(QStringLiteral("255.255.255.255"));
+        int columns = 0;
+        for (int column = 0; column < list->columnCount(); ++column) {
+            if (column > 0)
+                QVERIFY2(list->columnWidth(column) > text, name);
+            columns += list->columnWidth(column);
+        }
+        QVERIFY2(columns <= list->viewport()->width(), name);
+    }
 }
 
 void AdditionalAddressesWindowTest::textsComeFromTheLanguage()

@@ -276,7 +276,7 @@ void MainWindowBehaviourTest::startupReadsPlaceTabLanguageAndCreatesSections()
         "[3]\nname=Lab\n[1]\nIP1=10\nIP2=0\nIP3=0\nIP4=1\nSub1=255\nSub2=0\nSub3=0\nSub4=0\n");
     QCOMPARE(f.form->pos(), QPoint(30, 200));
     QCOMPARE(f.find<QTabBar>("tabsSet")->currentIndex(), 3);
-    QCOMPARE(f.form->trayIcon()->toolTip(), QStringLiteral("Quillon \n\rLab"));
+    QCOMPARE(f.form->trayIcon()->toolTip(), QStringLiteral("Quillon\nLab"));
     QCOMPARE(f.read("1", "IPList"), QStringLiteral("10.0.0.1:255.0.0.0|"));
     QCOMPARE(f.read("5", "name"), QStringLiteral("SET5"));
     QCOMPARE(f.read("ProCats", "1"), QStringLiteral("Standard"));

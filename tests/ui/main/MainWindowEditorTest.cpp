@@ -1,5 +1,8 @@
 #include "MainWindowFixture.h"
 
+#include "engine/Activation.h"
+#include "lang/LangText.h"
+#include "ui/dialogs/ActivationDialog.h"
 #include "ui/widgets/OctetEdit.h"
 
 #include <QApplication>
@@ -9,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QToolButton>
@@ -54,7 +58,9 @@ private slots:
     void moreButtonsTurnBlueBeyondShownEntries();
     void clearEntriesKeepsCaption();
     void emptyRenameWritesEmptyName();
-    void typingAnAddressWalksThroughTheGroup();
+    void typingOverAProfileKeepsEachRow_data();
+    void typingOverAProfileKeepsEachRow();
+    void wrongMaskIsMarkedWhenLeftAndExplainedAtActivate();
     void scriptLabelShowsFileNamesAndDoubleClickRemovesScripts();
 };
 
@@ -312,24 +318,75 @@ void MainWindowEditorTest::emptyRenameWritesEmptyName()
     QCOMPARE(f.read("1", "name"), QString());
 }
 
-void MainWindowEditorTest::typingAnAddressWalksThroughTheGroup()
+void MainWindowEditorTest::typingOverAProfileKeepsEachRow_data()
 {
-    MainWindowFixture f("[1]\nname=One\n");
+    QTest::addColumn<QString>("typed"); // Tab moves to the next row, as the user does
+    QTest::addColumn<QString>("ipList");
+    QTest::addColumn<QString>("gatewayList");
+    QTest::newRow("the address alone") << "192.168.1.20"
+                                       << "192.168.1.20:255.255.0.0|"
+                                       << "10.77.0.1|";
+    QTest::newRow("three digits everywhere") << "192168001010\t255255255000\t192168001254"
+                                             << "192.168.1.10:255.255.255.0|"
+                                             << "192.168.1.254|";
+    QTest::newRow("full stops after every move") << "172.016.254.254.\t255.255.255.0.\t1.2.3.4"
+                                                 << "172.16.254.254:255.255.255.0|"
+                                                 << "1.2.3.4|";
+}
+
+// Typing a whole address over the stored one, as a user does, changes that row and no other.
+void MainWindowEditorTest::typingOverAProfileKeepsEachRow()
+{
+    QFETCH(QString, typed);
+    MainWindowFixture f("[1]\nname=One\nIPList=10.77.0.10:255.255.0.0|\nGatewayList=10.77.0.1|\n");
     QVERIFY(f.show());
-    auto* first = f.form->findChild<OctetEdit*>(QStringLiteral("lblIP1"));
-    first->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("192"));
-    for (const char* octet :
-         {"168", "001", "010", "255", "255", "255", "000", "192", "168", "001"}) {
-        QTest::keyClicks(QApplication::focusWidget(), QLatin1String(octet));
+    f.form->findChild<OctetEdit*>(QStringLiteral("lblIP1"))->setFocus(Qt::TabFocusReason);
+    for (const QChar key : typed) {
+        if (key == u'\t')
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        else
+            QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
     }
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("lblGate4"));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("254"));
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("lblGate4"));
     QVERIFY(f.form->HasChanges());
     f.form->SaveEditor(QStringLiteral("1"));
-    QCOMPARE(f.read("1", "IPList"), QStringLiteral("192.168.1.10:255.255.255.0|"));
-    QCOMPARE(f.read("1", "GatewayList"), QStringLiteral("192.168.1.254|"));
+    QTEST(f.read("1", "IPList"), "ipList");
+    QTEST(f.read("1", "GatewayList"), "gatewayList");
+}
+
+// A whole address pasted into the mask is marked (at the latest when the row is left); the tab
+// change saves it all the same, and Activate then says why the addresses were refused.
+void MainWindowEditorTest::wrongMaskIsMarkedWhenLeftAndExplainedAtActivate()
+{
+    quillon::SimState machine;
+    quillon::SimAdapter adapter;
+    adapter.settingId = QStringLiteral("{sim0}");
+    adapter.caption = QStringLiteral("[00000001] Sim adapter");
+    machine.adapters.append(adapter);
+    MainWindowFixture f("[Settings]\nDevices=1\n[Device0]\nCaption=[00000001] Sim adapter\n"
+                        "SettingID={sim0}\n[1]\nname=One\nDeviceID=0\nchkDNS=0\n"
+                        "IPList=10.1.0.5:255.255.0.0|\n",
+                        machine);
+    quillon::ActivationDialog progress(quillon::TheActivationState());
+    f.form->SetProgressDialog([&]() -> quillon::ActivationDialog& { return progress; });
+    QVERIFY(f.show());
+    auto* mask = f.form->findChild<OctetEdit*>(QStringLiteral("lblSub1"));
+    mask->setFocus(Qt::TabFocusReason);
+    QApplication::clipboard()->setText(QStringLiteral(" 10.1.2.3/16 "));
+    QTest::keyClick(mask, Qt::Key_V, Qt::ControlModifier);
+    f.find<QLineEdit>("txtComputerName")->setFocus(Qt::TabFocusReason);
+    QCOMPARE(mask->toolTip(), quillon::LangText(1122));
+
+    auto* tabs = f.find<QTabBar>("tabsSet");
+    tabs->setCurrentIndex(2);
+    QCOMPARE(f.read("1", "IPList"), QStringLiteral("10.1.0.5:10.1.2.3|"));
+    tabs->setCurrentIndex(1);
+    QCOMPARE(mask->toolTip(), quillon::LangText(1122));
+
+    QTest::mouseClick(f.find<QPushButton>("btnActivate"), Qt::LeftButton);
+    QTRY_VERIFY(!quillon::TheActivationState().Running);
+    auto* ipRow = progress.findChild<QLabel*>(QStringLiteral("lblIPResult"));
+    QTRY_COMPARE(ipRow->text(), quillon::LangText(120));
+    QCOMPARE(ipRow->toolTip(), quillon::LangText(1124));
 }
 
 void MainWindowEditorTest::scriptLabelShowsFileNamesAndDoubleClickRemovesScripts()

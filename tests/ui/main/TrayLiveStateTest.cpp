@@ -85,6 +85,7 @@ class TrayLiveStateTest : public QObject {
 private slots:
     void tooltipAndIconFollowTheLiveState();
     void tooltipSpeaksTheLanguageInForce();
+    void identityOnlyProfileMatches();
     void unreadableAdaptersClaimNothing();
     void nothingIsWatchedWithoutTheIcon();
 };
@@ -92,10 +93,10 @@ private slots:
 void TrayLiveStateTest::tooltipAndIconFollowTheLiveState()
 {
     TrayFixture f;
-    QCOMPARE(f.tip(), QStringLiteral("Quillon \n\rOffice")); // the start hint, until checked
+    QCOMPARE(f.tip(), QStringLiteral("Quillon\nOffice")); // the start hint, until checked
     const qint64 normalIcon = f.form->trayIcon()->icon().cacheKey();
     f.form->ShowForStartMode(quillon::StartMode::Hidden);
-    QTRY_COMPARE_WITH_TIMEOUT(f.tip(), QStringLiteral("Quillon \n\rOffice on eth0"), kFollowMs);
+    QTRY_COMPARE_WITH_TIMEOUT(f.tip(), QStringLiteral("Quillon\nOffice on eth0"), kFollowMs);
     QCOMPARE(f.form->trayIcon()->icon().cacheKey(), normalIcon);
 
     // A DHCP client takes the link over: Home (DHCP, automatic DNS) is what it is now.
@@ -104,14 +105,14 @@ void TrayLiveStateTest::tooltipAndIconFollowTheLiveState()
         a.ipAddress = QStringList{QStringLiteral("172.16.0.40")};
         a.dnsServerSearchOrder = QStringList{QStringLiteral("172.16.0.1")};
     });
-    QTRY_COMPARE_WITH_TIMEOUT(f.tip(), QStringLiteral("Quillon \n\rHome on eth0"), kFollowMs);
+    QTRY_COMPARE_WITH_TIMEOUT(f.tip(), QStringLiteral("Quillon\nHome on eth0"), kFollowMs);
 
     // Someone types a static address of their own: no profile is in effect.
     f.changeBehindTheBack([](SimAdapter& a) {
         a.dhcpEnabled = QStringLiteral("False");
         a.ipAddress = QStringList{QStringLiteral("10.0.0.99")};
     });
-    QTRY_COMPARE_WITH_TIMEOUT(f.tip(), QStringLiteral("Quillon \n\rno profile matches"), kFollowMs);
+    QTRY_COMPARE_WITH_TIMEOUT(f.tip(), QStringLiteral("Quillon\nno profile matches"), kFollowMs);
     QVERIFY(f.form->trayIcon()->icon().cacheKey() != normalIcon);
 
     // Put back as Office had it: the program's own icon again.
@@ -121,7 +122,7 @@ void TrayLiveStateTest::tooltipAndIconFollowTheLiveState()
         a.dnsServerSearchOrder =
             QStringList{QStringLiteral("10.0.0.53"), QStringLiteral("10.0.0.54")};
     });
-    QTRY_COMPARE_WITH_TIMEOUT(f.tip(), QStringLiteral("Quillon \n\rOffice on eth0"), kFollowMs);
+    QTRY_COMPARE_WITH_TIMEOUT(f.tip(), QStringLiteral("Quillon\nOffice on eth0"), kFollowMs);
     QCOMPARE(f.form->trayIcon()->icon().cacheKey(), normalIcon);
 }
 
@@ -131,9 +132,32 @@ void TrayLiveStateTest::tooltipSpeaksTheLanguageInForce()
     settings.replace("Language=en", "Language=de");
     TrayFixture f(settings);
     f.form->ShowForStartMode(quillon::StartMode::Hidden);
-    QTRY_COMPARE_WITH_TIMEOUT(f.tip(), QStringLiteral("Quillon \n\rOffice an eth0"), kFollowMs);
+    QTRY_COMPARE_WITH_TIMEOUT(f.tip(), QStringLiteral("Quillon\nOffice an eth0"), kFollowMs);
     f.form->ApplyLanguage(1000);
-    QCOMPARE(f.tip(), QStringLiteral("Quillon \n\rOffice on eth0"));
+    QCOMPARE(f.tip(), QStringLiteral("Quillon\nOffice on eth0"));
+}
+
+// A profile that ticks only the PC name, the workgroup and the DNS domain is in effect once the
+// machine has them; the tip starts its second line with the profile, no blank before it.
+void TrayLiveStateTest::identityOnlyProfileMatches()
+{
+    QByteArray settings = kSettings;
+    settings.replace("LastActive=1", "LastActive=3");
+    settings += "[3]\nname=Names\nDeviceID=0\nchkIP=0\nchkDNS=0\nchkComputername=1\n"
+                "Computername=lab-pc\nchkWorkgroup=1\nWorkgroup=OFFICE\nchkDNSDomain=1\n"
+                "DNSDomain=lab.example\n";
+    TrayFixture f(settings);
+    SimState s = quillon::LoadSimState(f.statePath);
+    s.hostName = QStringLiteral("lab-pc.lab.example");
+    s.workgroup = QStringLiteral("OFFICE");
+    s.adapters[0].dnsDomain = QStringLiteral("lab.example");
+    quillon::SaveSimState(f.statePath, s);
+    f.form->ShowForStartMode(quillon::StartMode::Hidden);
+    QTRY_COMPARE_WITH_TIMEOUT(f.tip(), QStringLiteral("Quillon\nNames on eth0"), kFollowMs);
+
+    // Another domain: Names no longer holds, Office (addresses and DNS as they are) still does.
+    f.changeBehindTheBack([](SimAdapter& a) { a.dnsDomain = QStringLiteral("home.example"); });
+    QTRY_COMPARE_WITH_TIMEOUT(f.tip(), QStringLiteral("Quillon\nOffice on eth0"), kFollowMs);
 }
 
 void TrayLiveStateTest::unreadableAdaptersClaimNothing()
@@ -143,14 +167,14 @@ void TrayLiveStateTest::unreadableAdaptersClaimNothing()
     f.form->ShowForStartMode(quillon::StartMode::Hidden);
     f.changeBehindTheBack(
         [](SimAdapter& a) { a.ipAddress = QStringList{QStringLiteral("10.9.9.9")}; });
-    QTRY_COMPARE_WITH_TIMEOUT(f.tip(), QStringLiteral("Quillon \n\rno profile matches"), kFollowMs);
+    QTRY_COMPARE_WITH_TIMEOUT(f.tip(), QStringLiteral("Quillon\nno profile matches"), kFollowMs);
 
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("tray cannot tell which profile")));
     SimState s = quillon::LoadSimState(f.statePath);
     s.connectFails = true;
     quillon::SaveSimState(f.statePath, s);
-    QTRY_COMPARE_WITH_TIMEOUT(f.tip(), QStringLiteral("Quillon \n\rOffice"), kFollowMs);
+    QTRY_COMPARE_WITH_TIMEOUT(f.tip(), QStringLiteral("Quillon\nOffice"), kFollowMs);
     QCOMPARE(f.form->trayIcon()->icon().cacheKey(), normalIcon);
 }
 
@@ -160,7 +184,7 @@ void TrayLiveStateTest::nothingIsWatchedWithoutTheIcon()
     TrayFixture f;
     f.form->ShowForStartMode(quillon::StartMode::Activate);
     QTest::qWait(500);
-    QCOMPARE(f.tip(), QStringLiteral("Quillon \n\rOffice"));
+    QCOMPARE(f.tip(), QStringLiteral("Quillon\nOffice"));
 }
 
 QTEST_MAIN(TrayLiveStateTest)

@@ -26,6 +26,7 @@ private slots:
     void untickingAutostartUnticksAndDisablesMinimized();
     void minimizedWithoutAutostartInTheFileIsShownOff();
     void closeBoxStoresNothing();
+    void escapeIsTheCloseBoxAndEnterIsOk();
     void absentMinimizeNotExitShowsUncheckedAndOkStoresFalse();
     void unopenableAutostartFolderIsReportedAfterTheOptionsAreStored();
     void askToKeepIsStoredOnceChosenWithItsSecondsInRange();
@@ -155,6 +156,32 @@ void InfoWindowTest::closeBoxStoresNothing()
     QVERIFY(f.box("chkSilent")->isChecked());
     QVERIFY(!f.box("chkMinimizeOnClose")->isChecked());
     QVERIFY(!f.box("chkAdminMode")->isChecked());
+}
+
+void InfoWindowTest::escapeIsTheCloseBoxAndEnterIsOk()
+{
+    OptionsFixture f("[Settings]\r\nLanguage=en\r\nSilentMode=0\r\n");
+    f.show();
+    const QByteArray before = f.bytes();
+    OptionsFixture::Tick(f.box("chkSilent"));
+    QTest::keyClick(f.box("chkSilent"), Qt::Key_Escape);
+    QVERIFY(!f.form->isVisible());
+    QCOMPARE(f.bytes(), before);
+
+    f.show();
+    OptionsFixture::Tick(f.box("chkSilent"));
+    // From the seconds box as well: it leaves Enter to the window.
+    f.find<QSpinBox>("spnAskToKeepSeconds")->setEnabled(true);
+    f.find<QSpinBox>("spnAskToKeepSeconds")->setFocus();
+    QTest::keyClick(f.find<QSpinBox>("spnAskToKeepSeconds"), Qt::Key_Return);
+    QVERIFY(!f.form->isVisible());
+    QCOMPARE(f.read("SilentMode"), QStringLiteral("1"));
+
+    // The seconds stand in the row of the check box that names them.
+    const QRect box = f.box("chkAskToKeep")->geometry();
+    const QRect seconds = f.find<QSpinBox>("spnAskToKeepSeconds")->geometry();
+    QVERIFY(seconds.left() > box.right());
+    QVERIFY(seconds.top() <= box.center().y() && seconds.bottom() >= box.center().y());
 }
 
 void InfoWindowTest::absentMinimizeNotExitShowsUncheckedAndOkStoresFalse()

@@ -86,6 +86,8 @@ private slots:
     void cancelTwiceClosesAndStillStops();
 
     void echoWritesFinalWordsAndTheEnd();
+    void rowsAndReasonsSpeakTheLanguage_data();
+    void rowsAndReasonsSpeakTheLanguage();
 
 private:
     ActivationState state_;
@@ -363,6 +365,49 @@ void ActivationDialogTest::echoWritesFinalWordsAndTheEnd()
     QCOMPARE(finished, 1);
     QCOMPARE(dialog.findChild<QLabel*>("lblDNSDomainResult")->text(), QString("Error: 65"));
     QCOMPARE(dialog.findChild<QLabel*>("lblWait")->text(), QString("Done"));
+}
+
+void ActivationDialogTest::rowsAndReasonsSpeakTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("dnsDomain");
+    QTest::addColumn<QString>("script");
+    QTest::newRow("German") << "de"
+                            << "DNS-Domäne"
+                            << "Skript";
+    QTest::newRow("Chinese") << "cn"
+                             << "DNS 域"
+                             << "脚本";
+}
+
+// Every row caption comes from the text table, and an Invalid row says why: as its tool tip in
+// the dialog and, headless, on standard error after the row's own line.
+void ActivationDialogTest::rowsAndReasonsSpeakTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, dnsDomain);
+    QFETCH(QString, script);
+    SelectLanguage(language);
+    ActivationFixture machine;
+    const QString settings =
+        machine.WriteSettings("chkIP=1\nIPradio=1\nIPList=10.0.0.5:10.1.2.3|\nchkDNS=0\n", false);
+    ActivationDialog dialog(TheActivationState());
+    dialog.show();
+    QCOMPARE(dialog.findChild<QLabel*>("lblDNSDomain")->text(), dnsDomain);
+    QCOMPARE(dialog.findChild<QLabel*>("lblScript")->text(), script);
+    QStringList out;
+    QStringList err;
+    ConsoleResultEcho echo(
+        dialog, [&out](const QString& line) { out.append(line); },
+        [&err](const QString& line) { err.append(line); }, {});
+    TheActivationState().ProfileToActivate = "0";
+    RunActivation(machine.platform, echo, settings, StartMode::Normal);
+
+    const QString caption = dialog.findChild<QLabel*>("lblIP")->text();
+    QCOMPARE(dialog.findChild<QLabel*>("lblIPResult")->text(), LangText(120));
+    QCOMPARE(dialog.findChild<QLabel*>("lblIPResult")->toolTip(), LangText(1124));
+    QVERIFY(out.contains(caption + ": " + LangText(120)));
+    QCOMPARE(err, QStringList{caption + ": " + LangText(1124)});
 }
 
 QTEST_MAIN(ActivationDialogTest)

@@ -57,7 +57,7 @@ private slots:
     void commentsAreNavy();
     void fileIsWrittenBackInTheFormItWasRead_data();
     void fileIsWrittenBackInTheFormItWasRead();
-    void editedLinesAreWrittenWithCrLfBetween();
+    void editedLinesAreWrittenWithTheFilesLineBreak();
     void latin1ScriptThatGainsOtherCharactersBecomesUtf8();
     void writingKeepsTheExecutableBit();
     void lettersAsPauseRefuseOkAndWriteNothing();
@@ -184,7 +184,12 @@ void ScriptsWindowTest::highlighterFollowsExactExtension_data()
 {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("language");
+#ifdef _WIN32
     QTest::newRow("starts with batch") << QStringList{"plain.txt"} << "Batch";
+#else
+    QTest::newRow("starts with shell") << QStringList{"plain.txt"} << "Bash";
+    QTest::newRow("sh after js") << QStringList{"a.js", "a.sh"} << "Bash";
+#endif
     QTest::newRow("vbs") << QStringList{"a.vbs"} << "VBScript";
     QTest::newRow("vb") << QStringList{"a.vb"} << "VBScript";
     QTest::newRow("jse") << QStringList{"a.jse"} << "JavaScript";
@@ -270,7 +275,8 @@ void ScriptsWindowTest::fileIsWrittenBackInTheFormItWasRead_data()
     QTest::newRow("8-bit that is no UTF-8") << latin1 << latin1;
     QTest::newRow("8-bit ending in a lead byte")
         << QByteArray("dir\r\nx\xE4") << QByteArray("dir\r\nx\xE4");
-    QTest::newRow("lone LF and final break") << QByteArray("a\nb\n") << QByteArray("a\r\nb");
+    // A shell would take a CR for part of a command: the file's own break is kept.
+    QTest::newRow("lone LF and final break") << QByteArray("a\nb\n") << QByteArray("a\nb");
 }
 
 void ScriptsWindowTest::fileIsWrittenBackInTheFormItWasRead()
@@ -285,12 +291,12 @@ void ScriptsWindowTest::fileIsWrittenBackInTheFormItWasRead()
     QCOMPARE(ReadBytes(Program("before.bat")), written);
 }
 
-void ScriptsWindowTest::editedLinesAreWrittenWithCrLfBetween()
+void ScriptsWindowTest::editedLinesAreWrittenWithTheFilesLineBreak()
 {
     WriteBytes(Program("after.js"),
                QByteArray("\xFF\xFE"
-                          "x\0",
-                          4));
+                          "x\0\r\0\n\0y\0",
+                          10));
     WriteSettings("[0]\nScriptPath2=after.js\n");
     Show();
     Tabs()->setCurrentIndex(1);
@@ -329,7 +335,7 @@ void ScriptsWindowTest::writingKeepsTheExecutableBit()
     WriteSettings("[0]\nScriptPath=run.sh\n");
     Show();
     form_->btnSaveClick();
-    QCOMPARE(ReadBytes(script), QByteArray("#!/bin/sh\r\ntrue"));
+    QCOMPARE(ReadBytes(script), QByteArray("#!/bin/sh\ntrue"));
     QVERIFY(QFile::permissions(script) & QFile::ExeOwner);
 }
 

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
 
@@ -19,15 +20,17 @@ using quillon::OctetRowBox;
 
 namespace {
 
-// The text of the next message box, which is closed; empty when none opens.
-class NextMessage {
+// A field tells its mistakes beside itself; a modal box would wait for a click that no test
+// makes. Should one open, it is closed and its text kept, so the test fails saying what it was.
+class NoModalBox {
 public:
-    NextMessage()
+    NoModalBox()
     {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                text = box->text();
-                box->accept();
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                text = box ? box->text() : modal->objectName();
+                modal->close();
             }
         });
         timer_.start(10);
@@ -93,7 +96,7 @@ public:
             field = new OctetEdit(mode, &window);
             layout->addWidget(field);
         }
-        fields[3]->setLastOfGroup(lastKeepsFocus);
+        fields[3]->setLastOfRow(lastKeepsFocus);
         after = new QLineEdit(&window);
         layout->addWidget(after);
         window.show();
@@ -123,7 +126,12 @@ private slots:
     void readsPastedAddresses();
     void masksOfPrefixes();
     void otherKeysInsertNothing();
-    void copyWorksCutAndUndoDoNot();
+    void typingOverAnAddressStaysInItsRow_data();
+    void typingOverAnAddressStaysInItsRow();
+    void shortcutsWorkInTheRow();
+    void mistakesAreMarkedWhenTheRowIsLeft_data();
+    void mistakesAreMarkedWhenTheRowIsLeft();
+    void refusedPasteIsMarkedWithoutAModalBox();
     void notANumberIsReported();
     void clickAndFocusSelectWholeText();
     void programFillCorrectsWithoutMovingFocus();
@@ -233,14 +241,15 @@ void OctetEditTest::pasteTakesOnlyWholeNumbers()
     QFETCH(QString, clipboard);
     QFETCH(QString, text);
     QFETCH(bool, refused);
-    quillon::SelectLanguage(QStringLiteral("de"));
     Row row(OctetEdit::Mode::MainWindow);
     row.fields[0]->setText(QStringLiteral("12"));
     row.fields[0]->selectAll();
-    NextMessage message;
+    QSignalSpy refusals(row.fields[0], &OctetEdit::pasteRefused);
+    NoModalBox modal;
     PasteInto(row.fields[0], route, clipboard);
     QCOMPARE(row.fields[0]->text(), text);
-    QCOMPARE(message.text, refused ? quillon::LangText(903) : QString());
+    QCOMPARE(refusals.count(), refused ? 1 : 0);
+    QCOMPARE(modal.text, QString());
 }
 
 void OctetEditTest::pastedAddressFillsTheRow_data()
@@ -282,6 +291,10 @@ void OctetEditTest::pastedAddressFillsTheRow()
     PasteInto(gateway->field(field), route, QStringLiteral("10.0.0.254/20"));
     QCOMPARE(gateway->texts(), (quillon::OctetRow{"10", "0", "0", "254"}));
     QCOMPARE(mask->texts(), (quillon::OctetRow{"255", "255", "255", "0"}));
+
+    PasteInto(mask->field(field), route, QStringLiteral("255.255.240.0"));
+    QCOMPARE(mask->texts(), (quillon::OctetRow{"255", "255", "240", "0"}));
+    QCOMPARE(mask->markedProblem(), QString());
 }
 
 void OctetEditTest::readsPastedAddresses_data()
@@ -297,6 +310,8 @@ void OctetEditTest::readsPastedAddresses_data()
                               << "0.0.0.0" << 0;
     QTest::newRow("prefix 32") << "10.0.0.1/32"
                                << "10.0.0.1" << 32;
+    QTest::newRow("octets of 255") << "255.255.255.0"
+                                   << "255.255.255.0" << -1;
     QTest::newRow("three parts") << "10.0.1"
                                  << "" << -1;
     QTest::newRow("five parts") << "10.0.0.1.2"
@@ -346,17 +361,205 @@ void OctetEditTest::otherKeysInsertNothing()
     QCOMPARE(row.fields[0]->text(), QStringLiteral("7"));
 }
 
-void OctetEditTest::copyWorksCutAndUndoDoNot()
+// Three rows as the main window and the additional addresses window have them: an address, its
+// mask and a gateway, each with a field of its own after it in the focus chain.
+class ThreeRows {
+public:
+    explicit ThreeRows(OctetEdit::Mode mode)
+    {
+        auto* layout = new QVBoxLayout(&window);
+        for (auto& [row, name] : {std::pair{&ip, "lblIP"}, {&mask, "lblSub"}, {&gate, "lblGate"}}) {
+            *row = new OctetRowBox(QLatin1String(name), mode, &window);
+            layout->addWidget(*row);
+        }
+        ip->pairWithMask(*mask);
+        after = new QLineEdit(&window);
+        layout->addWidget(after);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+    QString focusedRow() const
+    {
+        for (OctetRowBox* row : {ip, mask, gate}) {
+            for (OctetEdit* field : row->fields()) {
+                if (field->hasFocus())
+                    return row->objectName();
+            }
+        }
+        return QStringLiteral("none");
+    }
+    // The focus comes into the field from elsewhere, as by Tab, and selects its text.
+    void enter(OctetEdit* field)
+    {
+        after->setFocus();
+        field->setFocus();
+    }
+    QWidget window;
+    OctetRowBox* ip = nullptr;
+    OctetRowBox* mask = nullptr;
+    OctetRowBox* gate = nullptr;
+    QLineEdit* after = nullptr;
+};
+
+Q_DECLARE_METATYPE(OctetEdit::Mode)
+
+// Each key goes to the field that has the focus then, as a keyboard's would.
+void TypeWhereTheFocusIs(const QString& keys)
 {
-    Row row(OctetEdit::Mode::MainWindow);
-    QTest::keyClicks(row.fields[0], QStringLiteral("42"));
-    row.fields[0]->selectAll();
+    for (const QChar key : keys)
+        QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+}
+
+void OctetEditTest::typingOverAnAddressStaysInItsRow_data()
+{
+    QTest::addColumn<OctetEdit::Mode>("mode");
+    QTest::addColumn<QString>("row"); // where typing starts, in its first field
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("ip");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("gate");
+    const std::pair<const char*, OctetEdit::Mode> modes[] = {
+        {"main", OctetEdit::Mode::MainWindow},
+        {"additional", OctetEdit::Mode::AdditionalAddresses}};
+    for (const auto& [name, mode] : modes) {
+        const auto row = [&](const char* what) -> QTestData& {
+            return QTest::addRow("%s: %s", name, what);
+        };
+        // Start: 10.77.0.10 / 255.255.0.0 / 10.77.0.1.
+        row("full stop after three digits") << mode << "ip"
+                                            << "192.168.1.20"
+                                            << "192.168.1.20"
+                                            << "255.255.0.0"
+                                            << "10.77.0.1";
+        row("three digits in the last field") << mode << "ip"
+                                              << "10.0.0.100"
+                                              << "10.0.0.100"
+                                              << "255.255.0.0"
+                                              << "10.77.0.1";
+        row("full stop after the last field") << mode << "ip"
+                                              << "172.16.254.254."
+                                              << "172.16.254.254"
+                                              << "255.255.0.0"
+                                              << "10.77.0.1";
+        row("a mask of 255s") << mode << "mask"
+                              << "255.255.255.0"
+                              << "10.77.0.10"
+                              << "255.255.255.0"
+                              << "10.77.0.1";
+        row("short octets") << mode << "gate"
+                            << "1.2.3.4"
+                            << "10.77.0.10"
+                            << "255.255.0.0"
+                            << "1.2.3.4";
+    }
+}
+
+// A full stop typed right after the field moved on by itself is that move, not a second one,
+// and no digit runs on into the next row.
+void OctetEditTest::typingOverAnAddressStaysInItsRow()
+{
+    QFETCH(OctetEdit::Mode, mode);
+    QFETCH(QString, row);
+    QFETCH(QString, typed);
+    ThreeRows rows(mode);
+    rows.ip->setDotted(QStringLiteral("10.77.0.10"));
+    rows.mask->setDotted(QStringLiteral("255.255.0.0"));
+    rows.gate->setDotted(QStringLiteral("10.77.0.1"));
+    OctetRowBox* start = row == u"ip" ? rows.ip : row == u"mask" ? rows.mask : rows.gate;
+    rows.enter(start->field(0));
+    TypeWhereTheFocusIs(typed);
+    QTEST(rows.ip->dotted(), "ip");
+    QTEST(rows.mask->dotted(), "mask");
+    QTEST(rows.gate->dotted(), "gate");
+    QCOMPARE(rows.focusedRow(), start->objectName());
+}
+
+void OctetEditTest::shortcutsWorkInTheRow()
+{
+    ThreeRows rows(OctetEdit::Mode::MainWindow);
+    rows.ip->setDotted(QStringLiteral("10.0.0.1"));
+    OctetEdit* first = rows.ip->field(0);
+    rows.enter(first);
+    first->deselect();
+    QTest::keyClick(first, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(first->selectedText(), QStringLiteral("10"));
+    QTest::keyClick(first, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("10"));
+    QCOMPARE(rows.ip->dotted(), QStringLiteral(".0.0.1"));
+    QTest::keyClick(first, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(rows.ip->dotted(), QStringLiteral("10.0.0.1"));
+
+    // Typing moves along the row; one undo after another takes it back step by step.
+    first->selectAll();
+    TypeWhereTheFocusIs(QStringLiteral("192.5"));
+    QCOMPARE(rows.ip->dotted(), QStringLiteral("192.5.0.1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(rows.ip->dotted(), QStringLiteral("192.0.0.1"));
+    for (int step = 0; step < 3; ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(rows.ip->dotted(), QStringLiteral("10.0.0.1"));
+    QCOMPARE(rows.focusedRow(), QStringLiteral("lblIPBox"));
+
     QApplication::clipboard()->setText(QStringLiteral("before"));
-    QTest::keyClick(row.fields[0], Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("42"));
-    QTest::keyClick(row.fields[0], Qt::Key_X, Qt::ControlModifier);
-    QTest::keyClick(row.fields[0], Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(row.fields[0]->text(), QStringLiteral("42"));
+    rows.ip->field(3)->setFocus();
+    QTest::keyClick(rows.ip->field(3), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1"));
+}
+
+void OctetEditTest::mistakesAreMarkedWhenTheRowIsLeft_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("reason"); // 0: none
+    QTest::newRow("an address as the mask") << "mask"
+                                            << "10.1.2.3" << 1122;
+    QTest::newRow("a mask with a gap") << "mask"
+                                       << "255.0.255.0" << 1122;
+    QTest::newRow("a good mask") << "mask"
+                                 << "255.255.252.0" << 0;
+    QTest::newRow("an address as the address") << "ip"
+                                               << "10.1.2.3" << 0;
+    QTest::newRow("a field left empty") << "gate"
+                                        << "10.1.2" << 1121;
+}
+
+// Leaving a row that no activation could use marks it with the reason as its tool tip; the
+// row is taken as it is all the same, so a tab change saves it.
+void OctetEditTest::mistakesAreMarkedWhenTheRowIsLeft()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, typed);
+    QFETCH(int, reason);
+    quillon::SelectLanguage(QStringLiteral("de"));
+    ThreeRows rows(OctetEdit::Mode::MainWindow);
+    OctetRowBox* typedInto = row == u"ip" ? rows.ip : row == u"mask" ? rows.mask : rows.gate;
+    rows.enter(typedInto->field(0));
+    TypeWhereTheFocusIs(typed);
+    QCOMPARE(typedInto->markedProblem(), QString());
+    rows.after->setFocus();
+    const QString expected = reason == 0 ? QString() : quillon::LangText(reason);
+    QCOMPARE(typedInto->markedProblem(), expected);
+    QCOMPARE(typedInto->field(2)->toolTip(), expected);
+    QVERIFY(typedInto->dotted().startsWith(typed));
+
+    typedInto->setDotted(QStringLiteral("255.255.255.0"));
+    QCOMPARE(typedInto->markedProblem(), QString());
+}
+
+void OctetEditTest::refusedPasteIsMarkedWithoutAModalBox()
+{
+    quillon::SelectLanguage(QStringLiteral("de"));
+    ThreeRows rows(OctetEdit::Mode::MainWindow);
+    rows.gate->setDotted(QStringLiteral("10.0.0.1"));
+    rows.gate->field(1)->setFocus();
+    NoModalBox modal;
+    QApplication::clipboard()->setText(QStringLiteral("gateway"));
+    QTest::keyClick(rows.gate->field(1), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(rows.gate->dotted(), QStringLiteral("10.0.0.1"));
+    QCOMPARE(rows.gate->markedProblem(), quillon::LangText(903));
+    QTest::qWait(50);
+    QCOMPARE(modal.text, QString());
 }
 
 void OctetEditTest::notANumberIsReported()
@@ -409,7 +612,7 @@ void OctetEditTest::additionalAddressesKeepLeadingZerosAndAlwaysMoveOn()
     row.fields[3]->setFocus();
     QTest::keyClicks(row.fields[3], QStringLiteral("000"));
     QCOMPARE(row.fields[3]->text(), QStringLiteral("000"));
-    QVERIFY(row.after->hasFocus());
+    QVERIFY(row.fields[3]->hasFocus()); // the row's last field keeps it
     QApplication::clipboard()->setText(QStringLiteral("1234"));
     row.fields[2]->setFocus();
     QTest::keyClick(row.fields[2], Qt::Key_V, Qt::ControlModifier);
