@@ -18,6 +18,7 @@ namespace quillon {
 namespace {
 
 const QString kAdapter = QStringLiteral("{qa0}");
+const QString kNonce = QStringLiteral("5f1c0e9a7b3d4c2e8a6b1d0f9e7c5a3b");
 
 class RestoreWatcher : public testing::Test {
 protected:
@@ -48,8 +49,8 @@ protected:
         MachineSnapshot snapshot = TakeSnapshot(machine, kAdapter);
         snapshot.adapterCheckpointed = adapterCheckpointed;
         const PendingRestore pending{snapshot, QDateTime::currentDateTimeUtc().addSecs(seconds),
-                                     static_cast<pid_t>(owner_.processId())};
-        ASSERT_TRUE(pending.save(pendingPath()));
+                                     static_cast<pid_t>(owner_.processId()), kNonce};
+        ASSERT_TRUE(PendingRestoreFile::At(pendingPath()).save(pending));
     }
 
     void ChangeTheMachine()
@@ -62,13 +63,13 @@ protected:
         ASSERT_TRUE(machine.identity().SetComputerName("after-pc"));
     }
 
-    void StartWatcher()
+    void StartWatcher(const QString& nonce = kNonce)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QUILLON_PLATFORM", "sim");
         environment.insert("QUILLON_SIM_STATE", statePath());
         watcher_.setProcessEnvironment(environment);
-        watcher_.start(QStringLiteral(QUILLON_RESTORE_WATCHER), {pendingPath()});
+        watcher_.start(QStringLiteral(QUILLON_RESTORE_WATCHER), {pendingPath(), nonce});
         ASSERT_TRUE(watcher_.waitForStarted());
     }
 
@@ -123,7 +124,7 @@ TEST_F(RestoreWatcher, WaitsWhileTheProgramLivesAndEndsWhenItDecides)
     // Past the deadline the living program still decides; keeping removes the file.
     QThread::msleep(1800);
     EXPECT_EQ(watcher_.state(), QProcess::Running);
-    PendingRestore::remove(pendingPath());
+    PendingRestoreFile::At(pendingPath()).remove();
     ASSERT_TRUE(watcher_.waitForFinished(5000));
     EXPECT_EQ(watcher_.exitCode(), 0);
     EXPECT_EQ(Addresses(), QStringList{"10.9.0.9"});
