@@ -1,5 +1,8 @@
 #include "platform/linux/LinuxShell.h"
 
+#include "platform/linux/DetachedProcess.h"
+#include "platform/linux/LinuxAccounts.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -9,13 +12,25 @@ namespace quillon {
 
 namespace {
 
-// startDetached runs the program without a shell, reports a failed exec, and leaves no zombie.
+// Scripts are the user's own code, and pages the user's to see: a program restarted under the
+// stored account (as root) starts them as the user who restarted it, or not at all when that
+// account cannot be taken on.
+bool startAsUser(const QString& program, const QStringList& arguments, const QString& folder)
+{
+    const std::optional<uid_t> user = RestartedFor();
+    // startDetached runs the program without a shell, reports a failed exec, and leaves no zombie.
+    if (!user)
+        return QProcess::startDetached(program, arguments, folder);
+    const std::optional<SpawnAccount> account = AccountOf(*user);
+    return account && SpawnDetached(program, arguments, {folder, account}).has_value();
+}
+
 bool openWithDesktop(const QString& target)
 {
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty())
         return false;
-    return QProcess::startDetached(opener, {target});
+    return startAsUser(opener, {target}, {});
 }
 
 bool isExecutableFile(const QFileInfo& file)
@@ -36,7 +51,7 @@ bool LinuxShell::StartFile(const QString& path)
     // An absolute path never starts with "-", so no program can take it for an option.
     const QString absolute = file.absoluteFilePath();
     if (isExecutableFile(file))
-        return QProcess::startDetached(absolute, {}, file.absolutePath());
+        return startAsUser(absolute, {}, file.absolutePath());
     return openWithDesktop(absolute);
 }
 
