@@ -173,13 +173,15 @@ struct Target {
     struct stat info { };
 };
 
-enum class MissingFolders { EndTheWalk, Make };
-
 // Walks the path one component at a time from the root folder's descriptor, never by name
 // again: a folder swapped for a link between two steps is not followed. Links on the way are
 // followed when they are ours or root's (/var/run); the file's own links only when ours, and a
 // file reached through them must be ours too.
-Target Resolve(const QString& path, MissingFolders missing)
+// Reading ends the walk at a folder that is not there (nothing to read); writing fails there or
+// makes it.
+enum class Walk { Read, Write };
+
+Target Resolve(const QString& path, Walk walk, MissingFolders missing)
 {
     Target target;
     const uid_t me = ::geteuid();
@@ -201,10 +203,14 @@ Target Resolve(const QString& path, MissingFolders missing)
             }
             // Not there. A link of ours to a file not made yet (a dotfiles folder being set
             // up) is fine.
-            if (last || missing == MissingFolders::EndTheWalk) {
+            if (last || walk == Walk::Read) {
                 target.path = chain.pathOf(name);
                 target.name = last ? name : QByteArray();
                 break;
+            }
+            if (missing == MissingFolders::Fail) {
+                target.outcome = Failed(ENOENT);
+                return target;
             }
             if ((::mkdirat(chain.fd(), name.constData(), 0777) != 0 && errno != EEXIST)
                 || ::fstatat(chain.fd(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -248,7 +254,7 @@ Target Resolve(const QString& path, MissingFolders missing)
         }
         if (!S_ISDIR(info.st_mode)) {
             // Below a file in place of a folder nothing is there to read.
-            if (missing == MissingFolders::Make)
+            if (walk == Walk::Write)
                 target.outcome = Failed(ENOTDIR);
             else
                 target.path = chain.pathOf(name);
@@ -499,16 +505,17 @@ FileOutcome ReplaceInFolder(int folder, const struct stat& folderInfo, const QBy
 FileOutcome ReadOwnFile(const QString& path, QByteArray& contents)
 {
     contents.clear();
-    const Target target = Resolve(path, MissingFolders::EndTheWalk);
+    const Target target = Resolve(path, Walk::Read, MissingFolders::Fail);
     if (!target.outcome.ok() || !target.exists)
         return target.outcome;
     return ReadInFolder(target.folder.get(), target.name, false, contents);
 }
 
 FileOutcome ReplaceOwnFile(const QString& path, const QByteArray& contents,
-                           ClosedFolder closedFolder, FileAccess access)
+                           ClosedFolder closedFolder, FileAccess access,
+                           MissingFolders missingFolders)
 {
-    const Target target = Resolve(path, MissingFolders::Make);
+    const Target target = Resolve(path, Walk::Write, missingFolders);
     if (!target.outcome.ok())
         return target.outcome;
     return ReplaceInFolder(target.folder.get(), target.folderInfo, target.name,
