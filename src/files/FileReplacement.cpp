@@ -92,6 +92,16 @@ bool SameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Root making a folder in a user's folder makes it the user's, as a file there is.
+bool GiveToFolderOwner(int folder, const struct stat& folderInfo, const QByteArray& name)
+{
+    if (::geteuid() != 0 || folderInfo.st_uid == 0)
+        return true;
+    return ::fchownat(folder, name.constData(), folderInfo.st_uid, folderInfo.st_gid,
+                      AT_SYMLINK_NOFOLLOW)
+        == 0;
+}
+
 // The folders walked so far, each opened from the one before (the first is "/"), so that ".."
 // goes back to the folder we actually came from.
 class FolderChain {
@@ -213,6 +223,7 @@ Target Resolve(const QString& path, Walk walk, MissingFolders missing)
                 return target;
             }
             if ((::mkdirat(chain.fd(), name.constData(), 0777) != 0 && errno != EEXIST)
+                || !GiveToFolderOwner(chain.fd(), chain.info(), name)
                 || ::fstatat(chain.fd(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
                 target.outcome = Failed(errno);
                 return target;
