@@ -28,6 +28,9 @@ const JoinCase JoinCases[] = {
     {"a<b", InvalidName},      {"a>b", InvalidName},
     {"a|b", InvalidName},      {"a\tb", InvalidName},
     {" WG", InvalidName},      {"WG ", InvalidName},
+    // Shown as "WG" or turned around: right-to-left override, zero-width space, line separator.
+    {"\u202EGW", InvalidName}, {"W\u200BG", InvalidName},
+    {"W\u2028G", InvalidName},
 };
 
 void PrintTo(const JoinCase& c, std::ostream* out)
