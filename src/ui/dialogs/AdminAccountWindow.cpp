@@ -115,7 +115,8 @@ void AdminAccountWindow::FormShow()
 {
     setWindowTitle(LangText(340));
     lblAdminMsg->setText(LangText(341));
-    lblResult->setText(LangText(342));
+    // Says plainly what keeping the account means (hidden only, and root for this user).
+    lblResult->setText(LangText(1100));
     lblName->setText(LangText(343));
     lblDomain->setText(LangText(47));
     lblPass->setText(LangText(344));
@@ -160,7 +161,8 @@ void AdminAccountWindow::btnOKClick()
     const AdminAccount account{txtName->text(), txtDomain->text(), txtPass->text(),
                                chkShowAdminForm->isChecked()};
     {
-        // Stored before it is tried, so that a mistyped password can be seen to be the cause.
+        // Stored before it is tried, as the start check would find it; forgotten again when the
+        // system refuses it.
         IniFile ini(settingsPath_);
         StoreAdminAccount(ini, account);
     }
@@ -170,6 +172,10 @@ void AdminAccountWindow::btnOKClick()
     if (code == 0) {
         accept();
         return;
+    }
+    if (code == kLogonFailure) {
+        IniFile ini(settingsPath_);
+        ForgetAdminAccount(ini);
     }
     lblResult->setText(LangText(123) + u' ' + QString::number(code) + kLineBreak
                        + accounts_.ErrorMessage(code));

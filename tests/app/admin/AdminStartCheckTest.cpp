@@ -96,7 +96,7 @@ private slots:
     void ownNameInOtherCaseIsNoRestart();
     void failedRestartShowsTheDialogUnlessDontShow();
     void noScreenMeansNoDialog();
-    void dialogStoresTheAccountBeforeTryingAndShowsTheError();
+    void dialogShowsTheErrorAndForgetsAnAccountTheSystemRefused();
     void dialogWithAValidAccountRestartsWithoutArguments();
     void foldingTouchesOnlyAToZ();
 };
@@ -201,8 +201,10 @@ void AdminStartCheckTest::failedRestartShowsTheDialogUnlessDontShow()
     };
     QCOMPARE(asking.run(), AdminStartOutcome::GoOn);
     QCOMPARE(asking.dialogsShown, 1);
+    // The system refused the stored account: it is not kept.
+    QCOMPARE(ReadAdminAccount(IniFile(asking.path)).name, QString());
     QCOMPARE(caption, LangText(340));
-    QCOMPARE(shownText, LangText(342));
+    QCOMPARE(shownText, LangText(1100));
 }
 
 void AdminStartCheckTest::noScreenMeansNoDialog()
@@ -212,7 +214,7 @@ void AdminStartCheckTest::noScreenMeansNoDialog()
     QCOMPARE(f.dialogsShown, 0);
 }
 
-void AdminStartCheckTest::dialogStoresTheAccountBeforeTryingAndShowsTheError()
+void AdminStartCheckTest::dialogShowsTheErrorAndForgetsAnAccountTheSystemRefused()
 {
     CheckFixture f({"", "", ""}, LimitedUser());
     QString result;
@@ -233,9 +235,10 @@ void AdminStartCheckTest::dialogStoresTheAccountBeforeTryingAndShowsTheError()
 
     QCOMPARE(echo, QLineEdit::Password);
     QCOMPARE(result, QStringLiteral("Error 1326\n\r") + f.platform->accounts().ErrorMessage(1326));
+    // Refused by the system, so not kept; the dialog's choice is.
     const AdminAccount stored = ReadAdminAccount(IniFile(f.path));
-    QCOMPARE(stored.name, QStringLiteral("admin"));
-    QCOMPARE(stored.password, QStringLiteral("wrong pass"));
+    QCOMPARE(stored.name, QString());
+    QCOMPARE(stored.password, QString());
     QVERIFY(stored.dontShow);
     QFile file(f.path);
     QVERIFY(file.open(QIODevice::ReadOnly));
