@@ -72,13 +72,15 @@ TrialChoice ReadTrialChoice(const IniFile& ini)
 }
 
 SettingsTrial::SettingsTrial(Platform& platform, const QString& settingId, int seconds)
-    : platform_(platform), seconds_(seconds), pendingFile_(PendingRestoreFile::Default()),
+    : platform_(platform),
+      seconds_(seconds),
+      pendingFile_(PendingRestoreFile::Default()),
       nonce_(PendingRestore::NewNonce())
 {
     if (!pendingFile_.ok())
-        throw PlatformError(("the settings before the change cannot be kept: "
-                             + pendingFile_.error())
-                                .toStdString());
+        throw PlatformError(
+            ("the settings before the change cannot be kept: " + pendingFile_.error())
+                .toStdString());
     if (const auto pending = pendingFile_.load()) {
         if (ProcessAlive(pending->owner))
             throw PlatformError("another activation is waiting to be kept or restored");

@@ -60,8 +60,8 @@ FileOutcome NotRegular()
 
 FileOutcome Swappable(const QByteArray& folder, const QString& why)
 {
-    return Failed(EACCES, QStringLiteral("%1 is not followed, since %2")
-                              .arg(QFile::decodeName(folder), why));
+    return Failed(
+        EACCES, QStringLiteral("%1 is not followed, since %2").arg(QFile::decodeName(folder), why));
 }
 
 bool OpenToOthers(const struct stat& folder)
@@ -272,9 +272,9 @@ Target Resolve(const QString& path, Walk walk, MissingFolders missing)
             return target;
         }
         const struct stat parent = chain.info();
-        chain.enter(::openat(chain.fd(), name.constData(),
-                             O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC),
-                    name);
+        chain.enter(
+            ::openat(chain.fd(), name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC),
+            name);
         if (!chain.ok()) {
             target.outcome = Failed(errno);
             return target;
@@ -437,8 +437,8 @@ FileOutcome WriteTemporary(int fd, const QByteArray& contents, const struct stat
 FileOutcome WriteInPlace(int folder, const QByteArray& name, const struct stat& existing,
                          const QByteArray& contents)
 {
-    FileDescriptor fd(::openat(folder, name.constData(),
-                               O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    FileDescriptor fd(
+        ::openat(folder, name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat info { };
     if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0)
         return Failed(errno);
@@ -463,8 +463,9 @@ FileOutcome ReadInFolder(int folder, const QByteArray& name, bool ownedByUs, QBy
         ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) {
         const int error = errno;
-        return error == ELOOP ? Failed(EACCES, QStringLiteral("a symbolic link that is not followed"))
-                              : Failed(error);
+        return error == ELOOP
+            ? Failed(EACCES, QStringLiteral("a symbolic link that is not followed"))
+            : Failed(error);
     }
     struct stat info { };
     if (::fstat(fd.get(), &info) != 0)

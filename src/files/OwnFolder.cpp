@@ -124,8 +124,8 @@ FileOutcome OwnFolder::read(const QString& name, QByteArray& contents) const
     contents.clear();
     if (!ok())
         return {EACCES, error_};
-    const FileOutcome outcome = ReadInFolder(handle_->fd.get(), QFile::encodeName(name), true,
-                                             contents);
+    const FileOutcome outcome =
+        ReadInFolder(handle_->fd.get(), QFile::encodeName(name), true, contents);
     return outcome.error == ENOENT ? FileOutcome{} : outcome;
 }
 

@@ -79,10 +79,9 @@ std::optional<PendingRestore> PendingRestoreFile::load() const
         MachineSnapshot::fromJson(object.value("snapshot").toObject());
     if (!snapshot || !object.value("deadline").isDouble() || !object.value("owner").isDouble())
         return std::nullopt;
-    return PendingRestore{*snapshot,
-                          QDateTime::fromMSecsSinceEpoch(object.value("deadline").toInteger()),
-                          static_cast<pid_t>(object.value("owner").toInteger()),
-                          object.value("nonce").toString()};
+    return PendingRestore{
+        *snapshot, QDateTime::fromMSecsSinceEpoch(object.value("deadline").toInteger()),
+        static_cast<pid_t>(object.value("owner").toInteger()), object.value("nonce").toString()};
 }
 
 void PendingRestoreFile::remove() const

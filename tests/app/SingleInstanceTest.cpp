@@ -456,4 +456,3 @@ TEST_F(SingleInstanceTest, ALockFileOfAnotherAccountIsNotOurs)
 }
 
 } // namespace
-

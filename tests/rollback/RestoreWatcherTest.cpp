@@ -164,7 +164,8 @@ TEST_F(RestoreWatcher, AnotherNonceIsNotTheSnapshotItWasStartedFor)
     TakeSnapshotPendingFor(1);
     ChangeTheMachine();
     StartWatcher(QStringLiteral("00000000000000000000000000000000"));
-    EXPECT_TRUE(EndsWithoutRestoring().contains("is not the snapshot this watcher was started for"));
+    EXPECT_TRUE(
+        EndsWithoutRestoring().contains("is not the snapshot this watcher was started for"));
     EXPECT_TRUE(QFile::exists(pendingPath()));
 }
 
@@ -203,7 +204,8 @@ TEST_F(RestoreWatcher, OnlyARegularFileOfItsOwnInAPrivateFolderIsWatched)
          ""},
         {"a folder others may read",
          [](const QString&, const QString& folder, const QString&) {
-             QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+             QFile::setPermissions(folder,
+                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                        | QFile::ReadOther | QFile::ExeOther);
          },
          "has mode 0705; only 0700 is safe"},

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <grp.h>
-#include <pwd.h>
 #include <linux/close_range.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -207,9 +207,8 @@ ResultCode LinuxAdapterConfig::SetWINSServer(const QString& primary, const QStri
         return checked;
     // smb.conf is the machine's, but the call is the adapter's: one that vanished changes nothing.
     return onCurrentLink([&](NetlinkSocket&, const LinkName&) {
-        return ResultOfSambaWrite(
-            services_->samba.setGlobalValue(kWinsServer,
-                                            NormalAddresses(servers).join(QLatin1Char(' '))));
+        return ResultOfSambaWrite(services_->samba.setGlobalValue(
+            kWinsServer, NormalAddresses(servers).join(QLatin1Char(' '))));
     });
 }
 

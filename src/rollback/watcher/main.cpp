@@ -55,8 +55,9 @@ int main(int argc, char** argv)
     const std::optional<quillon::PendingRestore> pending = file.load();
     if (!pending || nonce.isEmpty() || pending->nonce != nonce) {
         if (pending)
-            std::fprintf(stderr, "quillon-restore-watcher: %s is not the snapshot this watcher "
-                                 "was started for; nothing restored\n",
+            std::fprintf(stderr,
+                         "quillon-restore-watcher: %s is not the snapshot this watcher "
+                         "was started for; nothing restored\n",
                          qPrintable(file.path()));
         return 0;
     }

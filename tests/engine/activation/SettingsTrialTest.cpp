@@ -113,10 +113,9 @@ TEST_F(SettingsTrial, IsRefusedWhileAnotherWaitsForItsAnswer)
     ASSERT_TRUE(other.waitForStarted());
     MachineSnapshot snapshot;
     snapshot.settingId = kAdapterId;
-    ASSERT_TRUE(PendingRestoreFile::Default().save({snapshot,
-                                                    QDateTime::currentDateTimeUtc().addSecs(60),
-                                                    static_cast<pid_t>(other.processId()),
-                                                    PendingRestore::NewNonce()}));
+    ASSERT_TRUE(PendingRestoreFile::Default().save(
+        {snapshot, QDateTime::currentDateTimeUtc().addSecs(60),
+         static_cast<pid_t>(other.processId()), PendingRestore::NewNonce()}));
     Run();
     other.kill();
     other.waitForFinished();

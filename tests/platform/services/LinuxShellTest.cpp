@@ -120,8 +120,8 @@ TEST(LinuxShell, UnderTheRestartAScriptRunsAsTheUserWhoAskedOrNotAtAll)
     const bool started = LinuxShell().StartFile(script);
     if (::geteuid() == 0) {
         ASSERT_TRUE(started);
-        const QByteArray expected = QByteArray::number(nobody->pw_uid) + '\n'
-            + QByteArray::number(nobody->pw_gid) + '\n';
+        const QByteArray expected =
+            QByteArray::number(nobody->pw_uid) + '\n' + QByteArray::number(nobody->pw_gid) + '\n';
         const QByteArray marker = waitForFinishedFile(place + "/marker");
         EXPECT_TRUE(marker.startsWith(expected)) << marker.constData();
         EXPECT_TRUE(marker.endsWith(QByteArray(nobody->pw_dir) + '\n' + place.toUtf8() + "\nend\n"))
