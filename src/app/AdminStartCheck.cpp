@@ -29,6 +29,19 @@ void ReportFailedRestart(const QString& reason)
     std::fflush(stderr);
 }
 
+// The system refused the stored account (its password changed, say): it is not kept. A file
+// that cannot be written must not keep the program from starting.
+void ForgetRefusedAccount(const QString& settingsPath)
+{
+    try {
+        IniFile ini(settingsPath);
+        ForgetAdminAccount(ini);
+    } catch (const IniWriteError& error) {
+        std::fprintf(stderr, "Quillon: the refused administrator account stays stored: %s\n",
+                     error.what());
+    }
+}
+
 } // namespace
 
 QString FoldedUserName(const QString& name)
@@ -71,6 +84,8 @@ AdminStartOutcome AdminStartCheck(Accounts& accounts, const QString& settingsPat
                                        programFile, RelaunchArguments(commandLine));
         if (code == 0)
             return AdminStartOutcome::EndThisInstance;
+        if (code == kLogonFailure && !stored.name.isEmpty())
+            ForgetRefusedAccount(settingsPath);
     }
     if (stored.dontShow)
         return AdminStartOutcome::GoOn;

@@ -17,10 +17,7 @@ constexpr int kCaptionIndexLength = 11;
 
 bool PassesFilters(const AdapterConfig& adapter)
 {
-    const QString mac = adapter.MACAddress();
-    return !mac.isEmpty() && mac.mid(9, 8) != QLatin1String("00:00:00")
-        && adapter.IPEnabled() == QLatin1String("True")
-        && adapter.ServiceName() != QLatin1String("NdisIP");
+    return IsNetworkAdapter(adapter) && adapter.IPEnabled() == QLatin1String("True");
 }
 
 QString Joined(const std::optional<QStringList>& list)

@@ -52,10 +52,10 @@ ResultRow RowOf(RestoredGroup group)
     return ResultRow::IP;
 }
 
-PendingRestore Pending(const MachineSnapshot& snapshot, int seconds)
+PendingRestore Pending(const MachineSnapshot& snapshot, int seconds, const QString& nonce)
 {
     return {snapshot, QDateTime::currentDateTimeUtc().addSecs(seconds),
-            static_cast<pid_t>(QCoreApplication::applicationPid())};
+            static_cast<pid_t>(QCoreApplication::applicationPid()), nonce};
 }
 
 } // namespace
@@ -72,9 +72,16 @@ TrialChoice ReadTrialChoice(const IniFile& ini)
 }
 
 SettingsTrial::SettingsTrial(Platform& platform, const QString& settingId, int seconds)
-    : platform_(platform), seconds_(seconds), pendingPath_(PendingRestore::DefaultPath())
+    : platform_(platform),
+      seconds_(seconds),
+      pendingFile_(PendingRestoreFile::Default()),
+      nonce_(PendingRestore::NewNonce())
 {
-    if (const auto pending = PendingRestore::load(pendingPath_)) {
+    if (!pendingFile_.ok())
+        throw PlatformError(
+            ("the settings before the change cannot be kept: " + pendingFile_.error())
+                .toStdString());
+    if (const auto pending = pendingFile_.load()) {
         if (ProcessAlive(pending->owner))
             throw PlatformError("another activation is waiting to be kept or restored");
         // Its program is gone: its watcher restores or has restored it; ours starts afresh.
@@ -83,26 +90,27 @@ SettingsTrial::SettingsTrial(Platform& platform, const QString& settingId, int s
     checkpoint_ = adapter->TakeCheckpoint(seconds + GroupsMarginSeconds + CheckpointMarginSeconds);
     snapshot_ = TakeSnapshot(platform, *adapter);
     snapshot_.adapterCheckpointed = checkpoint_ != nullptr;
-    if (!Pending(snapshot_, seconds + GroupsMarginSeconds).save(pendingPath_))
+    if (!pendingFile_.save(Pending(snapshot_, seconds + GroupsMarginSeconds, nonce_)))
         throw PlatformError(
-            ("the settings before the change cannot be kept in " + pendingPath_).toStdString());
+            ("the settings before the change cannot be kept in " + pendingFile_.path())
+                .toStdString());
     const QString watcher = FindCompanionProgram(QLatin1String(kWatcherName));
-    if (watcher.isEmpty() || !QProcess::startDetached(watcher, {pendingPath_})) {
-        PendingRestore::remove(pendingPath_);
+    if (watcher.isEmpty() || !QProcess::startDetached(watcher, {pendingFile_.path(), nonce_})) {
+        pendingFile_.remove();
         throw PlatformError("quillon-restore-watcher cannot be started");
     }
 }
 
 SettingsTrial::~SettingsTrial()
 {
-    PendingRestore::remove(pendingPath_);
+    pendingFile_.remove();
 }
 
 bool SettingsTrial::Decide(ActivationView& view, ActivationProgress& progress, bool restoreNow)
 {
     if (!restoreNow) {
         // The watcher's deadline now follows the question's.
-        Pending(snapshot_, seconds_).save(pendingPath_);
+        pendingFile_.save(Pending(snapshot_, seconds_, nonce_));
         if (checkpoint_)
             checkpoint_->RollBackAfter(seconds_ + CheckpointMarginSeconds);
         if (view.AskToKeep(seconds_) == KeepAnswer::Keep) {

@@ -2,6 +2,7 @@
 
 #include "platform/AdapterCheckpoint.h"
 #include "rollback/MachineSnapshot.h"
+#include "rollback/PendingRestore.h"
 
 #include <QString>
 
@@ -34,7 +35,7 @@ class SettingsTrial {
 public:
     // Takes the snapshot of that adapter and the machine. Throws PlatformError when another
     // activation still waits for its answer, the service refuses a checkpoint, or the snapshot
-    // cannot be taken or kept.
+    // cannot be taken or kept (also when the runtime folder is not ours alone).
     SettingsTrial(Platform& platform, const QString& settingId, int seconds);
     ~SettingsTrial();
     SettingsTrial(const SettingsTrial&) = delete;
@@ -51,7 +52,8 @@ private:
     std::unique_ptr<AdapterCheckpoint> checkpoint_;
     MachineSnapshot snapshot_;
     int seconds_;
-    QString pendingPath_;
+    PendingRestoreFile pendingFile_;
+    QString nonce_;
 };
 
 } // namespace quillon

@@ -1,8 +1,11 @@
 #include "files/FileReplacement.h"
 
 #include "files/FileDescriptor.h"
+#include "files/FolderFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QList>
 #include <QRandomGenerator>
 
 #include <cctype>
@@ -14,6 +17,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace quillon {
 
@@ -54,65 +58,247 @@ FileOutcome NotRegular()
     return Failed(EINVAL, QStringLiteral("not a regular file"));
 }
 
-QByteArray FolderOf(const QByteArray& path)
+FileOutcome Swappable(const QByteArray& folder, const QString& why)
 {
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return ".";
-    return slash == 0 ? QByteArray("/") : path.left(slash);
+    return Failed(
+        EACCES, QStringLiteral("%1 is not followed, since %2").arg(QFile::decodeName(folder), why));
 }
 
-QByteArray NameOf(const QByteArray& path)
+bool OpenToOthers(const struct stat& folder)
 {
-    return path.mid(path.lastIndexOf('/') + 1);
+    return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
 }
 
-// Where the path leads: itself, or the end of a chain of links that are all ours.
+// Whether an account other than ours could put another folder or a link in place of `entry`
+// (a folder inside `parent`): "" when none can. Root may go into an ordinary user's folders (a
+// portable settings.ini beside a user's copy of the program): since no link of theirs is
+// followed, what they can swap in only leads to places they could write to themselves.
+QString SwappableBy(const struct stat& parent, const struct stat& entry)
+{
+    const uid_t me = ::geteuid();
+    if (OpenToOthers(parent) && (parent.st_mode & S_ISVTX) == 0)
+        return QStringLiteral("the folder above it is open to other accounts");
+    if (me == 0)
+        return {};
+    if (parent.st_uid != me && parent.st_uid != 0)
+        return QStringLiteral("the folder above it belongs to %1").arg(UserName(parent.st_uid));
+    if (entry.st_uid != me && entry.st_uid != 0)
+        return QStringLiteral("it belongs to %1").arg(UserName(entry.st_uid));
+    return {};
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Root making a folder in a user's folder makes it the user's, as a file there is.
+bool GiveToFolderOwner(int folder, const struct stat& folderInfo, const QByteArray& name)
+{
+    if (::geteuid() != 0 || folderInfo.st_uid == 0)
+        return true;
+    return ::fchownat(folder, name.constData(), folderInfo.st_uid, folderInfo.st_gid,
+                      AT_SYMLINK_NOFOLLOW)
+        == 0;
+}
+
+// The folders walked so far, each opened from the one before (the first is "/"), so that ".."
+// goes back to the folder we actually came from.
+class FolderChain {
+public:
+    FolderChain() { enter(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC), {}); }
+    ~FolderChain()
+    {
+        for (const Step& step : steps_)
+            ::close(step.fd);
+    }
+    FolderChain(const FolderChain&) = delete;
+    FolderChain& operator=(const FolderChain&) = delete;
+
+    bool ok() const { return steps_.back().fd >= 0; }
+    int fd() const { return steps_.back().fd; }
+    const struct stat& info() const { return steps_.back().info; }
+    const QByteArray& path() const { return steps_.back().path; }
+    QByteArray pathOf(const QByteArray& name) const
+    {
+        return (path() == "/" ? path() : path() + '/') + name;
+    }
+
+    void enter(int fd, const QByteArray& name)
+    {
+        Step step{fd, {}, steps_.empty() ? QByteArray("/") : pathOf(name)};
+        if (fd >= 0 && ::fstat(fd, &step.info) != 0) {
+            ::close(fd);
+            step.fd = -1;
+        }
+        steps_.push_back(step);
+    }
+    void up()
+    {
+        if (steps_.size() > 1) {
+            ::close(steps_.back().fd);
+            steps_.pop_back();
+        }
+    }
+    void backToRoot()
+    {
+        while (steps_.size() > 1)
+            up();
+    }
+    // Hands the last folder's descriptor over.
+    int take()
+    {
+        const int fd = steps_.back().fd;
+        steps_.back().fd = -1;
+        return fd;
+    }
+
+private:
+    struct Step {
+        int fd;
+        struct stat info;
+        QByteArray path;
+    };
+    std::vector<Step> steps_;
+};
+
+QList<QByteArray> Components(const QByteArray& path)
+{
+    QList<QByteArray> components;
+    for (const QByteArray& component : path.split('/')) {
+        if (!component.isEmpty() && component != ".")
+            components.append(component);
+    }
+    return components;
+}
+
+// Where the path leads: the folder that holds the file (opened, checked) and its name there.
 struct Target {
     FileOutcome outcome;
-    QByteArray path;
+    FileDescriptor folder;
+    struct stat folderInfo { };
+    QByteArray name;
+    QByteArray path; // as followed, for messages
     bool exists = false;
     struct stat info { };
 };
 
-Target Resolve(const QString& path)
+// Walks the path one component at a time from the root folder's descriptor, never by name
+// again: a folder swapped for a link between two steps is not followed. Links on the way are
+// followed when they are ours or root's (/var/run); the file's own links only when ours, and a
+// file reached through them must be ours too.
+// Reading ends the walk at a folder that is not there (nothing to read); writing fails there or
+// makes it.
+enum class Walk { Read, Write };
+
+Target Resolve(const QString& path, Walk walk, MissingFolders missing)
 {
     Target target;
-    target.path = QFile::encodeName(path);
     const uid_t me = ::geteuid();
-    for (int followed = 0;; ++followed) {
-        if (::lstat(target.path.constData(), &target.info) != 0) {
-            // Not there, also below a file in place of a folder. A link of ours to a file not
-            // made yet (a dotfiles folder being set up) is fine.
-            if (errno != ENOENT && errno != ENOTDIR)
+    FolderChain chain;
+    QList<QByteArray> rest = Components(QFile::encodeName(QFileInfo(path).absoluteFilePath()));
+    bool fileLinked = false;
+    for (int followed = 0; chain.ok() && !rest.isEmpty();) {
+        const QByteArray name = rest.takeFirst();
+        if (name == "..") {
+            chain.up();
+            continue;
+        }
+        const bool last = rest.isEmpty();
+        struct stat info { };
+        if (::fstatat(chain.fd(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) {
                 target.outcome = Failed(errno);
-            return target;
+                return target;
+            }
+            // Not there. A link of ours to a file not made yet (a dotfiles folder being set
+            // up) is fine.
+            if (last || walk == Walk::Read) {
+                target.path = chain.pathOf(name);
+                target.name = last ? name : QByteArray();
+                break;
+            }
+            if (missing == MissingFolders::Fail) {
+                target.outcome = Failed(ENOENT);
+                return target;
+            }
+            if ((::mkdirat(chain.fd(), name.constData(), 0777) != 0 && errno != EEXIST)
+                || !GiveToFolderOwner(chain.fd(), chain.info(), name)
+                || ::fstatat(chain.fd(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+                target.outcome = Failed(errno);
+                return target;
+            }
         }
-        if (!S_ISLNK(target.info.st_mode)) {
+        if (S_ISLNK(info.st_mode)) {
+            if (info.st_uid != me && (last || info.st_uid != 0)) {
+                target.outcome = ForeignLink(chain.pathOf(name), info.st_uid);
+                return target;
+            }
+            if (++followed > kMaxLinksFollowed) {
+                target.outcome = Failed(ELOOP);
+                return target;
+            }
+            QByteArray next(PATH_MAX, '\0');
+            const ssize_t size =
+                ::readlinkat(chain.fd(), name.constData(), next.data(), size_t(next.size()));
+            if (size < 0 || size >= next.size()) {
+                target.outcome = Failed(size < 0 ? errno : ENAMETOOLONG);
+                return target;
+            }
+            next.truncate(size);
+            fileLinked = fileLinked || last;
+            if (next.startsWith('/'))
+                chain.backToRoot();
+            rest = Components(next) + rest;
+            continue;
+        }
+        if (last) {
+            target.path = chain.pathOf(name);
+            target.name = name;
             target.exists = true;
-            if (followed > 0 && target.info.st_uid != me)
-                target.outcome = ForeignLink(target.path, target.info.st_uid);
-            else if (!S_ISREG(target.info.st_mode))
+            target.info = info;
+            if (fileLinked && info.st_uid != me)
+                target.outcome = ForeignLink(target.path, info.st_uid);
+            else if (!S_ISREG(info.st_mode))
                 target.outcome = NotRegular();
+            break;
+        }
+        if (!S_ISDIR(info.st_mode)) {
+            // Below a file in place of a folder nothing is there to read.
+            if (walk == Walk::Write)
+                target.outcome = Failed(ENOTDIR);
+            else
+                target.path = chain.pathOf(name);
             return target;
         }
-        if (target.info.st_uid != me) {
-            target.outcome = ForeignLink(target.path, target.info.st_uid);
+        const struct stat parent = chain.info();
+        chain.enter(
+            ::openat(chain.fd(), name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC),
+            name);
+        if (!chain.ok()) {
+            target.outcome = Failed(errno);
             return target;
         }
-        if (followed == kMaxLinksFollowed) {
-            target.outcome = Failed(ELOOP);
+        if (!SameFile(info, chain.info())) {
+            target.outcome = Swappable(chain.path(), QStringLiteral("it was replaced meanwhile"));
             return target;
         }
-        QByteArray next(PATH_MAX, '\0');
-        const ssize_t size = ::readlink(target.path.constData(), next.data(), size_t(next.size()));
-        if (size < 0 || size >= next.size()) {
-            target.outcome = Failed(size < 0 ? errno : ENAMETOOLONG);
+        if (const QString why = SwappableBy(parent, chain.info()); !why.isEmpty()) {
+            target.outcome = Swappable(chain.path(), why);
             return target;
         }
-        next.truncate(size);
-        target.path = next.startsWith('/') ? next : FolderOf(target.path) + '/' + next;
     }
+    if (!chain.ok()) {
+        target.outcome = Failed(errno);
+        return target;
+    }
+    if (target.name.isEmpty() && target.path.isEmpty()) {
+        target.outcome = Failed(EISDIR);
+        return target;
+    }
+    target.folderInfo = chain.info();
+    target.folder.reset(chain.take());
+    return target;
 }
 
 mode_t Umask()
@@ -142,11 +328,6 @@ int WriteAll(int fd, const QByteArray& contents)
         left -= written;
     }
     return 0;
-}
-
-bool SameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 bool IsTemporaryName(const QByteArray& entry, const QByteArray& prefix)
@@ -230,32 +411,40 @@ FileOutcome CreateTemporary(int folder, const QByteArray& name, FileDescriptor& 
     return Failed(EEXIST);
 }
 
-FileOutcome WriteTemporary(int fd, const QByteArray& contents, const Target& target,
-                           FileAccess access)
+FileOutcome WriteTemporary(int fd, const QByteArray& contents, const struct stat& folderInfo,
+                           const struct stat* existing, FileAccess access)
 {
     if (const int error = WriteAll(fd, contents); error != 0)
         return Failed(error);
-    mode_t mode = target.exists ? target.info.st_mode & 07777 : 0666 & ~Umask();
+    mode_t mode = existing ? existing->st_mode & 07777 : 0666 & ~Umask();
     if (access == FileAccess::OwnerOnly)
         mode = (mode & S_IRWXU) | S_IRUSR | S_IWUSR;
     if (::fchmod(fd, mode) != 0)
         return Failed(errno);
-    // Root writing a user's file must not take it from them.
-    if (target.exists && ::geteuid() == 0
-        && (target.info.st_uid != 0 || target.info.st_gid != ::getegid())
-        && ::fchown(fd, target.info.st_uid, target.info.st_gid) != 0)
+    // Root writing a user's file must not take it from them; a new one in a user's folder is
+    // theirs too.
+    const uid_t owner = existing ? existing->st_uid : folderInfo.st_uid;
+    const gid_t group = existing ? existing->st_gid : folderInfo.st_gid;
+    if (::geteuid() == 0 && (existing || owner != 0) && (owner != 0 || group != ::getegid())
+        && ::fchown(fd, owner, group) != 0)
         return Failed(errno);
     if (::fsync(fd) != 0)
         return Failed(errno);
     return {};
 }
 
-// Only for a target that Resolve let through: a regular file at the end of our own links.
-FileOutcome WriteInPlace(const Target& target, const QByteArray& contents)
+// Only for a file that is there and was let through: a regular file at the end of our own links.
+FileOutcome WriteInPlace(int folder, const QByteArray& name, const struct stat& existing,
+                         const QByteArray& contents)
 {
     FileDescriptor fd(
-        ::open(target.path.constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0)
+        ::openat(folder, name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info { };
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0)
+        return Failed(errno);
+    if (!SameFile(info, existing))
+        return NotRegular();
+    if (::ftruncate(fd.get(), 0) != 0)
         return Failed(errno);
     if (const int error = WriteAll(fd.get(), contents); error != 0)
         return Failed(error);
@@ -266,22 +455,25 @@ FileOutcome WriteInPlace(const Target& target, const QByteArray& contents)
 
 } // namespace
 
-FileOutcome ReadOwnFile(const QString& path, QByteArray& contents)
+FileOutcome ReadInFolder(int folder, const QByteArray& name, bool ownedByUs, QByteArray& contents)
 {
     contents.clear();
-    const Target target = Resolve(path);
-    if (!target.outcome.ok() || !target.exists)
-        return target.outcome;
     // Not blocking: a FIFO put in the file's place must not hang us before fstat tells.
     FileDescriptor fd(
-        ::open(target.path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0)
-        return Failed(errno);
+        ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) {
+        const int error = errno;
+        return error == ELOOP
+            ? Failed(EACCES, QStringLiteral("a symbolic link that is not followed"))
+            : Failed(error);
+    }
     struct stat info { };
     if (::fstat(fd.get(), &info) != 0)
         return Failed(errno);
     if (!S_ISREG(info.st_mode))
         return NotRegular();
+    if (ownedByUs && info.st_uid != ::geteuid())
+        return Failed(EACCES, QStringLiteral("it belongs to %1").arg(UserName(info.st_uid)));
     contents.reserve(qsizetype(info.st_size));
     char buffer[65536];
     for (;;) {
@@ -299,35 +491,47 @@ FileOutcome ReadOwnFile(const QString& path, QByteArray& contents)
     }
 }
 
-FileOutcome ReplaceOwnFile(const QString& path, const QByteArray& contents,
-                           ClosedFolder closedFolder, FileAccess access)
+FileOutcome ReplaceInFolder(int folder, const struct stat& folderInfo, const QByteArray& name,
+                            const struct stat* existing, const QByteArray& contents,
+                            ClosedFolder closedFolder, FileAccess access)
 {
-    const Target target = Resolve(path);
-    if (!target.outcome.ok())
-        return target.outcome;
-    if (target.exists && ::faccessat(AT_FDCWD, target.path.constData(), W_OK, AT_EACCESS) != 0)
+    if (existing && ::faccessat(folder, name.constData(), W_OK, AT_EACCESS) != 0)
         return Failed(errno);
-    FileDescriptor folder(
-        ::open(FolderOf(target.path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0)
-        return Failed(errno);
-    const QByteArray name = NameOf(target.path);
-    RemoveLeftovers(folder.get(), name);
+    RemoveLeftovers(folder, name);
 
     FileDescriptor fd;
     QByteArray temporary;
-    FileOutcome outcome = CreateTemporary(folder.get(), name, fd, temporary);
-    if (outcome.error == EACCES && target.exists && closedFolder == ClosedFolder::WriteInPlace)
-        return WriteInPlace(target, contents);
+    FileOutcome outcome = CreateTemporary(folder, name, fd, temporary);
+    if (outcome.error == EACCES && existing && closedFolder == ClosedFolder::WriteInPlace)
+        return WriteInPlace(folder, name, *existing, contents);
     if (outcome.ok())
-        outcome = WriteTemporary(fd.get(), contents, target, access);
-    if (outcome.ok()
-        && ::renameat(folder.get(), temporary.constData(), folder.get(), name.constData()) != 0)
+        outcome = WriteTemporary(fd.get(), contents, folderInfo, existing, access);
+    if (outcome.ok() && ::renameat(folder, temporary.constData(), folder, name.constData()) != 0)
         outcome = Failed(errno);
     // Our lock on the temporary file lasts until here, past the rename; the data is on disk.
     if (!outcome.ok() && fd.get() >= 0)
-        ::unlinkat(folder.get(), temporary.constData(), 0);
+        ::unlinkat(folder, temporary.constData(), 0);
     return outcome;
+}
+
+FileOutcome ReadOwnFile(const QString& path, QByteArray& contents)
+{
+    contents.clear();
+    const Target target = Resolve(path, Walk::Read, MissingFolders::Fail);
+    if (!target.outcome.ok() || !target.exists)
+        return target.outcome;
+    return ReadInFolder(target.folder.get(), target.name, false, contents);
+}
+
+FileOutcome ReplaceOwnFile(const QString& path, const QByteArray& contents,
+                           ClosedFolder closedFolder, FileAccess access,
+                           MissingFolders missingFolders)
+{
+    const Target target = Resolve(path, Walk::Write, missingFolders);
+    if (!target.outcome.ok())
+        return target.outcome;
+    return ReplaceInFolder(target.folder.get(), target.folderInfo, target.name,
+                           target.exists ? &target.info : nullptr, contents, closedFolder, access);
 }
 
 } // namespace quillon

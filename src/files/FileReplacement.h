@@ -14,10 +14,15 @@ struct FileOutcome {
     bool ok() const { return error == 0; }
 };
 
-// Every file the program writes goes through these two. A symbolic link is followed only when
-// each link on the way and the file it ends at belong to the user we run as (a dotfiles
-// folder); any other link is refused, so that nobody can point our writes (as root: at
-// /etc/passwd) somewhere else. Only regular files are read or replaced.
+// Every file the program writes goes through these two. The path is walked one folder at a time,
+// each opened from the one before without following a link, so that no folder can be swapped
+// for a link between our looking and our writing. A symbolic link is followed only when it
+// belongs to the user we run as (a dotfiles folder), or to root for a folder on the way
+// (/var/run), and a file reached through links must be ours too; any other link is refused, so
+// that nobody can point our writes (as root: at /etc/passwd) somewhere else. A folder that
+// another account could swap is refused as well: one that others may write in without the
+// sticky bit, and (unless we are root) one that belongs to neither us nor root. Only regular
+// files are read or replaced.
 
 // The whole file; a file that is not there reads as empty.
 FileOutcome ReadOwnFile(const QString& path, QByteArray& contents);
@@ -37,8 +42,12 @@ enum class ClosedFolder {
 // Who may read the new file: as the old one said, or (for a file that holds a secret) its
 // owner alone, whatever the old one allowed.
 enum class FileAccess { AsBefore, OwnerOnly };
+// Folders on the way that are not there: an error (ENOENT), or made (with 0777 less the umask),
+// each as it is reached, so that none is ever made through a link.
+enum class MissingFolders { Fail, Make };
 FileOutcome ReplaceOwnFile(const QString& path, const QByteArray& contents,
                            ClosedFolder closedFolder = ClosedFolder::Fail,
-                           FileAccess access = FileAccess::AsBefore);
+                           FileAccess access = FileAccess::AsBefore,
+                           MissingFolders missingFolders = MissingFolders::Fail);
 
 } // namespace quillon

@@ -1,6 +1,8 @@
 #include "files/FileReplacement.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -46,8 +48,10 @@ FileOutcome ReadOwnFile(const QString& path, QByteArray& contents)
 // the user's alone by its inherited access list, and a portable folder's is whatever that
 // folder's owner chose.
 FileOutcome ReplaceOwnFile(const QString& path, const QByteArray& contents,
-                           ClosedFolder closedFolder, FileAccess)
+                           ClosedFolder closedFolder, FileAccess, MissingFolders missingFolders)
 {
+    if (missingFolders == MissingFolders::Make)
+        QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     // A folder that takes no new files: QSaveFile then writes the file in place.
     file.setDirectWriteFallback(closedFolder == ClosedFolder::WriteInPlace);

@@ -6,6 +6,8 @@
 #include "platform/linux/LinuxMachineIdentity.h"
 #include "platform/linux/StaticInput.h"
 
+#include <algorithm>
+
 namespace quillon {
 
 namespace {
@@ -68,6 +70,19 @@ ResultCode CheckStep(const ApplyStep& step)
     return rc::InvalidParameter;
 }
 
+// The machine's names are no adapter's: their requests name the loopback link.
+bool ChangesTheAdapter(const ApplyStep& step)
+{
+    switch (step.operation) {
+    case ApplyOperation::SetComputerName:
+    case ApplyOperation::SetHostName:
+    case ApplyOperation::JoinWorkgroup:
+        return false;
+    default:
+        return true;
+    }
+}
+
 ResultCode RunStep(const ApplyStep& step, AdapterConfig& adapter, AdapterConfigService& adapters,
                    MachineIdentity& identity)
 {
@@ -127,6 +142,14 @@ ApplyOutcome RunApplyRequest(const ApplyRequest& request, AdapterConfigService& 
             adapter = config.get();
     if (!adapter) {
         outcome.refusal = QStringLiteral("there is no adapter \"%1\"").arg(request.adapter);
+        outcome.refusalCode = rc::NotFound;
+        return outcome;
+    }
+    // Loopback and the like are no adapter the program offers: nothing of theirs is changed.
+    if (!IsNetworkAdapter(*adapter)
+        && std::any_of(request.steps.begin(), request.steps.end(), ChangesTheAdapter)) {
+        outcome.refusal =
+            QStringLiteral("\"%1\" is not a network adapter of this machine").arg(request.adapter);
         outcome.refusalCode = rc::NotFound;
         return outcome;
     }

@@ -6,6 +6,10 @@
 
 namespace quillon {
 
+// What RelaunchAsUser answers when the system refused the account (a wrong password, no such
+// user): ERROR_LOGON_FAILURE.
+inline constexpr std::uint32_t kLogonFailure = 1326;
+
 class Accounts {
 public:
     virtual ~Accounts() = default;

@@ -62,6 +62,11 @@ public:
 
 using AdapterConfigList = std::vector<std::unique_ptr<AdapterConfig>>;
 
+// Whether the adapter is one of the machine's network adapters, as the program's adapter list
+// and the apply helper both take them: it has a hardware address whose last three bytes are not
+// all zero (which loopback and tunnels lack) and is not the service's own placeholder (NdisIP).
+bool IsNetworkAdapter(const AdapterConfig& adapter);
+
 // The configuration service: one connection per activation or listing.
 class AdapterConfigService {
 public:

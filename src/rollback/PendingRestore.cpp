@@ -1,10 +1,9 @@
 #include "rollback/PendingRestore.h"
 
-#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
-#include <QStandardPaths>
+#include <QRandomGenerator>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -16,54 +15,78 @@
 
 namespace quillon {
 
-QString PendingRestore::DefaultPath()
+namespace {
+
+const QString kFileName = QStringLiteral("pending-restore.json");
+constexpr int kNonceBytes = 16;
+
+} // namespace
+
+QString PendingRestore::NewNonce()
 {
-#ifdef _WIN32
-    // Windows has no runtime folder; each account's temporary folder is its own.
-    QString folder = QDir::tempPath();
-#else
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath() + QStringLiteral("/quillon-") + QString::number(::getuid());
-#endif
-    folder += QStringLiteral("/quillon");
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return folder + QStringLiteral("/pending-restore.json");
+    QByteArray bytes(kNonceBytes, '\0');
+    QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
+    return QString::fromLatin1(bytes.toHex());
 }
 
-bool PendingRestore::save(const QString& path) const
+PendingRestoreFile::PendingRestoreFile(OwnFolder folder, QString name)
+    : folder_(std::move(folder)), name_(std::move(name))
 {
-    QJsonObject object{{"snapshot", snapshot.toJson()},
-                       {"deadline", deadline.toMSecsSinceEpoch()},
-                       {"owner", static_cast<qint64>(owner)}};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(object).toJson());
-    return file.commit();
 }
 
-std::optional<PendingRestore> PendingRestore::load(const QString& path)
+PendingRestoreFile PendingRestoreFile::Default()
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    return {OwnRuntimeFolder(), kFileName};
+}
+
+PendingRestoreFile PendingRestoreFile::At(const QString& path)
+{
+    const QFileInfo file(path);
+    return {OwnFolder::Open(file.absolutePath()), file.fileName()};
+}
+
+bool PendingRestoreFile::ok() const
+{
+    return folder_.ok();
+}
+
+const QString& PendingRestoreFile::error() const
+{
+    return folder_.error();
+}
+
+QString PendingRestoreFile::path() const
+{
+    return folder_.filePath(name_);
+}
+
+bool PendingRestoreFile::save(const PendingRestore& pending) const
+{
+    const QJsonObject object{{"snapshot", pending.snapshot.toJson()},
+                             {"deadline", pending.deadline.toMSecsSinceEpoch()},
+                             {"owner", static_cast<qint64>(pending.owner)},
+                             {"nonce", pending.nonce}};
+    return folder_.replace(name_, QJsonDocument(object).toJson()).ok();
+}
+
+std::optional<PendingRestore> PendingRestoreFile::load() const
+{
+    QByteArray contents;
+    if (!folder_.read(name_, contents).ok() || contents.isEmpty())
         return std::nullopt;
-    const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject object = QJsonDocument::fromJson(contents).object();
     const std::optional<MachineSnapshot> snapshot =
         MachineSnapshot::fromJson(object.value("snapshot").toObject());
     if (!snapshot || !object.value("deadline").isDouble() || !object.value("owner").isDouble())
         return std::nullopt;
-    return PendingRestore{*snapshot,
-                          QDateTime::fromMSecsSinceEpoch(object.value("deadline").toInteger()),
-                          static_cast<pid_t>(object.value("owner").toInteger())};
+    return PendingRestore{
+        *snapshot, QDateTime::fromMSecsSinceEpoch(object.value("deadline").toInteger()),
+        static_cast<pid_t>(object.value("owner").toInteger()), object.value("nonce").toString()};
 }
 
-void PendingRestore::remove(const QString& path)
+void PendingRestoreFile::remove() const
 {
-    QFile::remove(path);
+    folder_.remove(name_);
 }
 
 #ifdef _WIN32

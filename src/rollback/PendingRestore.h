@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/OwnFolder.h"
 #include "rollback/MachineSnapshot.h"
 
 #include <QDateTime>
@@ -19,15 +20,37 @@ struct PendingRestore {
     MachineSnapshot snapshot;
     QDateTime deadline;
     pid_t owner = 0; // the program waiting for the answer
+    // Random, given to the watcher on its command line: it acts on this snapshot only.
+    QString nonce;
 
-    // $XDG_RUNTIME_DIR/quillon/pending-restore.json (a private folder when there is none).
-    static QString DefaultPath();
+    static QString NewNonce();
+};
+
+// The pending file, pending-restore.json in a folder of ours that nobody else can write in
+// (OwnFolder): the folder is opened once and the file is only ever reached through it, never
+// through a link, and only a regular file of ours is read.
+class PendingRestoreFile {
+public:
+    // In OwnRuntimeFolder().
+    static PendingRestoreFile Default();
+    // The file at that path (the watcher's argument), in a folder that must be ours.
+    static PendingRestoreFile At(const QString& path);
+
+    // Whether the folder is ours; error() says why not.
+    bool ok() const;
+    const QString& error() const;
+    QString path() const;
 
     // Written atomically, readable by the user only; false when it cannot be.
-    bool save(const QString& path) const;
+    bool save(const PendingRestore& pending) const;
     // nullopt when there is no such file or it holds no pending restore.
-    static std::optional<PendingRestore> load(const QString& path);
-    static void remove(const QString& path);
+    std::optional<PendingRestore> load() const;
+    void remove() const;
+
+private:
+    PendingRestoreFile(OwnFolder folder, QString name);
+    OwnFolder folder_;
+    QString name_;
 };
 
 // Whether a process of that id is alive (a zombie counts as gone).

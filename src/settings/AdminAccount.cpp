@@ -41,6 +41,11 @@ void StoreAdminAccount(IniFile& ini, const AdminAccount& account)
     batch.commit();
 }
 
+void ForgetAdminAccount(IniFile& ini)
+{
+    StoreAdminAccount(ini, {{}, {}, {}, ReadAdminAccount(ini).dontShow});
+}
+
 QString RelaunchDomain(const QString& domain)
 {
     static const QStringList thisComputer = {

@@ -16,8 +16,12 @@ struct AdminAccount {
 };
 
 AdminAccount ReadAdminAccount(const IniFile& ini);
-// One replacement of the file; each value enciphered under a freshly derived key.
+// One replacement of the file; each value enciphered under a freshly derived key. The cipher
+// only hides the values (anyone with the program can decipher them): it is no encryption.
 void StoreAdminAccount(IniFile& ini, const AdminAccount& account);
+// An account the system refused is not kept: name, domain and password are emptied, the
+// dialog's choice (ADontShow) stays.
+void ForgetAdminAccount(IniFile& ini);
 
 // The domain as the restart takes it: "", a single blank, "localhost" and "127.0.0.1" all mean
 // this computer and are passed as no domain.

@@ -171,10 +171,10 @@ void IniFile::save() const
     if (!readProblem_.isEmpty())
         throw fail(
             QStringLiteral("it cannot be read (%1), so it is left as it is").arg(readProblem_));
-    QDir().mkpath(QFileInfo(path_).absolutePath());
     const FileOutcome written = ReplaceOwnFile(
         path_, EncodeIniFile(doc_->bytes(), encoding_), ClosedFolder::Fail,
-        HoldsAdministratorAccount(*doc_) ? FileAccess::OwnerOnly : FileAccess::AsBefore);
+        HoldsAdministratorAccount(*doc_) ? FileAccess::OwnerOnly : FileAccess::AsBefore,
+        MissingFolders::Make);
     if (!written.ok())
         throw fail(written.reason);
 }

@@ -366,4 +366,93 @@ TEST_F(SingleInstanceTest, AnotherAccountReachingTheSocketIsRefused)
     Stop(*first);
 }
 
+// Run in a child: takes the place of the first instance's socket and, as another account (the
+// kernel names whoever called listen), answers whoever connects as the first instance would,
+// claiming the activation ran. Returns how many connections it answered.
+int ImpersonateTheFirstAsAnotherAccount(const QByteArray& socketPath)
+{
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.constData(), sizeof(address.sun_path) - 1);
+    if (::unlink(socketPath.constData()) != 0
+        || ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0
+        || ::setgid(65534) != 0 || ::setuid(65534) != 0 || ::listen(listener, 4) != 0)
+        return -1;
+    // Ready: the parent starts the later start now.
+    [[maybe_unused]] const ssize_t ready = ::write(STDOUT_FILENO, "r", 1);
+    int answered = 0;
+    pollfd entry{listener, POLLIN, 0};
+    while (::poll(&entry, 1, kStartMs) > 0) {
+        const int connection = ::accept(listener, nullptr, nullptr);
+        // The request first, as the first instance reads it, then the answer.
+        char request[256];
+        pollfd asked{connection, POLLIN, 0};
+        if (connection < 0 || ::poll(&asked, 1, kStartMs) <= 0
+            || ::read(connection, request, sizeof(request)) <= 0) {
+            ::close(connection);
+            continue;
+        }
+        const char answer[] = "{\"answer\":\"started\"}\n{\"answer\":\"out\",\"text\":\"Done\"}\n"
+                              "{\"answer\":\"end\",\"status\":0}\n";
+        if (::write(connection, answer, sizeof(answer) - 1) > 0)
+            ++answered;
+        ::shutdown(connection, SHUT_WR);
+        ::usleep(200 * 1000);
+        ::close(connection);
+    }
+    return answered;
+}
+
+// The later start checks who is at the other end before it believes an answer.
+TEST_F(SingleInstanceTest, ALaterStartBelievesNoAnswerFromAnotherAccount)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as a second account";
+    auto first = StartFirst();
+    const QString runtime = world.RuntimeFolder();
+    const QStringList sockets = QDir(runtime).entryList({"*.socket"}, QDir::System | QDir::Hidden);
+    ASSERT_EQ(sockets.size(), 1);
+    const QString socket = QDir(runtime).filePath(sockets.first());
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(ready[1], STDOUT_FILENO);
+        ::_exit(ImpersonateTheFirstAsAnotherAccount(QFile::encodeName(socket)) > 0 ? 1 : 0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the other account could not take the socket";
+    ::close(ready[0]);
+
+    const auto later = world.Run({"-as", "0"}, 30000);
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(later.finished);
+    EXPECT_EQ(later.exitCode, 5) << later.out.constData();
+    EXPECT_TRUE(later.err.contains("did not answer")) << later.err.constData();
+    EXPECT_FALSE(later.out.contains("Done")) << later.out.constData();
+    EXPECT_TRUE(world.MachineCalls().isEmpty());
+    Stop(*first);
+}
+
+// A lock file of another account in our own folder is never taken for ours.
+TEST_F(SingleInstanceTest, ALockFileOfAnotherAccountIsNotOurs)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as a second account";
+    auto first = StartFirst();
+    Stop(*first);
+    const QStringList locks = QDir(world.RuntimeFolder()).entryList({"*.lock"}, QDir::Files);
+    ASSERT_EQ(locks.size(), 1);
+    const QByteArray lock = QFile::encodeName(QDir(world.RuntimeFolder()).filePath(locks.first()));
+    ASSERT_EQ(::chown(lock.constData(), 65534, 65534), 0);
+
+    const auto later = world.Run({"-as", "0"}, 30000);
+    EXPECT_TRUE(later.err.contains("not a regular file of ours")) << later.err.constData();
+}
+
 } // namespace

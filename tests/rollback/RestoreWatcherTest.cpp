@@ -1,11 +1,13 @@
 // The restore watcher on the simulated machine: it puts the old state back when the program
 // that took the snapshot dies before the deadline, and does nothing once that program has
-// decided (removed the pending file).
+// decided (removed the pending file). It acts on the snapshot it was started for only: in a
+// folder of its own, a regular file carrying its nonce, the values of its first reading.
 #include "platform/sim/SimPlatform.h"
 #include "rollback/PendingRestore.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QProcess>
@@ -13,16 +15,22 @@
 #include <QThread>
 
 #include <csignal>
+#include <functional>
+#include <memory>
 
 namespace quillon {
 namespace {
 
 const QString kAdapter = QStringLiteral("{qa0}");
+const QString kNonce = QStringLiteral("5f1c0e9a7b3d4c2e8a6b1d0f9e7c5a3b");
 
 class RestoreWatcher : public testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(QDir().mkdir(pendingFolder().path()));
+        QFile::setPermissions(pendingFolder().path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile file(statePath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(R"({"hostName": "before-pc", "workgroup": "BEFORE",
@@ -48,8 +56,8 @@ protected:
         MachineSnapshot snapshot = TakeSnapshot(machine, kAdapter);
         snapshot.adapterCheckpointed = adapterCheckpointed;
         const PendingRestore pending{snapshot, QDateTime::currentDateTimeUtc().addSecs(seconds),
-                                     static_cast<pid_t>(owner_.processId())};
-        ASSERT_TRUE(pending.save(pendingPath()));
+                                     static_cast<pid_t>(owner_.processId()), kNonce};
+        ASSERT_TRUE(PendingRestoreFile::At(pendingPath()).save(pending));
     }
 
     void ChangeTheMachine()
@@ -62,13 +70,13 @@ protected:
         ASSERT_TRUE(machine.identity().SetComputerName("after-pc"));
     }
 
-    void StartWatcher()
+    void StartWatcher(const QString& nonce = kNonce)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QUILLON_PLATFORM", "sim");
         environment.insert("QUILLON_SIM_STATE", statePath());
         watcher_.setProcessEnvironment(environment);
-        watcher_.start(QStringLiteral(QUILLON_RESTORE_WATCHER), {pendingPath()});
+        watcher_.start(QStringLiteral(QUILLON_RESTORE_WATCHER), {pendingPath(), nonce});
         ASSERT_TRUE(watcher_.waitForStarted());
     }
 
@@ -78,8 +86,19 @@ protected:
         return machine.adapters().Connect().front()->IPAddress().value_or(QStringList());
     }
 
+    // What the watcher reported; it must have ended by itself and left the machine alone.
+    QByteArray EndsWithoutRestoring()
+    {
+        ::kill(static_cast<pid_t>(owner_.processId()), SIGKILL);
+        EXPECT_TRUE(watcher_.waitForFinished(20000));
+        EXPECT_EQ(Addresses(), QStringList{"10.9.0.9"});
+        EXPECT_EQ(SimPlatform(statePath()).identity().ComputerName(), "after-pc");
+        return watcher_.readAllStandardError();
+    }
+
     QString statePath() const { return folder_.filePath("machine.json"); }
-    QString pendingPath() const { return folder_.filePath("pending-restore.json"); }
+    QString pendingPath() const { return pendingFolder().filePath("pending-restore.json"); }
+    QDir pendingFolder() const { return QDir(folder_.filePath("private")); }
 
     QTemporaryDir folder_;
     QProcess owner_;
@@ -123,7 +142,7 @@ TEST_F(RestoreWatcher, WaitsWhileTheProgramLivesAndEndsWhenItDecides)
     // Past the deadline the living program still decides; keeping removes the file.
     QThread::msleep(1800);
     EXPECT_EQ(watcher_.state(), QProcess::Running);
-    PendingRestore::remove(pendingPath());
+    PendingRestoreFile::At(pendingPath()).remove();
     ASSERT_TRUE(watcher_.waitForFinished(5000));
     EXPECT_EQ(watcher_.exitCode(), 0);
     EXPECT_EQ(Addresses(), QStringList{"10.9.0.9"});
@@ -138,6 +157,79 @@ TEST_F(RestoreWatcher, APendingFileThatIsNotASnapshotIsLeftAlone)
     StartWatcher();
     ASSERT_TRUE(watcher_.waitForFinished(5000));
     EXPECT_EQ(Addresses(), QStringList{"10.1.0.5"});
+}
+
+TEST_F(RestoreWatcher, AnotherNonceIsNotTheSnapshotItWasStartedFor)
+{
+    TakeSnapshotPendingFor(1);
+    ChangeTheMachine();
+    StartWatcher(QStringLiteral("00000000000000000000000000000000"));
+    EXPECT_TRUE(
+        EndsWithoutRestoring().contains("is not the snapshot this watcher was started for"));
+    EXPECT_TRUE(QFile::exists(pendingPath()));
+}
+
+TEST_F(RestoreWatcher, ValuesWrittenAfterItStartedAreNeverRestored)
+{
+    TakeSnapshotPendingFor(2);
+    StartWatcher();
+    QThread::msleep(500);
+    // The same nonce over a snapshot of other values: only the deadline may move.
+    ChangeTheMachine();
+    const PendingRestoreFile file = PendingRestoreFile::At(pendingPath());
+    PendingRestore later = *file.load();
+    later.snapshot = TakeSnapshot(*std::make_unique<SimPlatform>(statePath()), kAdapter);
+    ASSERT_TRUE(file.save(later));
+    ::kill(static_cast<pid_t>(owner_.processId()), SIGKILL);
+    ASSERT_TRUE(watcher_.waitForFinished(20000));
+    EXPECT_EQ(Addresses(), QStringList{"10.1.0.5"});
+    EXPECT_EQ(SimPlatform(statePath()).identity().ComputerName(), "before-pc");
+}
+
+// Each of these is refused before anything is read from it.
+TEST_F(RestoreWatcher, OnlyARegularFileOfItsOwnInAPrivateFolderIsWatched)
+{
+    // Given the pending file, its folder and a place outside it.
+    using Spoil = std::function<void(const QString&, const QString&, const QString&)>;
+    const struct {
+        const char* what;
+        Spoil spoil;
+        const char* reported;
+    } cases[] = {
+        {"a link as the pending file",
+         [](const QString& pending, const QString&, const QString& outside) {
+             QFile::rename(pending, outside);
+             QFile::link(outside, pending);
+         },
+         ""},
+        {"a folder others may read",
+         [](const QString&, const QString& folder, const QString&) {
+             QFile::setPermissions(folder,
+                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                       | QFile::ReadOther | QFile::ExeOther);
+         },
+         "has mode 0705; only 0700 is safe"},
+        {"a link as the folder",
+         [](const QString&, const QString& folder, const QString& outside) {
+             QFile::rename(folder, outside);
+             QFile::link(outside, folder);
+         },
+         "is not a folder but a link or a file"},
+    };
+    for (const auto& spoiled : cases) {
+        SCOPED_TRACE(spoiled.what);
+        TakeSnapshotPendingFor(1);
+        ChangeTheMachine();
+        spoiled.spoil(pendingPath(), pendingFolder().path(), folder_.filePath("outside"));
+        StartWatcher();
+        const QByteArray report = EndsWithoutRestoring();
+        EXPECT_TRUE(report.contains(spoiled.reported)) << report.constData();
+        // A fresh start for the next case.
+        TearDown();
+        QDir(folder_.path()).removeRecursively();
+        QDir().mkpath(folder_.path());
+        SetUp();
+    }
 }
 
 } // namespace

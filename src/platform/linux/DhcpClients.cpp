@@ -22,15 +22,15 @@ namespace {
 const QStringList kClientNames{QStringLiteral("dhclient"), QStringLiteral("dhcpcd"),
                                QStringLiteral("udhcpc")};
 
-// System programs live in sbin, which a normal user's PATH often lacks.
+// Only the system's own folders, never PATH: as root (the apply helper) a client found on a
+// PATH that someone else set would run their program.
 const QStringList kSystemFolders{QStringLiteral("/usr/local/sbin"), QStringLiteral("/usr/sbin"),
                                  QStringLiteral("/sbin"), QStringLiteral("/usr/bin"),
                                  QStringLiteral("/bin")};
 
 QString Installed(const QString& name)
 {
-    const QString onPath = QStandardPaths::findExecutable(name);
-    return onPath.isEmpty() ? QStandardPaths::findExecutable(name, kSystemFolders) : onPath;
+    return QStandardPaths::findExecutable(name, kSystemFolders);
 }
 
 // "net:[4026531840]", or "" when the process is not ours to look into.

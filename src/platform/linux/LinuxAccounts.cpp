@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <climits>
 #include <pwd.h>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -33,6 +34,8 @@ constexpr int SuNotFoundStatus = 127;
 
 // Taken from the system folders only, never from a PATH that someone else may have set.
 const QStringList SystemBinFolders = {QStringLiteral("/usr/bin"), QStringLiteral("/bin")};
+
+const char* const StartedByVariable = "QUILLON_STARTED_BY";
 
 // What a desktop program needs to reach the display; passed through su's cleared environment.
 const QStringList DisplayVariables = {QStringLiteral("DISPLAY"), QStringLiteral("XAUTHORITY"),
@@ -132,6 +135,9 @@ SuInvocation suInvocation(const QString& su, const QString& user, const QString&
         invocation.environment.push_back((name + u'=' + value).toStdString());
         passed.append(name);
     }
+    invocation.environment.push_back(std::string(StartedByVariable) + '='
+                                     + std::to_string(::getuid()));
+    passed.append(QLatin1String(StartedByVariable));
     invocation.argv = {QFile::encodeName(su).toStdString(), "--login"};
     if (!passed.isEmpty())
         invocation.argv.push_back("--whitelist-environment=" + passed.join(u',').toStdString());
@@ -171,6 +177,15 @@ std::uint32_t outcomeCode(const PtyLogon::Result& result)
 }
 
 } // namespace
+
+std::optional<uid_t> RestartedFor()
+{
+    bool ok = false;
+    const uint uid = qEnvironmentVariable(StartedByVariable).toUInt(&ok);
+    if (!ok || uid == ::geteuid())
+        return std::nullopt;
+    return static_cast<uid_t>(uid);
+}
 
 bool LinuxAccounts::IsUserAdmin() const
 {

@@ -2,6 +2,9 @@
 
 #include "platform/Accounts.h"
 
+#include <optional>
+#include <sys/types.h>
+
 namespace quillon {
 
 // Accounts of the local machine. The restart under another account runs
@@ -9,7 +12,8 @@ namespace quillon {
 //   <user>
 // on a pseudo-terminal and types the password at su's prompt; <cmd> starts the program,
 // every piece single-quoted, in a session of its own (setsid -f) so that it outlives su and
-// the terminal.
+// the terminal. The environment also names the user who asked (QUILLON_STARTED_BY, a user id), so
+// that the new instance can start that user's scripts as that user, never as the stored account.
 class LinuxAccounts : public Accounts {
 public:
     bool IsUserAdmin() const override;
@@ -31,5 +35,9 @@ public:
     static QString shellQuoted(const QString& text);
     static bool isLocalDomain(const QString& domain);
 };
+
+// The user who restarted this program under the stored account, when that user is not the one
+// we run as now; nullopt for a program started in any other way.
+std::optional<uid_t> RestartedFor();
 
 } // namespace quillon

@@ -183,7 +183,7 @@ ResultCode LinuxAdapterConfig::SetDNSServerSearchOrder(const std::optional<QStri
         if (const ResultCode checked = CheckServers(*servers))
             return checked;
     return onCurrentLink([&](NetlinkSocket&, const LinkName& link) {
-        return servers ? services_->dns->setServers(link, *servers)
+        return servers ? services_->dns->setServers(link, NormalAddresses(*servers))
                        : services_->dns->useAutomaticServers(link);
     });
 }
@@ -207,8 +207,8 @@ ResultCode LinuxAdapterConfig::SetWINSServer(const QString& primary, const QStri
         return checked;
     // smb.conf is the machine's, but the call is the adapter's: one that vanished changes nothing.
     return onCurrentLink([&](NetlinkSocket&, const LinkName&) {
-        return ResultOfSambaWrite(
-            services_->samba.setGlobalValue(kWinsServer, servers.join(QLatin1Char(' '))));
+        return ResultOfSambaWrite(services_->samba.setGlobalValue(
+            kWinsServer, NormalAddresses(servers).join(QLatin1Char(' '))));
     });
 }
 

@@ -82,9 +82,10 @@ void LinuxAdapterConfigService::WriteNameServerList(const QString&, const QStrin
         if (server.trimmed().isEmpty())
             continue;
         // Only addresses reach the file: any other text could add parameters of its own.
-        if (!ParseIpv4(server.trimmed()))
+        const std::optional<std::uint32_t> address = ParseIpv4(server.trimmed());
+        if (!address)
             throw PlatformError("REG_MULTI_SZ Write Error (2)");
-        entries << server.trimmed();
+        entries << FormatIpv4(*address);
     }
     switch (SambaConfig(sambaConfPath_)
                 .setGlobalValue(QStringLiteral("wins server"), entries.join(QLatin1Char(' ')))) {

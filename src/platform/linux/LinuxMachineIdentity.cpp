@@ -28,6 +28,24 @@ const QString NetworkManagerSettingsPath =
     QStringLiteral("/org/freedesktop/NetworkManager/Settings");
 const QString NetworkManagerSettings = QStringLiteral("org.freedesktop.NetworkManager.Settings");
 
+// Characters a reader of smb.conf cannot see, or that turn the text around it (bidi
+// overrides, zero-width marks, line separators): a workgroup must read as it is.
+bool IsHiddenCharacter(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString kernelHostName()
 {
     char buffer[HOST_NAME_MAX + 1] = {};
@@ -218,7 +236,7 @@ bool LinuxMachineIdentity::isValidWorkgroupName(const QString& name)
     if (name.front().isSpace() || name.back().isSpace())
         return false;
     for (const QChar c : name) {
-        if (c.category() == QChar::Other_Control || refused.contains(c))
+        if (IsHiddenCharacter(c) || refused.contains(c))
             return false;
     }
     return true;

@@ -1,5 +1,8 @@
 #include "platform/linux/LinuxShell.h"
 
+#include "platform/linux/DetachedProcess.h"
+#include "platform/linux/LinuxAccounts.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -10,13 +13,39 @@ namespace quillon {
 
 namespace {
 
-// startDetached runs the program without a shell, reports a failed exec, and leaves no zombie.
+struct Command {
+    QString program;
+    QStringList arguments;
+};
+
+// Scripts are the user's own code, and pages the user's to see: a program restarted under the
+// stored account (as root) starts them as the user who restarted it, or not at all when that
+// account cannot be taken on. Either way without a shell, with a failed exec reported and no
+// zombie left.
+StartOutcome Started(const Command& command, const QString& folder)
+{
+    if (const std::optional<uid_t> user = RestartedFor()) {
+        const std::optional<SpawnAccount> account = AccountOf(*user);
+        if (account && SpawnDetached(command.program, command.arguments, {folder, account}))
+            return {};
+        return {StartOutcome::Failure::NotStarted,
+                QStringLiteral("it cannot be run as the user with id %1").arg(*user)};
+    }
+    QProcess process;
+    process.setProgram(command.program);
+    process.setArguments(command.arguments);
+    process.setWorkingDirectory(folder);
+    if (process.startDetached())
+        return {};
+    return {StartOutcome::Failure::NotStarted, process.errorString()};
+}
+
 bool openWithDesktop(const QString& target)
 {
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty())
         return false;
-    return QProcess::startDetached(opener, {target});
+    return static_cast<bool>(Started({opener, {target}}, {}));
 }
 
 bool isExecutableFile(const QFileInfo& file)
@@ -29,11 +58,6 @@ bool isExecutableFile(const QFileInfo& file)
 constexpr qint64 kLongestInterpreterLine = 256;
 const QString kShell = QStringLiteral("/bin/sh");
 
-struct Command {
-    QString program;
-    QStringList arguments;
-};
-
 // The interpreter and its one optional argument, as the kernel splits a "#!" line.
 Command InterpreterOf(const QByteArray& head, const QString& script)
 {
@@ -45,17 +69,6 @@ Command InterpreterOf(const QByteArray& head, const QString& script)
         command.arguments.append(text.mid(blank).trimmed());
     command.arguments.append(script);
     return command;
-}
-
-StartOutcome Started(const Command& command, const QString& folder)
-{
-    QProcess process;
-    process.setProgram(command.program);
-    process.setArguments(command.arguments);
-    process.setWorkingDirectory(folder);
-    if (process.startDetached())
-        return {};
-    return {StartOutcome::Failure::NotStarted, process.errorString()};
 }
 
 } // namespace

@@ -10,7 +10,8 @@ namespace quillon {
 QString RuntimeFolder();
 
 // quillon-<uid> in the temporary folder, which every user can write to: made for us alone, or
-// already there and ours (not a link, not someone else's). "" when it cannot be had.
+// already there, ours and private (not a link, not someone else's, mode 0700). "" when it
+// cannot be had (a warning says why).
 QString PrivateTemporaryFolder();
 
 } // namespace quillon

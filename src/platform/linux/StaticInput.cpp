@@ -72,4 +72,12 @@ ResultCode CheckServers(const QStringList& servers)
     return allValid ? rc::Done : rc::InvalidIPAddress;
 }
 
+QStringList NormalAddresses(const QStringList& servers)
+{
+    QStringList normal;
+    for (const QString& server : servers)
+        normal << FormatIpv4(ParseIpv4(server).value_or(0));
+    return normal;
+}
+
 } // namespace quillon

@@ -30,4 +30,8 @@ ParsedInput<RouteRecord> ParseGateways(const QStringList& gateways,
 // 70 when any server is not an address a host can have (0.0.0.0, multicast or broadcast).
 ResultCode CheckServers(const QStringList& servers);
 
+// Servers that CheckServers let through as every system file and call gets them: in normal form
+// (10.0.0.1 for 010.000.000.001, which a resolver might read as an octal 8.0.0.1).
+QStringList NormalAddresses(const QStringList& servers);
+
 } // namespace quillon

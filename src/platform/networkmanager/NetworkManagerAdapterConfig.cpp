@@ -142,7 +142,9 @@ NetworkManagerAdapterConfig::SetDNSServerSearchOrder(const std::optional<QString
     if (servers)
         if (const ResultCode checked = CheckServers(*servers))
             return checked;
-    return change([&](ProfileConnection& c) { c.setDnsServers(servers); });
+    const std::optional<QStringList> normal =
+        servers ? std::optional(NormalAddresses(*servers)) : std::nullopt;
+    return change([&](ProfileConnection& c) { c.setDnsServers(normal); });
 }
 
 ResultCode NetworkManagerAdapterConfig::SetDNSDomain(const QString& domain)

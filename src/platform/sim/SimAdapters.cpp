@@ -100,7 +100,7 @@ ResultCode SimAdapterConfig::SetDNSServerSearchOrder(const std::optional<QString
         if (servers && !AllOf(*servers, IsServerAddress))
             return rc::InvalidIPAddress;
         if (servers && !servers->isEmpty()) {
-            a.dnsServerSearchOrder = servers;
+            a.dnsServerSearchOrder = NormalServerAddresses(*servers);
             return rc::Done;
         }
         // Automatic: the servers of the lease, when the adapter has one.
@@ -129,8 +129,8 @@ ResultCode SimAdapterConfig::SetWINSServer(const QString& primary, const QString
                     };
                     if (!acceptable(primary) || !acceptable(secondary))
                         return rc::InvalidIPAddress;
-                    a.winsPrimaryServer = primary;
-                    a.winsSecondaryServer = secondary;
+                    a.winsPrimaryServer = NormalAddress(primary);
+                    a.winsSecondaryServer = NormalAddress(secondary);
                     return rc::Done;
                 });
 }

@@ -17,7 +17,6 @@ constexpr std::uint32_t kPathNotFound = 3;
 constexpr std::uint32_t kAccessDenied = 5;
 constexpr std::uint32_t kInvalidWorkgroupName = 2695;
 constexpr std::uint32_t kInvalidName = 123;
-constexpr std::uint32_t kLogonFailure = 1326;
 
 bool Succeeded(const std::optional<std::uint32_t>& result)
 {

@@ -82,4 +82,24 @@ bool AllOf(const QStringList& list, bool (*check)(const QString&))
     return std::all_of(list.begin(), list.end(), check);
 }
 
+QString NormalAddress(const QString& text)
+{
+    const std::optional<std::uint32_t> value = ParseDottedQuad(text);
+    if (!value)
+        return text;
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(*value >> 24)
+        .arg((*value >> 16) & 0xff)
+        .arg((*value >> 8) & 0xff)
+        .arg(*value & 0xff);
+}
+
+QStringList NormalServerAddresses(const QStringList& list)
+{
+    QStringList normal;
+    for (const QString& text : list)
+        normal << NormalAddress(text);
+    return normal;
+}
+
 } // namespace quillon

@@ -22,4 +22,8 @@ bool IsMetric(const QString& text);
 
 bool AllOf(const QStringList& list, bool (*check)(const QString&));
 
+// A server address as the system keeps it: 10.0.0.1 for 010.000.000.001; "" stays "".
+QString NormalAddress(const QString& text);
+QStringList NormalServerAddresses(const QStringList& list);
+
 } // namespace quillon

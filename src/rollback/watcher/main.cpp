@@ -1,10 +1,15 @@
-// quillon-restore-watcher PENDING-FILE: started detached before an activation changes anything
-// when the user asked to confirm new settings. It waits for the deadline in the file; if the
-// program that took the snapshot is gone by then (killed, its session ended) and the file is
-// still there, it puts the old state back, reports each group on standard error (the journal
+// quillon-restore-watcher PENDING-FILE NONCE: started detached before an activation changes
+// anything when the user asked to confirm new settings. It waits for the deadline in the file;
+// if the program that took the snapshot is gone by then (killed, its session ended) and the file
+// is still there, it puts the old state back, reports each group on standard error (the journal
 // or the terminal it was started from) and removes the file. It ends at once when the file
 // goes, which is how the program says the outcome is decided. An adapter kept in
 // NetworkManager's checkpoint is NetworkManager's to roll back; the watcher puts back the rest.
+//
+// It acts only on the snapshot it was started for: the file must lie in a folder of its own
+// user that nobody else can write in, be a regular file of that user, and carry NONCE. The
+// snapshot and its program are the ones of the first reading; later readings may only move the
+// deadline (the program does when it asks its question) or end the watch.
 #include "platform/PlatformChoice.h"
 #include "platform/PlatformError.h"
 #include "rollback/PendingRestore.h"
@@ -21,28 +26,50 @@ constexpr int PollMs = 200;
 // changes the groups that differ, so one that ran meanwhile does no harm).
 constexpr qint64 StuckOwnerMs = 150 * 1000;
 
+// The deadline of the file while it still carries our nonce; nullopt once it does not.
+std::optional<QDateTime> OurDeadline(const quillon::PendingRestoreFile& file, const QString& nonce)
+{
+    const std::optional<quillon::PendingRestore> pending = file.load();
+    if (!pending || pending->nonce != nonce)
+        return std::nullopt;
+    return pending->deadline;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: quillon-restore-watcher PENDING-FILE\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: quillon-restore-watcher PENDING-FILE NONCE\n");
         return 2;
     }
-    const QString path = QString::fromLocal8Bit(argv[1]);
+    const quillon::PendingRestoreFile file =
+        quillon::PendingRestoreFile::At(QString::fromLocal8Bit(argv[1]));
+    const QString nonce = QString::fromLocal8Bit(argv[2]);
+    if (!file.ok()) {
+        std::fprintf(stderr, "quillon-restore-watcher: nothing watched: %s\n",
+                     qPrintable(file.error()));
+        return 1;
+    }
+    const std::optional<quillon::PendingRestore> pending = file.load();
+    if (!pending || nonce.isEmpty() || pending->nonce != nonce) {
+        if (pending)
+            std::fprintf(stderr,
+                         "quillon-restore-watcher: %s is not the snapshot this watcher "
+                         "was started for; nothing restored\n",
+                         qPrintable(file.path()));
+        return 0;
+    }
     for (;;) {
-        const std::optional<quillon::PendingRestore> pending = quillon::PendingRestore::load(path);
-        if (!pending)
+        const std::optional<QDateTime> deadline = OurDeadline(file, nonce);
+        if (!deadline)
             return 0;
-        const qint64 overdue = pending->deadline.msecsTo(QDateTime::currentDateTimeUtc());
+        const qint64 overdue = deadline->msecsTo(QDateTime::currentDateTimeUtc());
         if (overdue >= 0 && (!quillon::ProcessAlive(pending->owner) || overdue > StuckOwnerMs))
             break;
         QThread::msleep(PollMs);
     }
-    const std::optional<quillon::PendingRestore> pending = quillon::PendingRestore::load(path);
-    if (!pending)
-        return 0;
     int status = 0;
     try {
         const auto platform = quillon::CreatePlatformFromEnvironment();
@@ -61,6 +88,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quillon-restore-watcher: nothing restored: %s\n", error.what());
         status = 1;
     }
-    quillon::PendingRestore::remove(path);
+    if (OurDeadline(file, nonce))
+        file.remove();
     return status;
 }

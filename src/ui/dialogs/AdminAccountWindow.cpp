@@ -34,7 +34,9 @@ constexpr int kButtonWidth = 75;
 #ifdef Q_OS_WIN
 constexpr int kAccountRequest = 342; // "... belonging to the Administrator group ..."
 #else
-constexpr int kAccountRequest = 1137; // an account with rights on this computer, as Linux has them
+// An account with rights on this computer, as Linux has them, and plainly what keeping it means:
+// hidden only, not encrypted, and root for this user.
+constexpr int kAccountRequest = 1100;
 #endif
 const QString kLogoResource = QStringLiteral(":/quillon/logo.png");
 
@@ -165,7 +167,8 @@ void AdminAccountWindow::btnOKClick()
     const AdminAccount account{txtName->text(), txtDomain->text(), txtPass->text(),
                                chkShowAdminForm->isChecked()};
     {
-        // Stored before it is tried, so that a mistyped password can be seen to be the cause.
+        // Stored before it is tried, as the start check would find it; forgotten again when the
+        // system refuses it.
         IniFile ini(settingsPath_);
         StoreAdminAccount(ini, account);
     }
@@ -175,6 +178,10 @@ void AdminAccountWindow::btnOKClick()
     if (code == 0) {
         accept();
         return;
+    }
+    if (code == kLogonFailure) {
+        IniFile ini(settingsPath_);
+        ForgetAdminAccount(ini);
     }
     lblResult->setText(LogonErrorText(code, accounts_));
     Arrange();

@@ -96,7 +96,7 @@ private slots:
     void ownNameInOtherCaseIsNoRestart();
     void failedRestartShowsTheDialogUnlessDontShow();
     void noScreenMeansNoDialog();
-    void dialogStoresTheAccountBeforeTryingAndShowsTheError();
+    void dialogShowsTheErrorAndForgetsAnAccountTheSystemRefused();
     void dialogSpeaksTheStoredLanguage_data();
     void dialogSpeaksTheStoredLanguage();
     void dialogWithAValidAccountRestartsWithoutArguments();
@@ -203,11 +203,13 @@ void AdminStartCheckTest::failedRestartShowsTheDialogUnlessDontShow()
     };
     QCOMPARE(asking.run(), AdminStartOutcome::GoOn);
     QCOMPARE(asking.dialogsShown, 1);
+    // The system refused the stored account: it is not kept.
+    QCOMPARE(ReadAdminAccount(IniFile(asking.path)).name, QString());
     QCOMPARE(caption, LangText(340));
 #ifdef _WIN32
     QCOMPARE(shownText, LangText(342));
 #else
-    QCOMPARE(shownText, LangText(1137)); // an account with rights as Linux has them
+    QCOMPARE(shownText, LangText(1100)); // an account with rights as Linux has them, plainly said
 #endif
 }
 
@@ -218,7 +220,7 @@ void AdminStartCheckTest::noScreenMeansNoDialog()
     QCOMPARE(f.dialogsShown, 0);
 }
 
-void AdminStartCheckTest::dialogStoresTheAccountBeforeTryingAndShowsTheError()
+void AdminStartCheckTest::dialogShowsTheErrorAndForgetsAnAccountTheSystemRefused()
 {
     CheckFixture f({"", "", ""}, LimitedUser());
     QString result;
@@ -243,9 +245,10 @@ void AdminStartCheckTest::dialogStoresTheAccountBeforeTryingAndShowsTheError()
 #else
     QCOMPARE(result, QStringLiteral("Error: ") + LangText(1138));
 #endif
+    // Refused by the system, so not kept; the dialog's choice is.
     const AdminAccount stored = ReadAdminAccount(IniFile(f.path));
-    QCOMPARE(stored.name, QStringLiteral("admin"));
-    QCOMPARE(stored.password, QStringLiteral("wrong pass"));
+    QCOMPARE(stored.name, QString());
+    QCOMPARE(stored.password, QString());
     QVERIFY(stored.dontShow);
     QFile file(f.path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -292,7 +295,7 @@ void AdminStartCheckTest::dialogSpeaksTheStoredLanguage()
     QCOMPARE(request, LangText(342));
     QVERIFY(result.startsWith(error + QStringLiteral(" 1326")));
 #else
-    QCOMPARE(request, LangText(1137));
+    QCOMPARE(request, LangText(1100));
     QCOMPARE(result, error + QStringLiteral(": ") + LangText(1138));
     QVERIFY(!result.contains(QStringLiteral("1326")));
 #endif

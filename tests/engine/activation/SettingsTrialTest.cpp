@@ -50,7 +50,7 @@ TEST_F(SettingsTrial, WithoutAnAnswerTheOldSettingsComeBackAndEachGroupSaysSo)
     EXPECT_EQ(After().hostName, "desk");
     EXPECT_EQ(view.lastResult(ResultRow::IP), "Restored green");
     EXPECT_EQ(view.lastResult(ResultRow::Computername), "Restored green");
-    EXPECT_FALSE(QFile::exists(PendingRestore::DefaultPath()));
+    EXPECT_FALSE(QFile::exists(PendingRestoreFile::Default().path()));
 }
 
 TEST_F(SettingsTrial, AHostNameOfMoreLabelsAndOver15CharactersComesBackWhole)
@@ -68,7 +68,7 @@ TEST_F(SettingsTrial, KeptSettingsStayAndNothingWaitsAnyMore)
     EXPECT_FALSE(state.Restored);
     EXPECT_EQ(AddressesAfter(), QStringList{"10.0.0.5"});
     EXPECT_EQ(After().hostName, "trial-pc");
-    EXPECT_FALSE(QFile::exists(PendingRestore::DefaultPath()));
+    EXPECT_FALSE(QFile::exists(PendingRestoreFile::Default().path()));
 }
 
 TEST_F(SettingsTrial, ACommandLineTrialWithAFailedGroupRestoresAtOnce)
@@ -98,7 +98,7 @@ TEST_F(SettingsTrial, AnActivationBrokenOffMidwayRestoresAtOnce)
     EXPECT_EQ(view.lastResult(ResultRow::Computername), "Restored green");
     EXPECT_TRUE(view.lastResult(ResultRow::WINS).startsWith("Error"))
         << qPrintable(view.lastResult(ResultRow::WINS));
-    EXPECT_FALSE(QFile::exists(PendingRestore::DefaultPath()));
+    EXPECT_FALSE(QFile::exists(PendingRestoreFile::Default().path()));
 }
 
 TEST_F(SettingsTrial, IsRefusedWhileAnotherWaitsForItsAnswer)
@@ -113,9 +113,9 @@ TEST_F(SettingsTrial, IsRefusedWhileAnotherWaitsForItsAnswer)
     ASSERT_TRUE(other.waitForStarted());
     MachineSnapshot snapshot;
     snapshot.settingId = kAdapterId;
-    ASSERT_TRUE((PendingRestore{snapshot, QDateTime::currentDateTimeUtc().addSecs(60),
-                                static_cast<pid_t>(other.processId())})
-                    .save(PendingRestore::DefaultPath()));
+    ASSERT_TRUE(PendingRestoreFile::Default().save(
+        {snapshot, QDateTime::currentDateTimeUtc().addSecs(60),
+         static_cast<pid_t>(other.processId()), PendingRestore::NewNonce()}));
     Run();
     other.kill();
     other.waitForFinished();
@@ -313,7 +313,7 @@ TEST_F(CheckpointTrial, ARefusedCheckpointStartsNothing)
     EXPECT_EQ(After().hostName, "desk");
     EXPECT_TRUE(view.lastResult(ResultRow::IP).startsWith("Error"))
         << qPrintable(view.lastResult(ResultRow::IP));
-    EXPECT_FALSE(QFile::exists(PendingRestore::DefaultPath()));
+    EXPECT_FALSE(QFile::exists(PendingRestoreFile::Default().path()));
 }
 
 } // namespace

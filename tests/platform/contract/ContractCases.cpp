@@ -273,6 +273,19 @@ std::vector<ContractCase> Cases()
          Becomes([](BackendState& s) {
              s.winsServers = {"10.0.0.7", "10.0.0.8"};
          })},
+        {"AddressesReachTheSystemInNormalForm",
+         StartWithAddress(),
+         [](Context& c) {
+             // A resolver reads 010 as octal: the system must get what was checked.
+             return Answers{
+                 c.adapter.SetDNSServerSearchOrder(QStringList{"010.000.000.053", "9.9.9.09"}),
+                 c.adapter.SetWINSServer("010.000.000.007", "")};
+         },
+         {0, 0},
+         Becomes([](BackendState& s) {
+             s.dnsServers = {"10.0.0.53", "9.9.9.9"};
+             s.winsServers = {"10.0.0.7"};
+         })},
         {"NoWinsServersClearsThem",
          Start([](BackendState& s) {
              s.winsServers = {"10.0.0.7", "10.0.0.8"};

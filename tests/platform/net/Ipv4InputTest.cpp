@@ -127,7 +127,8 @@ TEST(DomainName, AcceptsHostNamesOnly)
 {
     for (const char* good : {"example.org", "corp", "a-b.example.org.", "_srv.x", "x1.y2"})
         EXPECT_TRUE(IsValidDomainName(QString::fromLatin1(good))) << good;
-    for (const char* bad : {"", ".", "a..b", "-a.b", "a-.b", "a b", "a\nnameserver 1.1.1.1", "a/b"})
+    for (const char* bad :
+         {"", ".", "a..b", "-a.b", "a-.b", "a b", "a\nnameserver 1.1.1.1", "a/b", "corp.example\n"})
         EXPECT_FALSE(IsValidDomainName(QString::fromLatin1(bad))) << bad;
     EXPECT_FALSE(IsValidDomainName(QString(64, QLatin1Char('a'))));
     EXPECT_TRUE(IsValidDomainName(QString(63, QLatin1Char('a'))));

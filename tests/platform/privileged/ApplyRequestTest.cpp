@@ -30,6 +30,24 @@ TEST(ApplyRequest, ValuesThatHoldBlanksPercentsAndWordsReadBackWhole)
     EXPECT_EQ(EncodeApplyRequest(sent).count('\n'), 8);
 }
 
+// The limits hold exactly: a name of 15 characters (enx and a MAC address, as udev names USB
+// adapters) and 32 steps are taken; 16 characters and 33 steps are not.
+TEST(ApplyRequest, TheLimitsAreExact)
+{
+    const auto request = [](const QByteArray& adapter, int steps) {
+        QByteArray text = "quillon-apply 1\nadapter " + adapter + '\n';
+        for (int i = 0; i < steps; ++i)
+            text += "dhcp\n";
+        return DecodeApplyRequest(text + "end\n");
+    };
+    const DecodedApplyRequest longest = request("enx0123456789ab", 32);
+    ASSERT_TRUE(longest.request) << qPrintable(longest.error);
+    EXPECT_EQ(longest.request->adapter, "enx0123456789ab");
+    EXPECT_EQ(longest.request->steps.size(), 32u);
+    EXPECT_TRUE(request("enx0123456789abc", 1).error.contains("not an interface name"));
+    EXPECT_TRUE(request("eth0", 33).error.contains("more than 32 steps"));
+}
+
 struct BadRequest {
     const char* what;
     QByteArray text;

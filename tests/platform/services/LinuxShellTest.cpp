@@ -6,6 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <pwd.h>
+#include <unistd.h>
 
 using quillon::LinuxShell;
 
@@ -134,6 +139,46 @@ TEST(LinuxShell, MissingFileOrOpenerFails)
     qputenv("PATH", folder.path("no-bin").toLocal8Bit());
     EXPECT_FALSE(shell.OpenAddress("https://example.org/"));
     qputenv("PATH", savedPath);
+}
+
+// A program restarted under the stored account (root) starts the user's script as that user:
+// as root the script reports the user's ids and home; without root it cannot become the user
+// and runs not at all. An account without an entry never runs anything either.
+TEST(LinuxShell, UnderTheRestartAScriptRunsAsTheUserWhoAskedOrNotAtAll)
+{
+    TempFolder folder;
+    const QString place = folder.path("shared");
+    ASSERT_TRUE(QDir().mkpath(place));
+    // The user must reach the script and its folder.
+    QFile::setPermissions(QFileInfo(place).absolutePath(), QFile::Permissions(0x7755));
+    QFile::setPermissions(place, QFile::Permissions(0x7777));
+    const QString script = place + "/before.sh";
+    writeExecutable(script,
+                    "#!/bin/sh\n{ id -u; id -g; echo \"$HOME\"; pwd; echo end; } > marker\n");
+    QFile::setPermissions(script, QFile::Permissions(0x7755));
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+
+    qputenv("QUILLON_STARTED_BY", QByteArray::number(nobody->pw_uid));
+    const bool started = LinuxShell().StartFile(script);
+    if (::geteuid() == 0) {
+        ASSERT_TRUE(started);
+        const QByteArray expected =
+            QByteArray::number(nobody->pw_uid) + '\n' + QByteArray::number(nobody->pw_gid) + '\n';
+        const QByteArray marker = waitForFinishedFile(place + "/marker");
+        EXPECT_TRUE(marker.startsWith(expected)) << marker.constData();
+        EXPECT_TRUE(marker.endsWith(QByteArray(nobody->pw_dir) + '\n' + place.toUtf8() + "\nend\n"))
+            << marker.constData();
+        QFile::remove(place + "/marker");
+    } else {
+        EXPECT_FALSE(started);
+    }
+
+    qputenv("QUILLON_STARTED_BY", "4000000");
+    EXPECT_FALSE(LinuxShell().StartFile(script));
+    qunsetenv("QUILLON_STARTED_BY");
+    QThread::msleep(300);
+    EXPECT_FALSE(QFile::exists(place + "/marker"));
 }
 
 } // namespace

@@ -17,6 +17,8 @@ struct JoinCase {
     std::int32_t expected;
 };
 
+// The last four read as "WG" or turn around: a right-to-left override, a zero-width space, a
+// line separator, a zero-width no-break space.
 const JoinCase JoinCases[] = {
     {"WORKGROUP", Done},       {"Büro-Netz", Done},
     {"FIFTEEN-LETTERS", Done}, {"SIXTEEN-LETTERS!", InvalidName},
@@ -28,6 +30,8 @@ const JoinCase JoinCases[] = {
     {"a<b", InvalidName},      {"a>b", InvalidName},
     {"a|b", InvalidName},      {"a\tb", InvalidName},
     {" WG", InvalidName},      {"WG ", InvalidName},
+    {"\u202EGW", InvalidName}, {"W\u200BG", InvalidName},
+    {"W\u2028G", InvalidName}, {"W\uFEFFG", InvalidName},
 };
 
 void PrintTo(const JoinCase& c, std::ostream* out)

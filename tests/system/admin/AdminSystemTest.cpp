@@ -151,9 +151,9 @@ TEST_F(AdminModeSystem, WrongStoredPasswordOpensTheDialogWhichShowsTheLogonFailu
     EXPECT_EQ(shown.value("result"),
               "Error: The user name or the password is wrong: su refused the logon.");
     EXPECT_EQ(shown.value("outcome"), "GoOn");
-    // What was typed is kept, enciphered, even though it did not work.
-    EXPECT_EQ(Stored("AName"), admin_->name());
-    EXPECT_EQ(Stored("APass"), typed);
+    // Neither the stored account nor what was typed is kept: the system refused both.
+    EXPECT_EQ(Stored("AName"), QString());
+    EXPECT_EQ(Stored("APass"), QString());
 }
 
 } // namespace

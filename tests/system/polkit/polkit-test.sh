@@ -128,11 +128,14 @@ test_headless_asks_on_the_terminal() {
   [ "$status" -eq 0 ] || cat "$work/terminal.screen"
 }
 
-# Each request as an attacker might send it: refused with a message, the machine unchanged.
+# Each request as an attacker might send it: refused with a message and its own status (2 for a
+# malformed request, 1 for a value or an adapter that is refused), the machine unchanged, also
+# when only a later step is bad.
 test_bad_requests_are_refused() {
-  local work=$1 before name request status message
-  local long_label
+  local work=$1 before name request status message expected
+  local long_label thirty_three_steps
   long_label=$(printf 'a%.0s' $(seq 300))
+  thirty_three_steps=$(printf 'dhcp\n%.0s' $(seq 33))
   local -A requests=(
     [unknown-version]=$'quillon-apply 2\nadapter quillon0\ndhcp\nend\n'
     [not-a-request]=$'#!/bin/sh\nreboot\n'
@@ -149,17 +152,28 @@ test_bad_requests_are_refused() {
     [line-in-a-domain]=$'quillon-apply 1\nadapter quillon0\ndns-domain a%0Anameserver%201.2.3.4\nend\n'
     [a-script]=$'quillon-apply 1\nadapter quillon0\nscript %2Ftmp%2Fx.sh\nend\n'
     [odd-pairs]=$'quillon-apply 1\nadapter quillon0\nstatic 10.9.9.9\nend\n'
+    [later-bad-step]=$'quillon-apply 1\nadapter quillon0\nstatic 10.9.9.9 255.255.255.0\nworkgroup LATERWG\ndns-domain bad..domain\nend\n'
+    [loopback]=$'quillon-apply 1\nadapter lo\nstatic 10.9.9.9 255.255.255.0\nend\n'
+    [thirty-three-steps]="quillon-apply 1"$'\n'"adapter quillon0"$'\n'"$thirty_three_steps"$'\n'"end"$'\n'
+    [fifteen-character-name]=$'quillon-apply 1\nadapter enx0123456789ab\ndhcp\nend\n'
   )
+  # A decoded request whose value or adapter is refused ends with 1; anything else is malformed.
+  local -A refused_values=([five-octets]=1 [long-host-label]=1 [missing-adapter]=1
+    [path-as-workgroup]=1 [path-as-host-name]=1 [path-in-a-whole-host-name]=1
+    [overlong-whole-host-name]=1 [later-bad-step]=1 [loopback]=1 [fifteen-character-name]=1)
   before=$(machine_state)
   for name in "${!requests[@]}"; do
     request=${requests[$name]}
     status=0
-    message=$("$work/bin/quillon-apply-helper" <<<"$request" 2>&1 >/dev/null) || status=$?
-    [ "$status" -ne 0 ] || fail "bad request $name: accepted"
+    message=$(printf "%s" "$request" | "$work/bin/quillon-apply-helper" 2>&1 >/dev/null) || status=$?
+    expected=${refused_values[$name]:-2}
+    expect_equal "bad request $name: exit status ($message)" "$expected" "$status"
     grep -q 'request refused: ' <<<"$message" || fail "bad request $name: no message, got [$message]"
     expect_equal "machine unchanged after bad request $name" "$before" "$(machine_state)"
   done
   [ ! -e /tmp/x.sh ] || fail "a script ran"
+  expect_equal "loopback keeps its address" "127.0.0.1/8" \
+    "$(ip -4 -o addr show dev lo | awk '{print $4}')"
 }
 
 # A restore puts back the whole host name, labels and all, not only its NetBIOS form.

@@ -1,0 +1,91 @@
+#include "files/OwnFolder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+
+namespace quillon {
+
+// On Windows each account's temporary and profile folders are its own by their inherited
+// access lists, which is where these folders live: the folder is made by path, and the files
+// in it go through the path-based replacement.
+struct OwnFolder::Handle { };
+
+OwnFolder::OwnFolder() = default;
+OwnFolder::~OwnFolder() = default;
+OwnFolder::OwnFolder(OwnFolder&&) noexcept = default;
+OwnFolder& OwnFolder::operator=(OwnFolder&&) noexcept = default;
+
+OwnFolder::OwnFolder(std::unique_ptr<Handle> handle, QString path, QString error)
+    : handle_(std::move(handle)), path_(std::move(path)), error_(std::move(error))
+{
+}
+
+OwnFolder OwnFolder::Open(const QString& path, FolderAccess)
+{
+    const QString cleaned = QDir::cleanPath(path);
+    if (!QDir().mkpath(cleaned))
+        return {nullptr, cleaned, QStringLiteral("%1 cannot be made").arg(cleaned)};
+    return {std::make_unique<Handle>(), cleaned, {}};
+}
+
+OwnFolder OwnFolder::Sub(const QString& name, FolderAccess access) const
+{
+    if (!ok())
+        return {nullptr, filePath(name), error_};
+    return Open(filePath(name), access);
+}
+
+bool OwnFolder::ok() const
+{
+    return handle_ != nullptr;
+}
+
+const QString& OwnFolder::error() const
+{
+    return error_;
+}
+
+const QString& OwnFolder::path() const
+{
+    return path_;
+}
+
+QString OwnFolder::filePath(const QString& name) const
+{
+    return path_.endsWith(QLatin1Char('/')) ? path_ + name : path_ + QLatin1Char('/') + name;
+}
+
+FileOutcome OwnFolder::read(const QString& name, QByteArray& contents) const
+{
+    contents.clear();
+    if (!ok())
+        return {EACCES, error_};
+    return ReadOwnFile(filePath(name), contents);
+}
+
+FileOutcome OwnFolder::replace(const QString& name, const QByteArray& contents) const
+{
+    if (!ok())
+        return {EACCES, error_};
+    return ReplaceOwnFile(filePath(name), contents, ClosedFolder::Fail, FileAccess::OwnerOnly);
+}
+
+void OwnFolder::remove(const QString& name) const
+{
+    if (ok())
+        QFile::remove(filePath(name));
+}
+
+OwnFolder OwnTemporaryFolder()
+{
+    return OwnFolder::Open(QDir::tempPath() + QStringLiteral("/quillon"));
+}
+
+OwnFolder OwnRuntimeFolder()
+{
+    return OwnTemporaryFolder();
+}
+
+} // namespace quillon
