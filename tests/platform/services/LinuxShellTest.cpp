@@ -160,7 +160,7 @@ TEST(LinuxShell, UnderTheRestartAScriptRunsAsTheUserWhoAskedOrNotAtAll)
     ASSERT_NE(nobody, nullptr);
 
     qputenv("QUILLON_STARTED_BY", QByteArray::number(nobody->pw_uid));
-    const bool started = LinuxShell().StartFile(script);
+    const bool started = static_cast<bool>(LinuxShell().StartFile(script));
     if (::geteuid() == 0) {
         ASSERT_TRUE(started);
         const QByteArray expected =
