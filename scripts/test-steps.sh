@@ -12,7 +12,9 @@ phase_done() {
 # Runs CTest with the arguments. With CI=true a test that skipped fails the run: CI must run
 # every test, so a missing tool or a machine fact that makes one skip is a fault to mend.
 run_ctest() {
-  local log status=0
+  # pipefail here whatever the caller has, so that CTest's status is not tee's.
+  local - log status=0
+  set -o pipefail
   log=$(mktemp)
   ctest --output-on-failure --timeout 600 "$@" 2>&1 | tee "$log" || status=$?
   if [ "$status" -eq 0 ] && [ "${CI:-}" = true ] && grep -q '(Skipped)' "$log"; then

@@ -23,7 +23,9 @@ void ActivationProgress::ShowResult(ResultRow row, StepCode code, const QString&
 {
     const ResultWord word = ResultWordFor(code);
     view_.SetResult(row, word.text, word.colour);
-    const QString why = word.isError && reason.isEmpty() ? FailureReason(row, code) : reason;
+    const QString why = !word.isError ? QString()
+        : reason.isEmpty()            ? FailureReason(row, code)
+                                      : reason;
     if (!why.isEmpty())
         view_.SetResultToolTip(row, why);
     if (word.isError)
