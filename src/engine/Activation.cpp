@@ -138,7 +138,7 @@ bool ReadAndApply(Platform& platform, ActivationView& view, ActivationProgress& 
         ApplyProfile(platform, progress, configs, settings.profile, settings.adapter);
         return true;
     }
-    SettingsTrial onTrial(platform, settingId, trial.seconds);
+    SettingsTrial onTrial(platform, settingId, trial.seconds, GroupsChangedBy(settings.profile));
     bool applied = false;
     try {
         applied = ApplyProfile(platform, progress, configs, settings.profile, settings.adapter);

@@ -23,6 +23,7 @@ void ActivationProgress::ShowResult(ResultRow row, StepCode code)
 {
     const ResultWord word = ResultWordFor(code);
     view_.SetResult(row, word.text, word.colour);
+    reached_.insert(row);
     if (word.isError)
         state_.HadError = true;
     if (code == StepCode::UnderWay)
@@ -42,13 +43,20 @@ void ActivationProgress::ShowMessage(const QString& text)
     view_.ShowMessage(text);
 }
 
-void ActivationProgress::ShowRestored(ResultRow row, bool restored)
+void ActivationProgress::ShowRestored(ResultRow row, bool restored, const QString& difference)
 {
     if (!restored)
         state_.HadError = true;
     view_.SetResult(row, LangText(restored ? 365 : 366),
                     restored ? ResultColour::Green : ResultColour::Red);
+    if (!restored)
+        view_.SetResultToolTip(row, difference);
     view_.ProcessPendingEvents();
+}
+
+bool ActivationProgress::Reached(ResultRow row) const
+{
+    return reached_.contains(row);
 }
 
 void ActivationProgress::ShowCancelled()

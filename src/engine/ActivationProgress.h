@@ -6,6 +6,7 @@
 #include <QString>
 #include <exception>
 #include <optional>
+#include <set>
 
 namespace quillon {
 
@@ -23,8 +24,11 @@ public:
     void ShowText(ResultRow row, const QString& text);
     void ShowMessage(const QString& text);
     void ShowCancelled();
-    // A group put back as it was before the activation, or one that could not be (an error).
-    void ShowRestored(ResultRow row, bool restored);
+    // A group put back as it was before the activation, or one that could not be (an error;
+    // what differs becomes the row's tooltip).
+    void ShowRestored(ResultRow row, bool restored, const QString& difference = QString());
+    // Whether the row was given a result since the start.
+    bool Reached(ResultRow row) const;
     // True, after showing "Cancelled", when the dialog's button asked for a stop.
     bool CancelRequested();
     void FinishProgress();
@@ -37,6 +41,7 @@ private:
     ActivationState& state_;
     StartMode mode_;
     std::optional<ResultRow> rowUnderWay_;
+    std::set<ResultRow> reached_;
 };
 
 } // namespace quillon

@@ -2,8 +2,9 @@
 // when the user asked to confirm new settings. It waits for the deadline in the file; if the
 // program that took the snapshot is gone by then (killed, its session ended) and the file is
 // still there, it puts the old state back, reports each group on standard error (the journal
-// or the terminal it was started from) and removes the file. It ends at once when the file
-// goes, which is how the program says the outcome is decided. An adapter kept in
+// or the terminal it was started from), removes the file and ends with status 1 when a group
+// did not come back. It ends at once when the file goes, which is how the program says the
+// outcome is decided. An adapter kept in
 // NetworkManager's checkpoint is NetworkManager's to roll back; the watcher puts back the rest.
 #include "platform/PlatformChoice.h"
 #include "platform/PlatformError.h"
@@ -51,11 +52,14 @@ int main(int argc, char** argv)
             // NetworkManager rolls those back by itself at its own time, a little later.
             if (pending->snapshot.adapterCheckpointed && quillon::InAdapterCheckpoint(group.group))
                 continue;
-            std::fprintf(stderr, "quillon-restore-watcher: %s %s\n",
-                         qPrintable(quillon::GroupName(group.group)),
-                         group.restored ? "restored" : "NOT restored");
-            if (!group.restored)
-                status = 1;
+            if (group.restored) {
+                std::fprintf(stderr, "quillon-restore-watcher: %s restored\n",
+                             qPrintable(quillon::GroupName(group.group)));
+                continue;
+            }
+            std::fprintf(stderr, "quillon-restore-watcher: %s NOT restored: %s\n",
+                         qPrintable(quillon::GroupName(group.group)), qPrintable(group.difference));
+            status = 1;
         }
     } catch (const quillon::PlatformError& error) {
         std::fprintf(stderr, "quillon-restore-watcher: nothing restored: %s\n", error.what());
