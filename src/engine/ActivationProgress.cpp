@@ -33,6 +33,21 @@ void ActivationProgress::ShowResult(ResultRow row, StepCode code)
     view_.ProcessPendingEvents();
 }
 
+void ActivationProgress::ShowFailure(ResultRow row, const QString& text)
+{
+    view_.SetResult(row, text, ResultColour::Red);
+    reached_.insert(row);
+    state_.HadError = true;
+    if (row == rowUnderWay_)
+        rowUnderWay_.reset();
+    view_.ProcessPendingEvents();
+}
+
+void ActivationProgress::ProcessPendingEvents()
+{
+    view_.ProcessPendingEvents();
+}
+
 void ActivationProgress::ShowText(ResultRow row, const QString& text)
 {
     view_.SetResultText(row, text);

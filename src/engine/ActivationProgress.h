@@ -20,6 +20,9 @@ public:
 
     void StartProgress();
     void ShowResult(ResultRow row, StepCode code);
+    // A row's own failure text in red, an error.
+    void ShowFailure(ResultRow row, const QString& text);
+    void ProcessPendingEvents();
     // Replaces a row's text and keeps its colour.
     void ShowText(ResultRow row, const QString& text);
     void ShowMessage(const QString& text);

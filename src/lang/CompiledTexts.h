@@ -5,7 +5,8 @@
 
 namespace quillon {
 
-// One text of the built-in table: id = language index * 1000 + text number, UTF-8 text.
+// One text of the built-in table: id = language index * kTextNumberLimit + text number, UTF-8
+// text.
 struct CompiledText {
     int id;
     std::string_view text;
@@ -14,7 +15,9 @@ struct CompiledText {
 // Every text of every language, sorted by id; generated at build time from src/lang/data.
 std::span<const CompiledText> CompiledTexts();
 
-// Text numbers run from 0 to kTextsPerLanguage - 1 in every language.
+// The languages' bases step by this much (index * 1000); the texts of a base are numbered
+// from 0 to kTextNumberLimit - 1.
 constexpr int kTextsPerLanguage = 1000;
+constexpr int kTextNumberLimit = 10000;
 
 } // namespace quillon

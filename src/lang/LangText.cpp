@@ -9,10 +9,10 @@ namespace quillon {
 
 QString LangText(int n)
 {
-    // A number outside 0..999 would reach into the neighbouring language's texts.
-    if (n < 0 || n >= kTextsPerLanguage)
+    // A number outside 0..9999 would reach into the neighbouring language's texts.
+    if (n < 0 || n >= kTextNumberLimit)
         return {};
-    const int id = CurrentLanguageBase() + n;
+    const int id = CurrentLanguageBase() / kTextsPerLanguage * kTextNumberLimit + n;
     const std::span<const CompiledText> table = CompiledTexts();
     const auto found = std::ranges::lower_bound(table, id, {}, &CompiledText::id);
     if (found == table.end() || found->id != id)

@@ -6,7 +6,7 @@
 namespace quillon {
 
 // Text n of the current language; "" when the current language has no text n (no fallback) and
-// for any n outside 0..999. Cut to 254 UTF-16 code units; looked up anew on every call.
+// for any n outside 0..9999. Cut to 254 UTF-16 code units; looked up anew on every call.
 QString LangText(int n);
 
 // Base (index * 1000) of the language whose code is exactly `code`; nullopt for any other text.

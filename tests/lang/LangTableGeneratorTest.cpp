@@ -42,7 +42,7 @@ protected:
     }
 };
 
-TEST_F(LangTableGenerator, CompilesTextsUnderLanguageIndexTimesThousandPlusNumber)
+TEST_F(LangTableGenerator, CompilesTextsUnderLanguageIndexTimesTenThousandPlusNumber)
 {
     ASSERT_TRUE(dir.isValid());
     const QString first = WriteDataFile(QStringLiteral("de.txt"), "# comment\n\n3 \"Setzen\"\n");
@@ -50,16 +50,18 @@ TEST_F(LangTableGenerator, CompilesTextsUnderLanguageIndexTimesThousandPlusNumbe
                                          "\xEF\xBB\xBF# a UTF-8 mark, CRLF lines and escapes\r\n"
                                          "  64   \"ends with a space \"  \r\n"
                                          "65 \" say \\\"hi\\\" \\\\ \xC3\xBC\"\r\n"
-                                         "999 \"\"\n");
+                                         "999 \"\"\n"
+                                         "1160 \"beyond 999\"\n");
 
     const GeneratorRun run = Run({first, second});
 
     EXPECT_EQ(run.exitCode, 0) << qPrintable(run.errors);
     EXPECT_TRUE(run.output.contains(QStringLiteral("{3, \"Setzen\"sv},")));
-    EXPECT_TRUE(run.output.contains(QStringLiteral("{1064, \"ends with a space \"sv},")));
+    EXPECT_TRUE(run.output.contains(QStringLiteral("{10064, \"ends with a space \"sv},")));
     EXPECT_TRUE(
-        run.output.contains(QStringLiteral("{1065, \" say \\\"hi\\\" \\\\ \\303\\274\"sv},")));
-    EXPECT_TRUE(run.output.contains(QStringLiteral("{1999, \"\"sv},")));
+        run.output.contains(QStringLiteral("{10065, \" say \\\"hi\\\" \\\\ \\303\\274\"sv},")));
+    EXPECT_TRUE(run.output.contains(QStringLiteral("{10999, \"\"sv},")));
+    EXPECT_TRUE(run.output.contains(QStringLiteral("{11160, \"beyond 999\"sv},")));
 }
 
 TEST_F(LangTableGenerator, BadLinesStopTheBuildNamingFileAndLine)
@@ -77,7 +79,7 @@ TEST_F(LangTableGenerator, BadLinesStopTheBuildNamingFileAndLine)
          "bad.txt:1: error: unexpected characters after the closing double quote"},
         {"3 \"a\"\n4 \"b\"\n3 \"c\"\n",
          "bad.txt:3: error: text number 3 appears twice (first on line 1)"},
-        {"1000 \"x\"\n", "bad.txt:1: error: text number 1000 is too large"},
+        {"10000 \"x\"\n", "bad.txt:1: error: text number 10000 is too large"},
         {"0000012345 \"x\"\n", "bad.txt:1: error: text number 0000012345 is too large"},
         {"-3 \"x\"\n", "bad.txt:1: error: expected a text number"},
         {"3 \"line\\nbreak\"\n", "bad.txt:1: error: a backslash must be followed by"},
@@ -100,7 +102,7 @@ TEST_F(LangTableGenerator, ReportsEveryBadLineOfEveryFileAtOnce)
     ASSERT_TRUE(dir.isValid());
     const QString first =
         WriteDataFile(QStringLiteral("first.txt"), "1 \"a\"\n2 b\n3 \"c\"\n4 \"d\n");
-    const QString second = WriteDataFile(QStringLiteral("second.txt"), "1000 \"x\"\n");
+    const QString second = WriteDataFile(QStringLiteral("second.txt"), "10000 \"x\"\n");
     const GeneratorRun run = Run({first, second});
     EXPECT_NE(run.exitCode, 0);
     for (const char* where : {"first.txt:2: error:", "first.txt:4: error:", "second.txt:1: error:"})

@@ -125,12 +125,13 @@ TEST_F(LangTextTest, Text392IsGermanInGermanAndEnglishWordingElsewhere)
     }
 }
 
-// A number outside 0..999 must not reach into the neighbouring language.
+// A number outside 0..9999 must not reach into the neighbouring language.
 TEST_F(LangTextTest, NumbersWithoutATextGiveTheEmptyString)
 {
     for (const QString& code : AllCodes()) {
         SelectLanguage(code);
-        for (int n : {999, 0, 11, 500, 1003, -997, -1, 1000, 2000000000, -2147483647 - 1})
+        for (int n : {999, 0, 11, 500, 1003, -997, -1, 1000, 9999, 10000, 11011, 2000000000,
+                      -2147483647 - 1})
             EXPECT_EQ(LangText(n), QString()) << qPrintable(code) << " text " << n;
     }
 }

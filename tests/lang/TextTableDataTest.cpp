@@ -22,7 +22,7 @@ std::map<int, LanguageTexts> TextsByLanguage()
 {
     std::map<int, LanguageTexts> languages;
     for (const CompiledText& entry : CompiledTexts()) {
-        languages[entry.id / kTextsPerLanguage][entry.id % kTextsPerLanguage] =
+        languages[entry.id / kTextNumberLimit][entry.id % kTextNumberLimit] =
             QString::fromUtf8(entry.text.data(), static_cast<qsizetype>(entry.text.size()));
     }
     return languages;

@@ -1,5 +1,5 @@
 // Turns the translators' text files (src/lang/data/<code>.txt) into a C++ source holding one
-// table of every language, sorted by id (language index * 1000 + text number). Runs at build
+// table of every language, sorted by id (language index * 10000 + text number). Runs at build
 // time; any fault in a data file stops the build with "<file>:<line>: error: <what>".
 //
 // usage: quillon_langgen <output.cpp> <data file of language 0> <data file of language 1> ...
@@ -19,7 +19,8 @@
 
 namespace {
 
-constexpr int kTextsPerLanguage = 1000;
+// Text numbers run from 0 to 9999 (CompiledTexts.h).
+constexpr int kTextNumberLimit = 10000;
 
 struct DataFileError {
     std::string message;
@@ -121,9 +122,9 @@ std::optional<TextLine> ParseLine(std::string_view line)
             "expected a text number at the start of the line, like: 3 \"Activate\""};
     const std::string_view digits = line.substr(start, pos - start);
     const std::size_t firstSignificant = std::min(digits.find_first_not_of('0'), digits.size());
-    if (digits.size() - firstSignificant > 3)
+    if (digits.size() - firstSignificant > 4)
         throw DataFileError{"text number " + std::string(digits)
-                            + " is too large; numbers go from 0 to 999"};
+                            + " is too large; numbers go from 0 to 9999"};
     const int number = std::stoi(std::string(digits));
 
     const std::size_t quote = line.find_first_not_of(" \t", pos);
@@ -203,7 +204,7 @@ std::string TableSource(const std::vector<std::map<int, std::string>>& languages
            "constexpr CompiledText kCompiledTexts[] = {\n";
     for (std::size_t index = 0; index < languages.size(); ++index) {
         for (const auto& [number, text] : languages[index]) {
-            const int id = static_cast<int>(index) * kTextsPerLanguage + number;
+            const int id = static_cast<int>(index) * kTextNumberLimit + number;
             out << "    {" << id << ", " << CppLiteral(text) << "sv},\n";
         }
     }

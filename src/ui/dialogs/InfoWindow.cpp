@@ -200,6 +200,7 @@ void InfoWindow::BuildSettingsPanel()
     chkMinimizeOnClose = AddCheckBox("chkMinimizeOnClose", 3);
     chkAdminMode = AddCheckBox("chkAdminMode", 4);
     chkAskToKeep = AddCheckBox("chkAskToKeep", 5);
+    chkNetworkCheck = AddCheckBox("chkNetworkCheck", 6);
     // The seconds to answer in sit beside the language, where the panel has room for them.
     spnAskToKeepSeconds = new QSpinBox(pnlSettings);
     spnAskToKeepSeconds->setObjectName(QStringLiteral("spnAskToKeepSeconds"));
@@ -239,6 +240,8 @@ void InfoWindow::ApplyTexts()
     chkAskToKeep->setToolTip(LangText(361));
     spnAskToKeepSeconds->setSuffix(u' ' + LangText(134));
     spnAskToKeepSeconds->setToolTip(LangText(361));
+    chkNetworkCheck->setText(LangText(1165));
+    chkNetworkCheck->setToolTip(LangText(1166));
     Arrange();
 }
 
@@ -246,8 +249,8 @@ void InfoWindow::Arrange()
 {
     // Texts that a language makes longer wrap or take the room below, and the window grows
     // downwards; only a check box caption too long for the designed width widens the window.
-    const QList<QCheckBox*> boxes{chkAutostart,       chkMinimized, chkSilent,
-                                  chkMinimizeOnClose, chkAdminMode, chkAskToKeep};
+    const QList<QCheckBox*> boxes{chkAutostart, chkMinimized, chkSilent,      chkMinimizeOnClose,
+                                  chkAdminMode, chkAskToKeep, chkNetworkCheck};
     int widestBox = kCheckBoxWidth;
     for (const QCheckBox* box : boxes)
         widestBox = std::max(widestBox, CaptionWidth(*box));
@@ -352,6 +355,8 @@ void InfoWindow::LoadOptions()
     chkAskToKeep->setChecked(loadedTrial_.ask);
     spnAskToKeepSeconds->setValue(loadedTrial_.seconds);
     spnAskToKeepSeconds->setEnabled(loadedTrial_.ask);
+    loadedNetworkCheck_ = ReadBoolSetting(ini, SettingKey::NetworkCheck);
+    chkNetworkCheck->setChecked(loadedNetworkCheck_);
     // Also for a file that says "minimised" without "autostart": OK must not register a start
     // that the unticked box says is off.
     chkAutostartClick();
@@ -389,6 +394,8 @@ void InfoWindow::StoreOptions()
         WriteBoolSetting(ini, SettingKey::AskToKeep, chkAskToKeep->isChecked());
         WriteIntegerSetting(ini, SettingKey::AskToKeepSeconds, spnAskToKeepSeconds->value());
     }
+    if (chkNetworkCheck->isChecked() != loadedNetworkCheck_)
+        WriteBoolSetting(ini, SettingKey::NetworkCheck, chkNetworkCheck->isChecked());
     batch.commit();
 }
 

@@ -99,7 +99,9 @@ private:
     QCheckBox* chkAdminMode = nullptr;
     QCheckBox* chkAskToKeep = nullptr;
     QSpinBox* spnAskToKeepSeconds = nullptr;
+    QCheckBox* chkNetworkCheck = nullptr;
     TrialChoice loadedTrial_;
+    bool loadedNetworkCheck_ = false;
     QPushButton* btnClose = nullptr;
 };
 
