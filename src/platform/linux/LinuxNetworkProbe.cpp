@@ -54,7 +54,7 @@ bool NeighbourResolved(const QString& address, const QString& linkName)
     table.readLine(); // the heading
     while (!table.atEnd()) {
         const QStringList fields =
-            QString::fromLatin1(table.readLine()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            QString::fromLatin1(table.readLine()).simplified().split(QLatin1Char(' '));
         if (fields.size() < 6 || fields[0] != address || fields[5] != linkName)
             continue;
         bool number = false;
