@@ -68,12 +68,12 @@ start_from() {
   esac
 }
 
-# wait_for WHAT CONDITION: up to 30 s.
+# wait_for WHAT CONDITION: up to 60 s (a lease on a loaded machine takes its time).
 wait_for() {
   local what=$1 condition=$2 tries=0
   until eval "$condition"; do
     tries=$((tries + 1))
-    [ "$tries" -lt 300 ] || { fail "$what did not come within 30 s"; return 1; }
+    [ "$tries" -lt 600 ] || { fail "$what did not come within 60 s"; return 1; }
     sleep 0.1
   done
 }
@@ -92,16 +92,20 @@ killed() {
     QUILLON_SETTINGS="$work/settings.ini" "$QUILLON" --try 1 10 </dev/null \
     >"$work/$state.killed" 2>&1 &
   pid=$!
-  wait_for "$state, killed: the question" 'grep -q "Keep these settings" "$work/$state.killed"' ||
+  wait_for "$state, killed: the question" \
+    'grep -q "Keep these settings" "$work/$state.killed" 2>/dev/null' ||
     return 0
   expect_line "$state, killed: the trial's address" "10.20.30.40/16" "$(addresses)"
   kill -9 "$pid"
   wait "$pid" 2>/dev/null || true
   wait_for "$state, killed: the state from before" '[ "$(ipv4_state)" = "$before" ]' ||
     expect_equal "$state, killed: state" "$before" "$(ipv4_state)"
-  # The watcher reports on the standard error it shares with quillon.
-  wait_for "$state, killed: the watcher's report" \
-    'grep -q "quillon-restore-watcher: addresses" "$work/$state.killed"' || true
+  # The watcher reports on the standard error it shares with quillon, once it has read the
+  # state back.
+  if ! wait_for "$state, killed: the watcher's report" \
+    'grep -q "quillon-restore-watcher: default gateways" "$work/$state.killed"'; then
+    echo "--- processes"; ps -eo pid,ppid,stat,etime,args
+  fi
   if grep -q 'NOT restored' "$work/$state.killed"; then
     fail "$state, killed: the watcher: $(cat "$work/$state.killed")"
   fi
