@@ -100,9 +100,10 @@ SettingsTrial::SettingsTrial(Platform& platform, const QString& settingId, int s
     : platform_(platform), seconds_(seconds), pendingPath_(PendingRestore::DefaultPath())
 {
     if (const auto pending = PendingRestore::load(pendingPath_)) {
-        if (ProcessAlive(pending->owner))
+        if (pending->awaitsAnswer())
             throw PlatformError("another activation is waiting to be kept or restored");
-        // Its program is gone: its watcher restores or has restored it; ours starts afresh.
+        // Its program is gone (or stuck): its watcher restores or has restored it; ours starts
+        // afresh.
     }
     const std::unique_ptr<AdapterConfig> adapter = FindAdapter(platform, settingId);
     checkpoint_ = adapter->TakeCheckpoint(seconds + GroupsMarginSeconds + CheckpointMarginSeconds);

@@ -66,6 +66,12 @@ void PendingRestore::remove(const QString& path)
     QFile::remove(path);
 }
 
+bool PendingRestore::awaitsAnswer() const
+{
+    return deadline.msecsTo(QDateTime::currentDateTimeUtc()) <= kStuckOwnerMs
+        && ProcessAlive(owner);
+}
+
 #ifdef _WIN32
 bool ProcessAlive(pid_t pid)
 {

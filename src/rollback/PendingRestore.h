@@ -28,6 +28,13 @@ struct PendingRestore {
     // nullopt when there is no such file or it holds no pending restore.
     static std::optional<PendingRestore> load(const QString& path);
     static void remove(const QString& path);
+
+    // A program still alive this long after the deadline is stuck: its watcher restores anyway
+    // (a restore only changes the groups that differ, so one that ran meanwhile does no harm).
+    static constexpr qint64 kStuckOwnerMs = 150 * 1000;
+    // Whether its program may still be waiting for the answer: it lives, and is not stuck. A
+    // file left behind long ago whose process id now names another program waits for nothing.
+    bool awaitsAnswer() const;
 };
 
 // Whether a process of that id is alive (a zombie counts as gone).

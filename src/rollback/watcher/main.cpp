@@ -18,9 +18,6 @@
 namespace {
 
 constexpr int PollMs = 200;
-// A program still alive this long after the deadline is stuck: restore anyway (a restore only
-// changes the groups that differ, so one that ran meanwhile does no harm).
-constexpr qint64 StuckOwnerMs = 150 * 1000;
 
 } // namespace
 
@@ -37,7 +34,7 @@ int main(int argc, char** argv)
         if (!pending)
             return 0;
         const qint64 overdue = pending->deadline.msecsTo(QDateTime::currentDateTimeUtc());
-        if (overdue >= 0 && (!quillon::ProcessAlive(pending->owner) || overdue > StuckOwnerMs))
+        if (overdue >= 0 && !pending->awaitsAnswer())
             break;
         QThread::msleep(PollMs);
     }

@@ -113,24 +113,40 @@ TEST_F(SettingsTrial, TheWatchersDeadlineIsTheQuestionsOnceItIsAsked)
 }
 
 // A program killed during its countdown leaves its file behind until its watcher has run; one
-// whose watcher is gone as well leaves it for good. Neither blocks a later trial.
+// whose watcher is gone as well leaves it for good, and its process id may name another
+// program by now. None of them blocks a later trial.
 TEST_F(SettingsTrial, ALeftoverPendingFileOfAProgramThatIsGoneBlocksNothing)
 {
     QProcess gone;
+    QProcess other;
 #ifdef _WIN32
     gone.start("cmd.exe", {"/c", "exit"});
+    other.start("cmd.exe", {"/c", "pause"});
 #else
     gone.start("true");
+    other.start("sleep", {"60"});
 #endif
     ASSERT_TRUE(gone.waitForStarted());
-    const auto pid = static_cast<pid_t>(gone.processId());
+    const auto gonePid = static_cast<pid_t>(gone.processId());
     ASSERT_TRUE(gone.waitForFinished());
+    ASSERT_TRUE(other.waitForStarted());
+    const auto reusedPid = static_cast<pid_t>(other.processId());
     MachineSnapshot snapshot;
     snapshot.settingId = kAdapterId;
-    for (const int secondsLeft : {60, -3600}) {
-        SCOPED_TRACE(secondsLeft);
+    const struct {
+        const char* name;
+        pid_t owner;
+        int secondsLeft;
+    } leftovers[] = {
+        {"killed during its countdown", gonePid, 60},
+        {"watcher gone too", gonePid, -3600},
+        {"its process id reused", reusedPid, -3600},
+    };
+    for (const auto& leftover : leftovers) {
+        SCOPED_TRACE(leftover.name);
         ASSERT_TRUE(
-            (PendingRestore{snapshot, QDateTime::currentDateTimeUtc().addSecs(secondsLeft), pid})
+            (PendingRestore{snapshot, QDateTime::currentDateTimeUtc().addSecs(leftover.secondsLeft),
+                            leftover.owner})
                 .save(PendingRestore::DefaultPath()));
         view.Reset();
         Run();
@@ -138,6 +154,8 @@ TEST_F(SettingsTrial, ALeftoverPendingFileOfAProgramThatIsGoneBlocksNothing)
         EXPECT_EQ(view.lastResult(ResultRow::IP), "Restored green");
         EXPECT_FALSE(QFile::exists(PendingRestore::DefaultPath()));
     }
+    other.kill();
+    other.waitForFinished();
 }
 
 TEST_F(SettingsTrial, AHostNameOfMoreLabelsAndOver15CharactersComesBackWhole)
