@@ -17,8 +17,15 @@ class AdapterConfig;
 struct Ipv4Address {
     QString address;
     int prefixLength = 0;
+    // The broadcast address as the platform holds it, so that one put back looks as it did:
+    // "" when it has none, nullopt when unknown (it gets its subnet's own). Not part of what
+    // the address is.
+    std::optional<QString> broadcast = std::nullopt;
 
-    bool operator==(const Ipv4Address&) const = default;
+    bool operator==(const Ipv4Address& other) const
+    {
+        return address == other.address && prefixLength == other.prefixLength;
+    }
 };
 
 // A default route through a gateway with its metric as the platform has it (0 included).

@@ -65,8 +65,12 @@ bool IsCount(const QJsonValue& value, double highest)
 QJsonObject Ipv4ToJson(const Ipv4State& ipv4)
 {
     QJsonArray addresses;
-    for (const Ipv4Address& a : ipv4.addresses)
-        addresses.append(QJsonObject{{"address", a.address}, {"prefixLength", a.prefixLength}});
+    for (const Ipv4Address& a : ipv4.addresses) {
+        QJsonObject address{{"address", a.address}, {"prefixLength", a.prefixLength}};
+        if (a.broadcast)
+            address.insert("broadcast", *a.broadcast);
+        addresses.append(address);
+    }
     QJsonArray gateways;
     for (const Ipv4Gateway& g : ipv4.gateways)
         gateways.append(QJsonObject{{"address", g.address},
@@ -84,10 +88,13 @@ std::optional<Ipv4State> Ipv4FromJson(const QJsonObject& object)
     ipv4.dhcp = object.value("dhcp").toBool();
     for (const QJsonValue& entry : object.value("addresses").toArray()) {
         const QJsonObject a = entry.toObject();
-        if (!a.value("address").isString() || !IsCount(a.value("prefixLength"), 32))
+        const QJsonValue broadcast = a.value("broadcast");
+        if (!a.value("address").isString() || !IsCount(a.value("prefixLength"), 32)
+            || !(broadcast.isUndefined() || broadcast.isString()))
             return std::nullopt;
         ipv4.addresses.push_back(
-            {a.value("address").toString(), static_cast<int>(a.value("prefixLength").toInteger())});
+            {a.value("address").toString(), static_cast<int>(a.value("prefixLength").toInteger()),
+             broadcast.isString() ? std::optional<QString>(broadcast.toString()) : std::nullopt});
     }
     for (const QJsonValue& entry : object.value("gateways").toArray()) {
         const QJsonObject g = entry.toObject();

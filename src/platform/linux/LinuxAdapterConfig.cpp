@@ -217,7 +217,8 @@ Ipv4State LinuxAdapterConfig::ReadIpv4State() const
     Ipv4State ipv4;
     ipv4.dhcp = state_.dhcpEnabled;
     for (const AddressRecord& a : state_.addresses)
-        ipv4.addresses.push_back({FormatIpv4(a.address), a.prefixLength});
+        ipv4.addresses.push_back({FormatIpv4(a.address), a.prefixLength,
+                                  a.broadcast ? FormatIpv4(*a.broadcast) : QString()});
     for (const RouteRecord& r : state_.gateways)
         ipv4.gateways.push_back({FormatIpv4(r.gateway), r.priority, r.protocol});
     return ipv4;
@@ -228,9 +229,12 @@ ResultCode LinuxAdapterConfig::PutIpv4State(const Ipv4State& wanted)
     std::vector<AddressRecord> addresses;
     for (const Ipv4Address& a : wanted.addresses) {
         const auto address = ParseIpv4(a.address);
-        if (!address || a.prefixLength < 0 || a.prefixLength > 32)
+        const auto broadcast =
+            a.broadcast && !a.broadcast->isEmpty() ? ParseIpv4(*a.broadcast) : std::nullopt;
+        if (!address || a.prefixLength < 0 || a.prefixLength > 32
+            || (a.broadcast && !a.broadcast->isEmpty() && !broadcast))
             return rc::InvalidIPAddress;
-        addresses.push_back({0, *address, a.prefixLength});
+        addresses.push_back({0, *address, a.prefixLength, broadcast, a.broadcast.has_value()});
     }
     std::vector<RouteRecord> routes;
     for (const Ipv4Gateway& g : wanted.gateways) {

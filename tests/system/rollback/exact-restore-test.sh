@@ -43,14 +43,14 @@ ipv4_state() {
   ip -4 route show
 }
 
-# The addresses with their subnet's broadcast address, as ifupdown, DHCP clients and
-# NetworkManager add them (and Quillon does).
+# Addresses with their subnet's broadcast address, as ifupdown, DHCP clients and
+# NetworkManager add them, and without any, as a bare `ip addr add` leaves them.
 start_from() {
   local work=$1 state=$2
   ip addr flush dev "$ADAPTER"
   case $state in
     metric-0)
-      ip addr add 10.77.0.99/24 brd + dev "$ADAPTER"
+      ip addr add 10.77.0.99/24 dev "$ADAPTER"
       ip route add default via 10.77.0.254 dev "$ADAPTER" ;;
     two-routes)
       ip addr add 10.77.0.99/24 brd + dev "$ADAPTER"
@@ -60,7 +60,7 @@ start_from() {
     three-addresses)
       ip addr add 10.77.0.99/24 brd + dev "$ADAPTER"
       ip addr add 10.77.0.98/24 brd + dev "$ADAPTER"
-      ip addr add 10.78.5.5/16 brd + dev "$ADAPTER"
+      ip addr add 10.78.5.5/16 dev "$ADAPTER"
       ip route add default via 10.77.0.254 dev "$ADAPTER" metric 7 ;;
     dhcp)
       run_quillon "$work" -as 2 >/dev/null || true
