@@ -10,6 +10,8 @@ constexpr int kRestoredStatus = 3; // --try: the settings from before came back
 constexpr int kNoDisplayStatus = 4;
 constexpr int kNoAnswerStatus = 5; // the running Quillon did not answer, or went away
 constexpr int kBusyStatus = 6; // nothing applied: the running Quillon is activating already
+// The network check after the activation failed (on trial the settings from before came back).
+constexpr int kNetworkCheckFailedStatus = 7;
 
 // How long a later start waits for the running Quillon's first answer.
 constexpr int kFirstAnswerBoundMs = 10000;

@@ -260,6 +260,9 @@ QString Startup::NoSuchProfileText(const std::optional<QString>& profile) const
 int Startup::ActivationExitStatus() const
 {
     const ActivationState& state = TheActivationState();
+    // Says more than the error it also is.
+    if (state.NetworkCheckFailed)
+        return kNetworkCheckFailedStatus;
     if (state.HadError)
         return 1;
     return state.Restored ? kRestoredStatus : 0;

@@ -5,6 +5,7 @@
 #include "engine/ActivationView.h"
 #include "engine/AdapterDiscovery.h"
 #include "engine/IdentityAppliers.h"
+#include "engine/NetworkCheck.h"
 #include "engine/Scripts.h"
 #include "engine/SettingsTrial.h"
 #include "platform/Platform.h"
@@ -13,6 +14,7 @@
 #include "settings/Profile.h"
 #include "settings/SettingsKeys.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace quillon {
@@ -29,6 +31,7 @@ namespace {
 struct ActivationSettings {
     Profile profile;
     AdapterSnapshot adapter;
+    NetworkCheckChoice check;
 };
 
 bool IsSilentRun(StartMode mode, const IniFile& ini)
@@ -55,6 +58,7 @@ ActivationSettings ReadActivationSettings(const QString& settingsPath, const QSt
     settings.profile = LoadProfile(ini, section, ProfileReader::Activation);
     view.SetCaption(settings.profile.name);
     settings.adapter = StoredSnapshot(ReadProfileAdapter(ini, settings.profile));
+    settings.check = ReadNetworkCheckChoice(ini, section);
     return settings;
 }
 
@@ -115,6 +119,13 @@ bool ApplyGroups(Platform& platform, ActivationProgress& progress, AdapterConfig
     return true;
 }
 
+bool AdapterPresent(const AdapterConfigList& configs, const QString& settingId)
+{
+    return !settingId.isEmpty()
+        && std::any_of(configs.begin(), configs.end(),
+                       [&](const auto& config) { return config->SettingID() == settingId; });
+}
+
 struct ActivationRequest {
     QString settingsPath;
     QString section;
@@ -135,21 +146,33 @@ bool ReadAndApply(Platform& platform, ActivationView& view, ActivationProgress& 
     const TrialChoice trial = state.TrySeconds > 0 ? TrialChoice{true, state.TrySeconds}
                                                    : ReadTrialChoice(IniFile(request.settingsPath));
     const QString& settingId = settings.adapter[SnapSettingID];
+    // After the last group, unless the activation was stopped or its adapter is not there.
+    const auto checkNetwork = [&](bool applied) {
+        if (!applied || !settings.check.enabled || !AdapterPresent(configs, settingId))
+            return true;
+        const bool answered = CheckNetwork(platform, progress, settingId, settings.check);
+        state.NetworkCheckFailed = !answered;
+        return answered;
+    };
     if (!trial.ask || settingId.isEmpty()) {
-        ApplyProfile(platform, progress, configs, settings.profile, settings.adapter);
+        checkNetwork(ApplyProfile(platform, progress, configs, settings.profile, settings.adapter));
         return true;
     }
-    SettingsTrial onTrial(platform, settingId, trial.seconds);
+    SettingsTrial onTrial(platform, settingId, trial.seconds, GroupsChangedBy(settings.profile));
     bool applied = false;
+    bool answered = true;
     try {
         applied = ApplyProfile(platform, progress, configs, settings.profile, settings.adapter);
+        if (!(state.TrySeconds > 0 && state.HadError))
+            answered = checkNetwork(applied);
     } catch (const std::exception&) {
         // Broken off midway, nobody is asked: what was changed so far goes back at once.
         state.Restored = onTrial.Decide(view, progress, true);
         throw;
     }
-    state.Restored =
-        onTrial.Decide(view, progress, !applied || (state.TrySeconds > 0 && state.HadError));
+    // A network that does not answer is not worth the user's waiting: it goes back at once.
+    state.Restored = onTrial.Decide(
+        view, progress, !applied || !answered || (state.TrySeconds > 0 && state.HadError));
     return true;
 }
 
@@ -194,6 +217,7 @@ void RunActivation(Platform& platform, ActivationView& view, const QString& sett
     const ActivationRequest request{settingsPath, state.ProfileToActivate, mode};
     const RunningMark running(state);
     state.Restored = false;
+    state.NetworkCheckFailed = false;
     ActivationProgress progress(view, state, mode);
     progress.StartProgress();
     try {

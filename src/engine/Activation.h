@@ -20,8 +20,9 @@ struct ActivationState {
     bool HadError = false;
     bool SilentRun = false;
     bool Running = false; // an activation is under way or handed over (a second one is refused)
-    int TrySeconds = 0;    // a trial from the command line: ask to keep within these seconds
+    int TrySeconds = 0; // a trial from the command line: ask to keep within these seconds
     bool Restored = false; // the settings before the activation came back
+    bool NetworkCheckFailed = false; // the new network did not answer its check
 };
 
 ActivationState& TheActivationState();

@@ -28,12 +28,28 @@ void ActivationProgress::ShowResult(ResultRow row, StepCode code, const QString&
                                       : reason;
     if (!why.isEmpty())
         view_.SetResultToolTip(row, why);
+    reached_.insert(row);
     if (word.isError)
         state_.HadError = true;
     if (code == StepCode::UnderWay)
         rowUnderWay_ = row;
     else if (row == rowUnderWay_)
         rowUnderWay_.reset();
+    view_.ProcessPendingEvents();
+}
+
+void ActivationProgress::ShowFailure(ResultRow row, const QString& text)
+{
+    view_.SetResult(row, text, ResultColour::Red);
+    reached_.insert(row);
+    state_.HadError = true;
+    if (row == rowUnderWay_)
+        rowUnderWay_.reset();
+    view_.ProcessPendingEvents();
+}
+
+void ActivationProgress::ProcessPendingEvents()
+{
     view_.ProcessPendingEvents();
 }
 
@@ -47,13 +63,20 @@ void ActivationProgress::ShowMessage(const QString& text)
     view_.ShowMessage(text);
 }
 
-void ActivationProgress::ShowRestored(ResultRow row, bool restored)
+void ActivationProgress::ShowRestored(ResultRow row, bool restored, const QString& difference)
 {
     if (!restored)
         state_.HadError = true;
     view_.SetResult(row, LangText(restored ? 365 : 366),
                     restored ? ResultColour::Green : ResultColour::Red);
+    if (!restored)
+        view_.SetResultToolTip(row, difference);
     view_.ProcessPendingEvents();
+}
+
+bool ActivationProgress::Reached(ResultRow row) const
+{
+    return reached_.contains(row);
 }
 
 void ActivationProgress::ShowCancelled()

@@ -6,6 +6,7 @@
 #include <QString>
 #include <exception>
 #include <optional>
+#include <set>
 
 namespace quillon {
 
@@ -21,12 +22,18 @@ public:
     // An error's row tells why as its tool tip (and headless on standard error): REASON, or
     // else what the code means for that row.
     void ShowResult(ResultRow row, StepCode code, const QString& reason = QString());
+    // A row's own failure text in red, an error.
+    void ShowFailure(ResultRow row, const QString& text);
+    void ProcessPendingEvents();
     // Replaces a row's text and keeps its colour.
     void ShowText(ResultRow row, const QString& text);
     void ShowMessage(const QString& text);
     void ShowCancelled();
-    // A group put back as it was before the activation, or one that could not be (an error).
-    void ShowRestored(ResultRow row, bool restored);
+    // A group put back as it was before the activation, or one that could not be (an error;
+    // what differs becomes the row's tooltip).
+    void ShowRestored(ResultRow row, bool restored, const QString& difference = QString());
+    // Whether the row was given a result since the start.
+    bool Reached(ResultRow row) const;
     // True, after showing "Cancelled", when the dialog's button asked for a stop.
     bool CancelRequested();
     void FinishProgress();
@@ -39,6 +46,7 @@ private:
     ActivationState& state_;
     StartMode mode_;
     std::optional<ResultRow> rowUnderWay_;
+    std::set<ResultRow> reached_;
 };
 
 } // namespace quillon

@@ -19,7 +19,8 @@ enum class ResultRow {
     DNSDomain,
     WINS,
     Printer,
-    Script
+    Script,
+    NetworkCheck // shown only when the activation checks its network
 };
 
 // What the activation needs of the progress dialog.

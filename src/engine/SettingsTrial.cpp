@@ -7,6 +7,7 @@
 #include "platform/CompanionProgram.h"
 #include "platform/PlatformError.h"
 #include "rollback/PendingRestore.h"
+#include "settings/Profile.h"
 #include "settings/SettingsKeys.h"
 
 #include <QCoreApplication>
@@ -60,6 +61,29 @@ PendingRestore Pending(const MachineSnapshot& snapshot, int seconds, const QStri
 
 } // namespace
 
+std::vector<RestoredGroup> GroupsChangedBy(const Profile& profile)
+{
+    const ProfileGroups& on = profile.groups;
+    std::vector<RestoredGroup> groups;
+    if (on.addresses) {
+        groups.push_back(RestoredGroup::Addresses);
+        groups.push_back(RestoredGroup::Gateways);
+    }
+    if (on.dnsServers)
+        groups.push_back(RestoredGroup::Dns);
+    if (on.dnsDomain)
+        groups.push_back(RestoredGroup::DnsDomain);
+    if (on.winsServers)
+        groups.push_back(RestoredGroup::Wins);
+    if (on.computerName && !profile.computerName.isEmpty())
+        groups.push_back(RestoredGroup::ComputerName);
+    if (on.workgroup && !profile.workgroup.isEmpty())
+        groups.push_back(RestoredGroup::Workgroup);
+    if (on.printer)
+        groups.push_back(RestoredGroup::Printer);
+    return groups;
+}
+
 int BoundedTrialSeconds(int seconds)
 {
     return std::clamp(seconds, MinSeconds, MaxSeconds);
@@ -71,7 +95,8 @@ TrialChoice ReadTrialChoice(const IniFile& ini)
             BoundedTrialSeconds(ReadIntegerSetting(ini, SettingKey::AskToKeepSeconds))};
 }
 
-SettingsTrial::SettingsTrial(Platform& platform, const QString& settingId, int seconds)
+SettingsTrial::SettingsTrial(Platform& platform, const QString& settingId, int seconds,
+                             std::vector<RestoredGroup> groups)
     : platform_(platform),
       seconds_(seconds),
       pendingFile_(PendingRestoreFile::Default()),
@@ -82,14 +107,16 @@ SettingsTrial::SettingsTrial(Platform& platform, const QString& settingId, int s
             ("the settings before the change cannot be kept: " + pendingFile_.error())
                 .toStdString());
     if (const auto pending = pendingFile_.load()) {
-        if (ProcessAlive(pending->owner))
+        if (pending->awaitsAnswer())
             throw PlatformError("another activation is waiting to be kept or restored");
-        // Its program is gone: its watcher restores or has restored it; ours starts afresh.
+        // Its program is gone (or stuck): its watcher restores or has restored it; ours starts
+        // afresh.
     }
     const std::unique_ptr<AdapterConfig> adapter = FindAdapter(platform, settingId);
     checkpoint_ = adapter->TakeCheckpoint(seconds + GroupsMarginSeconds + CheckpointMarginSeconds);
     snapshot_ = TakeSnapshot(platform, *adapter);
     snapshot_.adapterCheckpointed = checkpoint_ != nullptr;
+    snapshot_.groups = std::move(groups);
     if (!pendingFile_.save(Pending(snapshot_, seconds + GroupsMarginSeconds, nonce_)))
         throw PlatformError(
             ("the settings before the change cannot be kept in " + pendingFile_.path())
@@ -126,9 +153,17 @@ bool SettingsTrial::Decide(ActivationView& view, ActivationProgress& progress, b
 void SettingsTrial::Restore(ActivationProgress& progress)
 {
     const bool rolledBack = !checkpoint_ || checkpoint_->RollBack();
-    for (const GroupRestore& group : RestoreSnapshot(platform_, snapshot_))
-        progress.ShowRestored(RowOf(group.group),
-                              group.restored && (rolledBack || !InAdapterCheckpoint(group.group)));
+    for (const GroupRestore& group : RestoreSnapshot(platform_, snapshot_)) {
+        const ResultRow row = RowOf(group.group);
+        // A group broken off or stopped before it ran changed nothing.
+        if (!progress.Reached(row))
+            continue;
+        const bool restored = group.restored && (rolledBack || !InAdapterCheckpoint(group.group));
+        progress.ShowRestored(row, restored,
+                              restored || !group.difference.isEmpty()
+                                  ? group.difference
+                                  : QStringLiteral("the service did not roll the adapter back"));
+    }
 }
 
 } // namespace quillon

@@ -3,6 +3,7 @@
 #include "platform/AdapterConfig.h"
 #include "platform/MachineIdentity.h"
 #include "platform/linux/DomainName.h"
+#include "platform/linux/Ipv4Text.h"
 #include "platform/linux/LinuxMachineIdentity.h"
 #include "platform/linux/StaticInput.h"
 
@@ -30,6 +31,25 @@ QStringList NonEmpty(const QStringList& values)
         if (!value.trimmed().isEmpty())
             kept << value.trimmed();
     return kept;
+}
+
+ResultCode CheckIpv4State(const QStringList& values)
+{
+    const std::optional<Ipv4State> state = Ipv4StateOfValues(values);
+    if (!state)
+        return rc::InvalidParameter;
+    for (const Ipv4Address& a : state->addresses) {
+        const auto address = ParseIpv4(a.address);
+        if (!address || !IsHostAddress(*address)
+            || (a.broadcast && !a.broadcast->isEmpty() && !ParseIpv4(*a.broadcast)))
+            return rc::InvalidIPAddress;
+    }
+    for (const Ipv4Gateway& g : state->gateways) {
+        const auto gateway = ParseIpv4(g.address);
+        if (!gateway || !IsHostAddress(*gateway))
+            return rc::InvalidGateway;
+    }
+    return rc::Done;
 }
 
 // The backend's code for a step whose values it would refuse; Done when it would take them.
@@ -63,6 +83,8 @@ ResultCode CheckStep(const ApplyStep& step)
         return LinuxMachineIdentity::isValidWorkgroupName(step.values.front())
             ? rc::Done
             : rc::InvalidParameter;
+    case ApplyOperation::PutIpv4State:
+        return CheckIpv4State(step.values);
     case ApplyOperation::EnableDHCP:
     case ApplyOperation::UseAutomaticDNS:
         return rc::Done;
@@ -114,6 +136,8 @@ ResultCode RunStep(const ApplyStep& step, AdapterConfig& adapter, AdapterConfigS
         return identity.SetHostName(step.values.front()) ? rc::Done : rc::UnknownFailure;
     case ApplyOperation::JoinWorkgroup:
         return static_cast<ResultCode>(identity.JoinWorkgroup(step.values.front()));
+    case ApplyOperation::PutIpv4State:
+        return adapter.PutIpv4State(*Ipv4StateOfValues(step.values));
     }
     return rc::InvalidParameter;
 }

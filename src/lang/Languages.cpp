@@ -8,7 +8,7 @@ namespace quillon {
 
 namespace {
 
-// Index order is part of the stored ids (index * 1000 + n); never reorder.
+// Index order is part of the bases (index * 1000) and the table's ids; never reorder.
 constexpr LanguageInfo kLanguages[kLanguageCount] = {
     {0, "de", "Deutsch"},   {1, "en", "English"},       {2, "fr", "Français"},
     {3, "es", "Español"},   {4, "pt", "Português"},     {5, "vn", "tiếng Việt (vn)"},

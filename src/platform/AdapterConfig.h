@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AdapterCheckpoint.h"
+#include "platform/Ipv4State.h"
 #include "platform/ResultCodes.h"
 
 #include <QString>
@@ -48,6 +49,8 @@ public:
     virtual std::optional<QStringList> GatewayCostMetric() const = 0;
     virtual QString WINSPrimaryServer() const = 0;
     virtual QString WINSSecondaryServer() const = 0;
+    // The IPv4 configuration typed, as the platform has it; by default from the properties.
+    virtual Ipv4State ReadIpv4State() const;
 
     virtual ResultCode EnableStatic(const QStringList& addresses, const QStringList& masks) = 0;
     // With metrics: gateway n gets metric n. Without (nullopt): only an empty list is sent.
@@ -58,6 +61,10 @@ public:
     virtual ResultCode SetDNSServerSearchOrder(const std::optional<QStringList>& servers) = 0;
     virtual ResultCode SetDNSDomain(const QString& domain) = 0;
     virtual ResultCode SetWINSServer(const QString& primary, const QString& secondary) = 0;
+    // Makes the IPv4 configuration exactly `wanted` (a trial's restore): DHCP on or off, every
+    // address (none included), every default route with its metric (0 included), nothing
+    // else. By default through the methods above, which cannot express every state.
+    virtual ResultCode PutIpv4State(const Ipv4State& wanted);
 };
 
 using AdapterConfigList = std::vector<std::unique_ptr<AdapterConfig>>;

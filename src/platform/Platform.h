@@ -5,6 +5,7 @@
 #include "platform/Autostart.h"
 #include "platform/LinkWatch.h"
 #include "platform/MachineIdentity.h"
+#include "platform/NetworkProbe.h"
 #include "platform/Printers.h"
 #include "platform/Shell.h"
 
@@ -23,6 +24,8 @@ public:
     // Starts watching the links; nullptr when this machine offers nothing to watch. Throws
     // PlatformError when it should but cannot (no netlink socket).
     virtual std::unique_ptr<LinkWatch> WatchLinks(LinksChanged changed) = 0;
+    // Checks that a new network works; nullptr where this machine offers none.
+    virtual NetworkProbe* networkProbe() { return nullptr; }
 };
 
 } // namespace quillon

@@ -5,15 +5,42 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 namespace quillon {
 
 namespace {
 
-const QString kTrue = QStringLiteral("True");
+// The form of the file; the earlier one has no number and keeps WMI's texts.
+constexpr int kFormat = 2;
 
-QJsonArray ToArray(const QStringList& list)
+constexpr RestoredGroup kGroups[] = {RestoredGroup::Addresses, RestoredGroup::Gateways,
+                                     RestoredGroup::Dns,       RestoredGroup::DnsDomain,
+                                     RestoredGroup::Wins,      RestoredGroup::ComputerName,
+                                     RestoredGroup::Workgroup, RestoredGroup::Printer};
+
+// The groups' names in the file.
+QString GroupKey(RestoredGroup group)
 {
-    return QJsonArray::fromStringList(list);
+    switch (group) {
+    case RestoredGroup::Addresses:
+        return QStringLiteral("addresses");
+    case RestoredGroup::Gateways:
+        return QStringLiteral("gateways");
+    case RestoredGroup::Dns:
+        return QStringLiteral("dnsServers");
+    case RestoredGroup::DnsDomain:
+        return QStringLiteral("dnsDomain");
+    case RestoredGroup::Wins:
+        return QStringLiteral("wins");
+    case RestoredGroup::ComputerName:
+        return QStringLiteral("hostName");
+    case RestoredGroup::Workgroup:
+        return QStringLiteral("workgroup");
+    case RestoredGroup::Printer:
+        return QStringLiteral("defaultPrinter");
+    }
+    return QString();
 }
 
 std::optional<QStringList> ToList(const QJsonValue& value)
@@ -29,33 +56,144 @@ std::optional<QStringList> ToList(const QJsonValue& value)
     return list;
 }
 
-// Defaults 1, 2, ... where a backend reports no metrics.
-QStringList MetricsFor(const QStringList& gateways, const QStringList& metrics)
+bool IsCount(const QJsonValue& value, double highest)
 {
-    if (metrics.size() == gateways.size())
-        return metrics;
-    QStringList numbered;
-    for (qsizetype n = 1; n <= gateways.size(); ++n)
-        numbered << QString::number(n);
-    return numbered;
+    return value.isDouble() && value.toDouble() >= 0 && value.toDouble() <= highest
+        && value.toDouble() == static_cast<double>(value.toInteger());
+}
+
+QJsonObject Ipv4ToJson(const Ipv4State& ipv4)
+{
+    QJsonArray addresses;
+    for (const Ipv4Address& a : ipv4.addresses) {
+        QJsonObject address{{"address", a.address}, {"prefixLength", a.prefixLength}};
+        if (a.broadcast)
+            address.insert("broadcast", *a.broadcast);
+        addresses.append(address);
+    }
+    QJsonArray gateways;
+    for (const Ipv4Gateway& g : ipv4.gateways)
+        gateways.append(QJsonObject{{"address", g.address},
+                                    {"metric", static_cast<qint64>(g.metric)},
+                                    {"origin", g.origin}});
+    return {{"dhcp", ipv4.dhcp}, {"addresses", addresses}, {"gateways", gateways}};
+}
+
+std::optional<Ipv4State> Ipv4FromJson(const QJsonObject& object)
+{
+    if (!object.value("dhcp").isBool() || !object.value("addresses").isArray()
+        || !object.value("gateways").isArray())
+        return std::nullopt;
+    Ipv4State ipv4;
+    ipv4.dhcp = object.value("dhcp").toBool();
+    for (const QJsonValue& entry : object.value("addresses").toArray()) {
+        const QJsonObject a = entry.toObject();
+        const QJsonValue broadcast = a.value("broadcast");
+        if (!a.value("address").isString() || !IsCount(a.value("prefixLength"), 32)
+            || !(broadcast.isUndefined() || broadcast.isString()))
+            return std::nullopt;
+        ipv4.addresses.push_back(
+            {a.value("address").toString(), static_cast<int>(a.value("prefixLength").toInteger()),
+             broadcast.isString() ? std::optional<QString>(broadcast.toString()) : std::nullopt});
+    }
+    for (const QJsonValue& entry : object.value("gateways").toArray()) {
+        const QJsonObject g = entry.toObject();
+        if (!g.value("address").isString() || !IsCount(g.value("metric"), 4294967295.0)
+            || !IsCount(g.value("origin"), 255))
+            return std::nullopt;
+        ipv4.gateways.push_back({g.value("address").toString(),
+                                 static_cast<std::uint32_t>(g.value("metric").toInteger()),
+                                 static_cast<int>(g.value("origin").toInteger())});
+    }
+    return ipv4;
+}
+
+// The earlier form: WMI's texts, metrics numbered 1, 2, ... where there were none.
+std::optional<Ipv4State> EarlierIpv4FromJson(const QJsonObject& object)
+{
+    const auto addresses = ToList(object.value("addresses"));
+    const auto masks = ToList(object.value("masks"));
+    const auto gateways = ToList(object.value("gateways"));
+    const auto metrics = ToList(object.value("metrics"));
+    if (!addresses || !masks || !gateways || !metrics || !object.value("dhcp").isBool())
+        return std::nullopt;
+    Ipv4State ipv4;
+    ipv4.dhcp = object.value("dhcp").toBool();
+    for (qsizetype i = 0; i < addresses->size(); ++i) {
+        const std::optional<int> prefix = PrefixOfMask(masks->value(i));
+        if (!prefix)
+            return std::nullopt;
+        ipv4.addresses.push_back({(*addresses)[i], *prefix});
+    }
+    for (qsizetype i = 0; i < gateways->size(); ++i) {
+        bool number = false;
+        const uint metric = metrics->size() == gateways->size() ? (*metrics)[i].toUInt(&number) : 0;
+        ipv4.gateways.push_back(
+            {(*gateways)[i], number ? metric : static_cast<std::uint32_t>(i + 1), 0});
+    }
+    return ipv4;
+}
+
+std::optional<std::vector<RestoredGroup>> GroupsFromJson(const QJsonValue& value)
+{
+    // The earlier form restored every group.
+    if (value.isUndefined())
+        return AllRestoredGroups();
+    const std::optional<QStringList> keys = ToList(value);
+    if (!keys)
+        return std::nullopt;
+    std::vector<RestoredGroup> groups;
+    for (const QString& key : *keys) {
+        const auto* found = std::find_if(std::begin(kGroups), std::end(kGroups),
+                                         [&](RestoredGroup g) { return GroupKey(g) == key; });
+        if (found == std::end(kGroups))
+            return std::nullopt;
+        groups.push_back(*found);
+    }
+    return groups;
+}
+
+bool Includes(const MachineSnapshot& snapshot, RestoredGroup group)
+{
+    return std::find(snapshot.groups.begin(), snapshot.groups.end(), group)
+        != snapshot.groups.end();
+}
+
+QStringList NormalServers(const std::optional<QStringList>& servers)
+{
+    QStringList normal;
+    for (const QString& server : servers.value_or(QStringList()))
+        normal << NormalIpv4(server);
+    return normal;
+}
+
+// The servers in order: the first is asked first. None reported and an empty list are one.
+bool SameServers(const std::optional<QStringList>& a, const std::optional<QStringList>& b)
+{
+    return NormalServers(a) == NormalServers(b);
+}
+
+QString ServersText(const std::optional<QStringList>& servers)
+{
+    return servers && !servers->isEmpty() ? servers->join(QStringLiteral(", "))
+                                          : QStringLiteral("none");
+}
+
+QString Quoted(const QString& text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
 void PutAdapterBack(AdapterConfig& adapter, const MachineSnapshot& wanted,
                     const MachineSnapshot& now)
 {
-    if (wanted.dhcp) {
-        if (!now.dhcp)
-            adapter.EnableDHCP();
-    } else {
-        if (!wanted.addresses.isEmpty()
-            && (now.dhcp || wanted.addresses != now.addresses || wanted.masks != now.masks))
-            adapter.EnableStatic(wanted.addresses, wanted.masks);
-        if (now.dhcp || wanted.gateways != now.gateways || wanted.metrics != now.metrics)
-            adapter.SetGateways(wanted.gateways, MetricsFor(wanted.gateways, wanted.metrics));
-    }
-    if (wanted.dnsServers != now.dnsServers)
-        adapter.SetDNSServerSearchOrder(wanted.dhcp ? std::nullopt : wanted.dnsServers);
-    if (wanted.dnsDomain != now.dnsDomain)
+    const bool ipv4 =
+        Includes(wanted, RestoredGroup::Addresses) || Includes(wanted, RestoredGroup::Gateways);
+    if (ipv4 && (!SameAddresses(wanted.ipv4, now.ipv4) || !SameGateways(wanted.ipv4, now.ipv4)))
+        adapter.PutIpv4State(wanted.ipv4);
+    if (Includes(wanted, RestoredGroup::Dns) && !SameServers(wanted.dnsServers, now.dnsServers))
+        adapter.SetDNSServerSearchOrder(wanted.ipv4.dhcp ? std::nullopt : wanted.dnsServers);
+    if (Includes(wanted, RestoredGroup::DnsDomain) && wanted.dnsDomain != now.dnsDomain)
         adapter.SetDNSDomain(wanted.dnsDomain);
 }
 
@@ -64,60 +202,89 @@ void PutBack(Platform& platform, const MachineSnapshot& wanted, const MachineSna
     const auto adapter = FindAdapter(platform, wanted.settingId);
     if (!wanted.adapterCheckpointed)
         PutAdapterBack(*adapter, wanted, now);
-    if (wanted.winsPrimary != now.winsPrimary || wanted.winsSecondary != now.winsSecondary)
+    if (Includes(wanted, RestoredGroup::Wins)
+        && (wanted.winsPrimary != now.winsPrimary || wanted.winsSecondary != now.winsSecondary))
         adapter->SetWINSServer(wanted.winsPrimary, wanted.winsSecondary);
-    if (wanted.hostName != now.hostName && !wanted.hostName.isEmpty())
+    if (Includes(wanted, RestoredGroup::ComputerName) && wanted.hostName != now.hostName
+        && !wanted.hostName.isEmpty())
         platform.identity().SetHostName(wanted.hostName);
-    if (wanted.workgroup != now.workgroup && !wanted.workgroup.isEmpty())
+    if (Includes(wanted, RestoredGroup::Workgroup) && wanted.workgroup != now.workgroup
+        && !wanted.workgroup.isEmpty())
         platform.identity().JoinWorkgroup(wanted.workgroup);
-    if (wanted.defaultPrinter != now.defaultPrinter && !wanted.defaultPrinter.isEmpty()) {
+    if (Includes(wanted, RestoredGroup::Printer) && wanted.defaultPrinter != now.defaultPrinter
+        && !wanted.defaultPrinter.isEmpty()) {
         for (const PrinterInfo& printer : platform.printers().InstalledPrinters())
             if (printer.name == wanted.defaultPrinter)
                 platform.printers().MakeDefault(printer);
     }
 }
 
-bool Same(RestoredGroup group, const MachineSnapshot& a, const MachineSnapshot& b)
+// What differs in the group between the state wanted and the one read back; empty when
+// nothing does.
+QString Difference(RestoredGroup group, const MachineSnapshot& wanted, const MachineSnapshot& now)
 {
+    const auto differs = [](const QString& before, const QString& after) {
+        return QStringLiteral("before %1, now %2").arg(before, after);
+    };
     switch (group) {
     case RestoredGroup::Addresses:
-        return a.dhcp == b.dhcp && (a.dhcp || (a.addresses == b.addresses && a.masks == b.masks));
+        return SameAddresses(wanted.ipv4, now.ipv4)
+            ? QString()
+            : differs(DescribeAddresses(wanted.ipv4), DescribeAddresses(now.ipv4));
     case RestoredGroup::Gateways:
-        return a.dhcp == b.dhcp && (a.dhcp || (a.gateways == b.gateways && a.metrics == b.metrics));
+        return SameGateways(wanted.ipv4, now.ipv4)
+            ? QString()
+            : differs(DescribeGateways(wanted.ipv4), DescribeGateways(now.ipv4));
     case RestoredGroup::Dns:
         // Servers a DHCP lease brings may change at any renewal; handing DNS back to it is the
         // restore.
-        return a.dhcp || a.dnsServers == b.dnsServers;
+        return wanted.ipv4.dhcp || SameServers(wanted.dnsServers, now.dnsServers)
+            ? QString()
+            : differs(ServersText(wanted.dnsServers), ServersText(now.dnsServers));
     case RestoredGroup::DnsDomain:
-        return a.dnsDomain == b.dnsDomain;
+        return wanted.dnsDomain == now.dnsDomain
+            ? QString()
+            : differs(Quoted(wanted.dnsDomain), Quoted(now.dnsDomain));
     case RestoredGroup::Wins:
-        return a.winsPrimary == b.winsPrimary && a.winsSecondary == b.winsSecondary;
+        return wanted.winsPrimary == now.winsPrimary && wanted.winsSecondary == now.winsSecondary
+            ? QString()
+            : differs(Quoted(wanted.winsPrimary + QLatin1Char(' ') + wanted.winsSecondary),
+                      Quoted(now.winsPrimary + QLatin1Char(' ') + now.winsSecondary));
     case RestoredGroup::ComputerName:
-        return a.hostName == b.hostName;
+        return wanted.hostName == now.hostName
+            ? QString()
+            : differs(Quoted(wanted.hostName), Quoted(now.hostName));
     case RestoredGroup::Workgroup:
-        return a.workgroup == b.workgroup;
+        return wanted.workgroup == now.workgroup
+            ? QString()
+            : differs(Quoted(wanted.workgroup), Quoted(now.workgroup));
     case RestoredGroup::Printer:
-        return a.defaultPrinter == b.defaultPrinter;
+        return wanted.defaultPrinter == now.defaultPrinter
+            ? QString()
+            : differs(Quoted(wanted.defaultPrinter), Quoted(now.defaultPrinter));
     }
-    return false;
+    return QString();
 }
-
-constexpr RestoredGroup kGroups[] = {RestoredGroup::Addresses, RestoredGroup::Gateways,
-                                     RestoredGroup::Dns,       RestoredGroup::DnsDomain,
-                                     RestoredGroup::Wins,      RestoredGroup::ComputerName,
-                                     RestoredGroup::Workgroup, RestoredGroup::Printer};
 
 } // namespace
 
+std::vector<RestoredGroup> AllRestoredGroups()
+{
+    return {std::begin(kGroups), std::end(kGroups)};
+}
+
 QJsonObject MachineSnapshot::toJson() const
 {
-    QJsonObject object{{"settingId", settingId},          {"dhcp", dhcp},
-                       {"addresses", ToArray(addresses)}, {"masks", ToArray(masks)},
-                       {"gateways", ToArray(gateways)},   {"metrics", ToArray(metrics)},
-                       {"dnsDomain", dnsDomain},          {"winsPrimary", winsPrimary},
-                       {"winsSecondary", winsSecondary},  {"hostName", hostName},
-                       {"workgroup", workgroup},          {"defaultPrinter", defaultPrinter}};
-    object.insert("dnsServers", dnsServers ? QJsonValue(ToArray(*dnsServers)) : QJsonValue());
+    QJsonArray groupKeys;
+    for (const RestoredGroup group : groups)
+        groupKeys.append(GroupKey(group));
+    QJsonObject object{
+        {"format", kFormat},      {"settingId", settingId},     {"ipv4", Ipv4ToJson(ipv4)},
+        {"dnsDomain", dnsDomain}, {"winsPrimary", winsPrimary}, {"winsSecondary", winsSecondary},
+        {"hostName", hostName},   {"workgroup", workgroup},     {"defaultPrinter", defaultPrinter},
+        {"groups", groupKeys}};
+    object.insert("dnsServers",
+                  dnsServers ? QJsonValue(QJsonArray::fromStringList(*dnsServers)) : QJsonValue());
     object.insert("adapterCheckpointed", adapterCheckpointed);
     return object;
 }
@@ -136,18 +303,17 @@ std::optional<MachineSnapshot> MachineSnapshot::fromJson(const QJsonObject& obje
             return std::nullopt;
         *field = object.value(key).toString();
     }
-    for (const auto& [key, field] : {std::pair{"addresses", &s.addresses},
-                                     {"masks", &s.masks},
-                                     {"gateways", &s.gateways},
-                                     {"metrics", &s.metrics}}) {
-        const std::optional<QStringList> list = ToList(object.value(key));
-        if (!list)
-            return std::nullopt;
-        *field = *list;
-    }
-    if (!object.value("dhcp").isBool() || s.settingId.isEmpty())
+    const QJsonValue format = object.value("format");
+    if (!format.isUndefined() && format.toInt() != kFormat)
         return std::nullopt;
-    s.dhcp = object.value("dhcp").toBool();
+    const std::optional<Ipv4State> ipv4 = format.isUndefined()
+        ? EarlierIpv4FromJson(object)
+        : Ipv4FromJson(object.value("ipv4").toObject());
+    const auto groups = GroupsFromJson(object.value("groups"));
+    if (!ipv4 || !groups || s.settingId.isEmpty())
+        return std::nullopt;
+    s.ipv4 = *ipv4;
+    s.groups = *groups;
     const QJsonValue checkpointed = object.value("adapterCheckpointed");
     if (!checkpointed.isUndefined() && !checkpointed.isBool())
         return std::nullopt;
@@ -178,11 +344,7 @@ MachineSnapshot TakeSnapshot(Platform& platform, const AdapterConfig& adapter)
 {
     MachineSnapshot s;
     s.settingId = adapter.SettingID();
-    s.dhcp = adapter.DHCPEnabled() == kTrue;
-    s.addresses = adapter.IPAddress().value_or(QStringList());
-    s.masks = adapter.IPSubnet().value_or(QStringList());
-    s.gateways = adapter.DefaultIPGateway().value_or(QStringList());
-    s.metrics = adapter.GatewayCostMetric().value_or(QStringList());
+    s.ipv4 = adapter.ReadIpv4State();
     s.dnsServers = adapter.DNSServerSearchOrder();
     s.dnsDomain = adapter.DNSDomain();
     s.winsPrimary = adapter.WINSPrimaryServer();
@@ -198,8 +360,10 @@ std::vector<GroupRestore> RestoreSnapshot(Platform& platform, const MachineSnaps
     PutBack(platform, snapshot, TakeSnapshot(platform, snapshot.settingId));
     const MachineSnapshot now = TakeSnapshot(platform, snapshot.settingId);
     std::vector<GroupRestore> groups;
-    for (const RestoredGroup group : kGroups)
-        groups.push_back({group, Same(group, snapshot, now)});
+    for (const RestoredGroup group : snapshot.groups) {
+        const QString difference = Difference(group, snapshot, now);
+        groups.push_back({group, difference.isEmpty(), difference});
+    }
     return groups;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Ipv4State.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -13,15 +15,27 @@ namespace quillon {
 class AdapterConfig;
 class Platform;
 
-// What an activation may change, as it stood before: one adapter's IPv4 configuration, its DNS,
-// the machine's WINS servers, name, workgroup and the user's default printer.
+// The groups a restore puts back, each checked by reading the state again afterwards.
+enum class RestoredGroup {
+    Addresses,
+    Gateways,
+    Dns,
+    DnsDomain,
+    Wins,
+    ComputerName,
+    Workgroup,
+    Printer
+};
+
+// Every group, in the order of the result rows.
+std::vector<RestoredGroup> AllRestoredGroups();
+
+// What an activation may change, as it stood before: one adapter's IPv4 configuration as the
+// platform has it (every address with its prefix, every default route with its metric), its
+// DNS, the machine's WINS servers, name, workgroup and the user's default printer.
 struct MachineSnapshot {
     QString settingId;
-    bool dhcp = false;
-    QStringList addresses;
-    QStringList masks;
-    QStringList gateways;
-    QStringList metrics;
+    Ipv4State ipv4;
     std::optional<QStringList> dnsServers; // nullopt: the adapter reported none
     QString dnsDomain;
     QString winsPrimary;
@@ -33,9 +47,13 @@ struct MachineSnapshot {
     // The adapter's own groups (addresses, gateways, DNS servers and domain) come back through
     // its service's checkpoint; a restore from here leaves them alone.
     bool adapterCheckpointed = false;
+    // The groups the activation changes: only these are put back and reported, so that what
+    // others changed meanwhile in the rest stays.
+    std::vector<RestoredGroup> groups = AllRestoredGroups();
 
     QJsonObject toJson() const;
-    // nullopt when the object is not a snapshot (a field missing or of the wrong type).
+    // nullopt when the object is not a snapshot (a field missing or of the wrong type). Reads
+    // the earlier form too (addresses, masks, gateways and metrics as lists of texts).
     static std::optional<MachineSnapshot> fromJson(const QJsonObject& object);
 
     bool operator==(const MachineSnapshot&) const = default;
@@ -50,28 +68,19 @@ std::unique_ptr<AdapterConfig> FindAdapter(Platform& platform, const QString& se
 MachineSnapshot TakeSnapshot(Platform& platform, const QString& settingId);
 MachineSnapshot TakeSnapshot(Platform& platform, const AdapterConfig& adapter);
 
-// The groups a restore puts back, each checked by reading the state again afterwards.
-enum class RestoredGroup {
-    Addresses,
-    Gateways,
-    Dns,
-    DnsDomain,
-    Wins,
-    ComputerName,
-    Workgroup,
-    Printer
-};
-
 // Whether an adapter's checkpoint holds the group (the machine-wide ones and WINS it does not).
 bool InAdapterCheckpoint(RestoredGroup group);
 
 struct GroupRestore {
     RestoredGroup group;
     bool restored;
+    // When not restored: what differs, "before …, now …".
+    QString difference;
 };
 
-// Puts the snapshot's state back: only the groups that differ now are changed; then every
-// group is read back and compared. Throws PlatformError when the service cannot be reached.
+// Puts the snapshot's groups back: only those that differ now are changed, and exactly (what
+// the activation added goes); then each is read back and compared as the platform means it.
+// Throws PlatformError when the service cannot be reached.
 std::vector<GroupRestore> RestoreSnapshot(Platform& platform, const MachineSnapshot& snapshot);
 
 // The group's name in messages ("addresses", "DNS servers", ...), in English.

@@ -89,6 +89,12 @@ void PendingRestoreFile::remove() const
     folder_.remove(name_);
 }
 
+bool PendingRestore::awaitsAnswer() const
+{
+    return deadline.msecsTo(QDateTime::currentDateTimeUtc()) <= kStuckOwnerMs
+        && ProcessAlive(owner);
+}
+
 #ifdef _WIN32
 bool ProcessAlive(pid_t pid)
 {

@@ -24,6 +24,13 @@ struct PendingRestore {
     QString nonce;
 
     static QString NewNonce();
+
+    // A program still alive this long after the deadline is stuck: its watcher restores anyway
+    // (a restore only changes the groups that differ, so one that ran meanwhile does no harm).
+    static constexpr qint64 kStuckOwnerMs = 150 * 1000;
+    // Whether its program may still be waiting for the answer: it lives, and is not stuck. A
+    // file left behind long ago whose process id now names another program waits for nothing.
+    bool awaitsAnswer() const;
 };
 
 // The pending file, pending-restore.json in a folder of ours that nobody else can write in

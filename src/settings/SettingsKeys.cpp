@@ -37,6 +37,9 @@ constexpr std::array kSettings{
     // seconds (10 to 600) the old ones come back.
     SettingDefinition{AskToKeep, "AskToKeep", Boolean, false, {}, nullptr},
     SettingDefinition{AskToKeepSeconds, "AskToKeepSeconds", Integer, 30, {}, nullptr},
+    // After every activation, check that the new network answers; on trial, a failed check
+    // restores at once.
+    SettingDefinition{NetworkCheck, "NetworkCheck", Boolean, false, {}, nullptr},
 };
 
 constexpr bool HoldsType(const SettingValue& value, SettingType type)
@@ -63,7 +66,7 @@ constexpr bool TableIsConsistent()
         if (kSettings[i].otherDefault.has_value() != (kSettings[i].otherReader != nullptr))
             return false;
     }
-    return kSettings.size() == static_cast<std::size_t>(AskToKeepSeconds) + 1;
+    return kSettings.size() == static_cast<std::size_t>(NetworkCheck) + 1;
 }
 static_assert(TableIsConsistent());
 

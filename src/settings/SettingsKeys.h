@@ -30,6 +30,7 @@ enum class SettingKey {
     ContactMail,
     AskToKeep,
     AskToKeepSeconds,
+    NetworkCheck,
 };
 
 enum class SettingType { Text, Integer, Boolean };

@@ -9,7 +9,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -50,14 +52,25 @@ protected:
     // The snapshot taken now, pending until `seconds` from now, owned by a stand-in process.
     void TakeSnapshotPendingFor(int seconds, bool adapterCheckpointed = false)
     {
-        owner_.start(QStringLiteral("sleep"), {QStringLiteral("600")});
-        ASSERT_TRUE(owner_.waitForStarted());
         SimPlatform machine(statePath());
         MachineSnapshot snapshot = TakeSnapshot(machine, kAdapter);
         snapshot.adapterCheckpointed = adapterCheckpointed;
+        KeepPendingFor(snapshot, seconds);
+    }
+
+    void KeepPendingFor(const MachineSnapshot& snapshot, int seconds)
+    {
+        owner_.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+        ASSERT_TRUE(owner_.waitForStarted());
         const PendingRestore pending{snapshot, QDateTime::currentDateTimeUtc().addSecs(seconds),
                                      static_cast<pid_t>(owner_.processId()), kNonce};
         ASSERT_TRUE(PendingRestoreFile::At(pendingPath()).save(pending));
+    }
+
+    void KillTheOwnerAndWaitForTheWatcher()
+    {
+        ::kill(static_cast<pid_t>(owner_.processId()), SIGKILL);
+        ASSERT_TRUE(watcher_.waitForFinished(20000));
     }
 
     void ChangeTheMachine()
@@ -146,6 +159,60 @@ TEST_F(RestoreWatcher, WaitsWhileTheProgramLivesAndEndsWhenItDecides)
     ASSERT_TRUE(watcher_.waitForFinished(5000));
     EXPECT_EQ(watcher_.exitCode(), 0);
     EXPECT_EQ(Addresses(), QStringList{"10.9.0.9"});
+}
+
+TEST_F(RestoreWatcher, EndsWithAFailureAndSaysWhatDiffersWhenAGroupDidNotComeBack)
+{
+    SimPlatform machine(statePath());
+    MachineSnapshot snapshot = TakeSnapshot(machine, kAdapter);
+    // A printer removed meanwhile cannot be the default again.
+    snapshot.defaultPrinter = "Removed";
+    KeepPendingFor(snapshot, 1);
+    ChangeTheMachine();
+    StartWatcher();
+    KillTheOwnerAndWaitForTheWatcher();
+    const QByteArray report = watcher_.readAllStandardError();
+    EXPECT_NE(watcher_.exitCode(), 0) << report.constData();
+    EXPECT_TRUE(report.contains("default printer NOT restored: before \"Removed\", now \"\""))
+        << report.constData();
+    EXPECT_EQ(Addresses(), QStringList{"10.1.0.5"});
+}
+
+// A file the program before this one wrote (addresses, masks, gateways and metrics as texts)
+// is still put back.
+TEST_F(RestoreWatcher, RestoresAPendingFileOfTheEarlierForm)
+{
+    owner_.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+    ASSERT_TRUE(owner_.waitForStarted());
+    const QJsonObject snapshot{{"settingId", kAdapter},
+                               {"dhcp", false},
+                               {"addresses", QJsonArray{"10.1.0.5"}},
+                               {"masks", QJsonArray{"255.255.255.0"}},
+                               {"gateways", QJsonArray{"10.1.0.1"}},
+                               {"metrics", QJsonArray{"1"}},
+                               {"dnsServers", QJsonArray{"10.1.0.53"}},
+                               {"dnsDomain", ""},
+                               {"winsPrimary", ""},
+                               {"winsSecondary", ""},
+                               {"hostName", "before-pc"},
+                               {"workgroup", "BEFORE"},
+                               {"defaultPrinter", ""},
+                               {"adapterCheckpointed", false}};
+    QFile file(pendingPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        QJsonDocument(QJsonObject{{"snapshot", snapshot},
+                                  {"deadline",
+                                   QDateTime::currentDateTimeUtc().addSecs(1).toMSecsSinceEpoch()},
+                                  {"owner", owner_.processId()}})
+            .toJson());
+    file.close();
+    ChangeTheMachine();
+    StartWatcher();
+    KillTheOwnerAndWaitForTheWatcher();
+    EXPECT_EQ(watcher_.exitCode(), 0) << watcher_.readAllStandardError().constData();
+    EXPECT_EQ(Addresses(), QStringList{"10.1.0.5"});
+    EXPECT_EQ(SimPlatform(statePath()).identity().ComputerName(), "before-pc");
 }
 
 TEST_F(RestoreWatcher, APendingFileThatIsNotASnapshotIsLeftAlone)

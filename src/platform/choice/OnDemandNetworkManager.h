@@ -63,6 +63,8 @@ public:
     // The machine's own watch (netlink) and NetworkManager's signals: a managed adapter's DNS
     // servers and DHCP state change without any netlink event.
     std::unique_ptr<LinkWatch> WatchLinks(LinksChanged changed) override;
+    // The machine's own: a managed adapter's network answers the same way.
+    NetworkProbe* networkProbe() override { return machine_->networkProbe(); }
 
 private:
     std::unique_ptr<Platform> machine_;

@@ -212,6 +212,53 @@ ResultCode LinuxAdapterConfig::SetWINSServer(const QString& primary, const QStri
     });
 }
 
+Ipv4State LinuxAdapterConfig::ReadIpv4State() const
+{
+    Ipv4State ipv4;
+    ipv4.dhcp = state_.dhcpEnabled;
+    for (const AddressRecord& a : state_.addresses)
+        ipv4.addresses.push_back({FormatIpv4(a.address), a.prefixLength,
+                                  a.broadcast ? FormatIpv4(*a.broadcast) : QString()});
+    for (const RouteRecord& r : state_.gateways)
+        ipv4.gateways.push_back({FormatIpv4(r.gateway), r.priority, r.protocol});
+    return ipv4;
+}
+
+ResultCode LinuxAdapterConfig::PutIpv4State(const Ipv4State& wanted)
+{
+    std::vector<AddressRecord> addresses;
+    for (const Ipv4Address& a : wanted.addresses) {
+        const auto address = ParseIpv4(a.address);
+        const auto broadcast =
+            a.broadcast && !a.broadcast->isEmpty() ? ParseIpv4(*a.broadcast) : std::nullopt;
+        if (!address || a.prefixLength < 0 || a.prefixLength > 32
+            || (a.broadcast && !a.broadcast->isEmpty() && !broadcast))
+            return rc::InvalidIPAddress;
+        addresses.push_back({0, *address, a.prefixLength, broadcast, a.broadcast.has_value()});
+    }
+    std::vector<RouteRecord> routes;
+    for (const Ipv4Gateway& g : wanted.gateways) {
+        const auto gateway = ParseIpv4(g.address);
+        if (!gateway || g.origin < 0 || g.origin > 255)
+            return rc::InvalidGateway;
+        routes.push_back({0, *gateway, g.metric, static_cast<std::uint8_t>(g.origin)});
+    }
+    // A client started afresh brings the lease's addresses and routes itself.
+    if (wanted.dhcp && !services_->dhcp.manages(state_.link.name))
+        return EnableDHCP();
+    return onCurrentLink([&](NetlinkSocket& socket, const LinkName& link) {
+        // A client that runs still holds the lease and its routes: only the routes added
+        // beside it go.
+        if (wanted.dhcp)
+            return MakeDefaultRoutesExactly(socket, link.index, routes, true);
+        if (const ResultCode stopped = services_->dhcp.stop(link.name))
+            return stopped;
+        if (const ResultCode made = MakeAddressesExactly(socket, link.index, addresses))
+            return made;
+        return MakeDefaultRoutesExactly(socket, link.index, routes, false);
+    });
+}
+
 ResultCode LinuxAdapterConfig::onCurrentLink(
     const std::function<ResultCode(NetlinkSocket&, const LinkName&)>& change) const
 {

@@ -5,6 +5,7 @@
 #include "platform/linux/LinuxAccounts.h"
 #include "platform/linux/LinuxAdapterConfigService.h"
 #include "platform/linux/LinuxMachineIdentity.h"
+#include "platform/linux/LinuxNetworkProbe.h"
 #include "platform/linux/LinuxShell.h"
 #include "platform/linux/XdgAutostart.h"
 
@@ -20,6 +21,7 @@ public:
     Autostart& autostart() override;
     Accounts& accounts() override;
     std::unique_ptr<LinkWatch> WatchLinks(LinksChanged changed) override;
+    NetworkProbe* networkProbe() override { return &probe_; }
 
 private:
     LinuxAdapterConfigService adapters_;
@@ -28,6 +30,7 @@ private:
     LinuxShell shell_;
     XdgAutostart autostart_;
     LinuxAccounts accounts_;
+    LinuxNetworkProbe probe_;
 };
 
 } // namespace quillon

@@ -85,8 +85,9 @@ std::vector<AddressRecord> ReadAddresses(NetlinkSocket& socket)
         const auto local = Ipv4Of(rtnl_addr_get_local(address));
         if (rtnl_addr_get_family(address) != AF_INET || !local)
             return;
-        addresses.push_back(
-            {rtnl_addr_get_ifindex(address), *local, rtnl_addr_get_prefixlen(address)});
+        addresses.push_back({rtnl_addr_get_ifindex(address), *local,
+                             rtnl_addr_get_prefixlen(address),
+                             Ipv4Of(rtnl_addr_get_broadcast(address)), true});
     });
     return addresses;
 }

@@ -25,8 +25,16 @@ struct AddressRecord {
     int linkIndex = 0;
     std::uint32_t address = 0;
     int prefixLength = 0;
+    // The broadcast address the kernel holds (nullopt: none). One still to be added gets its
+    // subnet's own unless `broadcastGiven`. Not part of what the address is.
+    std::optional<std::uint32_t> broadcast = std::nullopt;
+    bool broadcastGiven = false;
 
-    bool operator==(const AddressRecord&) const = default;
+    bool operator==(const AddressRecord& other) const
+    {
+        return linkIndex == other.linkIndex && address == other.address
+            && prefixLength == other.prefixLength;
+    }
 };
 
 // A default route of the main table through one gateway on one link.

@@ -49,7 +49,9 @@ std::unique_ptr<rtnl_addr, RtnlAddrDeleter> AddressObject(const AddressRecord& r
     if (rtnl_addr_set_local(object.get(), local.get()) < 0)
         return nullptr;
     rtnl_addr_set_prefixlen(object.get(), record.prefixLength);
-    if (const auto broadcast = BroadcastOf(record.address, record.prefixLength);
+    if (const auto broadcast = record.broadcastGiven
+            ? record.broadcast
+            : BroadcastOf(record.address, record.prefixLength);
         withBroadcast && broadcast) {
         const Address address = Ipv4(*broadcast, 32);
         if (!address || rtnl_addr_set_broadcast(object.get(), address.get()) < 0)

@@ -38,6 +38,7 @@ constexpr std::array kOperations = {
     OperationName{ApplyOperation::SetComputerName, "computer-name", 1, 1, false},
     OperationName{ApplyOperation::SetHostName, "host-name", 1, 1, false},
     OperationName{ApplyOperation::JoinWorkgroup, "workgroup", 1, 1, false},
+    OperationName{ApplyOperation::PutIpv4State, "ipv4-state", 2, MaxValues, false},
 };
 
 const OperationName* FindOperation(const QByteArray& word)
@@ -78,7 +79,68 @@ QString LineRef(qsizetype number)
     return QStringLiteral("line %1: ").arg(number);
 }
 
+const QString kDhcpMode = QStringLiteral("dhcp");
+const QString kStaticMode = QStringLiteral("static");
+const QString kDefaultBroadcast = QStringLiteral("default");
+const QString kNoBroadcast = QStringLiteral("none");
+
+std::optional<std::uint32_t> NumberUpTo(const QString& text, std::uint32_t highest)
+{
+    bool number = false;
+    const qulonglong value = text.toULongLong(&number, 10);
+    if (!number || value > highest)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
+
 } // namespace
+
+QStringList Ipv4StateValues(const Ipv4State& state)
+{
+    QStringList values{state.dhcp ? kDhcpMode : kStaticMode,
+                       QString::number(state.addresses.size())};
+    for (const Ipv4Address& a : state.addresses) {
+        const QString broadcast = !a.broadcast ? kDefaultBroadcast
+            : a.broadcast->isEmpty()           ? kNoBroadcast
+                                               : *a.broadcast;
+        values << a.address << QString::number(a.prefixLength) << broadcast;
+    }
+    for (const Ipv4Gateway& g : state.gateways)
+        values << g.address << QString::number(g.metric) << QString::number(g.origin);
+    return values;
+}
+
+std::optional<Ipv4State> Ipv4StateOfValues(const QStringList& values)
+{
+    if (values.size() < 2 || (values[0] != kDhcpMode && values[0] != kStaticMode))
+        return std::nullopt;
+    const std::optional<std::uint32_t> count = NumberUpTo(values[1], MaxValues);
+    if (!count || values.size() < 2 + 3 * static_cast<qsizetype>(*count)
+        || (values.size() - 2 - 3 * static_cast<qsizetype>(*count)) % 3 != 0)
+        return std::nullopt;
+    Ipv4State state;
+    state.dhcp = values[0] == kDhcpMode;
+    qsizetype i = 2;
+    for (std::uint32_t n = 0; n < *count; ++n, i += 3) {
+        const std::optional<std::uint32_t> prefix = NumberUpTo(values[i + 1], 32);
+        if (!prefix)
+            return std::nullopt;
+        const QString& broadcast = values[i + 2];
+        state.addresses.push_back(
+            {values[i], static_cast<int>(*prefix),
+             broadcast == kDefaultBroadcast
+                 ? std::nullopt
+                 : std::optional<QString>(broadcast == kNoBroadcast ? QString() : broadcast)});
+    }
+    for (; i < values.size(); i += 3) {
+        const std::optional<std::uint32_t> metric = NumberUpTo(values[i + 1], 0xffffffffu);
+        const std::optional<std::uint32_t> origin = NumberUpTo(values[i + 2], 255);
+        if (!metric || !origin)
+            return std::nullopt;
+        state.gateways.push_back({values[i], *metric, static_cast<int>(*origin)});
+    }
+    return state;
+}
 
 QByteArray EncodeApplyRequest(const ApplyRequest& request)
 {

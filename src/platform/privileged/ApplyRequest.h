@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Ipv4State.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -22,6 +24,7 @@ enum class ApplyOperation {
     SetComputerName, // values: the name
     SetHostName, // values: the whole host name (labels joined by dots)
     JoinWorkgroup, // values: the name
+    PutIpv4State, // values: Ipv4StateValues
 };
 
 struct ApplyStep {
@@ -53,6 +56,14 @@ struct DecodedApplyRequest {
 // operation's number of values, the sizes, an interface name that names nothing but a link.
 // Whether the values are valid addresses and names is for the backend that applies them.
 DecodedApplyRequest DecodeApplyRequest(const QByteArray& text);
+
+// A trial's IPv4 state as values: "dhcp" or "static", the number of addresses, then address,
+// prefix length and broadcast ("default" for the subnet's own, "none", or the address) of
+// each, then gateway, metric and origin of each default route.
+QStringList Ipv4StateValues(const Ipv4State& state);
+// nullopt when the values do not have that form or a number is out of its range; whether the
+// addresses are addresses is for the backend.
+std::optional<Ipv4State> Ipv4StateOfValues(const QStringList& values);
 
 // The largest request the helper reads; more is refused unread.
 inline constexpr qsizetype MaxApplyRequestBytes = 64 * 1024;

@@ -47,6 +47,8 @@ public:
     {
         return direct_->WatchLinks(std::move(changed));
     }
+    // Asking the network needs no rights.
+    NetworkProbe* networkProbe() override { return direct_->networkProbe(); }
 
 private:
     std::unique_ptr<Platform> direct_;

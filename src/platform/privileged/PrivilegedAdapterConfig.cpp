@@ -68,6 +68,11 @@ ResultCode PrivilegedAdapterConfig::SetGateways(const QStringList& gateways,
     return run(ApplyOperation::SetGateways, Paired(gateways, given));
 }
 
+ResultCode PrivilegedAdapterConfig::PutIpv4State(const Ipv4State& wanted)
+{
+    return run(ApplyOperation::PutIpv4State, Ipv4StateValues(wanted));
+}
+
 ResultCode PrivilegedAdapterConfig::EnableDHCP()
 {
     return run(ApplyOperation::EnableDHCP);

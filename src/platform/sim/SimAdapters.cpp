@@ -17,6 +17,19 @@ std::optional<QStringList> NonEmpty(const QStringList& list)
     return list.isEmpty() ? std::nullopt : std::optional<QStringList>(list);
 }
 
+ResultCode UseLease(SimAdapter& a)
+{
+    a.dhcpEnabled = kTrue;
+    // Until a server answers, the service reports the unassigned address.
+    const SimLease lease = a.dhcpLease.value_or(SimLease{});
+    const bool leased = !lease.addresses.isEmpty();
+    a.ipAddress = leased ? lease.addresses : QStringList{kNoAddress};
+    a.ipSubnet = leased ? lease.masks : QStringList{kNoAddress};
+    a.defaultIPGateway = NonEmpty(lease.gateways);
+    a.gatewayCostMetric = NonEmpty(QStringList(lease.gateways.size(), QStringLiteral("1")));
+    return rc::Done;
+}
+
 } // namespace
 
 SimAdapterConfig::SimAdapterConfig(SimMachine& machine, SimAdapter properties)
@@ -81,17 +94,7 @@ ResultCode SimAdapterConfig::SetGateways(const QStringList& gateways,
 
 ResultCode SimAdapterConfig::EnableDHCP()
 {
-    return call("EnableDHCP", {}, [](SimAdapter& a, SimState&) {
-        a.dhcpEnabled = kTrue;
-        // Until a server answers, the service reports the unassigned address.
-        const SimLease lease = a.dhcpLease.value_or(SimLease{});
-        const bool leased = !lease.addresses.isEmpty();
-        a.ipAddress = leased ? lease.addresses : QStringList{kNoAddress};
-        a.ipSubnet = leased ? lease.masks : QStringList{kNoAddress};
-        a.defaultIPGateway = NonEmpty(lease.gateways);
-        a.gatewayCostMetric = NonEmpty(QStringList(lease.gateways.size(), QStringLiteral("1")));
-        return rc::Done;
-    });
+    return call("EnableDHCP", {}, [](SimAdapter& a, SimState&) { return UseLease(a); });
 }
 
 ResultCode SimAdapterConfig::SetDNSServerSearchOrder(const std::optional<QStringList>& servers)
@@ -131,6 +134,39 @@ ResultCode SimAdapterConfig::SetWINSServer(const QString& primary, const QString
                         return rc::InvalidIPAddress;
                     a.winsPrimaryServer = NormalAddress(primary);
                     a.winsSecondaryServer = NormalAddress(secondary);
+                    return rc::Done;
+                });
+}
+
+ResultCode SimAdapterConfig::PutIpv4State(const Ipv4State& wanted)
+{
+    QStringList addresses;
+    QStringList masks;
+    for (const Ipv4Address& a : wanted.addresses) {
+        addresses << a.address;
+        masks << MaskOfPrefix(a.prefixLength);
+    }
+    QStringList gateways;
+    QStringList metrics;
+    for (const Ipv4Gateway& g : wanted.gateways) {
+        gateways << g.address;
+        metrics << QString::number(g.metric);
+    }
+    return call("PutIpv4State",
+                {SimArgument(wanted.dhcp), SimArgument(addresses), SimArgument(masks),
+                 SimArgument(gateways), SimArgument(metrics)},
+                [&](SimAdapter& a, SimState&) {
+                    if (wanted.dhcp)
+                        return a.dhcpEnabled == kTrue ? rc::Done : UseLease(a);
+                    if (!AllOf(addresses, IsHostAddress) || !AllOf(masks, IsSubnetMask))
+                        return rc::InvalidIPAddress;
+                    if (!AllOf(gateways, IsHostAddress))
+                        return rc::InvalidGateway;
+                    a.dhcpEnabled = QStringLiteral("False");
+                    a.ipAddress = NonEmpty(addresses);
+                    a.ipSubnet = NonEmpty(masks);
+                    a.defaultIPGateway = NonEmpty(gateways);
+                    a.gatewayCostMetric = NonEmpty(metrics);
                     return rc::Done;
                 });
 }

@@ -48,6 +48,8 @@ public:
     ResultCode SetDNSServerSearchOrder(const std::optional<QStringList>& servers) override;
     ResultCode SetDNSDomain(const QString& domain) override;
     ResultCode SetWINSServer(const QString& primary, const QString& secondary) override;
+    // Exactly, no address and any metric included, as the Linux backend does.
+    ResultCode PutIpv4State(const Ipv4State& wanted) override;
 
 private:
     using AdapterEffect = std::function<ResultCode(SimAdapter&, SimState&)>;

@@ -63,6 +63,7 @@ public:
     // Fires when the state file changes; nullptr for a machine in memory, which only this
     // process changes.
     std::unique_ptr<LinkWatch> WatchLinks(LinksChanged changed) override;
+    NetworkProbe* networkProbe() override { return &probe_; }
 
     // The current state (empty when the state file cannot be read).
     SimState state();
@@ -78,6 +79,7 @@ private:
     SimShell shell_{machine_};
     SimAutostart autostart_{machine_};
     SimAccounts accounts_{machine_};
+    SimNetworkProbe probe_{machine_};
 };
 
 } // namespace quillon

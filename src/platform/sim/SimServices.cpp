@@ -203,4 +203,25 @@ QString SimAccounts::ErrorMessage(std::uint32_t code) const
     }
 }
 
+bool SimNetworkProbe::Answers(const QString& address)
+{
+    const SimState* state = machine_.read();
+    return state && !state->silentAddresses.contains(address);
+}
+
+bool SimNetworkProbe::GatewayAnswers(const QString&, const QString& gateway, int)
+{
+    return Answers(gateway);
+}
+
+bool SimNetworkProbe::DnsServerAnswers(const QString& server, int)
+{
+    return Answers(server);
+}
+
+bool SimNetworkProbe::AcceptsTcp(const QString& host, quint16 port, int)
+{
+    return Answers(host + QLatin1Char(':') + QString::number(port));
+}
+
 } // namespace quillon

@@ -3,6 +3,7 @@
 #include "platform/Accounts.h"
 #include "platform/Autostart.h"
 #include "platform/MachineIdentity.h"
+#include "platform/NetworkProbe.h"
 #include "platform/Printers.h"
 #include "platform/Shell.h"
 
@@ -56,6 +57,21 @@ public:
                       const QString& suffix) override;
 
 private:
+    SimMachine& machine_;
+};
+
+// Every address answers but those the state lists as silent (an address, or "host:port" for a
+// connection); a machine that cannot be read answers nothing.
+class SimNetworkProbe : public NetworkProbe {
+public:
+    explicit SimNetworkProbe(SimMachine& machine) : machine_(machine) { }
+    bool GatewayAnswers(const QString& settingId, const QString& gateway, int timeoutMs) override;
+    bool DnsServerAnswers(const QString& server, int timeoutMs) override;
+    bool AcceptsTcp(const QString& host, quint16 port, int timeoutMs) override;
+
+private:
+    bool Answers(const QString& address);
+
     SimMachine& machine_;
 };
 

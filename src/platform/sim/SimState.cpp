@@ -371,6 +371,7 @@ SimState SimStateFromJson(const QJsonObject& json)
     s.workgroup = r.text("workgroup");
     s.printers = ListFromJson<PrinterInfo>(r, "printers", PrinterFromJson);
     s.defaultPrinter = r.text("defaultPrinter");
+    s.silentAddresses = r.texts("silentAddresses");
     s.startedFiles = r.texts("startedFiles");
     s.openedAddresses = r.texts("openedAddresses");
     s.autostartAvailable = r.flag("autostartAvailable", true);
@@ -395,6 +396,7 @@ QJsonObject SimStateToJson(const SimState& s)
             {"workgroup", s.workgroup},
             {"printers", ListToJson(s.printers, PrinterToJson)},
             {"defaultPrinter", s.defaultPrinter},
+            {"silentAddresses", ToJson(s.silentAddresses)},
             {"startedFiles", ToJson(s.startedFiles)},
             {"openedAddresses", ToJson(s.openedAddresses)},
             {"autostartAvailable", s.autostartAvailable},

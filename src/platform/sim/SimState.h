@@ -82,6 +82,9 @@ struct SimState {
     QList<PrinterInfo> printers;
     QString defaultPrinter;
 
+    // Addresses (and "host:port") that do not answer a network check.
+    QStringList silentAddresses;
+
     QStringList startedFiles;
     QStringList openedAddresses;
 

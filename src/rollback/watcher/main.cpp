@@ -2,8 +2,9 @@
 // anything when the user asked to confirm new settings. It waits for the deadline in the file;
 // if the program that took the snapshot is gone by then (killed, its session ended) and the file
 // is still there, it puts the old state back, reports each group on standard error (the journal
-// or the terminal it was started from) and removes the file. It ends at once when the file
-// goes, which is how the program says the outcome is decided. An adapter kept in
+// or the terminal it was started from), removes the file and ends with status 1 when a group
+// did not come back. It ends at once when the file goes, which is how the program says the
+// outcome is decided. An adapter kept in
 // NetworkManager's checkpoint is NetworkManager's to roll back; the watcher puts back the rest.
 //
 // It acts only on the snapshot it was started for: the file must lie in a folder of its own
@@ -22,9 +23,6 @@
 namespace {
 
 constexpr int PollMs = 200;
-// A program still alive this long after the deadline is stuck: restore anyway (a restore only
-// changes the groups that differ, so one that ran meanwhile does no harm).
-constexpr qint64 StuckOwnerMs = 150 * 1000;
 
 // The deadline of the file while it still carries our nonce; nullopt once it does not.
 std::optional<QDateTime> OurDeadline(const quillon::PendingRestoreFile& file, const QString& nonce)
@@ -65,8 +63,11 @@ int main(int argc, char** argv)
         const std::optional<QDateTime> deadline = OurDeadline(file, nonce);
         if (!deadline)
             return 0;
+        // The program of the first reading, at the deadline it has set since.
+        quillon::PendingRestore current = *pending;
+        current.deadline = *deadline;
         const qint64 overdue = deadline->msecsTo(QDateTime::currentDateTimeUtc());
-        if (overdue >= 0 && (!quillon::ProcessAlive(pending->owner) || overdue > StuckOwnerMs))
+        if (overdue >= 0 && !current.awaitsAnswer())
             break;
         QThread::msleep(PollMs);
     }
@@ -78,11 +79,14 @@ int main(int argc, char** argv)
             // NetworkManager rolls those back by itself at its own time, a little later.
             if (pending->snapshot.adapterCheckpointed && quillon::InAdapterCheckpoint(group.group))
                 continue;
-            std::fprintf(stderr, "quillon-restore-watcher: %s %s\n",
-                         qPrintable(quillon::GroupName(group.group)),
-                         group.restored ? "restored" : "NOT restored");
-            if (!group.restored)
-                status = 1;
+            if (group.restored) {
+                std::fprintf(stderr, "quillon-restore-watcher: %s restored\n",
+                             qPrintable(quillon::GroupName(group.group)));
+                continue;
+            }
+            std::fprintf(stderr, "quillon-restore-watcher: %s NOT restored: %s\n",
+                         qPrintable(quillon::GroupName(group.group)), qPrintable(group.difference));
+            status = 1;
         }
     } catch (const quillon::PlatformError& error) {
         std::fprintf(stderr, "quillon-restore-watcher: nothing restored: %s\n", error.what());

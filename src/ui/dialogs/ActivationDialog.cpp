@@ -51,8 +51,15 @@ const RowNames kRows[] = {
     {"lblWINS", "lblWINSResult", [] { return QStringLiteral("WINS"); }},
     {"lblPrinter", "lblPrinterResult", [] { return LangText(49); }},
     {"lblScript", "lblScriptResult", [] { return LangText(50); }},
+    {"lblNetworkCheck", "lblNetworkCheckResult", [] { return LangText(1160); }},
 };
-static_assert(std::size(kRows) == static_cast<std::size_t>(ResultRow::Script) + 1);
+static_assert(std::size(kRows) == static_cast<std::size_t>(ResultRow::NetworkCheck) + 1);
+
+// Rows that show only once they have a result, each making the window a line taller.
+bool ShownWhenSet(qsizetype row)
+{
+    return row == static_cast<qsizetype>(ResultRow::NetworkCheck);
+}
 
 void SetTextColour(QLabel* label, const QColor& colour)
 {
@@ -132,17 +139,28 @@ void ActivationDialog::Arrange()
         std::max(resultLeft + resultWidth + kMargin, 2 * kMargin + 2 * buttonWidth + kColumnGap);
     lblWait_->setGeometry(kMargin, kMargin, clientWidth - 2 * kMargin, kLineHeight);
     int top = kFirstRowTop;
-    for (const Row& row : rows_) {
+    int extraHeight = 0;
+    for (qsizetype i = 0; i < rows_.size(); ++i) {
+        const Row& row = rows_[i];
+        if (ShownWhenSet(i)) {
+            const bool shown = !row.result->text().isEmpty();
+            row.caption->setVisible(shown);
+            row.result->setVisible(shown);
+            if (!shown)
+                continue;
+            extraHeight += kLineHeight;
+        }
         row.caption->setGeometry(kMargin, top, captionWidth, kLineHeight);
         row.result->setGeometry(resultLeft, top, clientWidth - resultLeft - kMargin, kLineHeight);
         top += kLineHeight;
     }
-    btnClose_->setGeometry((clientWidth - buttonWidth) / 2, kButtonTop, buttonWidth, kButtonHeight);
+    const int buttonTop = kButtonTop + extraHeight;
+    btnClose_->setGeometry((clientWidth - buttonWidth) / 2, buttonTop, buttonWidth, kButtonHeight);
     const int keepLeft = (clientWidth - 2 * buttonWidth - kColumnGap) / 2;
-    btnKeep_->setGeometry(keepLeft, kButtonTop, buttonWidth, kButtonHeight);
-    btnRestore_->setGeometry(keepLeft + buttonWidth + kColumnGap, kButtonTop, buttonWidth,
+    btnKeep_->setGeometry(keepLeft, buttonTop, buttonWidth, kButtonHeight);
+    btnRestore_->setGeometry(keepLeft + buttonWidth + kColumnGap, buttonTop, buttonWidth,
                              kButtonHeight);
-    setFixedSize(clientWidth, kClientHeight);
+    setFixedSize(clientWidth, kClientHeight + extraHeight);
 }
 
 KeepAnswer ActivationDialog::AskToKeep(int seconds)
@@ -258,8 +276,10 @@ void ActivationDialog::SetResult(ResultRow row, const QString& text, ResultColou
 void ActivationDialog::SetResultText(ResultRow row, const QString& text)
 {
     QLabel* label = ResultLabel(row);
+    const bool appearsOrGoes =
+        ShownWhenSet(static_cast<qsizetype>(row)) && label->text().isEmpty() != text.isEmpty();
     label->setText(text);
-    if (CaptionWidth(*label) > label->width())
+    if (appearsOrGoes || CaptionWidth(*label) > label->width())
         Arrange();
 }
 

@@ -204,6 +204,7 @@ void InfoWindow::BuildSettingsPanel()
     chkMinimizeOnClose = AddCheckBox("chkMinimizeOnClose", 3);
     chkAdminMode = AddCheckBox("chkAdminMode", 4);
     chkAskToKeep = AddCheckBox("chkAskToKeep", 5);
+    chkNetworkCheck = AddCheckBox("chkNetworkCheck", 6);
     // The seconds to answer in stand right of their check box, whose caption names them.
     spnAskToKeepSeconds = new QSpinBox(pnlSettings);
     spnAskToKeepSeconds->setObjectName(QStringLiteral("spnAskToKeepSeconds"));
@@ -244,6 +245,8 @@ void InfoWindow::ApplyTexts()
     spnAskToKeepSeconds->setSuffix(u' ' + LangText(134));
     spnAskToKeepSeconds->setToolTip(LangText(361));
     spnAskToKeepSeconds->setAccessibleName(LangText(361));
+    chkNetworkCheck->setText(LangText(1165));
+    chkNetworkCheck->setToolTip(LangText(1166));
     Arrange();
 }
 
@@ -251,8 +254,8 @@ void InfoWindow::Arrange()
 {
     // Texts that a language makes longer wrap or take the room below, and the window grows
     // downwards; only a check box caption too long for the designed width widens the window.
-    const QList<QCheckBox*> boxes{chkAutostart,       chkMinimized, chkSilent,
-                                  chkMinimizeOnClose, chkAdminMode, chkAskToKeep};
+    const QList<QCheckBox*> boxes{chkAutostart, chkMinimized, chkSilent,      chkMinimizeOnClose,
+                                  chkAdminMode, chkAskToKeep, chkNetworkCheck};
     const int secondsRoom = kSecondsGap + kSecondsWidth;
     int widestBox = kCheckBoxWidth;
     for (const QCheckBox* box : boxes)
@@ -363,6 +366,8 @@ void InfoWindow::LoadOptions()
     chkAskToKeep->setChecked(loadedTrial_.ask);
     spnAskToKeepSeconds->setValue(loadedTrial_.seconds);
     spnAskToKeepSeconds->setEnabled(loadedTrial_.ask);
+    loadedNetworkCheck_ = ReadBoolSetting(ini, SettingKey::NetworkCheck);
+    chkNetworkCheck->setChecked(loadedNetworkCheck_);
     // Also for a file that says "minimised" without "autostart": OK must not register a start
     // that the unticked box says is off.
     chkAutostartClick();
@@ -400,6 +405,8 @@ void InfoWindow::StoreOptions()
         WriteBoolSetting(ini, SettingKey::AskToKeep, chkAskToKeep->isChecked());
         WriteIntegerSetting(ini, SettingKey::AskToKeepSeconds, spnAskToKeepSeconds->value());
     }
+    if (chkNetworkCheck->isChecked() != loadedNetworkCheck_)
+        WriteBoolSetting(ini, SettingKey::NetworkCheck, chkNetworkCheck->isChecked());
     batch.commit();
 }
 

@@ -101,7 +101,9 @@ private:
     QCheckBox* chkAdminMode = nullptr;
     QCheckBox* chkAskToKeep = nullptr;
     QSpinBox* spnAskToKeepSeconds = nullptr;
+    QCheckBox* chkNetworkCheck = nullptr;
     TrialChoice loadedTrial_;
+    bool loadedNetworkCheck_ = false;
     QPushButton* btnClose = nullptr;
 };
 

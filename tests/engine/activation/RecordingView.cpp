@@ -26,9 +26,9 @@ QString ColourName(ResultColour colour)
 QString LabelName(ResultRow row)
 {
     static const char* const names[] = {
-        "lblIPResult",           "lblGatewayResult",   "lblDNSResult",
-        "lblComputernameResult", "lblWorkgroupResult", "lblDNSDomainResult",
-        "lblWINSResult",         "lblPrinterResult",   "lblScriptResult",
+        "lblIPResult",        "lblGatewayResult",      "lblDNSResult",  "lblComputernameResult",
+        "lblWorkgroupResult", "lblDNSDomainResult",    "lblWINSResult", "lblPrinterResult",
+        "lblScriptResult",    "lblNetworkCheckResult",
     };
     return QString::fromLatin1(names[static_cast<int>(row)]);
 }

@@ -50,7 +50,111 @@ TEST_F(SettingsTrial, WithoutAnAnswerTheOldSettingsComeBackAndEachGroupSaysSo)
     EXPECT_EQ(After().hostName, "desk");
     EXPECT_EQ(view.lastResult(ResultRow::IP), "Restored green");
     EXPECT_EQ(view.lastResult(ResultRow::Computername), "Restored green");
+    // Only what the activation changed is listed.
+    for (const ResultRow untouched :
+         {ResultRow::DNS, ResultRow::Workgroup, ResultRow::WINS, ResultRow::Printer})
+        EXPECT_EQ(view.lastResult(untouched), "") << qPrintable(LabelName(untouched));
     EXPECT_FALSE(QFile::exists(PendingRestoreFile::Default().path()));
+}
+
+// States the configuration methods cannot express come back exactly: no address at all, a
+// default route of metric 0, addresses in another order than the kernel may list them.
+TEST_F(SettingsTrial, StatesBeyondTheConfigurationMethodsComeBackExactly)
+{
+    struct Case {
+        const char* name;
+        std::optional<QStringList> addresses, masks, gateways, metrics;
+    };
+    const Case cases[] = {
+        {"no IPv4 at all", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"metric 0", QStringList{"192.0.2.5"}, QStringList{"255.255.255.0"},
+         QStringList{"192.0.2.1"}, QStringList{"0"}},
+        {"two routes, three addresses", QStringList{"192.0.2.5", "198.51.100.7", "192.0.2.6"},
+         QStringList{"255.255.255.0", "255.255.0.0", "255.255.255.0"},
+         QStringList{"192.0.2.1", "192.0.2.2"}, QStringList{"5", "10"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimAdapter& adapter = machine.adapters.back();
+        ASSERT_EQ(adapter.settingId, kAdapterId);
+        adapter.ipAddress = c.addresses;
+        adapter.ipSubnet = c.masks;
+        adapter.defaultIPGateway = c.gateways;
+        adapter.gatewayCostMetric = c.metrics;
+        view.Reset();
+        Run();
+        const SimState machineAfter = After();
+        const SimAdapter* after = machineAfter.adapter(kAdapterId);
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(after->ipAddress, c.addresses);
+        EXPECT_EQ(after->defaultIPGateway, c.gateways);
+        EXPECT_EQ(after->gatewayCostMetric, c.metrics);
+        EXPECT_EQ(view.lastResult(ResultRow::IP), "Restored green");
+        EXPECT_EQ(view.lastResult(ResultRow::Gateway), "Restored green");
+        EXPECT_EQ(state.HadError, false);
+    }
+}
+
+// The watcher waits for the groups and a margin before the question, and only for the
+// question's own time once it is asked.
+TEST_F(SettingsTrial, TheWatchersDeadlineIsTheQuestionsOnceItIsAsked)
+{
+    std::optional<PendingRestore> whileAsking;
+    QDateTime asked;
+    view.DoAfter("ask", [&] {
+        asked = QDateTime::currentDateTimeUtc();
+        whileAsking = PendingRestoreFile::Default().load();
+    });
+    Run();
+    ASSERT_TRUE(whileAsking);
+    const qint64 left = asked.secsTo(whileAsking->deadline);
+    EXPECT_GE(left, 8);
+    EXPECT_LE(left, 10);
+}
+
+// A program killed during its countdown leaves its file behind until its watcher has run; one
+// whose watcher is gone as well leaves it for good, and its process id may name another
+// program by now. None of them blocks a later trial.
+TEST_F(SettingsTrial, ALeftoverPendingFileOfAProgramThatIsGoneBlocksNothing)
+{
+    QProcess gone;
+    QProcess other;
+#ifdef _WIN32
+    gone.start("cmd.exe", {"/c", "exit"});
+    other.start("cmd.exe", {"/c", "pause"});
+#else
+    gone.start("true");
+    other.start("sleep", {"60"});
+#endif
+    ASSERT_TRUE(gone.waitForStarted());
+    const auto gonePid = static_cast<pid_t>(gone.processId());
+    ASSERT_TRUE(gone.waitForFinished());
+    ASSERT_TRUE(other.waitForStarted());
+    const auto reusedPid = static_cast<pid_t>(other.processId());
+    MachineSnapshot snapshot;
+    snapshot.settingId = kAdapterId;
+    const struct {
+        const char* name;
+        pid_t owner;
+        int secondsLeft;
+    } leftovers[] = {
+        {"killed during its countdown", gonePid, 60},
+        {"watcher gone too", gonePid, -3600},
+        {"its process id reused", reusedPid, -3600},
+    };
+    for (const auto& leftover : leftovers) {
+        SCOPED_TRACE(leftover.name);
+        ASSERT_TRUE(PendingRestoreFile::Default().save(
+            {snapshot, QDateTime::currentDateTimeUtc().addSecs(leftover.secondsLeft),
+             leftover.owner, PendingRestore::NewNonce()}));
+        view.Reset();
+        Run();
+        EXPECT_TRUE(view.calls().contains("ask 10")) << qPrintable(view.calls().join('\n'));
+        EXPECT_EQ(view.lastResult(ResultRow::IP), "Restored green");
+        EXPECT_FALSE(QFile::exists(PendingRestoreFile::Default().path()));
+    }
+    other.kill();
+    other.waitForFinished();
 }
 
 TEST_F(SettingsTrial, AHostNameOfMoreLabelsAndOver15CharactersComesBackWhole)

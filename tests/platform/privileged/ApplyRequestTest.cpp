@@ -48,6 +48,38 @@ TEST(ApplyRequest, TheLimitsAreExact)
     EXPECT_TRUE(request("eth0", 33).error.contains("more than 32 steps"));
 }
 
+// A trial's IPv4 state goes to the helper whole: no address, metric 0, the broadcast address
+// of each kind and the routes' origin; values of any other form are refused.
+TEST(ApplyRequest, AnIpv4StateReadsBackWholeAndOtherFormsAreRefused)
+{
+    Ipv4State state;
+    state.addresses = {{"10.0.0.2", 24, std::nullopt},
+                       {"10.1.0.2", 16, QString()},
+                       {"10.2.0.2", 8, QStringLiteral("10.2.255.255")}};
+    state.gateways = {{"10.0.0.1", 0, 3}, {"10.1.0.1", 4294967295u, 4}};
+    for (const Ipv4State& sent : {Ipv4State{}, Ipv4State{true, {}, {}}, state}) {
+        const std::optional<Ipv4State> read = Ipv4StateOfValues(Ipv4StateValues(sent));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(*read, sent);
+        for (std::size_t i = 0; i < sent.addresses.size(); ++i)
+            EXPECT_EQ(read->addresses[i].broadcast, sent.addresses[i].broadcast) << i;
+        for (std::size_t i = 0; i < sent.gateways.size(); ++i)
+            EXPECT_EQ(read->gateways[i].origin, sent.gateways[i].origin) << i;
+    }
+    const QStringList refused[] = {
+        {},
+        {"manual", "0"},
+        {"static", "1"},
+        {"static", "1", "10.0.0.2", "33", "default"},
+        {"static", "0", "10.0.0.1", "4294967296", "0"},
+        {"static", "0", "10.0.0.1", "0", "256"},
+        {"static", "0", "10.0.0.1", "0"},
+        {"static", "-1"},
+    };
+    for (const QStringList& values : refused)
+        EXPECT_FALSE(Ipv4StateOfValues(values)) << qPrintable(values.join(' '));
+}
+
 struct BadRequest {
     const char* what;
     QByteArray text;

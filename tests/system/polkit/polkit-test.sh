@@ -46,6 +46,13 @@ chkWorkgroup=1
 Workgroup=TTYWG
 chkDNSDomain=1
 DNSDomain=tty.example
+[3]
+name=Trial
+DeviceID=0
+chkIP=1
+IPradio=1
+IPList=10.20.30.40:255.255.0.0|
+GatewayList=10.20.0.1|
 INI
 }
 
@@ -55,7 +62,9 @@ install_programs() {
   mkdir -p "$work/bin"
   cp "$QUILLON" "$work/bin/quillon"
   cp "$HELPER" "$work/bin/quillon-apply-helper"
-  chmod 755 "$work" "$work/bin" "$work/bin/quillon" "$work/bin/quillon-apply-helper"
+  cp "$(dirname "$QUILLON")/quillon-restore-watcher" "$work/bin/"
+  chmod 755 "$work" "$work/bin" "$work/bin/quillon" "$work/bin/quillon-apply-helper" \
+    "$work/bin/quillon-restore-watcher"
 }
 
 # In the foreground of the caller's terminal (if any), where polkit's text agent may read it.
@@ -98,6 +107,23 @@ test_allowed_applies_the_profile() {
     expect_line "output when allowed" "$line" "$out"
   done
   [ "$status" -eq 0 ] || cat "$work/allowed.err"
+}
+
+# A trial of a user without rights puts back through the helper what a bare `ip` left: an
+# address without a broadcast address and a default route of metric 0.
+test_a_trial_comes_back_exactly() {
+  local work=$1 before status=0
+  polkit_bed_polkitd "$work" "$(polkit_bed_rule org.quillon.apply YES)"
+  ip addr flush dev "$ADAPTER"
+  ip addr add 10.77.0.99/24 dev "$ADAPTER"
+  ip route add default via 10.77.0.254 dev "$ADAPTER"
+  before=$(ip -4 addr show dev "$ADAPTER"; ip -4 route show)
+  run_as_user "$work" "$work/bin/quillon" --try 3 10 </dev/null >"$work/trial.out" \
+    2>"$work/trial.err" || status=$?
+  expect_equal "trial as a user: exit status" 3 "$status"
+  expect_match "trial as a user: restored" '^Default Gateway: Restored$' "$work/trial.out"
+  expect_equal "trial as a user: the state from before" "$before" \
+    "$(ip -4 addr show dev "$ADAPTER"; ip -4 route show)"
 }
 
 # Over SSH there is no desktop agent: polkit's text agent asks for the user's own password on
@@ -221,4 +247,5 @@ test_allowed_applies_the_profile "$work"
 test_headless_asks_on_the_terminal "$work"
 test_bad_requests_are_refused "$work"
 test_whole_host_name_is_set "$work"
+test_a_trial_comes_back_exactly "$work"
 report

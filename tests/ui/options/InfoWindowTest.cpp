@@ -30,6 +30,7 @@ private slots:
     void absentMinimizeNotExitShowsUncheckedAndOkStoresFalse();
     void unopenableAutostartFolderIsReportedAfterTheOptionsAreStored();
     void askToKeepIsStoredOnceChosenWithItsSecondsInRange();
+    void networkCheckIsOffByDefaultAndStoredOnceChosen();
     void linksOpenTheirAddresses();
     void helpPageIsTheCurrentLanguagesInTheSettingsFolder();
     void addressesThatAreNoPlainLinksAreRefused_data();
@@ -223,6 +224,24 @@ void InfoWindowTest::askToKeepIsStoredOnceChosenWithItsSecondsInRange()
     f.form->btnCloseClick();
     QCOMPARE(f.read("AskToKeep"), QStringLiteral("1"));
     QCOMPARE(f.read("AskToKeepSeconds"), QStringLiteral("10"));
+}
+
+void InfoWindowTest::networkCheckIsOffByDefaultAndStoredOnceChosen()
+{
+    OptionsFixture untouched;
+    untouched.show();
+    QCheckBox* box = untouched.box("chkNetworkCheck");
+    QVERIFY(!box->isChecked());
+    QVERIFY(box->isVisible());
+    QVERIFY(!box->geometry().intersects(untouched.find<QPushButton>("btnClose")->geometry()));
+    untouched.form->btnCloseClick();
+    QCOMPARE(untouched.read("NetworkCheck"), QStringLiteral("<absent>"));
+
+    OptionsFixture f;
+    f.show();
+    OptionsFixture::Tick(f.box("chkNetworkCheck"));
+    f.form->btnCloseClick();
+    QCOMPARE(f.read("NetworkCheck"), QStringLiteral("1"));
 }
 
 void InfoWindowTest::unopenableAutostartFolderIsReportedAfterTheOptionsAreStored()

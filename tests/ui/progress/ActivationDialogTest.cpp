@@ -77,6 +77,7 @@ private slots:
     void resultWordsAreBoldInTheirColours();
     void longResultWordWidensTheDialogUntilShownAgain();
     void keepQuestionButtonsShowTheirCaptionsWhole();
+    void networkCheckRowShowsOnlyWithItsResult();
     void buttonStopsFirstAndClosesOnceStopped();
     void closeBoxHidesUnlessItIsTheMainWindow();
 
@@ -192,6 +193,33 @@ void ActivationDialogTest::longResultWordWidensTheDialogUntilShownAgain()
 
     dialog.hide();
     dialog.show();
+    QCOMPARE(dialog.size(), QSize(282, 228));
+}
+
+// An activation without the check keeps the designed window; with it the window grows a line
+// and the button moves below the row.
+void ActivationDialogTest::networkCheckRowShowsOnlyWithItsResult()
+{
+    ActivationDialog dialog(state_);
+    dialog.show();
+    const QLabel* row = dialog.findChild<QLabel*>("lblNetworkCheckResult");
+    const QLabel* caption = dialog.findChild<QLabel*>("lblNetworkCheck");
+    QVERIFY(row && caption);
+    QVERIFY(!row->isVisible());
+    QCOMPARE(dialog.size(), QSize(282, 228));
+
+    dialog.SetResult(ResultRow::NetworkCheck, "No answer from the gateway 10.20.0.1",
+                     ResultColour::Red);
+    QVERIFY(row->isVisible());
+    QCOMPARE(caption->text(), QString("Network check"));
+    QCOMPARE(dialog.height(), 228 + 16);
+    const QPushButton* button = dialog.findChild<QPushButton*>("btnClose");
+    QVERIFY(button->geometry().top() > row->geometry().bottom());
+    QVERIFY(button->geometry().bottom() < dialog.height());
+
+    dialog.hide();
+    dialog.show();
+    QVERIFY(!row->isVisible());
     QCOMPARE(dialog.size(), QSize(282, 228));
 }
 

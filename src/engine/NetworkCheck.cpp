@@ -1,0 +1,103 @@
+#include "engine/NetworkCheck.h"
+
+#include "engine/ActivationProgress.h"
+#include "lang/LangText.h"
+#include "platform/Platform.h"
+#include "rollback/MachineSnapshot.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsKeys.h"
+
+#include <algorithm>
+#include <future>
+
+namespace quillon {
+
+namespace {
+
+constexpr int kGatewayMs = 3000;
+constexpr int kDnsServerMs = 3000;
+constexpr int kConnectionMs = 5000;
+constexpr int kEventsMs = 20;
+
+const QString kProfileKey = QStringLiteral("chkNetworkCheck");
+const QString kHostKey = QStringLiteral("NetworkCheckHost");
+
+// What is asked, read on this thread, so that the worker only talks to the network.
+struct Questions {
+    QString settingId;
+    std::optional<QString> gateway;
+    QStringList dnsServers;
+    NetworkCheckChoice choice;
+};
+
+Questions QuestionsFor(Platform& platform, const QString& settingId,
+                       const NetworkCheckChoice& choice)
+{
+    const auto adapter = FindAdapter(platform, settingId);
+    const Ipv4State ipv4 = adapter->ReadIpv4State();
+    Questions questions{settingId, std::nullopt,
+                        adapter->DNSServerSearchOrder().value_or(QStringList()), choice};
+    const auto lowest = std::min_element(
+        ipv4.gateways.begin(), ipv4.gateways.end(),
+        [](const Ipv4Gateway& a, const Ipv4Gateway& b) { return a.metric < b.metric; });
+    if (lowest != ipv4.gateways.end())
+        questions.gateway = lowest->address;
+    return questions;
+}
+
+// The first question not answered, in the current language; nullopt when all were.
+std::optional<QString> Ask(NetworkProbe& probe, const Questions& q)
+{
+    if (q.gateway && !probe.GatewayAnswers(q.settingId, *q.gateway, kGatewayMs))
+        return LangText(1161).arg(*q.gateway);
+    for (const QString& server : q.dnsServers)
+        if (!probe.DnsServerAnswers(server, kDnsServerMs))
+            return LangText(1162).arg(server);
+    if (!q.choice.host.isEmpty() && !probe.AcceptsTcp(q.choice.host, q.choice.port, kConnectionMs))
+        return LangText(1163).arg(q.choice.host + QLatin1Char(':')
+                                  + QString::number(q.choice.port));
+    return std::nullopt;
+}
+
+} // namespace
+
+NetworkCheckChoice ReadNetworkCheckChoice(const IniFile& ini, const QString& section)
+{
+    NetworkCheckChoice choice;
+    choice.enabled =
+        ini.readBool(section, kProfileKey, false) || ReadBoolSetting(ini, SettingKey::NetworkCheck);
+    const QString target = ini.readString(section, kHostKey, QString()).trimmed();
+    const qsizetype colon = target.lastIndexOf(QLatin1Char(':'));
+    bool number = false;
+    const uint port = colon > 0 ? target.mid(colon + 1).toUInt(&number) : 0;
+    if (number && port >= 1 && port <= 65535) {
+        choice.host = target.left(colon);
+        choice.port = static_cast<quint16>(port);
+    }
+    return choice;
+}
+
+bool CheckNetwork(Platform& platform, ActivationProgress& progress, const QString& settingId,
+                  const NetworkCheckChoice& choice)
+{
+    progress.ShowResult(ResultRow::NetworkCheck, StepCode::UnderWay);
+    NetworkProbe* probe = platform.networkProbe();
+    if (!probe) {
+        progress.ShowFailure(ResultRow::NetworkCheck, LangText(1164));
+        return false;
+    }
+    const Questions questions = QuestionsFor(platform, settingId, choice);
+    std::future<std::optional<QString>> answer =
+        std::async(std::launch::async, [probe, &questions] { return Ask(*probe, questions); });
+    while (answer.wait_for(std::chrono::milliseconds(kEventsMs)) != std::future_status::ready)
+        progress.ProcessPendingEvents();
+    const std::optional<QString> failure = answer.get();
+    if (failure) {
+        progress.ShowFailure(ResultRow::NetworkCheck, *failure);
+        return false;
+    }
+    progress.ShowResult(ResultRow::NetworkCheck, StepCode::Done);
+    return true;
+}
+
+} // namespace quillon
