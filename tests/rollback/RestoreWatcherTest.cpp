@@ -178,8 +178,8 @@ TEST_F(RestoreWatcher, EndsWithAFailureAndSaysWhatDiffersWhenAGroupDidNotComeBac
     EXPECT_EQ(Addresses(), QStringList{"10.1.0.5"});
 }
 
-// A file the program before this one wrote (addresses, masks, gateways and metrics as texts)
-// is still put back.
+// A snapshot in the form the program before this one wrote (addresses, masks, gateways and
+// metrics as texts) is still put back.
 TEST_F(RestoreWatcher, RestoresAPendingFileOfTheEarlierForm)
 {
     owner_.start(QStringLiteral("sleep"), {QStringLiteral("600")});
@@ -204,7 +204,8 @@ TEST_F(RestoreWatcher, RestoresAPendingFileOfTheEarlierForm)
         QJsonDocument(QJsonObject{{"snapshot", snapshot},
                                   {"deadline",
                                    QDateTime::currentDateTimeUtc().addSecs(1).toMSecsSinceEpoch()},
-                                  {"owner", owner_.processId()}})
+                                  {"owner", owner_.processId()},
+                                  {"nonce", kNonce}})
             .toJson());
     file.close();
     ChangeTheMachine();
