@@ -92,6 +92,7 @@ bool ApplyGroups(Platform& platform, ActivationProgress& progress, AdapterConfig
             if (on.dnsDomain)
                 ApplyDNSDomain(progress, config, p.dnsDomain);
         },
+        [&] { ShowCommittedGroups(progress, config); },
         [&] {
             if (on.winsServers)
                 ApplyWINSServers(progress, config, platform.adapters(), adapter[SnapSettingID],
@@ -106,9 +107,14 @@ bool ApplyGroups(Platform& platform, ActivationProgress& progress, AdapterConfig
                 RunAfterScript(progress, platform.shell(), p.scripts.after);
         },
     };
+    config.BeginChanges();
     for (const std::function<void()>& group : groups) {
-        if (progress.CancelRequested())
+        if (progress.CancelRequested()) {
+            // The groups gathered before the stop request are made, as they would have been
+            // one by one.
+            ShowCommittedGroups(progress, config);
             return false;
+        }
         group();
     }
     return true;

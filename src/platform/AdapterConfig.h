@@ -11,6 +11,14 @@
 
 namespace quillon {
 
+// The groups of an adapter's configuration that a backend may commit together.
+enum class AdapterGroup { Addresses, Gateways, DnsServers, DnsDomain };
+
+struct GroupResult {
+    AdapterGroup group;
+    ResultCode code;
+};
+
 // One adapter's IPv4 configuration. Text properties read "" when absent; list properties are
 // nullopt when the adapter reports no list at all. IPEnabled and DHCPEnabled read "True"/"False".
 // Methods return the configuration service's unsigned result code; a failure to reach the
@@ -32,6 +40,15 @@ public:
         (void)rollbackSeconds;
         return nullptr;
     }
+
+    // From here to CommitChanges a backend that commits an activation's groups at once
+    // (NetworkManager) only checks and keeps each change, answering rc::Gathered; the others
+    // change at once as ever. Without it every call is committed by itself.
+    virtual void BeginChanges() {}
+    // Commits what was gathered, in one go, and gives each gathered group's outcome as read back
+    // from the adapter afterwards, in the order addresses, gateways, DNS servers, DNS domain.
+    // Empty when nothing was gathered.
+    virtual std::vector<GroupResult> CommitChanges() { return {}; }
 
     virtual QString SettingID() const = 0;
     virtual QString MACAddress() const = 0;

@@ -4,7 +4,10 @@
 #include "platform/linux/NetlinkSocket.h"
 #include "platform/linux/NetlinkState.h"
 #include "platform/linux/StaticInput.h"
+#include "platform/networkmanager/GlibWait.h"
 #include "platform/networkmanager/NmCheckpoint.h"
+
+#include <algorithm>
 
 namespace quillon {
 
@@ -12,6 +15,15 @@ namespace {
 
 const QString kTrue = QStringLiteral("True");
 const QString kFalse = QStringLiteral("False");
+
+// How long NetworkManager may take to show the values of a committed change.
+constexpr std::chrono::milliseconds kReadBackBound{3000};
+
+NMRemoteConnection* ConnectionUpOn(NMDevice* device)
+{
+    NMActiveConnection* active = nm_device_get_active_connection(device);
+    return active ? nm_active_connection_get_connection(active) : nullptr;
+}
 
 } // namespace
 
@@ -30,11 +42,38 @@ NetworkManagerAdapterConfig::~NetworkManagerAdapterConfig()
     g_object_unref(device_);
 }
 
-void NetworkManagerAdapterConfig::SetProfileName(const QString& name)
+void NetworkManagerAdapterConfig::BeginChanges()
 {
-    profileName_ = name;
-    staged_.reset();
-    failedActivation_.reset();
+    gathering_ = true;
+}
+
+std::vector<GroupResult> NetworkManagerAdapterConfig::CommitChanges()
+{
+    gathering_ = false;
+    if (asked_.empty())
+        return {};
+    const NmAnswer answer = commit();
+    GMainContext* context = nm_client_get_main_context(session_->client());
+    // The answers come before libnm's cache has the device's new values.
+    if (answer.ok())
+        RunContextUntil(
+            context,
+            [&] {
+                current_ = NmCurrentValues::of(device_);
+                return asked_.shownBy(current_);
+            },
+            kReadBackBound);
+    current_ = NmCurrentValues::of(device_);
+    std::vector<GroupResult> results = asked_.results(current_, answer.code);
+    for (const GroupResult& result : results)
+        if (answer.ok() && result.code != rc::Done)
+            NmAnswer::failure(result.code,
+                              QStringLiteral("%1 does not show the values asked for within %2 s")
+                                  .arg(interfaceName())
+                                  .arg(kReadBackBound.count() / 1000));
+    edit_.reset();
+    asked_ = GatheredChanges();
+    return results;
 }
 
 std::unique_ptr<AdapterCheckpoint> NetworkManagerAdapterConfig::TakeCheckpoint(int rollbackSeconds)
@@ -119,7 +158,9 @@ ResultCode NetworkManagerAdapterConfig::EnableStatic(const QStringList& addresse
     const auto parsed = ParseStaticAddresses(addresses, masks);
     if (parsed.result != rc::Done)
         return parsed.result;
-    return change([&](ProfileConnection& c) { c.setStaticAddresses(parsed.records); });
+    return change(
+        AdapterGroup::Addresses, [&](ConnectionEdit& c) { c.setStaticAddresses(parsed.records); },
+        [&](GatheredChanges& asked) { asked.staticAddresses(parsed.records); });
 }
 
 ResultCode NetworkManagerAdapterConfig::SetGateways(const QStringList& gateways,
@@ -128,12 +169,16 @@ ResultCode NetworkManagerAdapterConfig::SetGateways(const QStringList& gateways,
     const auto parsed = ParseGateways(gateways, metrics);
     if (parsed.result != rc::Done)
         return parsed.result;
-    return change([&](ProfileConnection& c) { c.setGateways(parsed.records); });
+    return change(
+        AdapterGroup::Gateways, [&](ConnectionEdit& c) { c.setGateways(parsed.records); },
+        [&](GatheredChanges& asked) { asked.gateways(parsed.records); });
 }
 
 ResultCode NetworkManagerAdapterConfig::EnableDHCP()
 {
-    return change([](ProfileConnection& c) { c.setAutomatic(); });
+    return change(
+        AdapterGroup::Addresses, [](ConnectionEdit& c) { c.setAutomatic(); },
+        [](GatheredChanges& asked) { asked.automaticAddresses(); });
 }
 
 ResultCode
@@ -142,14 +187,18 @@ NetworkManagerAdapterConfig::SetDNSServerSearchOrder(const std::optional<QString
     if (servers)
         if (const ResultCode checked = CheckServers(*servers))
             return checked;
-    return change([&](ProfileConnection& c) { c.setDnsServers(servers); });
+    return change(
+        AdapterGroup::DnsServers, [&](ConnectionEdit& c) { c.setDnsServers(servers); },
+        [&](GatheredChanges& asked) { asked.dnsServers(servers); });
 }
 
 ResultCode NetworkManagerAdapterConfig::SetDNSDomain(const QString& domain)
 {
     if (!domain.isEmpty() && !IsValidDomainName(domain))
         return rc::InvalidDomainName;
-    return change([&](ProfileConnection& c) { c.setDnsDomain(domain); });
+    return change(
+        AdapterGroup::DnsDomain, [&](ConnectionEdit& c) { c.setDnsDomain(domain); },
+        [&](GatheredChanges& asked) { asked.dnsDomain(domain); });
 }
 
 ResultCode NetworkManagerAdapterConfig::SetWINSServer(const QString& primary,
@@ -164,28 +213,14 @@ QString NetworkManagerAdapterConfig::interfaceName() const
     return id.mid(1, id.size() - 2);
 }
 
-NMConnection* NetworkManagerAdapterConfig::connectionUp() const
-{
-    NMActiveConnection* active = nm_device_get_active_connection(device_);
-    NMRemoteConnection* up = active ? nm_active_connection_get_connection(active) : nullptr;
-    return up ? NM_CONNECTION(up) : nullptr;
-}
-
 ResultCode NetworkManagerAdapterConfig::linkState() const
 {
     NetlinkSocket socket;
     const auto link = CurrentLinkByName(socket, interfaceName());
     if (!link)
         return rc::NotFound;
-    return link->up ? rc::Done : rc::IPNotEnabled;
-}
-
-ResultCode NetworkManagerAdapterConfig::change(const std::function<void(ProfileConnection&)>& edit)
-{
-    // Answered as on an unmanaged link, before NetworkManager is asked: it would store the
-    // connection and then fail to bring it up.
-    if (const ResultCode state = linkState())
-        return state;
+    if (!link->up)
+        return rc::IPNotEnabled;
     // NetworkManager brings a static connection up without a carrier and calls it activated;
     // the adapter still reaches nothing.
     if (NM_IS_DEVICE_ETHERNET(device_)
@@ -195,35 +230,74 @@ ResultCode NetworkManagerAdapterConfig::change(const std::function<void(ProfileC
                    QStringLiteral("%1 has no carrier (no cable, or the far end is down)")
                        .arg(interfaceName()))
             .code;
-    if (!staged_) {
-        // Without a profile (a caller outside an activation) the connection is the adapter's.
-        const QString id =
-            ProfileConnection::idFor(profileName_.isEmpty() ? interfaceName() : profileName_);
-        stored_ = session_->storedConnection(id, interfaceName());
-        staged_ = stored_
-            ? std::make_unique<ProfileConnection>(stored_)
-            : std::make_unique<ProfileConnection>(id, interfaceName(), connectionUp());
+    return rc::Done;
+}
+
+ResultCode NetworkManagerAdapterConfig::change(AdapterGroup group,
+                                               const std::function<void(ConnectionEdit&)>& edit,
+                                               const std::function<void(GatheredChanges&)>& ask)
+{
+    // Answered as on an unmanaged link, before NetworkManager is asked.
+    if (const ResultCode state = linkState())
+        return state;
+    if (!edit_) {
+        NMRemoteConnection* up = ConnectionUpOn(device_);
+        edit_ = up ? std::make_unique<ConnectionEdit>(NM_CONNECTION(up))
+                   : std::make_unique<ConnectionEdit>(interfaceName());
+        methodBefore_ = edit_->method();
     }
-    const QString methodBefore = staged_->method();
-    edit(*staged_);
-    NmAnswer answer = stored_ ? session_->update(stored_, staged_->connection())
-                              : session_->add(staged_->connection(), &stored_);
-    if (answer.ok()) {
-        staged_->markStored();
-        const QString method = staged_->method();
-        const bool anew =
-            method != methodBefore || method == QLatin1String(NM_SETTING_IP4_CONFIG_METHOD_AUTO);
-        // Once the connection could not come up, the later groups of the same activation are
-        // stored with it but not tried again: each try would wait as long again (a DHCP
-        // timeout), for the same answer.
-        answer = failedActivation_ ? *failedActivation_ : session_->apply(stored_, device_, anew);
-        if (!answer.ok())
-            failedActivation_ = answer;
+    edit(*edit_);
+    ask(asked_);
+    if (gathering_)
+        return rc::Gathered;
+    for (const GroupResult& result : CommitChanges())
+        if (result.group == group)
+            return result.code;
+    return rc::UnknownFailure;
+}
+
+NmAnswer NetworkManagerAdapterConfig::commit()
+{
+    removeOursNotInUse();
+    NMRemoteConnection* up = ConnectionUpOn(device_);
+    if (!up)
+        return session_->addAndActivate(edit_->connection(), device_);
+    // One of ours up (an earlier version's, stored with autoconnect): from now on in memory only
+    // (its file goes), and gone once it is down.
+    const bool ours = ConnectionEdit::IsOurs(NM_CONNECTION(up));
+    if (ours)
+        edit_->stopAutoconnect();
+    const NmAnswer stored = session_->update(
+        up, edit_->connection(),
+        ours ? NM_SETTINGS_UPDATE2_FLAG_IN_MEMORY_ONLY | NM_SETTINGS_UPDATE2_FLAG_VOLATILE
+             : NM_SETTINGS_UPDATE2_FLAG_IN_MEMORY_DETACHED);
+    if (!stored.ok())
+        return stored;
+    const bool anew = asked_.asksForDhcp() || edit_->method() != methodBefore_;
+    return session_->apply(up, device_, anew);
+}
+
+void NetworkManagerAdapterConfig::removeOursNotInUse()
+{
+    NMClient* client = session_->client();
+    std::vector<NMRemoteConnection*> inUse;
+    const GPtrArray* active = nm_client_get_active_connections(client);
+    for (guint i = 0; active && i < active->len; ++i)
+        inUse.push_back(
+            nm_active_connection_get_connection(NM_ACTIVE_CONNECTION(active->pdata[i])));
+    std::vector<NMRemoteConnection*> unused;
+    const GPtrArray* connections = nm_client_get_connections(client);
+    for (guint i = 0; connections && i < connections->len; ++i) {
+        auto* connection = NM_REMOTE_CONNECTION(connections->pdata[i]);
+        if (ConnectionEdit::IsOurs(NM_CONNECTION(connection))
+            && std::find(inUse.begin(), inUse.end(), connection) == inUse.end())
+            unused.push_back(NM_REMOTE_CONNECTION(g_object_ref(connection)));
     }
-    // After a refusal the next change starts again from what NetworkManager has stored.
-    if (!answer.ok())
-        staged_.reset();
-    return answer.code;
+    // A refusal is only logged: the profile's own changes do not depend on it.
+    for (NMRemoteConnection* connection : unused) {
+        session_->remove(connection);
+        g_object_unref(connection);
+    }
 }
 
 } // namespace quillon
