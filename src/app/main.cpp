@@ -1,4 +1,5 @@
 #include "app/CommandLineAnswers.h"
+#include "app/OwnSettingsRemoval.h"
 #include "app/Startup.h"
 
 int main(int argc, char** argv)
@@ -8,5 +9,7 @@ int main(int argc, char** argv)
         quillon::ReadCommandLine(quillon::ArgumentsOf(argc, argv));
     if (const auto status = quillon::AnswerBeforeStart(commandLine))
         return *status;
+    if (commandLine.request == quillon::CommandLineRequest::Forget)
+        return quillon::RemoveOwnSettings(argc, argv);
     return quillon::RunQuillon(argc, argv, commandLine.mode);
 }

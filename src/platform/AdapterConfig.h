@@ -91,6 +91,10 @@ public:
     // The whole NetBT name-server list beyond two entries. Throws PlatformError with
     // "REG_MULTI_SZ Write Error (1)" when the store cannot be opened, "(2)" when the write fails.
     virtual void WriteNameServerList(const QString& settingId, const QStringList& servers) = 0;
+    // Removes what this program left in the configuration service (NetworkManager: its
+    // connections, those of earlier versions among them); nothing where it keeps nothing.
+    // Throws PlatformError when the service refuses or does not answer.
+    virtual void RemoveOwnSettings() {}
 };
 
 } // namespace quillon

@@ -97,6 +97,25 @@ bool GatheredChanges::shows(AdapterGroup group, const NmCurrentValues& now) cons
     return false;
 }
 
+QString GatheredChanges::shownText(AdapterGroup group, const NmCurrentValues& now)
+{
+    const auto joined = [](const std::optional<QStringList>& list) {
+        return list ? list->join(QLatin1Char(',')) : QString();
+    };
+    switch (group) {
+    case AdapterGroup::Addresses:
+        return (now.dhcp ? QStringLiteral("DHCP ") : QString()) + joined(now.addresses) + QLatin1Char(' ')
+            + joined(now.masks);
+    case AdapterGroup::Gateways:
+        return joined(now.gateways) + QLatin1Char(' ') + joined(now.gatewayMetrics);
+    case AdapterGroup::DnsServers:
+        return joined(now.dnsServers);
+    case AdapterGroup::DnsDomain:
+        return now.dnsDomain;
+    }
+    return QString();
+}
+
 bool GatheredChanges::shownBy(const NmCurrentValues& now) const
 {
     return std::all_of(groups_.begin(), groups_.end(),

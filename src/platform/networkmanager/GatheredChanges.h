@@ -32,6 +32,8 @@ public:
     // `now` shows it, else 65; `failure` instead for all of them when the commit failed.
     std::vector<GroupResult> results(const NmCurrentValues& now,
                                      ResultCode failure = rc::Done) const;
+    // What `now` shows of the group, for a message.
+    static QString shownText(AdapterGroup group, const NmCurrentValues& now);
 
 private:
     void add(AdapterGroup group);

@@ -7,7 +7,6 @@
 #include "platform/networkmanager/GlibWait.h"
 #include "platform/networkmanager/NmCheckpoint.h"
 
-#include <algorithm>
 
 namespace quillon {
 
@@ -18,6 +17,21 @@ const QString kFalse = QStringLiteral("False");
 
 // How long NetworkManager may take to show the values of a committed change.
 constexpr std::chrono::milliseconds kReadBackBound{3000};
+
+QString GroupName(AdapterGroup group)
+{
+    switch (group) {
+    case AdapterGroup::Addresses:
+        return QStringLiteral("addresses");
+    case AdapterGroup::Gateways:
+        return QStringLiteral("default gateways");
+    case AdapterGroup::DnsServers:
+        return QStringLiteral("DNS servers");
+    case AdapterGroup::DnsDomain:
+        return QStringLiteral("DNS domain");
+    }
+    return QString();
+}
 
 NMRemoteConnection* ConnectionUpOn(NMDevice* device)
 {
@@ -68,9 +82,11 @@ std::vector<GroupResult> NetworkManagerAdapterConfig::CommitChanges()
     for (const GroupResult& result : results)
         if (answer.ok() && result.code != rc::Done)
             NmAnswer::failure(result.code,
-                              QStringLiteral("%1 does not show the values asked for within %2 s")
-                                  .arg(interfaceName())
-                                  .arg(kReadBackBound.count() / 1000));
+                              QStringLiteral("%1 does not show the %2 asked for within %3 s "
+                                             "(it shows \"%4\")")
+                                  .arg(interfaceName(), GroupName(result.group))
+                                  .arg(kReadBackBound.count() / 1000)
+                                  .arg(GatheredChanges::shownText(result.group, current_)));
     edit_.reset();
     asked_ = GatheredChanges();
     return results;
@@ -258,7 +274,9 @@ ResultCode NetworkManagerAdapterConfig::change(AdapterGroup group,
 
 NmAnswer NetworkManagerAdapterConfig::commit()
 {
-    removeOursNotInUse();
+    // Those of earlier versions, one per profile, that no device has up. A refusal is only
+    // logged: the profile's own changes do not depend on it.
+    session_->removeOurs(NmSession::Ours::NotInUse);
     NMRemoteConnection* up = ConnectionUpOn(device_);
     if (!up)
         return session_->addAndActivate(edit_->connection(), device_);
@@ -275,29 +293,6 @@ NmAnswer NetworkManagerAdapterConfig::commit()
         return stored;
     const bool anew = asked_.asksForDhcp() || edit_->method() != methodBefore_;
     return session_->apply(up, device_, anew);
-}
-
-void NetworkManagerAdapterConfig::removeOursNotInUse()
-{
-    NMClient* client = session_->client();
-    std::vector<NMRemoteConnection*> inUse;
-    const GPtrArray* active = nm_client_get_active_connections(client);
-    for (guint i = 0; active && i < active->len; ++i)
-        inUse.push_back(
-            nm_active_connection_get_connection(NM_ACTIVE_CONNECTION(active->pdata[i])));
-    std::vector<NMRemoteConnection*> unused;
-    const GPtrArray* connections = nm_client_get_connections(client);
-    for (guint i = 0; connections && i < connections->len; ++i) {
-        auto* connection = NM_REMOTE_CONNECTION(connections->pdata[i]);
-        if (ConnectionEdit::IsOurs(NM_CONNECTION(connection))
-            && std::find(inUse.begin(), inUse.end(), connection) == inUse.end())
-            unused.push_back(NM_REMOTE_CONNECTION(g_object_ref(connection)));
-    }
-    // A refusal is only logged: the profile's own changes do not depend on it.
-    for (NMRemoteConnection* connection : unused) {
-        session_->remove(connection);
-        g_object_unref(connection);
-    }
 }
 
 } // namespace quillon

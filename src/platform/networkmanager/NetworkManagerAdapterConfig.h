@@ -69,8 +69,6 @@ private:
                       const std::function<void(GatheredChanges&)>& ask);
     // Hands the gathered settings to NetworkManager and brings them up; the failure, if any.
     NmAnswer commit();
-    // Connections of ours that no device has up: those of earlier versions, one per profile.
-    void removeOursNotInUse();
 
     std::shared_ptr<NmSession> session_;
     NMDevice* device_;

@@ -1,9 +1,12 @@
 #include "platform/networkmanager/NmSession.h"
 
 #include "platform/PlatformError.h"
+#include "platform/networkmanager/ConnectionEdit.h"
 #include "platform/networkmanager/GlibWait.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace quillon {
 
@@ -216,6 +219,32 @@ NmAnswer NmSession::remove(NMRemoteConnection* stored)
         return answer;
     g_variant_unref(reply);
     return NmAnswer::done();
+}
+
+NmAnswer NmSession::removeOurs(Ours which)
+{
+    std::vector<NMRemoteConnection*> inUse;
+    const GPtrArray* active = nm_client_get_active_connections(client_);
+    for (guint i = 0; which == Ours::NotInUse && active && i < active->len; ++i)
+        inUse.push_back(
+            nm_active_connection_get_connection(NM_ACTIVE_CONNECTION(active->pdata[i])));
+    // Taken out of the cache first: it changes as the removals are announced.
+    std::vector<NMRemoteConnection*> unused;
+    const GPtrArray* connections = nm_client_get_connections(client_);
+    for (guint i = 0; connections && i < connections->len; ++i) {
+        auto* connection = NM_REMOTE_CONNECTION(connections->pdata[i]);
+        if (ConnectionEdit::IsOurs(NM_CONNECTION(connection))
+            && std::find(inUse.begin(), inUse.end(), connection) == inUse.end())
+            unused.push_back(NM_REMOTE_CONNECTION(g_object_ref(connection)));
+    }
+    NmAnswer first;
+    for (NMRemoteConnection* connection : unused) {
+        const NmAnswer answer = remove(connection);
+        if (first.ok())
+            first = answer;
+        g_object_unref(connection);
+    }
+    return first;
 }
 
 NmAnswer NmSession::apply(NMRemoteConnection* stored, NMDevice* device, bool anew)

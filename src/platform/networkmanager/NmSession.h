@@ -32,6 +32,10 @@ public:
     // brings it up on the device, waiting until it is up within kNmActivationBound.
     NmAnswer addAndActivate(NMConnection* connection, NMDevice* device);
     NmAnswer remove(NMRemoteConnection* stored);
+    // Removes the connections this program made ("Quillon: …"), those no device has up or
+    // all of them; the first refusal, if any.
+    enum class Ours { NotInUse, All };
+    NmAnswer removeOurs(Ours which);
     // Brings the connection up on the device again: the changed settings are reapplied in
     // place, or with `anew` it is activated again (and waited for, within kNmActivationBound):
     // a reapply answers before the DHCP client it restarts has a lease, and so would call a
