@@ -24,8 +24,6 @@ public:
     void dnsDomain(const QString& domain);
 
     bool empty() const { return groups_.empty(); }
-    // Whether the addresses are to come from NetworkManager's DHCP client.
-    bool asksForDhcp() const { return dhcp_; }
     // Whether every gathered group reads back as asked.
     bool shownBy(const NmCurrentValues& now) const;
     // Each gathered group in the order addresses, gateways, DNS servers, DNS domain: done when

@@ -291,7 +291,12 @@ NmAnswer NetworkManagerAdapterConfig::commit()
              : NM_SETTINGS_UPDATE2_FLAG_IN_MEMORY_DETACHED);
     if (!stored.ok())
         return stored;
-    const bool anew = asked_.asksForDhcp() || edit_->method() != methodBefore_;
+    // A reapply restarts the DHCP client and answers at once, and the settings it brings can
+    // lose to the new lease's (NetworkManager 1.42 kept the lease's name servers over static
+    // ones): a DHCP connection is activated anew and waited for.
+    const QString method = edit_->method();
+    const bool anew = method != methodBefore_
+        || method == QLatin1String(NM_SETTING_IP4_CONFIG_METHOD_AUTO);
     return session_->apply(up, device_, anew);
 }
 

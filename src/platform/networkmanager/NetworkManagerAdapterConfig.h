@@ -22,7 +22,7 @@ namespace quillon {
 // configuration of the same link.
 //
 // Within an activation (BeginChanges) the groups are gathered and committed at once: one update
-// and one reapply, or an activation where the addresses become DHCP or stop being DHCP, so that
+// and one reapply, or an activation where DHCP runs the addresses or stops running them, so that
 // the answer waits for the lease (a reapply restarts NetworkManager's DHCP client and answers at
 // once). Each group's result is then what NetworkManager shows of it. A call outside an
 // activation is committed by itself.

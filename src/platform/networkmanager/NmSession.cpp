@@ -195,7 +195,7 @@ NmAnswer NmSession::addAndActivate(NMConnection* connection, NMDevice* device)
     g_variant_builder_add(&options, "{sv}", "persist", g_variant_new_string("volatile"));
     NmAnswer answer;
     GVariant* reply = callNm(
-        NM_DBUS_PATH, NM_DBUS_INTERFACE, "AddAndActivate2",
+        NM_DBUS_PATH, NM_DBUS_INTERFACE, "AddAndActivateConnection2",
         g_variant_new("(@a{sa{sv}}oo@a{sv})",
                       nm_connection_to_dbus(connection, NM_CONNECTION_SERIALIZE_ALL),
                       nm_object_get_path(NM_OBJECT(device)), "/", g_variant_builder_end(&options)),

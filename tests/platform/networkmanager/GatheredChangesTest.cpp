@@ -87,7 +87,6 @@ TEST(GatheredChanges, DhcpIsDoneWithALeaseAndTheLeaseMayBringGatewaysAndADomain)
     asked.automaticAddresses();
     asked.dnsServers(std::nullopt);
     asked.dnsDomain(QString());
-    EXPECT_TRUE(asked.asksForDhcp());
     NmCurrentValues lease = Static();
     lease.dhcp = true;
     EXPECT_EQ((std::vector<ResultCode>{0, 0, 0, 0}), Codes(asked.results(lease)));
