@@ -184,7 +184,6 @@ bool ApplyProfile(Platform& platform, ActivationProgress& progress,
     for (const auto& config : configs) {
         if (config->SettingID() != settingId)
             continue;
-        config->SetProfileName(profile.name);
         if (!ApplyGroups(platform, progress, *config, profile, adapter))
             return false;
     }

@@ -27,11 +27,6 @@ class AdapterConfig {
 public:
     virtual ~AdapterConfig() = default;
 
-    // Names the profile whose groups the following calls apply. A backend that keeps each
-    // profile as a stored configuration of its own (NetworkManager) names it after the profile;
-    // the others need nothing of it.
-    virtual void SetProfileName(const QString& name) { (void)name; }
-
     // The adapter's network state kept by its service before a trial, rolled back by the service
     // after `rollbackSeconds` unless kept. nullptr when the service keeps none (the caller takes
     // a snapshot of its own); throws PlatformError when the service refuses one.
@@ -44,7 +39,7 @@ public:
     // From here to CommitChanges a backend that commits an activation's groups at once
     // (NetworkManager) only checks and keeps each change, answering rc::Gathered; the others
     // change at once as ever. Without it every call is committed by itself.
-    virtual void BeginChanges() {}
+    virtual void BeginChanges() { }
     // Commits what was gathered, in one go, and gives each gathered group's outcome as read back
     // from the adapter afterwards, in the order addresses, gateways, DNS servers, DNS domain.
     // Empty when nothing was gathered.
@@ -94,7 +89,7 @@ public:
     // Removes what this program left in the configuration service (NetworkManager: its
     // connections, those of earlier versions among them); nothing where it keeps nothing.
     // Throws PlatformError when the service refuses or does not answer.
-    virtual void RemoveOwnSettings() {}
+    virtual void RemoveOwnSettings() { }
 };
 
 } // namespace quillon

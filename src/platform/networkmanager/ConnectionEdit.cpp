@@ -27,11 +27,11 @@ ConnectionEdit::ConnectionEdit(const QString& interfaceName)
 {
     gchar* uuid = nm_utils_uuid_generate();
     NMSetting* general = nm_setting_connection_new();
-    g_object_set(general, NM_SETTING_CONNECTION_ID, (kIdPrefix + interfaceName).toUtf8().constData(),
-                 NM_SETTING_CONNECTION_UUID, uuid, NM_SETTING_CONNECTION_TYPE,
-                 NM_SETTING_WIRED_SETTING_NAME, NM_SETTING_CONNECTION_INTERFACE_NAME,
-                 interfaceName.toUtf8().constData(), NM_SETTING_CONNECTION_AUTOCONNECT, FALSE,
-                 nullptr);
+    g_object_set(general, NM_SETTING_CONNECTION_ID,
+                 (kIdPrefix + interfaceName).toUtf8().constData(), NM_SETTING_CONNECTION_UUID, uuid,
+                 NM_SETTING_CONNECTION_TYPE, NM_SETTING_WIRED_SETTING_NAME,
+                 NM_SETTING_CONNECTION_INTERFACE_NAME, interfaceName.toUtf8().constData(),
+                 NM_SETTING_CONNECTION_AUTOCONNECT, FALSE, nullptr);
     g_free(uuid);
     nm_connection_add_setting(connection_, general);
     nm_connection_add_setting(connection_, nm_setting_wired_new());

@@ -31,7 +31,8 @@ void GatheredChanges::staticAddresses(const std::vector<AddressRecord>& addresse
     dhcp_ = false;
     addresses_.clear();
     for (const AddressRecord& record : addresses)
-        addresses_ << QStringLiteral("%1/%2").arg(FormatIpv4(record.address)).arg(record.prefixLength);
+        addresses_
+            << QStringLiteral("%1/%2").arg(FormatIpv4(record.address)).arg(record.prefixLength);
 }
 
 void GatheredChanges::automaticAddresses()
@@ -79,7 +80,9 @@ bool GatheredChanges::shows(AdapterGroup group, const NmCurrentValues& now) cons
         const QStringList addresses = now.addresses.value_or(QStringList());
         const QStringList masks = now.masks.value_or(QStringList());
         for (qsizetype i = 0; i < addresses.size() && i < masks.size(); ++i)
-            shown << QStringLiteral("%1/%2").arg(addresses[i]).arg(MaskToPrefix(masks[i]).value_or(-1));
+            shown << QStringLiteral("%1/%2")
+                         .arg(addresses[i])
+                         .arg(MaskToPrefix(masks[i]).value_or(-1));
         return !now.dhcp && Sorted(shown) == Sorted(addresses_);
     }
     case AdapterGroup::Gateways:
@@ -104,8 +107,8 @@ QString GatheredChanges::shownText(AdapterGroup group, const NmCurrentValues& no
     };
     switch (group) {
     case AdapterGroup::Addresses:
-        return (now.dhcp ? QStringLiteral("DHCP ") : QString()) + joined(now.addresses) + QLatin1Char(' ')
-            + joined(now.masks);
+        return (now.dhcp ? QStringLiteral("DHCP ") : QString()) + joined(now.addresses)
+            + QLatin1Char(' ') + joined(now.masks);
     case AdapterGroup::Gateways:
         return joined(now.gateways) + QLatin1Char(' ') + joined(now.gatewayMetrics);
     case AdapterGroup::DnsServers:

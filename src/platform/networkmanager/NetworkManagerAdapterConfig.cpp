@@ -7,7 +7,6 @@
 #include "platform/networkmanager/GlibWait.h"
 #include "platform/networkmanager/NmCheckpoint.h"
 
-
 namespace quillon {
 
 namespace {
@@ -285,18 +284,18 @@ NmAnswer NetworkManagerAdapterConfig::commit()
     const bool ours = ConnectionEdit::IsOurs(NM_CONNECTION(up));
     if (ours)
         edit_->stopAutoconnect();
-    const NmAnswer stored = session_->update(
-        up, edit_->connection(),
-        ours ? NM_SETTINGS_UPDATE2_FLAG_IN_MEMORY_ONLY | NM_SETTINGS_UPDATE2_FLAG_VOLATILE
-             : NM_SETTINGS_UPDATE2_FLAG_IN_MEMORY_DETACHED);
+    const NmAnswer stored = session_->update(up, edit_->connection(),
+                                             ours ? NM_SETTINGS_UPDATE2_FLAG_IN_MEMORY_ONLY
+                                                     | NM_SETTINGS_UPDATE2_FLAG_VOLATILE
+                                                  : NM_SETTINGS_UPDATE2_FLAG_IN_MEMORY_DETACHED);
     if (!stored.ok())
         return stored;
     // A reapply restarts the DHCP client and answers at once, and the settings it brings can
     // lose to the new lease's (NetworkManager 1.42 kept the lease's name servers over static
     // ones): a DHCP connection is activated anew and waited for.
     const QString method = edit_->method();
-    const bool anew = method != methodBefore_
-        || method == QLatin1String(NM_SETTING_IP4_CONFIG_METHOD_AUTO);
+    const bool anew =
+        method != methodBefore_ || method == QLatin1String(NM_SETTING_IP4_CONFIG_METHOD_AUTO);
     return session_->apply(up, device_, anew);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/AdapterConfig.h"
-#include "platform/networkmanager/NmCurrentValues.h"
-#include "platform/networkmanager/NmSession.h"
 #include "platform/networkmanager/ConnectionEdit.h"
 #include "platform/networkmanager/GatheredChanges.h"
+#include "platform/networkmanager/NmCurrentValues.h"
+#include "platform/networkmanager/NmSession.h"
 
 #include <functional>
 #include <memory>

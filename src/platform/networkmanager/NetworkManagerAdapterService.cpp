@@ -1,8 +1,8 @@
 #include "platform/networkmanager/NetworkManagerAdapterService.h"
 
+#include "platform/PlatformError.h"
 #include "platform/networkmanager/NetworkManagerAdapterConfig.h"
 #include "platform/networkmanager/NmSession.h"
-#include "platform/PlatformError.h"
 
 namespace quillon {
 

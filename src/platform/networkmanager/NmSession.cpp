@@ -179,9 +179,9 @@ Object* NmSession::cached(const char* path, Object* (*lookUp)(NMClient*, const c
 NmAnswer NmSession::update(NMRemoteConnection* stored, NMConnection* connection, guint32 flags)
 {
     NmAnswer answer;
-    GVariant* reply = callNm(nm_connection_get_path(NM_CONNECTION(stored)),
-                             NM_DBUS_INTERFACE_SETTINGS_CONNECTION, "Update2",
-                             StoreArguments(connection, flags), "(a{sv})", answer);
+    GVariant* reply =
+        callNm(nm_connection_get_path(NM_CONNECTION(stored)), NM_DBUS_INTERFACE_SETTINGS_CONNECTION,
+               "Update2", StoreArguments(connection, flags), "(a{sv})", answer);
     if (!reply)
         return answer;
     g_variant_unref(reply);

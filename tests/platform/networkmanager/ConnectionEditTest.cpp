@@ -74,8 +74,8 @@ TEST(ConnectionEdit, KeepsEverySettingOfTheConnectionUpButTheIpv4ValuesOfTheGrou
     ConnectionEdit users(QStringLiteral("eth7"));
     NMConnection* u = users.connection();
     g_object_set(nm_connection_get_setting_connection(u), NM_SETTING_CONNECTION_ID, "Wired office",
-                 NM_SETTING_CONNECTION_ZONE, "work", NM_SETTING_CONNECTION_METERED,
-                 NM_METERED_YES, nullptr);
+                 NM_SETTING_CONNECTION_ZONE, "work", NM_SETTING_CONNECTION_METERED, NM_METERED_YES,
+                 nullptr);
     g_object_set(nm_connection_get_setting_wired(u), NM_SETTING_WIRED_MTU, 1400u,
                  NM_SETTING_WIRED_CLONED_MAC_ADDRESS, "02:00:00:00:00:42", nullptr);
     NMSetting* ipv6 = nm_setting_ip6_config_new();
@@ -108,7 +108,8 @@ TEST(ConnectionEdit, KeepsEverySettingOfTheConnectionUpButTheIpv4ValuesOfTheGrou
     ASSERT_EQ(1u, nm_setting_ip_config_get_num_dns(ip));
     EXPECT_STREQ("10.9.0.53", nm_setting_ip_config_get_dns(ip, 0));
     // A copy: the user's connection stays as it was.
-    EXPECT_STREQ("10.0.0.53", nm_setting_ip_config_get_dns(nm_connection_get_setting_ip4_config(u), 0));
+    EXPECT_STREQ("10.0.0.53",
+                 nm_setting_ip_config_get_dns(nm_connection_get_setting_ip4_config(u), 0));
     EXPECT_TRUE(nm_connection_verify(c, nullptr));
 }
 

@@ -61,14 +61,22 @@ TEST(GatheredChanges, AGroupTheAdapterDoesNotShowFailsAlone)
         std::vector<ResultCode> codes;
     };
     const Case cases[] = {
-        {"an address missing", [](NmCurrentValues& v) { v.addresses = QStringList({"10.0.0.10"}); },
+        {"an address missing",
+         [](NmCurrentValues& v) { v.addresses = QStringList({"10.0.0.10"}); },
          {65, 0, 0, 0}},
-        {"another mask", [](NmCurrentValues& v) { v.masks = QStringList({"255.255.255.0", "255.255.255.0"}); },
+        {"another mask",
+         [](NmCurrentValues& v) {
+             v.masks = QStringList({"255.255.255.0", "255.255.255.0"});
+         },
          {65, 0, 0, 0}},
         {"DHCP runs it", [](NmCurrentValues& v) { v.dhcp = true; }, {65, 0, 0, 0}},
-        {"another metric", [](NmCurrentValues& v) { v.gatewayMetrics = QStringList({"1", "5"}); },
+        {"another metric",
+         [](NmCurrentValues& v) {
+             v.gatewayMetrics = QStringList({"1", "5"});
+         },
          {0, 65, 0, 0}},
-        {"the lease's name server", [](NmCurrentValues& v) { v.dnsServers = QStringList({"10.0.0.254"}); },
+        {"the lease's name server",
+         [](NmCurrentValues& v) { v.dnsServers = QStringList({"10.0.0.254"}); },
          {0, 0, 65, 0}},
         {"no domain", [](NmCurrentValues& v) { v.dnsDomain.clear(); }, {0, 0, 0, 65}},
     };
