@@ -268,8 +268,10 @@ NmAnswer NmSession::reapply(NMRemoteConnection* stored, NMDevice* device)
     }
     if (!error.error)
         return answer;
-    // Some changes cannot be made in place; a new activation takes them all.
-    if (g_error_matches(error.error, NM_DEVICE_ERROR, NM_DEVICE_ERROR_INCOMPATIBLE_CONNECTION))
+    // Some changes cannot be made in place, and a connection still coming up has no place yet:
+    // a new activation takes them all.
+    if (g_error_matches(error.error, NM_DEVICE_ERROR, NM_DEVICE_ERROR_INCOMPATIBLE_CONNECTION)
+        || g_error_matches(error.error, NM_DEVICE_ERROR, NM_DEVICE_ERROR_NOT_ACTIVE))
         return activate(stored, device);
     return NmAnswer::fromError(error.error);
 }
