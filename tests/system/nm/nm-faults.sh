@@ -65,6 +65,13 @@ name=Home
 DeviceID=0
 chkIP=1
 IPradio=0
+[5]
+name=Roaming office
+DeviceID=1
+chkIP=1
+IPradio=1
+IPList=10.79.0.10:255.255.255.0|
+GatewayList=10.79.0.254|
 INI
 }
 
@@ -184,6 +191,19 @@ test_dhcp_without_a_server_times_out() {
   expect_equal "no connection of ours" "" "$(quillon_connections)"
 }
 
+# The user's connection still waits for a lease that does not come: the static profile brings
+# the adapter up with its address all the same.
+test_static_profile_while_a_lease_is_awaited() {
+  local work=$1 out status=0
+  nmcli --wait 0 connection up "Wired roaming" >/dev/null
+  nm_wait_state "$SILENT" "connecting (getting IP configuration)" 10
+  out=$(run_quillon "$work" -as 5) || status=$?
+  expect_equal "exit status of -as 5 while a lease is awaited" 0 "$status"
+  expect_line "output of -as 5" "IP + Subnet Mask: OK" "$out"
+  expect_equal "the profile's address" "10.79.0.10/24" \
+    "$(ip -4 -o addr show dev "$SILENT" | awk '{print $4}')"
+}
+
 test_no_carrier() {
   local work=$1
   expect_failure run_quillon "$work" 3 "$CARRIER_BOUND" "IP + Subnet Mask: No Connection" \
@@ -215,6 +235,7 @@ inside() {
   test_one_update_and_one_reapply_or_activation "$work"
   test_refused_activation_keeps_the_users_connection "$work"
   test_dhcp_without_a_server_times_out "$work"
+  test_static_profile_while_a_lease_is_awaited "$work"
   test_no_carrier "$work"
   report
 }
