@@ -119,13 +119,19 @@ QString GatheredChanges::shownText(AdapterGroup group, const NmCurrentValues& no
     return QString();
 }
 
-bool GatheredChanges::shownBy(const NmCurrentValues& now) const
+bool GatheredChanges::shownIn(AdapterGroup group, const std::vector<NmCurrentValues>& views) const
 {
-    return std::all_of(groups_.begin(), groups_.end(),
-                       [&](AdapterGroup group) { return shows(group, now); });
+    return std::any_of(views.begin(), views.end(),
+                       [&](const NmCurrentValues& now) { return shows(group, now); });
 }
 
-std::vector<GroupResult> GatheredChanges::results(const NmCurrentValues& now,
+bool GatheredChanges::shownBy(const std::vector<NmCurrentValues>& views) const
+{
+    return std::all_of(groups_.begin(), groups_.end(),
+                       [&](AdapterGroup group) { return shownIn(group, views); });
+}
+
+std::vector<GroupResult> GatheredChanges::results(const std::vector<NmCurrentValues>& views,
                                                   ResultCode failure) const
 {
     std::vector<GroupResult> results;
@@ -133,7 +139,7 @@ std::vector<GroupResult> GatheredChanges::results(const NmCurrentValues& now,
         if (std::find(groups_.begin(), groups_.end(), group) == groups_.end())
             continue;
         const ResultCode code = failure != rc::Done ? failure
-            : shows(group, now)                     ? rc::Done
+            : shownIn(group, views)                 ? rc::Done
                                                     : rc::UnknownFailure;
         results.push_back({group, code});
     }

@@ -1,11 +1,16 @@
 #include "platform/networkmanager/NetworkManagerAdapterConfig.h"
 
 #include "platform/linux/DomainName.h"
+#include "platform/linux/Ipv4Text.h"
 #include "platform/linux/NetlinkSocket.h"
 #include "platform/linux/NetlinkState.h"
 #include "platform/linux/StaticInput.h"
 #include "platform/networkmanager/GlibWait.h"
 #include "platform/networkmanager/NmCheckpoint.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
 
 namespace quillon {
 
@@ -16,6 +21,7 @@ const QString kFalse = QStringLiteral("False");
 
 // How long NetworkManager may take to show the values of a committed change.
 constexpr std::chrono::milliseconds kReadBackBound{3000};
+constexpr std::chrono::milliseconds kReadBackSlice{10};
 
 QString GroupName(AdapterGroup group)
 {
@@ -67,17 +73,19 @@ std::vector<GroupResult> NetworkManagerAdapterConfig::CommitChanges()
         return {};
     const NmAnswer answer = commit();
     GMainContext* context = nm_client_get_main_context(session_->client());
-    // The answers come before libnm's cache has the device's new values.
-    if (answer.ok())
-        RunContextUntil(
-            context,
-            [&] {
-                current_ = NmCurrentValues::of(device_);
-                return asked_.shownBy(current_);
-            },
-            kReadBackBound);
-    current_ = NmCurrentValues::of(device_);
-    std::vector<GroupResult> results = asked_.results(current_, answer.code);
+    // The answers come before libnm's cache has the device's new values, and the kernel's
+    // change no event of the context announces: looked at again every slice.
+    std::vector<NmCurrentValues> views;
+    const auto shown = [&] {
+        current_ = NmCurrentValues::of(device_);
+        views = {current_, kernelView(current_)};
+        return asked_.shownBy(views);
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (answer.ok() && !shown() && waited.elapsed() < kReadBackBound.count())
+        RunContextUntil(context, shown, kReadBackSlice);
+    std::vector<GroupResult> results = asked_.results(views, answer.code);
     for (const GroupResult& result : results)
         if (answer.ok() && result.code != rc::Done)
             NmAnswer::failure(result.code,
@@ -89,6 +97,41 @@ std::vector<GroupResult> NetworkManagerAdapterConfig::CommitChanges()
     edit_.reset();
     asked_ = GatheredChanges();
     return results;
+}
+
+NmCurrentValues NetworkManagerAdapterConfig::kernelView(const NmCurrentValues& networkManager) const
+{
+    NmCurrentValues shown = networkManager;
+    if (shown.dhcp)
+        return shown;
+    NetlinkSocket socket;
+    const auto link = CurrentLinkByName(socket, interfaceName());
+    if (!link)
+        return shown;
+    QStringList addresses;
+    QStringList masks;
+    for (const AddressRecord& record : OfLink(ReadAddresses(socket), link->index)) {
+        addresses << FormatIpv4(record.address);
+        masks << PrefixToMask(record.prefixLength);
+    }
+    std::vector<RouteRecord> routes = OfLink(ReadDefaultRoutes(socket), link->index);
+    std::stable_sort(routes.begin(), routes.end(), [](const RouteRecord& a, const RouteRecord& b) {
+        return a.priority < b.priority;
+    });
+    QStringList gateways;
+    QStringList metrics;
+    for (const RouteRecord& route : routes) {
+        gateways << FormatIpv4(route.gateway);
+        metrics << QString::number(route.priority);
+    }
+    const auto nonEmpty = [](const QStringList& list) {
+        return list.isEmpty() ? std::nullopt : std::optional(list);
+    };
+    shown.addresses = nonEmpty(addresses);
+    shown.masks = nonEmpty(masks);
+    shown.gateways = nonEmpty(gateways);
+    shown.gatewayMetrics = nonEmpty(metrics);
+    return shown;
 }
 
 std::unique_ptr<AdapterCheckpoint> NetworkManagerAdapterConfig::TakeCheckpoint(int rollbackSeconds)

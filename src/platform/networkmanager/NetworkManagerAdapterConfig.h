@@ -69,6 +69,10 @@ private:
                       const std::function<void(GatheredChanges&)>& ask);
     // Hands the gathered settings to NetworkManager and brings them up; the failure, if any.
     NmAnswer commit();
+    // NetworkManager's values, but a static adapter's addresses and default routes as the
+    // kernel has them now: NetworkManager writes them there at once and publishes them only
+    // some 20 to 50 ms later.
+    NmCurrentValues kernelView(const NmCurrentValues& networkManager) const;
 
     std::shared_ptr<NmSession> session_;
     NMDevice* device_;

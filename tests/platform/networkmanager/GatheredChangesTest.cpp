@@ -43,14 +43,14 @@ std::vector<ResultCode> Codes(const std::vector<GroupResult>& results)
 TEST(GatheredChanges, EachGroupIsDoneWhenTheAdapterShowsItInTheFixedOrder)
 {
     const GatheredChanges asked = OfficeAsked();
-    const std::vector<GroupResult> results = asked.results(Static());
+    const std::vector<GroupResult> results = asked.results({Static()});
     ASSERT_EQ(4u, results.size());
     EXPECT_EQ(AdapterGroup::Addresses, results[0].group);
     EXPECT_EQ(AdapterGroup::Gateways, results[1].group);
     EXPECT_EQ(AdapterGroup::DnsServers, results[2].group);
     EXPECT_EQ(AdapterGroup::DnsDomain, results[3].group);
     EXPECT_EQ((std::vector<ResultCode>{0, 0, 0, 0}), Codes(results));
-    EXPECT_TRUE(asked.shownBy(Static()));
+    EXPECT_TRUE(asked.shownBy({Static()}));
 }
 
 TEST(GatheredChanges, AGroupTheAdapterDoesNotShowFailsAlone)
@@ -83,8 +83,8 @@ TEST(GatheredChanges, AGroupTheAdapterDoesNotShowFailsAlone)
     for (const Case& c : cases) {
         NmCurrentValues now = Static();
         c.change(now);
-        EXPECT_EQ(c.codes, Codes(OfficeAsked().results(now))) << c.what;
-        EXPECT_FALSE(OfficeAsked().shownBy(now)) << c.what;
+        EXPECT_EQ(c.codes, Codes(OfficeAsked().results({now}))) << c.what;
+        EXPECT_FALSE(OfficeAsked().shownBy({now})) << c.what;
     }
 }
 
@@ -97,18 +97,34 @@ TEST(GatheredChanges, DhcpIsDoneWithALeaseAndTheLeaseMayBringGatewaysAndADomain)
     asked.dnsDomain(QString());
     NmCurrentValues lease = Static();
     lease.dhcp = true;
-    EXPECT_EQ((std::vector<ResultCode>{0, 0, 0, 0}), Codes(asked.results(lease)));
+    EXPECT_EQ((std::vector<ResultCode>{0, 0, 0, 0}), Codes(asked.results({lease})));
     NmCurrentValues noLease;
     noLease.dhcp = true;
-    EXPECT_EQ(65u, asked.results(noLease).front().code);
+    EXPECT_EQ(65u, asked.results({noLease}).front().code);
     // A commit that failed gives its failure to every group.
-    EXPECT_EQ((std::vector<ResultCode>{81, 81, 81, 81}), Codes(asked.results(lease, 81)));
+    EXPECT_EQ((std::vector<ResultCode>{81, 81, 81, 81}), Codes(asked.results({lease}, 81)));
+}
+
+// NetworkManager publishes addresses and routes later than the kernel has them, and a kernel
+// read can miss a route NetworkManager has: either view showing a group is enough.
+TEST(GatheredChanges, AGroupIsShownWhenOneViewShowsIt)
+{
+    NmCurrentValues kernel = Static();
+    kernel.gateways.reset();
+    kernel.gatewayMetrics.reset();
+    NmCurrentValues networkManager = Static();
+    networkManager.addresses = QStringList({"10.0.0.99"});
+    networkManager.masks = QStringList({"255.255.255.0"});
+    EXPECT_EQ((std::vector<ResultCode>{0, 0, 0, 0}),
+              Codes(OfficeAsked().results({kernel, networkManager})));
+    EXPECT_EQ((std::vector<ResultCode>{0, 65, 0, 0}), Codes(OfficeAsked().results({kernel})));
+    EXPECT_FALSE(OfficeAsked().shownBy({networkManager}));
 }
 
 TEST(GatheredChanges, NothingAskedGivesNoResults)
 {
     EXPECT_TRUE(GatheredChanges().empty());
-    EXPECT_TRUE(GatheredChanges().results(Static()).empty());
+    EXPECT_TRUE(GatheredChanges().results({Static()}).empty());
 }
 
 } // namespace
