@@ -73,8 +73,8 @@ std::vector<GroupResult> NetworkManagerAdapterConfig::CommitChanges()
         return {};
     const NmAnswer answer = commit();
     GMainContext* context = nm_client_get_main_context(session_->client());
-    // The answers come before libnm's cache has the device's new values, and the kernel's
-    // change no event of the context announces: looked at again every slice.
+    // The answers come before libnm's cache has the device's new values, and no event of the
+    // context announces the kernel's: both are looked at again every slice.
     std::vector<NmCurrentValues> views;
     const auto shown = [&] {
         current_ = NmCurrentValues::of(device_);
