@@ -30,6 +30,9 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
   "xdg-utils, pkexec, isc-dhcp-client | dhcpcd-base | udhcpc | network-manager")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS
   "network-manager, systemd-resolved, samba-common, cups-client, fonts-noto-cjk")
+# Removing the package runs quillon --forget first.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/packaging/debian/prerm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Paths compiled or written in for the configured prefix are put right for the package's.
 set(CPACK_QUILLON_CONFIGURED_LIBEXECDIR ${CMAKE_INSTALL_FULL_LIBEXECDIR})
 set(CPACK_QUILLON_PACKAGE_LIBEXECDIR ${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR})

@@ -15,7 +15,8 @@
 #   nm_bed_run_test SCRIPT WORK ARGS...   the same for a system test with its folder WORK:
 #                                  shows the logs when it fails, then removes WORK
 #   nm_bed_up WORK                 inside: bus, resolved, hostnamed, NetworkManager, adapters
-#   nm_bed_stop_nm / nm_bed_start_nm WORK   end and start NetworkManager again
+#   nm_bed_stop_nm / nm_bed_start_nm WORK [on-bus]   end and start NetworkManager again (on-bus:
+#                                  once it is on the bus, not waiting for its start-up to end)
 #   nm_wait_state ADAPTER STATE SECONDS     waits for a device state (nmcli's words)
 
 # Installing systemd-resolved would rewrite the machine's resolv.conf; its files are unpacked
@@ -156,7 +157,7 @@ CONF
 }
 
 nm_bed_start_nm() {
-  local work=$1
+  local work=$1 until=${2:-started}
   NetworkManager --debug --config="$work/nm/NetworkManager.conf" \
     --config-dir="$work/nm/conf.d" --system-config-dir="$work/nm/system-conf.d" \
     --intern-config="$work/nm/intern.conf" --state-file="$work/nm/NetworkManager.state" \
@@ -164,7 +165,8 @@ nm_bed_start_nm() {
   nm_pid=$!
   echo "$nm_pid" >"$work/nm/nm.pid"
   nm_wait_for "NetworkManager" 30 nm_bus_has org.freedesktop.NetworkManager
-  nm_wait_for "NetworkManager's start-up" 30 nm_started
+  # Its start-up ends once every device has settled, which a failing activation delays.
+  [ "$until" = on-bus ] || nm_wait_for "NetworkManager's start-up" 30 nm_started
 }
 
 nm_bed_stop_nm() {

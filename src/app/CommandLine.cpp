@@ -16,6 +16,8 @@ CommandLineRequest RequestFromArgument(const QString& firstArgument)
         return CommandLineRequest::Help;
     if (firstArgument == QStringLiteral("--version"))
         return CommandLineRequest::Version;
+    if (firstArgument == QStringLiteral("--forget"))
+        return CommandLineRequest::Forget;
     return CommandLineRequest::Start;
 }
 

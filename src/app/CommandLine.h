@@ -8,8 +8,9 @@
 
 namespace quillon {
 
-// What a start is asked for: the program itself, or only its help or version text.
-enum class CommandLineRequest { Start, Help, Version };
+// What a start is asked for: the program itself, only its help or version text, or removing
+// what it left in the system's services (--forget).
+enum class CommandLineRequest { Start, Help, Version, Forget };
 
 // What the first two command-line arguments ask for (three for --try); later ones are not
 // looked at.

@@ -27,6 +27,7 @@ std::optional<int> AnswerBeforeStart(const CommandLine& line)
     case CommandLineRequest::Version:
         return Print(stdout, kVersionLine, 0);
     case CommandLineRequest::Start:
+    case CommandLineRequest::Forget:
         break;
     }
     // Asking for the offscreen platform outright is a choice (tests, screenshots); a missing

@@ -1,4 +1,5 @@
 #include "app/CommandLineAnswers.h"
+#include "app/OwnSettingsRemoval.h"
 #include "app/ParentConsole.h"
 #include "app/Startup.h"
 
@@ -10,5 +11,7 @@ int main(int argc, char** argv)
     quillon::AttachParentConsoleFor(commandLine);
     if (const auto status = quillon::AnswerBeforeStart(commandLine))
         return *status;
+    if (commandLine.request == quillon::CommandLineRequest::Forget)
+        return quillon::RemoveOwnSettings(argc, argv);
     return quillon::RunQuillon(argc, argv, commandLine.mode);
 }

@@ -97,6 +97,7 @@ bool ApplyGroups(Platform& platform, ActivationProgress& progress, AdapterConfig
             if (on.dnsDomain)
                 ApplyDNSDomain(progress, config, p.dnsDomain);
         },
+        [&] { ShowCommittedGroups(progress, config); },
         [&] {
             if (on.winsServers)
                 ApplyWINSServers(progress, config, platform.adapters(), adapter[SnapSettingID],
@@ -111,9 +112,14 @@ bool ApplyGroups(Platform& platform, ActivationProgress& progress, AdapterConfig
                 RunAfterScript(progress, platform.shell(), p.scripts.after, before);
         },
     };
+    config.BeginChanges();
     for (const std::function<void()>& group : groups) {
-        if (progress.CancelRequested())
+        if (progress.CancelRequested()) {
+            // The groups gathered before the stop request are made, as they would have been
+            // one by one.
+            ShowCommittedGroups(progress, config);
             return false;
+        }
         group();
     }
     return true;
@@ -202,7 +208,6 @@ bool ApplyProfile(Platform& platform, ActivationProgress& progress,
     for (const auto& config : configs) {
         if (config->SettingID() != settingId)
             continue;
-        config->SetProfileName(profile.name);
         if (!ApplyGroups(platform, progress, *config, profile, adapter))
             return false;
     }

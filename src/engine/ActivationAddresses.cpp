@@ -33,6 +33,21 @@ AddressArrays SplitAddresses(const QList<AddressWithMask>& entries)
     return arrays;
 }
 
+ResultRow RowOf(AdapterGroup group)
+{
+    switch (group) {
+    case AdapterGroup::Addresses:
+        return ResultRow::IP;
+    case AdapterGroup::Gateways:
+        return ResultRow::Gateway;
+    case AdapterGroup::DnsServers:
+        return ResultRow::DNS;
+    case AdapterGroup::DnsDomain:
+        return ResultRow::DNSDomain;
+    }
+    return ResultRow::IP;
+}
+
 QStringList GatewayMetrics(qsizetype count)
 {
     QStringList metrics;
@@ -87,6 +102,12 @@ void ApplyDNSServers(ActivationProgress& progress, AdapterConfig& adapter, const
     else if (!profile.dnsServers.isEmpty())
         code = ToStepCode(adapter.SetDNSServerSearchOrder(profile.dnsServers));
     progress.ShowResult(ResultRow::DNS, code);
+}
+
+void ShowCommittedGroups(ActivationProgress& progress, AdapterConfig& adapter)
+{
+    for (const GroupResult& result : adapter.CommitChanges())
+        progress.ShowResult(RowOf(result.group), ToStepCode(result.code));
 }
 
 } // namespace quillon

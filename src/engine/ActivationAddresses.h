@@ -25,4 +25,7 @@ void ApplyAddresses(ActivationProgress& progress, AdapterConfig& adapter, const 
 // DNS servers: the profile's list, or automatic. A static choice with no servers is refused.
 void ApplyDNSServers(ActivationProgress& progress, AdapterConfig& adapter, const Profile& profile);
 
+// Commits the adapter's gathered groups and shows each one's outcome in its row.
+void ShowCommittedGroups(ActivationProgress& progress, AdapterConfig& adapter);
+
 } // namespace quillon

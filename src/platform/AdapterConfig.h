@@ -12,6 +12,14 @@
 
 namespace quillon {
 
+// The groups of an adapter's configuration that a backend may commit together.
+enum class AdapterGroup { Addresses, Gateways, DnsServers, DnsDomain };
+
+struct GroupResult {
+    AdapterGroup group;
+    ResultCode code;
+};
+
 // One adapter's IPv4 configuration. Text properties read "" when absent; list properties are
 // nullopt when the adapter reports no list at all. IPEnabled and DHCPEnabled read "True"/"False".
 // Methods return the configuration service's unsigned result code; a failure to reach the
@@ -19,11 +27,6 @@ namespace quillon {
 class AdapterConfig {
 public:
     virtual ~AdapterConfig() = default;
-
-    // Names the profile whose groups the following calls apply. A backend that keeps each
-    // profile as a stored configuration of its own (NetworkManager) names it after the profile;
-    // the others need nothing of it.
-    virtual void SetProfileName(const QString& name) { (void)name; }
 
     // The adapter's network state kept by its service before a trial, rolled back by the service
     // after `rollbackSeconds` unless kept. nullptr when the service keeps none (the caller takes
@@ -33,6 +36,15 @@ public:
         (void)rollbackSeconds;
         return nullptr;
     }
+
+    // From here to CommitChanges a backend that commits an activation's groups at once
+    // (NetworkManager) only checks and keeps each change, answering rc::Gathered; the others
+    // change at once as ever. Without it every call is committed by itself.
+    virtual void BeginChanges() { }
+    // Commits what was gathered, in one go, and gives each gathered group's outcome as read back
+    // from the adapter afterwards, in the order addresses, gateways, DNS servers, DNS domain.
+    // Empty when nothing was gathered.
+    virtual std::vector<GroupResult> CommitChanges() { return {}; }
 
     virtual QString SettingID() const = 0;
     virtual QString MACAddress() const = 0;
@@ -86,6 +98,10 @@ public:
     // The whole NetBT name-server list beyond two entries. Throws PlatformError with
     // "REG_MULTI_SZ Write Error (1)" when the store cannot be opened, "(2)" when the write fails.
     virtual void WriteNameServerList(const QString& settingId, const QStringList& servers) = 0;
+    // Removes what this program left in the configuration service (NetworkManager: its
+    // connections, those of earlier versions among them); nothing where it keeps nothing.
+    // Throws PlatformError when the service refuses or does not answer.
+    virtual void RemoveOwnSettings() { }
 };
 
 } // namespace quillon

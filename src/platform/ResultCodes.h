@@ -25,6 +25,9 @@ inline constexpr ResultCode NotFound = 94;
 inline constexpr ResultCode DNSNotifyFailed = 96;
 inline constexpr ResultCode NotConfigurable = 97;
 inline constexpr ResultCode DHCPNotEnabled = 100;
+// Taken and kept for AdapterConfig::CommitChanges, which gives the outcome; read as a step still
+// under way (-2), so its row shows "..." until then.
+inline constexpr ResultCode Gathered = static_cast<ResultCode>(-2);
 } // namespace rc
 
 } // namespace quillon

@@ -42,6 +42,16 @@ void OnDemandNetworkManagerAdapters::WriteNameServerList(const QString& settingI
     netlink_.WriteNameServerList(settingId, servers);
 }
 
+void OnDemandNetworkManagerAdapters::RemoveOwnSettings()
+{
+    if (!networkManager_) {
+        if (!SystemBusWith(kNetworkManagerService))
+            return;
+        networkManager_ = MakeNetworkManagerAdapterService(netlink_);
+    }
+    networkManager_->RemoveOwnSettings();
+}
+
 OnDemandNetworkManagerWatch::OnDemandNetworkManagerWatch(LinksChanged changed)
     : changed_(std::move(changed))
 {

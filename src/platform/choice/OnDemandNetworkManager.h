@@ -23,6 +23,7 @@ public:
     AdapterConfigList Connect() override;
     QString ConnectionName(const QString& settingId) const override;
     void WriteNameServerList(const QString& settingId, const QStringList& servers) override;
+    void RemoveOwnSettings() override;
 
 private:
     AdapterConfigService& netlink_;

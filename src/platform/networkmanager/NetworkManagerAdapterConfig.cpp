@@ -1,10 +1,16 @@
 #include "platform/networkmanager/NetworkManagerAdapterConfig.h"
 
 #include "platform/linux/DomainName.h"
+#include "platform/linux/Ipv4Text.h"
 #include "platform/linux/NetlinkSocket.h"
 #include "platform/linux/NetlinkState.h"
 #include "platform/linux/StaticInput.h"
+#include "platform/networkmanager/GlibWait.h"
 #include "platform/networkmanager/NmCheckpoint.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
 
 namespace quillon {
 
@@ -12,6 +18,31 @@ namespace {
 
 const QString kTrue = QStringLiteral("True");
 const QString kFalse = QStringLiteral("False");
+
+// How long NetworkManager may take to show the values of a committed change.
+constexpr std::chrono::milliseconds kReadBackBound{3000};
+constexpr std::chrono::milliseconds kReadBackSlice{10};
+
+QString GroupName(AdapterGroup group)
+{
+    switch (group) {
+    case AdapterGroup::Addresses:
+        return QStringLiteral("addresses");
+    case AdapterGroup::Gateways:
+        return QStringLiteral("default gateways");
+    case AdapterGroup::DnsServers:
+        return QStringLiteral("DNS servers");
+    case AdapterGroup::DnsDomain:
+        return QStringLiteral("DNS domain");
+    }
+    return QString();
+}
+
+NMRemoteConnection* ConnectionUpOn(NMDevice* device)
+{
+    NMActiveConnection* active = nm_device_get_active_connection(device);
+    return active ? nm_active_connection_get_connection(active) : nullptr;
+}
 
 } // namespace
 
@@ -30,11 +61,77 @@ NetworkManagerAdapterConfig::~NetworkManagerAdapterConfig()
     g_object_unref(device_);
 }
 
-void NetworkManagerAdapterConfig::SetProfileName(const QString& name)
+void NetworkManagerAdapterConfig::BeginChanges()
 {
-    profileName_ = name;
-    staged_.reset();
-    failedActivation_.reset();
+    gathering_ = true;
+}
+
+std::vector<GroupResult> NetworkManagerAdapterConfig::CommitChanges()
+{
+    gathering_ = false;
+    if (asked_.empty())
+        return {};
+    const NmAnswer answer = commit();
+    GMainContext* context = nm_client_get_main_context(session_->client());
+    // The answers come before libnm's cache has the device's new values, and no event of the
+    // context announces the kernel's: both are looked at again every slice.
+    std::vector<NmCurrentValues> views;
+    const auto shown = [&] {
+        current_ = NmCurrentValues::of(device_);
+        views = {current_, kernelView(current_)};
+        return asked_.shownBy(views);
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (answer.ok() && !shown() && waited.elapsed() < kReadBackBound.count())
+        RunContextUntil(context, shown, kReadBackSlice);
+    std::vector<GroupResult> results = asked_.results(views, answer.code);
+    for (const GroupResult& result : results)
+        if (answer.ok() && result.code != rc::Done)
+            NmAnswer::failure(result.code,
+                              QStringLiteral("%1 does not show the %2 asked for within %3 s "
+                                             "(it shows \"%4\")")
+                                  .arg(interfaceName(), GroupName(result.group))
+                                  .arg(kReadBackBound.count() / 1000)
+                                  .arg(GatheredChanges::shownText(result.group, current_)));
+    edit_.reset();
+    asked_ = GatheredChanges();
+    return results;
+}
+
+NmCurrentValues NetworkManagerAdapterConfig::kernelView(const NmCurrentValues& networkManager) const
+{
+    NmCurrentValues shown = networkManager;
+    if (shown.dhcp)
+        return shown;
+    NetlinkSocket socket;
+    const auto link = CurrentLinkByName(socket, interfaceName());
+    if (!link)
+        return shown;
+    QStringList addresses;
+    QStringList masks;
+    for (const AddressRecord& record : OfLink(ReadAddresses(socket), link->index)) {
+        addresses << FormatIpv4(record.address);
+        masks << PrefixToMask(record.prefixLength);
+    }
+    std::vector<RouteRecord> routes = OfLink(ReadDefaultRoutes(socket), link->index);
+    std::stable_sort(routes.begin(), routes.end(), [](const RouteRecord& a, const RouteRecord& b) {
+        return a.priority < b.priority;
+    });
+    QStringList gateways;
+    QStringList metrics;
+    for (const RouteRecord& route : routes) {
+        gateways << FormatIpv4(route.gateway);
+        metrics << QString::number(route.priority);
+    }
+    const auto nonEmpty = [](const QStringList& list) {
+        return list.isEmpty() ? std::nullopt : std::optional(list);
+    };
+    shown.addresses = nonEmpty(addresses);
+    shown.masks = nonEmpty(masks);
+    shown.gateways = nonEmpty(gateways);
+    shown.gatewayMetrics = nonEmpty(metrics);
+    return shown;
 }
 
 std::unique_ptr<AdapterCheckpoint> NetworkManagerAdapterConfig::TakeCheckpoint(int rollbackSeconds)
@@ -119,7 +216,9 @@ ResultCode NetworkManagerAdapterConfig::EnableStatic(const QStringList& addresse
     const auto parsed = ParseStaticAddresses(addresses, masks);
     if (parsed.result != rc::Done)
         return parsed.result;
-    return change([&](ProfileConnection& c) { c.setStaticAddresses(parsed.records); });
+    return change(
+        AdapterGroup::Addresses, [&](ConnectionEdit& c) { c.setStaticAddresses(parsed.records); },
+        [&](GatheredChanges& asked) { asked.staticAddresses(parsed.records); });
 }
 
 ResultCode NetworkManagerAdapterConfig::SetGateways(const QStringList& gateways,
@@ -128,12 +227,16 @@ ResultCode NetworkManagerAdapterConfig::SetGateways(const QStringList& gateways,
     const auto parsed = ParseGateways(gateways, metrics);
     if (parsed.result != rc::Done)
         return parsed.result;
-    return change([&](ProfileConnection& c) { c.setGateways(parsed.records); });
+    return change(
+        AdapterGroup::Gateways, [&](ConnectionEdit& c) { c.setGateways(parsed.records); },
+        [&](GatheredChanges& asked) { asked.gateways(parsed.records); });
 }
 
 ResultCode NetworkManagerAdapterConfig::EnableDHCP()
 {
-    return change([](ProfileConnection& c) { c.setAutomatic(); });
+    return change(
+        AdapterGroup::Addresses, [](ConnectionEdit& c) { c.setAutomatic(); },
+        [](GatheredChanges& asked) { asked.automaticAddresses(); });
 }
 
 ResultCode
@@ -144,14 +247,18 @@ NetworkManagerAdapterConfig::SetDNSServerSearchOrder(const std::optional<QString
             return checked;
     const std::optional<QStringList> normal =
         servers ? std::optional(NormalAddresses(*servers)) : std::nullopt;
-    return change([&](ProfileConnection& c) { c.setDnsServers(normal); });
+    return change(
+        AdapterGroup::DnsServers, [&](ConnectionEdit& c) { c.setDnsServers(normal); },
+        [&](GatheredChanges& asked) { asked.dnsServers(normal); });
 }
 
 ResultCode NetworkManagerAdapterConfig::SetDNSDomain(const QString& domain)
 {
     if (!domain.isEmpty() && !IsValidDomainName(domain))
         return rc::InvalidDomainName;
-    return change([&](ProfileConnection& c) { c.setDnsDomain(domain); });
+    return change(
+        AdapterGroup::DnsDomain, [&](ConnectionEdit& c) { c.setDnsDomain(domain); },
+        [&](GatheredChanges& asked) { asked.dnsDomain(domain); });
 }
 
 ResultCode NetworkManagerAdapterConfig::SetWINSServer(const QString& primary,
@@ -166,28 +273,14 @@ QString NetworkManagerAdapterConfig::interfaceName() const
     return id.mid(1, id.size() - 2);
 }
 
-NMConnection* NetworkManagerAdapterConfig::connectionUp() const
-{
-    NMActiveConnection* active = nm_device_get_active_connection(device_);
-    NMRemoteConnection* up = active ? nm_active_connection_get_connection(active) : nullptr;
-    return up ? NM_CONNECTION(up) : nullptr;
-}
-
 ResultCode NetworkManagerAdapterConfig::linkState() const
 {
     NetlinkSocket socket;
     const auto link = CurrentLinkByName(socket, interfaceName());
     if (!link)
         return rc::NotFound;
-    return link->up ? rc::Done : rc::IPNotEnabled;
-}
-
-ResultCode NetworkManagerAdapterConfig::change(const std::function<void(ProfileConnection&)>& edit)
-{
-    // Answered as on an unmanaged link, before NetworkManager is asked: it would store the
-    // connection and then fail to bring it up.
-    if (const ResultCode state = linkState())
-        return state;
+    if (!link->up)
+        return rc::IPNotEnabled;
     // NetworkManager brings a static connection up without a carrier and calls it activated;
     // the adapter still reaches nothing.
     if (NM_IS_DEVICE_ETHERNET(device_)
@@ -197,35 +290,58 @@ ResultCode NetworkManagerAdapterConfig::change(const std::function<void(ProfileC
                    QStringLiteral("%1 has no carrier (no cable, or the far end is down)")
                        .arg(interfaceName()))
             .code;
-    if (!staged_) {
-        // Without a profile (a caller outside an activation) the connection is the adapter's.
-        const QString id =
-            ProfileConnection::idFor(profileName_.isEmpty() ? interfaceName() : profileName_);
-        stored_ = session_->storedConnection(id, interfaceName());
-        staged_ = stored_
-            ? std::make_unique<ProfileConnection>(stored_)
-            : std::make_unique<ProfileConnection>(id, interfaceName(), connectionUp());
+    return rc::Done;
+}
+
+ResultCode NetworkManagerAdapterConfig::change(AdapterGroup group,
+                                               const std::function<void(ConnectionEdit&)>& edit,
+                                               const std::function<void(GatheredChanges&)>& ask)
+{
+    // Answered as on an unmanaged link, before NetworkManager is asked.
+    if (const ResultCode state = linkState())
+        return state;
+    if (!edit_) {
+        NMRemoteConnection* up = ConnectionUpOn(device_);
+        edit_ = up ? std::make_unique<ConnectionEdit>(NM_CONNECTION(up))
+                   : std::make_unique<ConnectionEdit>(interfaceName());
+        methodBefore_ = edit_->method();
     }
-    const QString methodBefore = staged_->method();
-    edit(*staged_);
-    NmAnswer answer = stored_ ? session_->update(stored_, staged_->connection())
-                              : session_->add(staged_->connection(), &stored_);
-    if (answer.ok()) {
-        staged_->markStored();
-        const QString method = staged_->method();
-        const bool anew =
-            method != methodBefore || method == QLatin1String(NM_SETTING_IP4_CONFIG_METHOD_AUTO);
-        // Once the connection could not come up, the later groups of the same activation are
-        // stored with it but not tried again: each try would wait as long again (a DHCP
-        // timeout), for the same answer.
-        answer = failedActivation_ ? *failedActivation_ : session_->apply(stored_, device_, anew);
-        if (!answer.ok())
-            failedActivation_ = answer;
-    }
-    // After a refusal the next change starts again from what NetworkManager has stored.
-    if (!answer.ok())
-        staged_.reset();
-    return answer.code;
+    edit(*edit_);
+    ask(asked_);
+    if (gathering_)
+        return rc::Gathered;
+    for (const GroupResult& result : CommitChanges())
+        if (result.group == group)
+            return result.code;
+    return rc::UnknownFailure;
+}
+
+NmAnswer NetworkManagerAdapterConfig::commit()
+{
+    // Those of earlier versions, one per profile, that no device has up. A refusal is only
+    // logged: the profile's own changes do not depend on it.
+    session_->removeOurs(NmSession::Ours::NotInUse);
+    NMRemoteConnection* up = ConnectionUpOn(device_);
+    if (!up)
+        return session_->addAndActivate(edit_->connection(), device_);
+    // One of ours up (an earlier version's, stored with autoconnect): from now on in memory only
+    // (its file goes), and gone once it is down.
+    const bool ours = ConnectionEdit::IsOurs(NM_CONNECTION(up));
+    if (ours)
+        edit_->stopAutoconnect();
+    const NmAnswer stored = session_->update(up, edit_->connection(),
+                                             ours ? NM_SETTINGS_UPDATE2_FLAG_IN_MEMORY_ONLY
+                                                     | NM_SETTINGS_UPDATE2_FLAG_VOLATILE
+                                                  : NM_SETTINGS_UPDATE2_FLAG_IN_MEMORY_DETACHED);
+    if (!stored.ok())
+        return stored;
+    // A reapply restarts the DHCP client and answers at once, and the settings it brings can
+    // lose to the new lease's (NetworkManager 1.42 kept the lease's name servers over static
+    // ones): a DHCP connection is activated anew and waited for.
+    const QString method = edit_->method();
+    const bool anew =
+        method != methodBefore_ || method == QLatin1String(NM_SETTING_IP4_CONFIG_METHOD_AUTO);
+    return session_->apply(up, device_, anew);
 }
 
 } // namespace quillon

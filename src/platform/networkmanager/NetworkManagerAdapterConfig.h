@@ -1,9 +1,10 @@
 #pragma once
 
 #include "platform/AdapterConfig.h"
+#include "platform/networkmanager/ConnectionEdit.h"
+#include "platform/networkmanager/GatheredChanges.h"
 #include "platform/networkmanager/NmCurrentValues.h"
 #include "platform/networkmanager/NmSession.h"
-#include "platform/networkmanager/ProfileConnection.h"
 
 #include <functional>
 #include <memory>
@@ -12,27 +13,27 @@
 namespace quillon {
 
 // An adapter that NetworkManager manages. Addresses, gateways, DNS servers and the DNS domain
-// become the profile's own NetworkManager connection ("Quillon: <profile name>", stored, bound
-// to the interface); the current values are what NetworkManager has applied. What NetworkManager
+// are laid over the settings of the connection the adapter has up, in NetworkManager's memory
+// only: its file on disk stays as it is, so NetworkManager's next start (a restart, a power
+// cut) brings the network's own connection back, and no connection is made per profile. Where
+// the adapter has none up, a connection of ours stands in, in memory and volatile (it goes once
+// it is down). The current values are what NetworkManager has applied. What NetworkManager
 // does not own (the link's name, hardware and driver, WINS in smb.conf) stays with the netlink
 // configuration of the same link.
 //
-// The engine sets the groups one call at a time and shows each call's result, so every call
-// stores the connection and brings it up: the first activates it on the adapter (the connection
-// the user had stays stored, untouched), the later ones reapply the changed settings in place,
-// which does not take the link down. A DHCP connection (and a change between static and DHCP)
-// is activated anew instead, so that the answer waits for the lease: a reapply restarts
-// NetworkManager's DHCP client and answers at once, and a second reapply before the new lease
-// has come loses the lease's name servers (NetworkManager 1.42). A result line thus says what
-// NetworkManager made of that group, and no activation ends with settings stored but not in
-// effect.
+// Within an activation (BeginChanges) the groups are gathered and committed at once: one update
+// and one reapply, or an activation where DHCP runs the addresses or stops running them, so that
+// the answer waits for the lease (a reapply restarts NetworkManager's DHCP client and answers at
+// once). Each group's result is then what NetworkManager shows of it. A call outside an
+// activation is committed by itself.
 class NetworkManagerAdapterConfig : public AdapterConfig {
 public:
     NetworkManagerAdapterConfig(std::shared_ptr<NmSession> session, NMDevice* device,
                                 std::unique_ptr<AdapterConfig> netlink);
     ~NetworkManagerAdapterConfig() override;
 
-    void SetProfileName(const QString& name) override;
+    void BeginChanges() override;
+    std::vector<GroupResult> CommitChanges() override;
     std::unique_ptr<AdapterCheckpoint> TakeCheckpoint(int rollbackSeconds) override;
 
     QString SettingID() const override;
@@ -60,24 +61,27 @@ public:
 
 private:
     QString interfaceName() const;
-    // 94 when the link is gone, 84 when it is down (disabled), else 0.
+    // 94 when the link is gone, 84 when it is down (disabled), 94 without a carrier, else 0.
     ResultCode linkState() const;
-    // The connection the adapter has up now, nullptr when none.
-    NMConnection* connectionUp() const;
-    // Makes the change on the profile's connection (the changes of one activation accumulate in
-    // one copy, so none depends on how soon libnm's cache sees the last store), stores it and
-    // brings it up.
-    ResultCode change(const std::function<void(ProfileConnection&)>& edit);
+    // Checks the link, lays the change over the settings gathered so far and, outside an
+    // activation, commits it.
+    ResultCode change(AdapterGroup group, const std::function<void(ConnectionEdit&)>& edit,
+                      const std::function<void(GatheredChanges&)>& ask);
+    // Hands the gathered settings to NetworkManager and brings them up; the failure, if any.
+    NmAnswer commit();
+    // NetworkManager's values, but a static adapter's addresses and default routes as the
+    // kernel has them now: NetworkManager writes them there at once and publishes them only
+    // some 20 to 50 ms later.
+    NmCurrentValues kernelView(const NmCurrentValues& networkManager) const;
 
     std::shared_ptr<NmSession> session_;
     NMDevice* device_;
     std::unique_ptr<AdapterConfig> netlink_;
     NmCurrentValues current_;
-    QString profileName_;
-    std::unique_ptr<ProfileConnection> staged_;
-    NMRemoteConnection* stored_ = nullptr;
-    // How bringing the connection up failed in this activation, if it did.
-    std::optional<NmAnswer> failedActivation_;
+    bool gathering_ = false;
+    std::unique_ptr<ConnectionEdit> edit_;
+    GatheredChanges asked_;
+    QString methodBefore_;
 };
 
 } // namespace quillon

@@ -1,5 +1,6 @@
 #include "platform/networkmanager/NetworkManagerAdapterService.h"
 
+#include "platform/PlatformError.h"
 #include "platform/networkmanager/NetworkManagerAdapterConfig.h"
 #include "platform/networkmanager/NmSession.h"
 
@@ -35,6 +36,17 @@ void NetworkManagerAdapterService::WriteNameServerList(const QString& settingId,
                                                        const QStringList& servers)
 {
     netlink_.WriteNameServerList(settingId, servers);
+}
+
+void NetworkManagerAdapterService::RemoveOwnSettings()
+{
+    const std::unique_ptr<NmSession> session = NmSession::open();
+    if (!session)
+        return;
+    const NmAnswer answer = session->removeOurs(NmSession::Ours::All);
+    if (!answer.ok())
+        throw PlatformError(
+            ("NetworkManager: " + answer.message + " (a connection of ours stays)").toStdString());
 }
 
 } // namespace quillon

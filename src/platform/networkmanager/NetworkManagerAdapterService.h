@@ -15,6 +15,8 @@ public:
     AdapterConfigList Connect() override;
     QString ConnectionName(const QString& settingId) const override;
     void WriteNameServerList(const QString& settingId, const QStringList& servers) override;
+    // Every connection of ours, up or not: a device that has one up falls back to its own.
+    void RemoveOwnSettings() override;
 
 private:
     AdapterConfigService& netlink_;

@@ -10,7 +10,7 @@
 namespace quillon {
 
 // How long NetworkManager may take to answer one request, and to bring a connection up (its
-// own DHCP client gives up on Quillon's connections after 30 s, ProfileConnection's
+// own DHCP client gives up after 30 s on what a profile applies, ConnectionEdit's
 // kDhcpTimeoutSeconds, and then reports the failure itself).
 inline constexpr std::chrono::milliseconds kNmAnswerBound{10000};
 inline constexpr std::chrono::milliseconds kNmActivationBound{60000};

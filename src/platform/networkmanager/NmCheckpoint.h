@@ -13,8 +13,9 @@ namespace quillon {
 class NmSession;
 
 // NetworkManager's checkpoint of one device: its applied connection and the stored connections
-// as they were, rolled back by NetworkManager itself at the rollback time. Connections added
-// after it (the profile's own, made for the trial) go on a rollback.
+// as they were, rolled back by NetworkManager itself at the rollback time: the settings a trial
+// laid over the connection go, and so does a connection added after it (ours, for an adapter
+// that had none up).
 class NmCheckpoint : public AdapterCheckpoint {
 public:
     // Throws PlatformError with NetworkManager's answer when it refuses one (one of that device

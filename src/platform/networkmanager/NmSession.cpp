@@ -1,9 +1,12 @@
 #include "platform/networkmanager/NmSession.h"
 
 #include "platform/PlatformError.h"
+#include "platform/networkmanager/ConnectionEdit.h"
 #include "platform/networkmanager/GlibWait.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace quillon {
 
@@ -113,19 +116,6 @@ NMDevice* NmSession::managedDevice(const QString& interfaceName,
     return device;
 }
 
-NMRemoteConnection* NmSession::storedConnection(const QString& id,
-                                                const QString& interfaceName) const
-{
-    const GPtrArray* connections = nm_client_get_connections(client_);
-    for (guint i = 0; i < connections->len; ++i) {
-        auto* connection = NM_CONNECTION(connections->pdata[i]);
-        if (QString::fromUtf8(nm_connection_get_id(connection)) == id
-            && QString::fromUtf8(nm_connection_get_interface_name(connection)) == interfaceName)
-            return NM_REMOTE_CONNECTION(connection);
-    }
-    return nullptr;
-}
-
 template<typename Start> GAsyncResult* NmSession::call(Start start, NmAnswer& answer)
 {
     if (unresponsive_ || !nm_client_get_nm_running(client_)) {
@@ -186,44 +176,80 @@ Object* NmSession::cached(const char* path, Object* (*lookUp)(NMClient*, const c
     return object;
 }
 
-NmAnswer NmSession::add(NMConnection* connection, NMRemoteConnection** stored)
+NmAnswer NmSession::update(NMRemoteConnection* stored, NMConnection* connection, guint32 flags)
 {
     NmAnswer answer;
-    GVariant* reply = callNm(NM_DBUS_PATH_SETTINGS, NM_DBUS_INTERFACE_SETTINGS, "AddConnection2",
-                             StoreArguments(connection, NM_SETTINGS_ADD_CONNECTION2_FLAG_TO_DISK),
-                             "(oa{sv})", answer);
-    if (!reply)
-        return answer;
-    const char* path = nullptr;
-    g_variant_get(reply, "(&o@a{sv})", &path, nullptr);
-    // The client's cache holds the connection once NetworkManager has announced it.
-    *stored = cached<NMRemoteConnection>(path, nm_client_get_connection_by_path);
-    g_variant_unref(reply);
-    return *stored ? NmAnswer::done() : NmAnswer::notAnswering();
-}
-
-NmAnswer NmSession::update(NMRemoteConnection* stored, NMConnection* connection)
-{
-    NmAnswer answer;
-    GVariant* reply = callNm(
-        nm_connection_get_path(NM_CONNECTION(stored)), NM_DBUS_INTERFACE_SETTINGS_CONNECTION,
-        "Update2", StoreArguments(connection, NM_SETTINGS_UPDATE2_FLAG_TO_DISK), "(a{sv})", answer);
+    GVariant* reply =
+        callNm(nm_connection_get_path(NM_CONNECTION(stored)), NM_DBUS_INTERFACE_SETTINGS_CONNECTION,
+               "Update2", StoreArguments(connection, flags), "(a{sv})", answer);
     if (!reply)
         return answer;
     g_variant_unref(reply);
     return NmAnswer::done();
 }
 
-NmAnswer NmSession::apply(NMRemoteConnection* stored, NMDevice* device, bool anew)
+NmAnswer NmSession::addAndActivate(NMConnection* connection, NMDevice* device)
 {
-    return !anew && isActiveOn(stored, device) ? reapply(stored, device) : activate(stored, device);
+    GVariantBuilder options;
+    g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&options, "{sv}", "persist", g_variant_new_string("volatile"));
+    NmAnswer answer;
+    GVariant* reply = callNm(
+        NM_DBUS_PATH, NM_DBUS_INTERFACE, "AddAndActivateConnection2",
+        g_variant_new("(@a{sa{sv}}oo@a{sv})",
+                      nm_connection_to_dbus(connection, NM_CONNECTION_SERIALIZE_ALL),
+                      nm_object_get_path(NM_OBJECT(device)), "/", g_variant_builder_end(&options)),
+        "(ooa{sv})", answer);
+    if (!reply)
+        return answer;
+    const char* path = nullptr;
+    g_variant_get(reply, "(&o&o@a{sv})", nullptr, &path, nullptr);
+    answer = waitUntilUp(path, device);
+    g_variant_unref(reply);
+    return answer;
 }
 
-bool NmSession::isActiveOn(NMRemoteConnection* stored, NMDevice* device) const
+NmAnswer NmSession::remove(NMRemoteConnection* stored)
 {
-    NMActiveConnection* active = nm_device_get_active_connection(device);
-    return active && nm_active_connection_get_connection(active) == stored
-        && nm_active_connection_get_state(active) == NM_ACTIVE_CONNECTION_STATE_ACTIVATED;
+    NmAnswer answer;
+    GVariant* reply =
+        callNm(nm_connection_get_path(NM_CONNECTION(stored)), NM_DBUS_INTERFACE_SETTINGS_CONNECTION,
+               "Delete", g_variant_new("()"), "()", answer);
+    if (!reply)
+        return answer;
+    g_variant_unref(reply);
+    return NmAnswer::done();
+}
+
+NmAnswer NmSession::removeOurs(Ours which)
+{
+    std::vector<NMRemoteConnection*> inUse;
+    const GPtrArray* active = nm_client_get_active_connections(client_);
+    for (guint i = 0; which == Ours::NotInUse && active && i < active->len; ++i)
+        inUse.push_back(
+            nm_active_connection_get_connection(NM_ACTIVE_CONNECTION(active->pdata[i])));
+    // Taken out of the cache first: it changes as the removals are announced.
+    std::vector<NMRemoteConnection*> unused;
+    const GPtrArray* connections = nm_client_get_connections(client_);
+    for (guint i = 0; connections && i < connections->len; ++i) {
+        auto* connection = NM_REMOTE_CONNECTION(connections->pdata[i]);
+        if (ConnectionEdit::IsOurs(NM_CONNECTION(connection))
+            && std::find(inUse.begin(), inUse.end(), connection) == inUse.end())
+            unused.push_back(NM_REMOTE_CONNECTION(g_object_ref(connection)));
+    }
+    NmAnswer first;
+    for (NMRemoteConnection* connection : unused) {
+        const NmAnswer answer = remove(connection);
+        if (first.ok())
+            first = answer;
+        g_object_unref(connection);
+    }
+    return first;
+}
+
+NmAnswer NmSession::apply(NMRemoteConnection* stored, NMDevice* device, bool anew)
+{
+    return anew ? activate(stored, device) : reapply(stored, device);
 }
 
 NmAnswer NmSession::reapply(NMRemoteConnection* stored, NMDevice* device)
@@ -242,8 +268,10 @@ NmAnswer NmSession::reapply(NMRemoteConnection* stored, NMDevice* device)
     }
     if (!error.error)
         return answer;
-    // Some changes cannot be made in place; a new activation takes them all.
-    if (g_error_matches(error.error, NM_DEVICE_ERROR, NM_DEVICE_ERROR_INCOMPATIBLE_CONNECTION))
+    // Some changes cannot be made in place, and a connection still coming up has no place yet:
+    // a new activation takes them all.
+    if (g_error_matches(error.error, NM_DEVICE_ERROR, NM_DEVICE_ERROR_INCOMPATIBLE_CONNECTION)
+        || g_error_matches(error.error, NM_DEVICE_ERROR, NM_DEVICE_ERROR_NOT_ACTIVE))
         return activate(stored, device);
     return NmAnswer::fromError(error.error);
 }
@@ -259,13 +287,19 @@ NmAnswer NmSession::activate(NMRemoteConnection* stored, NMDevice* device)
         return answer;
     const char* path = nullptr;
     g_variant_get(reply, "(&o)", &path);
-    NMObject* active = cached<NMObject>(path, nm_client_get_object_by_path);
+    answer = waitUntilUp(path, device);
     g_variant_unref(reply);
+    return answer;
+}
+
+NmAnswer NmSession::waitUntilUp(const char* activePath, NMDevice* device)
+{
+    NMObject* active = cached<NMObject>(activePath, nm_client_get_object_by_path);
     if (!active || !NM_IS_ACTIVE_CONNECTION(active))
         return NmAnswer::notAnswering();
     // The cache lets go of it once the connection is down, which may come while we wait.
     g_object_ref(active);
-    answer = waitUntilUp(NM_ACTIVE_CONNECTION(active), device);
+    const NmAnswer answer = waitUntilUp(NM_ACTIVE_CONNECTION(active), device);
     g_object_unref(active);
     return answer;
 }

@@ -25,20 +25,22 @@ public:
     // unmanaged) and it is the link of this machine with that hardware address, not a namesake
     // in another network namespace.
     NMDevice* managedDevice(const QString& interfaceName, const QString& hardwareAddress) const;
-    // The stored connection of that name bound to the interface, nullptr when there is none.
-    NMRemoteConnection* storedConnection(const QString& id, const QString& interfaceName) const;
-
-    // Stores a new connection on disk; `stored` is set to it.
-    NmAnswer add(NMConnection* connection, NMRemoteConnection** stored);
-    NmAnswer update(NMRemoteConnection* stored, NMConnection* connection);
-    // Brings the stored connection up on the device: activates it (and waits until it is up,
-    // within kNmActivationBound) unless it is active there already, then the changed settings
-    // are reapplied in place. `anew` activates it in any case: a reapply answers before the
-    // DHCP client it restarts has a lease, and so would call a lease that never comes done.
+    // Replaces the settings of the connection in memory only (`flags`: the Update2 flags that
+    // say how), the file on disk left as it is.
+    NmAnswer update(NMRemoteConnection* stored, NMConnection* connection, guint32 flags);
+    // Adds the connection in memory, volatile (NetworkManager drops it once it is down), and
+    // brings it up on the device, waiting until it is up within kNmActivationBound.
+    NmAnswer addAndActivate(NMConnection* connection, NMDevice* device);
+    NmAnswer remove(NMRemoteConnection* stored);
+    // Removes the connections this program made ("Quillon: …"), those no device has up or
+    // all of them; the first refusal, if any.
+    enum class Ours { NotInUse, All };
+    NmAnswer removeOurs(Ours which);
+    // Brings the connection up on the device again: the changed settings are reapplied in
+    // place, or with `anew` it is activated again (and waited for, within kNmActivationBound):
+    // a reapply answers before the DHCP client it restarts has a lease, and so would call a
+    // lease that never comes done.
     NmAnswer apply(NMRemoteConnection* stored, NMDevice* device, bool anew);
-
-    // Whether the stored connection is up on the device now.
-    bool isActiveOn(NMRemoteConnection* stored, NMDevice* device) const;
 
     // One method call to NetworkManager that may need authorization, with the flag that lets
     // polkit ask the desktop user (libnm's own calls go without it). The reply, or nullptr
@@ -53,6 +55,8 @@ private:
     explicit NmSession(NMClient* client);
     NmAnswer activate(NMRemoteConnection* stored, NMDevice* device);
     NmAnswer reapply(NMRemoteConnection* stored, NMDevice* device);
+    // The active connection of that path, once the client's cache holds it.
+    NmAnswer waitUntilUp(const char* activePath, NMDevice* device);
     NmAnswer waitUntilUp(NMActiveConnection* active, NMDevice* device);
     // The call's result, or nullptr with `answer` set when there was none in time.
     template<typename Start> GAsyncResult* call(Start start, NmAnswer& answer);

@@ -362,7 +362,7 @@ private:
 
 // An adapter whose service keeps checkpoints (NetworkManager): the adapter's groups come back
 // through the checkpoint, never through the snapshot (which would write the old values into the
-// profile's own connection); the rest still comes back from the snapshot.
+// adapter's connection); the rest still comes back from the snapshot.
 class CheckpointTrial : public SettingsTrial {
 protected:
     void RunWithCheckpoints()

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Trials on an adapter NetworkManager manages, on the private daemons of scripts/nm-bed.sh: the
 # adapter is kept in a NetworkManager checkpoint, so that no answer (or quillon killed during
-# the countdown) brings the user's own connection back with its addresses, and Keep leaves the
-# profile's connection up with no checkpoint left behind. Host name changes go through the
-# snapshot and the watcher as on an unmanaged adapter.
+# the countdown) brings the user's own connection back with its addresses and nothing of the
+# rejected values in its settings, and Keep leaves the profile's values up with no checkpoint
+# left behind; a power cut during the countdown never brings the trial's values up. The user's
+# keyfile stays as it is throughout. Host name changes go through the snapshot and the watcher
+# as on an unmanaged adapter.
 # Usage: checkpoint-test.sh QUILLON
 set -euo pipefail
 
@@ -54,13 +56,18 @@ adapter_state() {
   hostname
 }
 checkpoints() { busctl get-property "$NM" "$NM_PATH" "$NM" Checkpoints; }
-trial_connection() { nmcli -g NAME connection show | grep -x 'Quillon: Trial' || true; }
+quillon_connections() { nmcli -g NAME connection show | grep '^Quillon: ' || true; }
+users_settings() { nmcli -g ipv4.method,ipv4.addresses,ipv4.gateway,ipv4.dns connection show "Wired office"; }
+keyfile_sum() { sha256sum "$1/nm/connections/Wired office.nmconnection" | cut -d' ' -f1; }
 
-# The user's own static connection up, the host name set, no Quillon connection.
+# The user's own static connection up as stored (a kept trial left its values in memory), the
+# host name set.
 set_start_state() {
   local work=$1
+  nmcli connection modify "Wired office" ipv4.method manual ipv4.addresses 10.77.0.99/24 \
+    ipv4.gateway 10.77.0.254 ipv4.dns 10.77.0.254 >/dev/null
   nmcli connection up "Wired office" >/dev/null
-  if [ -n "$(trial_connection)" ]; then nmcli connection delete "Quillon: Trial" >/dev/null; fi
+  keyfile=$(keyfile_sum "$work")
   hostname before-pc
   echo before-pc >/etc/hostname
   # hostnamed ends after 30 s without requests; the bed has no bus activation to bring it back.
@@ -81,8 +88,11 @@ expect_as_before() {
   local what=$1 before=$2
   expect_equal "$what: the user's connection with its addresses, route, DNS and host name" \
     "$before" "$(adapter_state)"
-  expect_equal "$what: the trial's connection is gone" "" "$(trial_connection)"
+  expect_equal "$what: nothing of the rejected values in its settings" \
+    $'manual\n10.77.0.99/24\n10.77.0.254\n10.77.0.254' "$(users_settings)"
+  expect_equal "$what: no connection of ours" "" "$(quillon_connections)"
   expect_equal "$what: no checkpoint left" "ao 0" "$(checkpoints)"
+  expect_equal "$what: the user's keyfile" "$keyfile" "$(keyfile_sum "$bed_work")"
 }
 
 test_no_answer_brings_the_users_connection_back() {
@@ -103,7 +113,7 @@ test_keep_leaves_the_profiles_connection() {
   set_start_state "$work"
   on_terminal "$work" $'\r' -as 1
   expect_match "Keep: exit status" 'status=0' "$work/trial.out"
-  expect_equal "Keep: the profile's connection" "Quillon: Trial" "$(active_on_adapter)"
+  expect_equal "Keep: the user's connection" "Wired office" "$(active_on_adapter)"
   expect_equal "Keep: its address" "10.77.0.10/24" \
     "$(ip -4 -o addr show dev "$NM_ADAPTER" | awk '{print $4}')"
   expect_equal "Keep: host name" trial-pc "$(hostname)"
@@ -120,7 +130,8 @@ test_killed_quillon_is_rolled_back_by_networkmanager() {
   until grep -q 'Keep these settings' "$work/killed.out"; do
     tries=$((tries + 1)); [ "$tries" -lt 600 ] || break; sleep 0.1
   done
-  expect_equal "before the kill: the profile's connection" "Quillon: Trial" "$(active_on_adapter)"
+  expect_equal "before the kill: the profile's address" "10.77.0.10/24" \
+    "$(ip -4 -o addr show dev "$NM_ADAPTER" | awk '{print $4}')"
   kill -9 "$pid"
   wait "$pid" 2>/dev/null || true
   # NetworkManager's own time is the question's and a margin; then the old connection comes up.
@@ -132,12 +143,43 @@ test_killed_quillon_is_rolled_back_by_networkmanager() {
   expect_as_before "after the kill" "$before"
 }
 
+# Power lost during the countdown: quillon, its watcher and NetworkManager end at once, the
+# runtime folder and the link's addresses with them. The next start brings the user's
+# connection as stored, never the trial's values.
+test_power_cut_during_a_trial_brings_the_users_connection() {
+  local work=$1 pid watcher tries=0
+  set_start_state "$work"
+  env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
+    QUILLON_SETTINGS="$work/settings.ini" "$QUILLON" -as 1 </dev/null >"$work/killed.out" 2>&1 &
+  pid=$!
+  until grep -q 'Keep these settings' "$work/killed.out"; do
+    tries=$((tries + 1)); [ "$tries" -lt 600 ] || break; sleep 0.1
+  done
+  watcher=$(pgrep -f -- "quillon-restore-watcher $XDG_RUNTIME_DIR/" || true)
+  kill -9 "$pid" $watcher "$nm_pid"
+  wait "$pid" "$nm_pid" 2>/dev/null || true
+  rm -rf /run/NetworkManager "$XDG_RUNTIME_DIR/quillon"
+  ip -4 addr flush dev "$NM_ADAPTER"
+  ip -4 route flush dev "$NM_ADAPTER"
+  nm_bed_start_nm "$work"
+  nm_wait_for "the user's connection after the power cut" 30 \
+    bash -c "ip -4 -o addr show dev $NM_ADAPTER | grep -q 10.77.0.99/24" || true
+  expect_equal "after a power cut: the user's connection" "Wired office" "$(active_on_adapter)"
+  expect_equal "after a power cut: its address" "10.77.0.99/24" \
+    "$(ip -4 -o addr show dev "$NM_ADAPTER" | awk '{print $4}')"
+  expect_equal "after a power cut: its settings" $'manual\n10.77.0.99/24\n10.77.0.254\n10.77.0.254' \
+    "$(users_settings)"
+  expect_equal "after a power cut: the user's keyfile" "$keyfile" "$(keyfile_sum "$work")"
+  expect_equal "after a power cut: no checkpoint" "ao 0" "$(checkpoints)"
+}
+
 test_try_keeps_with_enter_and_restores_at_the_end_of_time() {
   local work=$1 before
   set_start_state "$work"
   on_terminal "$work" $'\r' --try 1 "$SECONDS_TO_KEEP"
   expect_match "--try with Enter: exit status" 'status=0' "$work/trial.out"
-  expect_equal "--try with Enter: the profile's connection" "Quillon: Trial" "$(active_on_adapter)"
+  expect_equal "--try with Enter: the profile's address" "10.77.0.10/24" \
+    "$(ip -4 -o addr show dev "$NM_ADAPTER" | awk '{print $4}')"
   expect_equal "--try with Enter: no checkpoint left" "ao 0" "$(checkpoints)"
 
   set_start_state "$work"
@@ -159,13 +201,15 @@ test_refused_checkpoint_starts_nothing() {
   grep -q "NetworkManager keeps no checkpoint of $NM_ADAPTER" "$work/quillon.err" \
     || fail "a checkpoint refused: no message saying so: $(cat "$work/quillon.err")"
   expect_equal "a checkpoint refused: nothing changed" "$before" "$(adapter_state)"
-  expect_equal "a checkpoint refused: no connection made" "" "$(trial_connection)"
+  expect_equal "a checkpoint refused: nothing in the user's settings" \
+    $'manual\n10.77.0.99/24\n10.77.0.254\n10.77.0.254' "$(users_settings)"
   busctl call "$NM" "$NM_PATH" "$NM" CheckpointDestroy o \
     "$(awk '{print $2}' "$work/other-checkpoint" | tr -d '"')"
 }
 
 inside() {
   local work=$1
+  bed_work=$work
   nm_bed_up "$work"
   export HOME=$work/home
   mkdir -p "$HOME"
@@ -175,6 +219,7 @@ inside() {
   test_no_answer_brings_the_users_connection_back "$work"
   test_keep_leaves_the_profiles_connection "$work"
   test_killed_quillon_is_rolled_back_by_networkmanager "$work"
+  test_power_cut_during_a_trial_brings_the_users_connection "$work"
   test_try_keeps_with_enter_and_restores_at_the_end_of_time "$work"
   test_refused_checkpoint_starts_nothing "$work"
   [ "$failures" -eq 0 ] || { echo "--- last output"; cat "$work"/trial.out "$work"/killed.out 2>/dev/null; }

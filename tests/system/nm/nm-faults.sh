@@ -60,6 +60,18 @@ chkIP=1
 IPradio=1
 IPList=10.80.0.10:255.255.255.0|
 GatewayList=10.80.0.1|
+[4]
+name=Home
+DeviceID=0
+chkIP=1
+IPradio=0
+[5]
+name=Roaming office
+DeviceID=1
+chkIP=1
+IPradio=1
+IPList=10.79.0.10:255.255.255.0|
+GatewayList=10.79.0.254|
 INI
 }
 
@@ -125,32 +137,45 @@ test_refused_caller_keeps_the_users_connection() {
   expect_failure run_quillon_denied "$work" 1 "$REFUSAL_BOUND" "IP + Subnet Mask: Access denied" \
     "NetworkManager: "
   expect_equal "the user's connection stays up" "Wired office" "$(active_on "$NM_ADAPTER")"
-  expect_equal "no connection stored for the refused caller" "" "$(quillon_connections)"
+  expect_equal "no connection of ours for the refused caller" "" "$(quillon_connections)"
+  expect_equal "the user's settings as they were" "10.77.0.5/24" \
+    "$(nmcli -g ipv4.addresses connection show "Wired office")"
 }
 
-# Every call that may need authorization lets polkit ask the user (the header flag 4).
-test_calls_allow_interactive_authorization() {
-  local work=$1 monitor status=0 member
+# NetworkManager's method calls of one activation, as "Member Flags" lines.
+calls_of() {
+  local work=$1 monitor status=0
+  shift
   busctl monitor --match "type='method_call',destination='org.freedesktop.NetworkManager'" \
     >"$work/calls.txt" 2>&1 &
   monitor=$!
   sleep 1
-  run_quillon "$work" -as 1 >/dev/null || status=$?
+  run_quillon "$work" "$@" >/dev/null || status=$?
+  sleep 0.2
   kill "$monitor"
   wait "$monitor" 2>/dev/null || true
-  expect_equal "exit status of -as 1 as root" 0 "$status"
-  for member in AddConnection2 ActivateConnection Update2 Reapply; do
-    expect_equal "header flags of $member" "Flags=4" \
-      "$(grep -B1 "Member=$member\$" "$work/calls.txt" | grep -o 'Flags=[0-9]*' | sort -u)"
-  done
+  expect_equal "exit status of $* as root" 0 "$status"
+  grep -B1 'Member=' "$work/calls.txt" | grep -oE 'Flags=[0-9]+|Member=[A-Za-z0-9]+' \
+    | paste -d' ' - - | sed -E 's/Flags=([0-9]+) Member=(.*)/\2 \1/' \
+    | grep -vE '^(Get|GetAll|GetManagedObjects|AddMatch|Introspect|GetSettings) '
+}
+
+# One update and one reapply or activation per activation, and every call that may need
+# authorization lets polkit ask the user (the header flag 4).
+test_one_update_and_one_reapply_or_activation() {
+  local work=$1
+  expect_equal "the calls of a static profile" $'Update2 4\nReapply 4' "$(calls_of "$work" -as 1)"
+  expect_equal "the calls of a DHCP profile" $'Update2 4\nActivateConnection 4' \
+    "$(calls_of "$work" -as 4)"
+  nmcli connection up "Wired office" >/dev/null
 }
 
 test_refused_activation_keeps_the_users_connection() {
   local work=$1 status=0
-  # Stored by root first, so that the refusal comes on the activation of a stored connection.
+  # Applied by root first: the refused caller then finds the user's connection changed in
+  # memory.
   run_quillon "$work" -as 1 >/dev/null || status=$?
   expect_equal "exit status of -as 1 as root" 0 "$status"
-  nmcli connection up "Wired office" >/dev/null
   expect_failure run_quillon_denied "$work" 1 "$REFUSAL_BOUND" "IP + Subnet Mask: Access denied" \
     "NetworkManager: "
   expect_equal "the user's connection stays up" "Wired office" "$(active_on "$NM_ADAPTER")"
@@ -160,10 +185,24 @@ test_dhcp_without_a_server_times_out() {
   local work=$1
   expect_failure run_quillon "$work" 2 "$DHCP_BOUND" "IP + Subnet Mask: Error: 81" \
     "NetworkManager: no IPv4 configuration came"
-  # Stored with the connection, not waited for a second time.
+  # Committed with the addresses, not waited for a second time.
   expect_line "output of -as 2" "DNS Server: Error: 81" "$last_output"
-  expect_equal "DHCP timeout of Quillon's connection" 30 \
-    "$(nmcli -g ipv4.dhcp-timeout connection show "Quillon: Roaming")"
+  expect_equal "DHCP timeout of the profile's settings" 30 \
+    "$(nmcli -g ipv4.dhcp-timeout connection show "Wired roaming")"
+  expect_equal "no connection of ours" "" "$(quillon_connections)"
+}
+
+# The user's connection still waits for a lease that does not come: the static profile brings
+# the adapter up with its address all the same.
+test_static_profile_while_a_lease_is_awaited() {
+  local work=$1 out status=0
+  nmcli --wait 0 connection up "Wired roaming" >/dev/null
+  nm_wait_state "$SILENT" "connecting (getting IP configuration)" 10
+  out=$(run_quillon "$work" -as 5) || status=$?
+  expect_equal "exit status of -as 5 while a lease is awaited" 0 "$status"
+  expect_line "output of -as 5" "IP + Subnet Mask: OK" "$out"
+  expect_equal "the profile's address" "10.79.0.10/24" \
+    "$(ip -4 -o addr show dev "$SILENT" | awk '{print $4}')"
 }
 
 test_no_carrier() {
@@ -184,6 +223,7 @@ inside() {
   add_veth "$SILENT" "$SILENT_PEER" 10.79.0.254/24
   add_veth "$UNPLUGGED" "$UNPLUGGED_PEER" 10.80.0.254/24
   in_peer ip link set "$UNPLUGGED_PEER" down
+  start_dhcp_server "$work" "$NM_PEER" 10.77.0.254 10.77.0.100 10.77.0.150
   NM_BED_AUTH_POLKIT=true nm_bed_write_nm_config "$work"
   nm_bed_start_nm "$work"
   nm_wait_state "$NM_ADAPTER" disconnected 30
@@ -193,9 +233,10 @@ inside() {
   users_connection "Wired office" "$NM_ADAPTER" 10.77.0.5/24
   users_connection "Wired roaming" "$SILENT" 10.79.0.5/24
   test_refused_caller_keeps_the_users_connection "$work"
-  test_calls_allow_interactive_authorization "$work"
+  test_one_update_and_one_reapply_or_activation "$work"
   test_refused_activation_keeps_the_users_connection "$work"
   test_dhcp_without_a_server_times_out "$work"
+  test_static_profile_while_a_lease_is_awaited "$work"
   test_no_carrier "$work"
   report
 }

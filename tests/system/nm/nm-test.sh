@@ -90,6 +90,24 @@ name=Named
 DeviceID=0
 chkComputername=1
 ComputerName=quillon-saved
+[7]
+name=Servers only
+DeviceID=0
+chkDNS=1
+DNSradio=1
+DNSList=10.77.0.53|
+[8]
+name=Addresses only
+DeviceID=0
+chkIP=1
+IPradio=1
+IPList=10.77.0.20:255.255.255.0|
+GatewayList=10.77.0.1|
+[9]
+name=Domain only
+DeviceID=0
+chkDNSDomain=1
+DNSDomain=lab.example
 INI
   printf '#!/bin/sh\nkill "$(cat %s/nm/nm.pid)"\nwhile kill -0 "$(cat %s/nm/nm.pid)" 2>/dev/null; do sleep 0.05; done\n' \
     "$work" "$work" >"$work/stop-nm.sh"
@@ -107,44 +125,57 @@ link_dns() { resolvectl dns "$1" | sed 's/^[^:]*: *//'; }
 link_domain() { resolvectl domain "$1" | sed 's/^[^:]*: *//'; }
 dhcp_clients() { pgrep -a -x dhclient; pgrep -a -x udhcpc; pgrep -a -x dhcpcd; true; }
 
-# The user's own connection, up before Quillon comes: it must stay as it is.
+# The user's own connection, up before Quillon comes, with settings beyond IPv4 that a profile
+# must leave as they are.
 add_users_connection() {
   nmcli connection add type ethernet ifname "$NM_ADAPTER" con-name "Wired office" \
-    ipv4.method auto >/dev/null
+    ipv4.method auto ipv6.method manual ipv6.addresses fd77::99/64 ipv6.gateway fd77::1 \
+    ipv6.dns fd77::53 802-3-ethernet.mtu 1400 802-3-ethernet.cloned-mac-address 02:77:00:00:00:99 \
+    connection.zone work connection.metered yes >/dev/null
   nmcli connection up "Wired office" >/dev/null
 }
 
-users_connection_file() {
-  cat "$1/nm/connections/Wired office.nmconnection"
+users_keyfile() { echo "$1/nm/connections/Wired office.nmconnection"; }
+keyfile_sum() { sha256sum "$(users_keyfile "$1")" | cut -d' ' -f1; }
+beyond_ipv4() {
+  nm_values ipv6.method,ipv6.addresses,ipv6.gateway,ipv6.dns,802-3-ethernet.mtu,802-3-ethernet.cloned-mac-address,connection.zone,connection.metered \
+    connection show "Wired office"
+  ip -j link show dev "$NM_ADAPTER" | jq -r '.[] | "\(.mtu) \(.address)"'
+  ip -6 -o addr show dev "$NM_ADAPTER" scope global | awk '{print $4}'
 }
 
-test_static_profile_becomes_a_connection_of_its_own() {
-  local work=$1 out status=0 users
-  users=$(users_connection_file "$work")
-  out=$(run_quillon "$work" -as 1) || status=$?
+# quillon -as PROFILE, which must leave the user's keyfile as it was and make no connection.
+run_profile() {
+  local work=$1 profile=$2 sum status=0
+  sum=$(keyfile_sum "$work")
+  run_quillon "$work" -as "$profile" || status=$?
+  expect_equal "-as $profile: the user's keyfile" "$sum" "$(keyfile_sum "$work")"
+  expect_equal "-as $profile: no connection of ours" "" "$(quillon_connections)"
+  return "$status"
+}
+
+test_static_profile_is_laid_over_the_users_connection() {
+  local work=$1 out status=0 beyond
+  beyond=$(beyond_ipv4)
+  out=$(run_profile "$work" 1) || status=$?
   expect_equal "exit status of -as 1" 0 "$status"
-  for line in "IP + Subnet Mask: OK" "Default Gateway: OK" "DNS Server: OK" "DNS Domain: OK" \
-              "PC Name: OK"; do
-    expect_line "output" "$line" "$out"
-  done
+  # The network groups are committed together after the DNS domain, which comes after the PC
+  # name.
+  expect_equal "output" $'PC Name: OK\nIP + Subnet Mask: OK\nDefault Gateway: OK\nDNS Server: OK\nDNS Domain: OK' \
+    "$(grep -E '^(IP|Default|DNS|PC)' <<<"$out")"
   expect_static_office "after the activation"
-  expect_equal "active connection" "Quillon: Office" "$(active_on "$NM_ADAPTER")"
-  expect_equal "stored settings" \
+  expect_equal "active connection" "Wired office" "$(active_on "$NM_ADAPTER")"
+  expect_equal "IPv6, MTU, cloned MAC, zone and metered" "$beyond" "$(beyond_ipv4)"
+  expect_equal "settings in memory" \
     $'manual\n10.77.0.10/24, 10.77.0.11/16\n10.77.0.1\n1\n0.0.0.0/0 10.77.0.2 2\n10.77.0.53,10.77.0.54\ncorp.example\nyes' \
-    "$(nmcli -g ipv4.method,ipv4.addresses,ipv4.gateway,ipv4.route-metric,ipv4.routes,ipv4.dns,ipv4.dns-search,ipv4.ignore-auto-dns \
-       connection show "Quillon: Office")"
-  expect_equal "interface binding" "$NM_ADAPTER" \
-    "$(nmcli -g connection.interface-name connection show "Quillon: Office")"
-  expect_equal "the user's connection is untouched" "$users" "$(users_connection_file "$work")"
+    "$(nm_values ipv4.method,ipv4.addresses,ipv4.gateway,ipv4.route-metric,ipv4.routes,ipv4.dns,ipv4.dns-search,ipv4.ignore-auto-dns \
+       connection show "Wired office")"
   expect_equal "current values read through NetworkManager" \
     "{$NM_ADAPTER}|False|10.77.0.10,10.77.0.11|255.255.255.0,255.255.0.0|10.77.0.1,10.77.0.2|1,2|10.77.0.53,10.77.0.54|corp.example" \
     "$("$PROBE" | grep "^{$NM_ADAPTER}|" | sed -E 's/^([^|]*)\|\[[0-9]+\] [^|]* \(NetworkManager\)\|/\1|/')"
   expect_equal "host name" quillon-office "$(hostname)"
   expect_equal "static host name through hostnamed" quillon-office "$(cat /etc/hostname)"
 
-  nmcli device disconnect "$NM_ADAPTER" >/dev/null
-  nmcli connection up "Quillon: Office" >/dev/null
-  expect_static_office "after NetworkManager activated it again"
   nmcli device reapply "$NM_ADAPTER" >/dev/null
   expect_static_office "after NetworkManager reapplied it"
 }
@@ -153,18 +184,18 @@ expect_static_office() {
   local when=$1
   expect_equal "kernel addresses $when" $'10.77.0.10/24\n10.77.0.11/16' "$(addresses_of "$NM_ADAPTER")"
   expect_equal "kernel default routes $when" $'10.77.0.1 1\n10.77.0.2 2' "$(gateways_of "$NM_ADAPTER")"
-  expect_equal "resolved DNS $when" "10.77.0.53 10.77.0.54" "$(link_dns "$NM_ADAPTER")"
+  expect_equal "resolved DNS $when" "10.77.0.53 10.77.0.54 fd77::53" "$(link_dns "$NM_ADAPTER")"
   expect_equal "resolved domain $when" "corp.example" "$(link_domain "$NM_ADAPTER")"
 }
 
 test_dhcp_profile_leases_through_networkmanager() {
   local work=$1 out status=0
-  out=$(run_quillon "$work" -as 2) || status=$?
+  out=$(run_profile "$work" 2) || status=$?
   expect_equal "exit status of -as 2" 0 "$status"
-  expect_line "output" "IP + Subnet Mask: OK" "$out"
-  expect_line "output" "DNS Server: OK" "$out"
-  expect_equal "active connection" "Quillon: Home" "$(active_on "$NM_ADAPTER")"
-  expect_equal "method" auto "$(nmcli -g ipv4.method connection show "Quillon: Home")"
+  expect_equal "output, the IP row first" $'IP + Subnet Mask: OK\nDefault Gateway: OK\nDNS Server: OK' \
+    "$(grep -E '^(IP|Default|DNS Server)' <<<"$out")"
+  expect_equal "active connection" "Wired office" "$(active_on "$NM_ADAPTER")"
+  expect_equal "method" auto "$(nm_values ipv4.method connection show "Wired office")"
   nm_wait_for "a lease" 20 bash -c "ip -4 addr show dev $NM_ADAPTER | grep -q 'inet 10.77.0.1[0-5][0-9]/24'" \
     || fail "no lease from 10.77.0.100-150: $(addresses_of "$NM_ADAPTER")"
   nm_wait_for "the lease's name server" 20 bash -c "resolvectl dns $NM_ADAPTER | grep -q 10.77.0.254" \
@@ -173,21 +204,111 @@ test_dhcp_profile_leases_through_networkmanager() {
   expect_equal "no second DHCP client" "" "$(dhcp_clients)"
   expect_match "current values of the lease" "^\\{$NM_ADAPTER\\}\\|[^|]*\\|True\\|10\\.77\\.0\\.1[0-5][0-9]\\|255\\.255\\.255\\.0\\|10\\.77\\.0\\.254\\|" \
     <("$PROBE")
-  expect_equal "one connection per profile" $'Quillon: Home\nQuillon: Office' "$(quillon_connections)"
 }
 
-test_applying_again_updates_the_same_connection() {
-  local work=$1 status=0
-  run_quillon "$work" -as 1 >/dev/null || status=$?
-  expect_equal "exit status of -as 1 again" 0 "$status"
-  expect_equal "no duplicate" $'Quillon: Home\nQuillon: Office' "$(quillon_connections)"
-  expect_equal "active again" "Quillon: Office" "$(active_on "$NM_ADAPTER")"
-  expect_static_office "after the second activation"
+# The user changes their own connection (nmcli, then a reapply), then applies a profile that
+# does not tick that group: the group keeps the user's new value.
+test_unticked_groups_keep_what_the_user_has_now() {
+  local work=$1 group change profile reading wanted status
+  while IFS='|' read -r group change profile reading wanted; do
+    # shellcheck disable=SC2086
+    nmcli connection modify "Wired office" $change >/dev/null
+    nmcli device reapply "$NM_ADAPTER" >/dev/null
+    status=0
+    run_profile "$work" "$profile" >/dev/null || status=$?
+    expect_equal "$group: exit status of -as $profile" 0 "$status"
+    expect_equal "$group after -as $profile" "$wanted" "$(eval "$reading")"
+  done <<'TABLE'
+addresses|ipv4.method manual ipv4.addresses 10.77.0.99/24 ipv4.gateway 10.77.0.254|7|addresses_of quillon0|10.77.0.99/24
+default gateway|ipv4.gateway 10.77.0.253|9|gateways_of quillon0|10.77.0.253 100
+DNS servers|ipv4.dns 10.77.0.99|8|link_dns quillon0|10.77.0.99 fd77::53
+DNS domain|ipv4.dns-search user.example|7|link_domain quillon0|user.example
+TABLE
+  expect_equal "the profiles' own groups are there too" "10.77.0.20/24" "$(addresses_of "$NM_ADAPTER")"
 }
 
-test_users_connection_comes_back_with_one_command() {
+# NetworkManager stopped as by a restart: its runtime folder cleared, the keyfiles kept, and the
+# link as a fresh start finds it, without the addresses and routes it had.
+restart_nm() {
+  local work=$1 until=${2:-started}
+  nm_bed_stop_nm
+  rm -rf /run/NetworkManager
+  ip -4 addr flush dev "$NM_ADAPTER"
+  ip -6 addr flush dev "$NM_ADAPTER" scope global
+  nm_bed_start_nm "$work" "$until"
+}
+
+stop_dhcp_server() {
+  local server
+  server=$(pgrep -f -- "--dhcp-leasefile=$1/dnsmasq.leases")
+  kill "$server"
+  while kill -0 "$server" 2>/dev/null; do sleep 0.05; done
+}
+
+# Restarts NetworkManager and expects the user's connection up with what its keyfile says.
+expect_restart_brings_the_users_connection() {
+  local work=$1 when=$2 sum
+  sum=$(keyfile_sum "$work")
+  restart_nm "$work"
+  nm_wait_for "$when: the user's connection" 40 bash -c \
+    "[ \"\$(nmcli -g GENERAL.CONNECTION device show $NM_ADAPTER)\" = 'Wired office' ]" \
+    || fail "$when: the adapter has '$(active_on "$NM_ADAPTER")' up"
+  expect_equal "$when: no connection of ours" "" "$(quillon_connections)"
+  expect_equal "$when: the user's keyfile" "$sum" "$(keyfile_sum "$work")"
+}
+
+test_restarts_bring_the_users_connection_back() {
+  local work=$1
+  nmcli connection modify "Wired office" ipv4.method auto ipv4.addresses "" ipv4.gateway "" \
+    ipv4.dns "" ipv4.dns-search "" >/dev/null
   nmcli connection up "Wired office" >/dev/null
-  expect_equal "the user's connection" "Wired office" "$(active_on "$NM_ADAPTER")"
+  run_profile "$work" 1 >/dev/null || true
+  expect_restart_brings_the_users_connection "$work" "restarted after a profile"
+  nm_wait_for "the user's lease" 30 bash -c "ip -4 addr show dev $NM_ADAPTER | grep -q 'inet 10.77.0.1[0-5][0-9]/24'" \
+    || fail "the user's DHCP settings did not come back: $(addresses_of "$NM_ADAPTER")"
+
+  run_profile "$work" 1 >/dev/null || true
+  nmcli connection up "Wired office" >/dev/null
+  expect_restart_brings_the_users_connection "$work" "restarted after going back with nmcli"
+
+  # A profile of an earlier version, stored with autoconnect, and DHCP failing at the start:
+  # NetworkManager must not fall back to it, and the next activation removes it.
+  nmcli connection add type ethernet ifname "$NM_ADAPTER" con-name "Quillon: Office" \
+    ipv4.method manual ipv4.addresses 10.77.0.10/24 >/dev/null
+  run_profile "$work" 7 >/dev/null || true
+  stop_dhcp_server "$work"
+  restart_nm "$work" on-bus
+  sleep 3
+  expect_equal "restarted without DHCP: nothing of ours" "" "$(quillon_connections)"
+  expect_match "restarted without DHCP: the user's connection is tried" "^(Wired office)?$" \
+    <(active_on "$NM_ADAPTER")
+  start_dhcp_server "$work" "$NM_PEER" 10.77.0.254 10.77.0.100 10.77.0.150
+  nmcli connection up "Wired office" >/dev/null
+}
+
+test_old_connections_of_ours_go() {
+  local work=$1 status=0
+  for name in "Quillon: Office" "Quillon: Renamed long ago" "Quillon: Home"; do
+    nmcli connection add type ethernet ifname "$NM_ADAPTER" con-name "$name" ipv4.method auto >/dev/null
+  done
+  # One of them is up: it stays until it is down, in memory only and without autoconnect.
+  nmcli connection up "Quillon: Home" >/dev/null
+  run_quillon "$work" -as 7 >/dev/null || status=$?
+  expect_equal "exit status of -as 7 on an old connection of ours" 0 "$status"
+  expect_equal "only the one up is left" "Quillon: Home" "$(quillon_connections)"
+  expect_equal "its file is gone" "" "$(ls "$work/nm/connections" | grep -i quillon || true)"
+  expect_equal "it no longer starts by itself" no "$(nm_values connection.autoconnect connection show "Quillon: Home")"
+  nmcli connection up "Wired office" >/dev/null
+  expect_equal "gone once it is down" "" "$(quillon_connections)"
+}
+
+test_forget_leaves_nothing_of_ours() {
+  local work=$1 status=0
+  nmcli connection add type ethernet ifname "$NM_ADAPTER" con-name "Quillon: Office" ipv4.method auto >/dev/null
+  run_quillon "$work" --forget >/dev/null || status=$?
+  expect_equal "exit status of --forget" 0 "$status"
+  expect_equal "--forget: nothing of ours" "" "$(quillon_connections)"
+  expect_equal "--forget: the user's connection stays" "Wired office" "$(active_on "$NM_ADAPTER")"
 }
 
 test_unmanaged_adapter_takes_the_netlink_path() {
@@ -252,10 +373,12 @@ inside() {
   export HOME=$work/home
   mkdir -p "$HOME"
   add_users_connection
-  test_static_profile_becomes_a_connection_of_its_own "$work"
+  test_static_profile_is_laid_over_the_users_connection "$work"
   test_dhcp_profile_leases_through_networkmanager "$work"
-  test_applying_again_updates_the_same_connection "$work"
-  test_users_connection_comes_back_with_one_command "$work"
+  test_unticked_groups_keep_what_the_user_has_now "$work"
+  test_old_connections_of_ours_go "$work"
+  test_forget_leaves_nothing_of_ours "$work"
+  test_restarts_bring_the_users_connection_back "$work"
   test_unmanaged_adapter_takes_the_netlink_path "$work"
   test_host_name_through_networkmanager_without_hostnamed "$work"
   test_networkmanager_frozen_midway "$work"

@@ -11,29 +11,29 @@
 
 namespace quillon {
 
-// The NetworkManager connection that stands for one profile on one adapter, as it is being
-// changed: "Quillon: <profile name>", bound to the interface, stored by NetworkManager. Its
-// IPv4 settings follow the adapter methods; the values given here are already valid.
-class ProfileConnection {
+// The settings an activation hands to NetworkManager for one adapter: a copy of the connection
+// the adapter has up, every setting of it kept (IPv6, MTU, cloned MAC address, zone, metered,
+// 802.1X, Wi-Fi), with only the IPv4 values of the groups the profile ticks laid over it. The
+// values given here are already valid.
+class ConnectionEdit {
 public:
-    // A copy of the stored connection, to be changed and stored again.
-    explicit ProfileConnection(NMRemoteConnection* stored);
-    // A new Ethernet connection whose IPv4 settings are those of the connection the adapter has
-    // up (`up`, may be nullptr: then NetworkManager's defaults, DHCP and automatic DNS), so that
-    // the groups a profile leaves out stay as they are.
-    ProfileConnection(const QString& id, const QString& interfaceName, NMConnection* up);
-    ~ProfileConnection();
-    ProfileConnection(const ProfileConnection&) = delete;
-    ProfileConnection& operator=(const ProfileConnection&) = delete;
+    // A copy of the connection up now.
+    explicit ConnectionEdit(NMConnection* up);
+    // An Ethernet connection of our own for an adapter that has none up: bound to the interface,
+    // never started by NetworkManager on its own, NetworkManager's defaults (DHCP, automatic DNS)
+    // for what the profile leaves out.
+    explicit ConnectionEdit(const QString& interfaceName);
+    ~ConnectionEdit();
+    ConnectionEdit(const ConnectionEdit&) = delete;
+    ConnectionEdit& operator=(const ConnectionEdit&) = delete;
 
-    static QString idFor(const QString& profileName);
+    // Whether the connection is one this program made ("Quillon: …"; earlier versions stored one
+    // per profile).
+    static bool IsOurs(NMConnection* connection);
 
     NMConnection* connection() const { return connection_; }
-    // Whether the settings differ from those last stored (or read from the store).
-    bool changedSinceStored() const;
     // ipv4.method: "manual" or "auto".
     QString method() const;
-    void markStored();
 
     // ipv4.method manual with exactly these addresses.
     void setStaticAddresses(const std::vector<AddressRecord>& addresses);
@@ -50,14 +50,15 @@ public:
     void setDnsServers(const std::optional<QStringList>& servers);
     // "" removes the search domain.
     void setDnsDomain(const QString& domain);
+    // Never brought up by NetworkManager on its own (a connection of ours from an earlier
+    // version was).
+    void stopAutoconnect();
 
 private:
     NMSettingIPConfig* ipv4() const;
     void removeDefaultRoutes();
 
     NMConnection* connection_;
-    // A copy of what NetworkManager has stored; nullptr before the first store.
-    NMConnection* stored_ = nullptr;
 };
 
 } // namespace quillon

@@ -1,6 +1,6 @@
-// How the adapter methods' values become a NetworkManager connection, checked on the settings
-// libnm would send (no daemon needed).
-#include "platform/networkmanager/ProfileConnection.h"
+// How the adapter methods' values are laid over a NetworkManager connection, checked on the
+// settings libnm would send (no daemon needed).
+#include "platform/networkmanager/ConnectionEdit.h"
 #include "platform/linux/Ipv4Text.h"
 
 #include <gtest/gtest.h>
@@ -54,47 +54,68 @@ QStringList Routes(NMConnection* connection)
     return list;
 }
 
-TEST(ProfileConnection, IsAnEthernetConnectionOfTheProfileBoundToTheInterfaceAndValid)
+TEST(ConnectionEdit, OursIsAnEthernetConnectionBoundToTheInterfaceThatNeverStartsByItself)
 {
-    ProfileConnection profile(ProfileConnection::idFor(QStringLiteral("Office")),
-                              QStringLiteral("eth7"), nullptr);
-    NMConnection* c = profile.connection();
-    EXPECT_STREQ("Quillon: Office", nm_connection_get_id(c));
+    ConnectionEdit ours(QStringLiteral("eth7"));
+    NMConnection* c = ours.connection();
+    EXPECT_STREQ("Quillon: eth7", nm_connection_get_id(c));
+    EXPECT_TRUE(ConnectionEdit::IsOurs(c));
     EXPECT_STREQ("eth7", nm_connection_get_interface_name(c));
     EXPECT_STREQ(NM_SETTING_WIRED_SETTING_NAME, nm_connection_get_connection_type(c));
+    EXPECT_FALSE(nm_setting_connection_get_autoconnect(nm_connection_get_setting_connection(c)));
     EXPECT_EQ(QStringLiteral("auto"), Property(c, "method"));
     EXPECT_TRUE(nm_connection_verify(c, nullptr));
 }
 
-// The groups a profile leaves out keep what the adapter has up.
-TEST(ProfileConnection, StartsWithTheIpv4SettingsOfTheConnectionUp)
+// The user's connection with settings of its own beyond IPv4: a profile's groups change its
+// IPv4 values only, on a copy.
+TEST(ConnectionEdit, KeepsEverySettingOfTheConnectionUpButTheIpv4ValuesOfTheGroups)
 {
-    ProfileConnection users(QStringLiteral("Wired office"), QStringLiteral("eth7"), nullptr);
+    ConnectionEdit users(QStringLiteral("eth7"));
+    NMConnection* u = users.connection();
+    g_object_set(nm_connection_get_setting_connection(u), NM_SETTING_CONNECTION_ID, "Wired office",
+                 NM_SETTING_CONNECTION_ZONE, "work", NM_SETTING_CONNECTION_METERED, NM_METERED_YES,
+                 nullptr);
+    g_object_set(nm_connection_get_setting_wired(u), NM_SETTING_WIRED_MTU, 1400u,
+                 NM_SETTING_WIRED_CLONED_MAC_ADDRESS, "02:00:00:00:00:42", nullptr);
+    NMSetting* ipv6 = nm_setting_ip6_config_new();
+    g_object_set(ipv6, NM_SETTING_IP_CONFIG_METHOD, NM_SETTING_IP6_CONFIG_METHOD_DISABLED, nullptr);
+    nm_connection_add_setting(u, ipv6);
     users.setStaticAddresses({Address("10.0.0.10", 24)});
     users.setGateways({Gateway("10.0.0.1", 5)});
     users.setDnsServers(QStringList({"10.0.0.53"}));
+    users.setDnsDomain(QStringLiteral("office.example"));
+    EXPECT_FALSE(ConnectionEdit::IsOurs(u));
 
-    ProfileConnection profile(QStringLiteral("Quillon: Office"), QStringLiteral("eth7"),
-                              users.connection());
+    ConnectionEdit profile(u);
+    profile.setDnsServers(QStringList({"10.9.0.53"}));
     NMConnection* c = profile.connection();
-    EXPECT_STREQ("Quillon: Office", nm_connection_get_id(c));
-    EXPECT_STRNE(nm_connection_get_uuid(users.connection()), nm_connection_get_uuid(c));
+    EXPECT_STREQ(nm_connection_get_uuid(u), nm_connection_get_uuid(c));
+    EXPECT_STREQ("work", nm_setting_connection_get_zone(nm_connection_get_setting_connection(c)));
+    EXPECT_EQ(NM_METERED_YES,
+              nm_setting_connection_get_metered(nm_connection_get_setting_connection(c)));
+    EXPECT_EQ(1400u, nm_setting_wired_get_mtu(nm_connection_get_setting_wired(c)));
+    EXPECT_STREQ("02:00:00:00:00:42",
+                 nm_setting_wired_get_cloned_mac_address(nm_connection_get_setting_wired(c)));
+    EXPECT_STREQ(NM_SETTING_IP6_CONFIG_METHOD_DISABLED,
+                 nm_setting_ip_config_get_method(nm_connection_get_setting_ip6_config(c)));
+    // The unticked IPv4 groups as the connection has them.
     EXPECT_EQ(QStringLiteral("manual"), Property(c, "method"));
     EXPECT_EQ(QStringList({"10.0.0.10/24"}), Addresses(c));
     EXPECT_EQ(QStringLiteral("10.0.0.1"), Property(c, "gateway"));
-    EXPECT_STREQ("10.0.0.53",
-                 nm_setting_ip_config_get_dns(nm_connection_get_setting_ip4_config(c), 0));
+    NMSettingIPConfig* ip = nm_connection_get_setting_ip4_config(c);
+    EXPECT_STREQ("office.example", nm_setting_ip_config_get_dns_search(ip, 0));
+    ASSERT_EQ(1u, nm_setting_ip_config_get_num_dns(ip));
+    EXPECT_STREQ("10.9.0.53", nm_setting_ip_config_get_dns(ip, 0));
     // A copy: the user's connection stays as it was.
-    profile.setDnsServers(std::nullopt);
-    EXPECT_EQ(
-        1u,
-        nm_setting_ip_config_get_num_dns(nm_connection_get_setting_ip4_config(users.connection())));
+    EXPECT_STREQ("10.0.0.53",
+                 nm_setting_ip_config_get_dns(nm_connection_get_setting_ip4_config(u), 0));
     EXPECT_TRUE(nm_connection_verify(c, nullptr));
 }
 
-TEST(ProfileConnection, StaticAddressesAndGatewaysFirstAsGatewayTheRestAsDefaultRoutes)
+TEST(ConnectionEdit, StaticAddressesAndGatewaysFirstAsGatewayTheRestAsDefaultRoutes)
 {
-    ProfileConnection profile(QStringLiteral("Quillon: Office"), QStringLiteral("eth7"), nullptr);
+    ConnectionEdit profile(QStringLiteral("eth7"));
     profile.setStaticAddresses({Address("10.0.0.10", 24), Address("10.1.0.11", 16)});
     profile.setGateways({Gateway("10.0.0.1", 1), Gateway("10.0.0.2", 2), Gateway("10.0.0.3", 3)});
     NMConnection* c = profile.connection();
@@ -114,9 +135,9 @@ TEST(ProfileConnection, StaticAddressesAndGatewaysFirstAsGatewayTheRestAsDefault
     EXPECT_EQ(-1, nm_setting_ip_config_get_route_metric(nm_connection_get_setting_ip4_config(c)));
 }
 
-TEST(ProfileConnection, DhcpDropsTheStaticAddressesAndTakesGatewaysAsRoutesOnly)
+TEST(ConnectionEdit, DhcpDropsTheStaticAddressesAndTakesGatewaysAsRoutesOnly)
 {
-    ProfileConnection profile(QStringLiteral("Quillon: Home"), QStringLiteral("eth7"), nullptr);
+    ConnectionEdit profile(QStringLiteral("eth7"));
     profile.setStaticAddresses({Address("10.0.0.10", 24)});
     profile.setGateways({Gateway("10.0.0.1", 1)});
     profile.setAutomatic();
@@ -127,15 +148,15 @@ TEST(ProfileConnection, DhcpDropsTheStaticAddressesAndTakesGatewaysAsRoutesOnly)
     // Without an IPv4 lease in time the activation fails, whatever IPv6 brings.
     NMSettingIPConfig* ip = nm_connection_get_setting_ip4_config(c);
     EXPECT_FALSE(nm_setting_ip_config_get_may_fail(ip));
-    EXPECT_EQ(ProfileConnection::kDhcpTimeoutSeconds, nm_setting_ip_config_get_dhcp_timeout(ip));
+    EXPECT_EQ(ConnectionEdit::kDhcpTimeoutSeconds, nm_setting_ip_config_get_dhcp_timeout(ip));
     profile.setGateways({Gateway("10.0.0.1", 1)});
     EXPECT_EQ(QStringList({"0.0.0.0/0 10.0.0.1 1"}), Routes(c));
     EXPECT_TRUE(nm_connection_verify(c, nullptr));
 }
 
-TEST(ProfileConnection, StaticDnsIgnoresDhcpsAutomaticTakesItAgainDomainIsTheSearchDomain)
+TEST(ConnectionEdit, StaticDnsIgnoresDhcpsAutomaticTakesItAgainDomainIsTheSearchDomain)
 {
-    ProfileConnection profile(QStringLiteral("Quillon: Office"), QStringLiteral("eth7"), nullptr);
+    ConnectionEdit profile(QStringLiteral("eth7"));
     NMSettingIPConfig* ip = nm_connection_get_setting_ip4_config(profile.connection());
     profile.setDnsServers(QStringList({"10.0.0.53", "10.0.0.54"}));
     ASSERT_EQ(2u, nm_setting_ip_config_get_num_dns(ip));
@@ -150,17 +171,6 @@ TEST(ProfileConnection, StaticDnsIgnoresDhcpsAutomaticTakesItAgainDomainIsTheSea
     EXPECT_STREQ("corp.example", nm_setting_ip_config_get_dns_search(ip, 0));
     profile.setDnsDomain(QString());
     EXPECT_EQ(0u, nm_setting_ip_config_get_num_dns_searches(ip));
-}
-
-TEST(ProfileConnection, KnowsWhetherItChangedSinceItWasStored)
-{
-    ProfileConnection profile(QStringLiteral("Quillon: Office"), QStringLiteral("eth7"), nullptr);
-    EXPECT_TRUE(profile.changedSinceStored());
-    profile.markStored();
-    profile.setDnsDomain(QString());
-    EXPECT_FALSE(profile.changedSinceStored());
-    profile.setDnsDomain(QStringLiteral("corp.example"));
-    EXPECT_TRUE(profile.changedSinceStored());
 }
 
 } // namespace

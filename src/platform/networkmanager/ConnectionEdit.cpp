@@ -1,4 +1,4 @@
-#include "platform/networkmanager/ProfileConnection.h"
+#include "platform/networkmanager/ConnectionEdit.h"
 
 #include "platform/linux/Ipv4Text.h"
 
@@ -15,69 +15,57 @@ QByteArray Text(std::uint32_t address)
 
 } // namespace
 
-ProfileConnection::ProfileConnection(NMRemoteConnection* stored)
-    : connection_(nm_simple_connection_new_clone(NM_CONNECTION(stored))),
-      stored_(nm_simple_connection_new_clone(NM_CONNECTION(stored)))
+ConnectionEdit::ConnectionEdit(NMConnection* up) : connection_(nm_simple_connection_new_clone(up))
 {
+    // A connection up without an IPv4 setting (IPv4 disabled is one) gets NetworkManager's.
+    if (!ipv4())
+        nm_connection_add_setting(connection_, nm_setting_ip4_config_new());
 }
 
-ProfileConnection::ProfileConnection(const QString& id, const QString& interfaceName,
-                                     NMConnection* up)
+ConnectionEdit::ConnectionEdit(const QString& interfaceName)
     : connection_(nm_simple_connection_new())
 {
     gchar* uuid = nm_utils_uuid_generate();
     NMSetting* general = nm_setting_connection_new();
-    g_object_set(general, NM_SETTING_CONNECTION_ID, id.toUtf8().constData(),
-                 NM_SETTING_CONNECTION_UUID, uuid, NM_SETTING_CONNECTION_TYPE,
-                 NM_SETTING_WIRED_SETTING_NAME, NM_SETTING_CONNECTION_INTERFACE_NAME,
-                 interfaceName.toUtf8().constData(), NM_SETTING_CONNECTION_AUTOCONNECT, TRUE,
-                 nullptr);
+    g_object_set(general, NM_SETTING_CONNECTION_ID,
+                 (kIdPrefix + interfaceName).toUtf8().constData(), NM_SETTING_CONNECTION_UUID, uuid,
+                 NM_SETTING_CONNECTION_TYPE, NM_SETTING_WIRED_SETTING_NAME,
+                 NM_SETTING_CONNECTION_INTERFACE_NAME, interfaceName.toUtf8().constData(),
+                 NM_SETTING_CONNECTION_AUTOCONNECT, FALSE, nullptr);
     g_free(uuid);
     nm_connection_add_setting(connection_, general);
     nm_connection_add_setting(connection_, nm_setting_wired_new());
-    NMSettingIPConfig* upIpv4 = up ? nm_connection_get_setting_ip4_config(up) : nullptr;
-    nm_connection_add_setting(connection_,
-                              upIpv4 ? nm_setting_duplicate(NM_SETTING(upIpv4))
-                                     : nm_setting_ip4_config_new());
-    if (!upIpv4)
-        setAutomatic();
+    nm_connection_add_setting(connection_, nm_setting_ip4_config_new());
+    setAutomatic();
 }
 
-bool ProfileConnection::changedSinceStored() const
+ConnectionEdit::~ConnectionEdit()
 {
-    return !stored_ || !nm_connection_compare(connection_, stored_, NM_SETTING_COMPARE_FLAG_EXACT);
+    g_object_unref(connection_);
 }
 
-QString ProfileConnection::method() const
+bool ConnectionEdit::IsOurs(NMConnection* connection)
+{
+    return QString::fromUtf8(nm_connection_get_id(connection)).startsWith(kIdPrefix);
+}
+
+QString ConnectionEdit::method() const
 {
     return QString::fromUtf8(nm_setting_ip_config_get_method(ipv4()));
 }
 
-void ProfileConnection::markStored()
+void ConnectionEdit::stopAutoconnect()
 {
-    if (stored_)
-        g_object_unref(stored_);
-    stored_ = nm_simple_connection_new_clone(connection_);
+    g_object_set(nm_connection_get_setting_connection(connection_),
+                 NM_SETTING_CONNECTION_AUTOCONNECT, FALSE, nullptr);
 }
 
-ProfileConnection::~ProfileConnection()
-{
-    if (stored_)
-        g_object_unref(stored_);
-    g_object_unref(connection_);
-}
-
-QString ProfileConnection::idFor(const QString& profileName)
-{
-    return kIdPrefix + profileName;
-}
-
-NMSettingIPConfig* ProfileConnection::ipv4() const
+NMSettingIPConfig* ConnectionEdit::ipv4() const
 {
     return nm_connection_get_setting_ip4_config(connection_);
 }
 
-void ProfileConnection::setStaticAddresses(const std::vector<AddressRecord>& addresses)
+void ConnectionEdit::setStaticAddresses(const std::vector<AddressRecord>& addresses)
 {
     NMSettingIPConfig* ip = ipv4();
     g_object_set(ip, NM_SETTING_IP_CONFIG_METHOD, NM_SETTING_IP4_CONFIG_METHOD_MANUAL, nullptr);
@@ -90,7 +78,7 @@ void ProfileConnection::setStaticAddresses(const std::vector<AddressRecord>& add
     }
 }
 
-void ProfileConnection::setGateways(const std::vector<RouteRecord>& gateways)
+void ConnectionEdit::setGateways(const std::vector<RouteRecord>& gateways)
 {
     NMSettingIPConfig* ip = ipv4();
     removeDefaultRoutes();
@@ -111,7 +99,7 @@ void ProfileConnection::setGateways(const std::vector<RouteRecord>& gateways)
     }
 }
 
-void ProfileConnection::removeDefaultRoutes()
+void ConnectionEdit::removeDefaultRoutes()
 {
     NMSettingIPConfig* ip = ipv4();
     for (int i = static_cast<int>(nm_setting_ip_config_get_num_routes(ip)) - 1; i >= 0; --i)
@@ -119,7 +107,7 @@ void ProfileConnection::removeDefaultRoutes()
             nm_setting_ip_config_remove_route(ip, i);
 }
 
-void ProfileConnection::setAutomatic()
+void ConnectionEdit::setAutomatic()
 {
     NMSettingIPConfig* ip = ipv4();
     nm_setting_ip_config_clear_addresses(ip);
@@ -128,7 +116,7 @@ void ProfileConnection::setAutomatic()
                  NM_SETTING_IP_CONFIG_DHCP_TIMEOUT, kDhcpTimeoutSeconds, nullptr);
 }
 
-void ProfileConnection::setDnsServers(const std::optional<QStringList>& servers)
+void ConnectionEdit::setDnsServers(const std::optional<QStringList>& servers)
 {
     NMSettingIPConfig* ip = ipv4();
     nm_setting_ip_config_clear_dns(ip);
@@ -137,7 +125,7 @@ void ProfileConnection::setDnsServers(const std::optional<QStringList>& servers)
     g_object_set(ip, NM_SETTING_IP_CONFIG_IGNORE_AUTO_DNS, servers.has_value(), nullptr);
 }
 
-void ProfileConnection::setDnsDomain(const QString& domain)
+void ConnectionEdit::setDnsDomain(const QString& domain)
 {
     NMSettingIPConfig* ip = ipv4();
     nm_setting_ip_config_clear_dns_searches(ip);

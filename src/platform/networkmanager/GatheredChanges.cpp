@@ -1,0 +1,149 @@
+#include "platform/networkmanager/GatheredChanges.h"
+
+#include "platform/linux/Ipv4Text.h"
+
+#include <algorithm>
+
+namespace quillon {
+
+namespace {
+
+constexpr AdapterGroup kOrder[] = {AdapterGroup::Addresses, AdapterGroup::Gateways,
+                                   AdapterGroup::DnsServers, AdapterGroup::DnsDomain};
+
+QStringList Sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+} // namespace
+
+void GatheredChanges::add(AdapterGroup group)
+{
+    if (std::find(groups_.begin(), groups_.end(), group) == groups_.end())
+        groups_.push_back(group);
+}
+
+void GatheredChanges::staticAddresses(const std::vector<AddressRecord>& addresses)
+{
+    add(AdapterGroup::Addresses);
+    dhcp_ = false;
+    addresses_.clear();
+    for (const AddressRecord& record : addresses)
+        addresses_
+            << QStringLiteral("%1/%2").arg(FormatIpv4(record.address)).arg(record.prefixLength);
+}
+
+void GatheredChanges::automaticAddresses()
+{
+    add(AdapterGroup::Addresses);
+    dhcp_ = true;
+    addresses_.clear();
+}
+
+void GatheredChanges::gateways(const std::vector<RouteRecord>& gateways)
+{
+    add(AdapterGroup::Gateways);
+    gateways_.clear();
+    metrics_.clear();
+    for (const RouteRecord& record : gateways) {
+        gateways_ << FormatIpv4(record.gateway);
+        metrics_ << QString::number(record.priority);
+    }
+}
+
+void GatheredChanges::dnsServers(const std::optional<QStringList>& servers)
+{
+    add(AdapterGroup::DnsServers);
+    dnsServers_.reset();
+    if (servers) {
+        dnsServers_.emplace();
+        for (const QString& server : *servers)
+            dnsServers_->append(server.trimmed());
+    }
+}
+
+void GatheredChanges::dnsDomain(const QString& domain)
+{
+    add(AdapterGroup::DnsDomain);
+    dnsDomain_ = domain;
+}
+
+bool GatheredChanges::shows(AdapterGroup group, const NmCurrentValues& now) const
+{
+    switch (group) {
+    case AdapterGroup::Addresses: {
+        if (dhcp_)
+            return now.dhcp && now.addresses.has_value();
+        QStringList shown;
+        const QStringList addresses = now.addresses.value_or(QStringList());
+        const QStringList masks = now.masks.value_or(QStringList());
+        for (qsizetype i = 0; i < addresses.size() && i < masks.size(); ++i)
+            shown << QStringLiteral("%1/%2")
+                         .arg(addresses[i])
+                         .arg(MaskToPrefix(masks[i]).value_or(-1));
+        return !now.dhcp && Sorted(shown) == Sorted(addresses_);
+    }
+    case AdapterGroup::Gateways:
+        // A lease brings gateways of its own; what was asked is only that ours are gone.
+        if (now.dhcp)
+            return true;
+        return now.gateways.value_or(QStringList()) == gateways_
+            && now.gatewayMetrics.value_or(QStringList()) == metrics_;
+    case AdapterGroup::DnsServers:
+        return !dnsServers_ || now.dnsServers.value_or(QStringList()) == *dnsServers_;
+    case AdapterGroup::DnsDomain:
+        // Without a domain of its own the adapter may still have one from the lease.
+        return dnsDomain_.isEmpty() || now.dnsDomain == dnsDomain_;
+    }
+    return false;
+}
+
+QString GatheredChanges::shownText(AdapterGroup group, const NmCurrentValues& now)
+{
+    const auto joined = [](const std::optional<QStringList>& list) {
+        return list ? list->join(QLatin1Char(',')) : QString();
+    };
+    switch (group) {
+    case AdapterGroup::Addresses:
+        return (now.dhcp ? QStringLiteral("DHCP ") : QString()) + joined(now.addresses)
+            + QLatin1Char(' ') + joined(now.masks);
+    case AdapterGroup::Gateways:
+        return joined(now.gateways) + QLatin1Char(' ') + joined(now.gatewayMetrics);
+    case AdapterGroup::DnsServers:
+        return joined(now.dnsServers);
+    case AdapterGroup::DnsDomain:
+        return now.dnsDomain;
+    }
+    return QString();
+}
+
+bool GatheredChanges::shownIn(AdapterGroup group, const std::vector<NmCurrentValues>& views) const
+{
+    return std::any_of(views.begin(), views.end(),
+                       [&](const NmCurrentValues& now) { return shows(group, now); });
+}
+
+bool GatheredChanges::shownBy(const std::vector<NmCurrentValues>& views) const
+{
+    return std::all_of(groups_.begin(), groups_.end(),
+                       [&](AdapterGroup group) { return shownIn(group, views); });
+}
+
+std::vector<GroupResult> GatheredChanges::results(const std::vector<NmCurrentValues>& views,
+                                                  ResultCode failure) const
+{
+    std::vector<GroupResult> results;
+    for (const AdapterGroup group : kOrder) {
+        if (std::find(groups_.begin(), groups_.end(), group) == groups_.end())
+            continue;
+        const ResultCode code = failure != rc::Done ? failure
+            : shownIn(group, views)                 ? rc::Done
+                                                    : rc::UnknownFailure;
+        results.push_back({group, code});
+    }
+    return results;
+}
+
+} // namespace quillon

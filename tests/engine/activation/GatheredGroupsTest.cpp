@@ -1,0 +1,160 @@
+// An adapter whose service commits an activation's network groups at once (NetworkManager):
+// the rows wait for the commit, which comes once, after the last network group or at a stop
+// request, and shows what the service read back.
+#include "ActivationFixture.h"
+
+namespace quillon {
+namespace {
+
+// Gathers every network group and commits them with the answers given; everything else is the
+// simulated machine's.
+class GatheringAdapter : public AdapterConfig {
+public:
+    GatheringAdapter(std::unique_ptr<AdapterConfig> inner, QStringList& log,
+                     std::vector<GroupResult> committed)
+        : inner_(std::move(inner)), log_(log), committed_(std::move(committed))
+    {
+    }
+    void BeginChanges() override { log_ << QStringLiteral("begin"); }
+    std::vector<GroupResult> CommitChanges() override
+    {
+        log_ << QStringLiteral("commit");
+        return std::exchange(committed_, {});
+    }
+    QString SettingID() const override { return inner_->SettingID(); }
+    QString MACAddress() const override { return inner_->MACAddress(); }
+    QString ServiceName() const override { return inner_->ServiceName(); }
+    QString Caption() const override { return inner_->Caption(); }
+    QString DNSDomain() const override { return inner_->DNSDomain(); }
+    QString IPEnabled() const override { return inner_->IPEnabled(); }
+    QString DHCPEnabled() const override { return inner_->DHCPEnabled(); }
+    std::optional<QStringList> IPAddress() const override { return inner_->IPAddress(); }
+    std::optional<QStringList> IPSubnet() const override { return inner_->IPSubnet(); }
+    std::optional<QStringList> DefaultIPGateway() const override { return std::nullopt; }
+    std::optional<QStringList> DNSServerSearchOrder() const override { return std::nullopt; }
+    std::optional<QStringList> GatewayCostMetric() const override { return std::nullopt; }
+    QString WINSPrimaryServer() const override { return inner_->WINSPrimaryServer(); }
+    QString WINSSecondaryServer() const override { return inner_->WINSSecondaryServer(); }
+    ResultCode EnableStatic(const QStringList&, const QStringList&) override
+    {
+        return gathered("EnableStatic");
+    }
+    ResultCode SetGateways(const QStringList&, const std::optional<QStringList>&) override
+    {
+        return gathered("SetGateways");
+    }
+    ResultCode EnableDHCP() override { return gathered("EnableDHCP"); }
+    ResultCode SetDNSServerSearchOrder(const std::optional<QStringList>&) override
+    {
+        return gathered("SetDNSServerSearchOrder");
+    }
+    ResultCode SetDNSDomain(const QString&) override { return gathered("SetDNSDomain"); }
+    ResultCode SetWINSServer(const QString& primary, const QString& secondary) override
+    {
+        return inner_->SetWINSServer(primary, secondary);
+    }
+
+private:
+    ResultCode gathered(const char* call)
+    {
+        log_ << QString::fromLatin1(call);
+        return rc::Gathered;
+    }
+
+    std::unique_ptr<AdapterConfig> inner_;
+    QStringList& log_;
+    std::vector<GroupResult> committed_;
+};
+
+class GatheringPlatform : public Platform, public AdapterConfigService {
+public:
+    GatheringPlatform(SimPlatform& machine, QStringList& log, std::vector<GroupResult> committed)
+        : machine_(machine), log_(log), committed_(std::move(committed))
+    {
+    }
+    AdapterConfigService& adapters() override { return *this; }
+    MachineIdentity& identity() override { return machine_.identity(); }
+    Printers& printers() override { return machine_.printers(); }
+    Shell& shell() override { return machine_.shell(); }
+    Autostart& autostart() override { return machine_.autostart(); }
+    Accounts& accounts() override { return machine_.accounts(); }
+    std::unique_ptr<LinkWatch> WatchLinks(LinksChanged changed) override
+    {
+        return machine_.WatchLinks(std::move(changed));
+    }
+    AdapterConfigList Connect() override
+    {
+        AdapterConfigList configs = machine_.adapters().Connect();
+        for (auto& config : configs)
+            config = std::make_unique<GatheringAdapter>(std::move(config), log_, committed_);
+        return configs;
+    }
+    QString ConnectionName(const QString& settingId) const override
+    {
+        return machine_.adapters().ConnectionName(settingId);
+    }
+    void WriteNameServerList(const QString& settingId, const QStringList& servers) override
+    {
+        machine_.adapters().WriteNameServerList(settingId, servers);
+    }
+
+private:
+    SimPlatform& machine_;
+    QStringList& log_;
+    std::vector<GroupResult> committed_;
+};
+
+class GatheredGroups : public ActivationFixture {
+protected:
+    void RunGathering(std::vector<GroupResult> committed)
+    {
+        sim = std::make_unique<SimPlatform>(machine);
+        GatheringPlatform platform(*sim, log, std::move(committed));
+        RunActivation(platform, view, settingsPath, StartMode::Normal);
+    }
+
+    QStringList log;
+};
+
+const std::vector<GroupResult> kAllButTheServers = {{AdapterGroup::Addresses, rc::Done},
+                                                    {AdapterGroup::Gateways, rc::Done},
+                                                    {AdapterGroup::DnsServers, 65},
+                                                    {AdapterGroup::DnsDomain, rc::Done}};
+
+TEST_F(GatheredGroups, RowsWaitForOneCommitAfterTheLastNetworkGroupAndShowItsAnswers)
+{
+    WriteProfile({"chkIP=1", "IPradio=1", "IPList=10.0.0.5:255.255.255.0|", "chkDNS=1",
+                  "DNSradio=1", "DNSList=10.0.0.53|", "chkComputername=1", "ComputerName=lab",
+                  "chkDNSDomain=1", "DNSDomain=corp.example"});
+    RunGathering(kAllButTheServers);
+    EXPECT_EQ(log,
+              QStringList({"begin", "EnableStatic", "SetGateways", "SetDNSServerSearchOrder",
+                           "SetDNSDomain", "commit"}));
+    EXPECT_EQ(view.callsStartingWith("result lblIPResult"),
+              QStringList({"result lblIPResult ... window", "result lblIPResult ... window",
+                           "result lblIPResult OK green"}));
+    EXPECT_EQ(view.lastResult(ResultRow::DNS), "Error: 65 red");
+    EXPECT_EQ(view.lastResult(ResultRow::DNSDomain), "OK green");
+    // The PC name is not gathered: its row is done before the network rows.
+    EXPECT_LT(view.calls().indexOf("result lblComputernameResult OK green"),
+              view.calls().indexOf("result lblIPResult OK green"));
+    EXPECT_TRUE(state.HadError);
+}
+
+TEST_F(GatheredGroups, AStopRequestCommitsWhatWasGatheredBeforeIt)
+{
+    WriteProfile({"chkIP=1", "IPradio=1", "IPList=10.0.0.5:255.255.255.0|", "chkDNS=1",
+                  "DNSradio=1", "DNSList=10.0.0.53|", "chkDNSDomain=1", "DNSDomain=corp.example"});
+    view.PressButtonAfter("result lblDNSResult ...");
+    RunGathering({{AdapterGroup::Addresses, rc::Done},
+                  {AdapterGroup::Gateways, rc::Done},
+                  {AdapterGroup::DnsServers, rc::Done}});
+    EXPECT_FALSE(log.contains("SetDNSDomain"));
+    EXPECT_EQ(log.count("commit"), 1);
+    EXPECT_EQ(view.lastResult(ResultRow::IP), "OK green");
+    EXPECT_EQ(view.lastResult(ResultRow::DNS), "OK green");
+    EXPECT_TRUE(view.calls().contains("caption Cancelled"));
+}
+
+} // namespace
+} // namespace quillon
