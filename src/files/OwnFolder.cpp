@@ -99,26 +99,6 @@ OwnFolder OwnFolder::Sub(const QString& name, FolderAccess access) const
     return {std::move(handle), path, {}};
 }
 
-bool OwnFolder::ok() const
-{
-    return handle_ != nullptr;
-}
-
-const QString& OwnFolder::error() const
-{
-    return error_;
-}
-
-const QString& OwnFolder::path() const
-{
-    return path_;
-}
-
-QString OwnFolder::filePath(const QString& name) const
-{
-    return path_.endsWith(QLatin1Char('/')) ? path_ + name : path_ + QLatin1Char('/') + name;
-}
-
 FileOutcome OwnFolder::read(const QString& name, QByteArray& contents) const
 {
     contents.clear();
