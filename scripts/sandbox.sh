@@ -270,15 +270,18 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/quillon-sandbox.XXXXXX")
 # ours, so the permission comes back before the removal.
 trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
 write_settings "$work/settings.ini"
-# The PID namespace ends the DHCP clients Quillon started together with the sandbox.
+# The PID namespace ends the DHCP clients Quillon started together with the sandbox. The
+# sandbox ends with Quillon's status, which is no failure of the sandbox's own.
+status=0
 if [ -n "${QUILLON_SANDBOX_AS_USER:-}" ]; then
   # Without a user namespace (set-user-ID root must work) and without a new session, so that
   # polkit's text agent finds this terminal.
   [ -z "${QUILLON_SANDBOX_NM:-}" ] || export NM_BED_AUTH_POLKIT=true
   unshare --mount --net --uts --pid --fork --mount-proc --propagation private \
-    bash "$0" --inside "$work" "$@"
+    bash "$0" --inside "$work" "$@" || status=$?
 elif [ -n "${QUILLON_SANDBOX_NM:-}" ]; then
-  nm_bed_rerun "$0" "$work" "$@"
+  nm_bed_rerun "$0" "$work" "$@" || status=$?
 else
-  rerun_in_private_machine "$work" "$@"
+  rerun_in_private_machine "$work" "$@" || status=$?
 fi
+exit "$status"
