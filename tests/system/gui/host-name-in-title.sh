@@ -4,6 +4,7 @@
 # machine, whose host name is not the X server's. A profile that sets the PC name is activated
 # from the main window; afterwards every window carries the new name in WM_CLIENT_MACHINE,
 # Openbox's title shows it, and the windows stay where they were, the progress dialog on top.
+# Then again from a second start while the main window is minimised: it stays so.
 #
 # Exit 77 (skipped) when Xvfb, openbox, xdotool or the X tools are missing.
 set -euo pipefail
@@ -97,6 +98,35 @@ window_viewable "$main" || fail "the main window is no longer shown"
 click_control "$dialog" progress.btnClose
 wait_window_gone "$dialog" || fail "OK did not close the progress dialog"
 [ "$failures" -eq 0 ] && echo "ok: the windows carry the new host name, in place, the dialog on top"
+
+# A minimised main window (no tray to hide into) stays minimised through a rename that a second
+# start hands over, and shows the new name when it comes back.
+sed -i 's/^ComputerName=.*/ComputerName=second-pc/' "$work/settings.ini"
+xdotool windowminimize "$main"
+wait_window_gone "$main" || fail "the main window did not minimise"
+start_sim_quillon "$program" "$work" -a 0 >>"$work/quillon.log" 2>&1
+second=$quillon_pid
+for _ in $(seq 100); do
+  kill -0 "$second" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$second" 2>/dev/null && fail "the second start did not end with its activation"
+sleep 0.5
+machine=$(property "$main" WM_CLIENT_MACHINE)
+[ "$machine" = '"second-pc"' ] || fail "minimised: WM_CLIENT_MACHINE is $machine"
+window_viewable "$main" && fail "the rename brought the minimised main window back"
+property "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN \
+  || fail "the minimised main window is no longer minimised: $(property "$main" _NET_WM_STATE)"
+dialog=$(find_window --name '^Office$')
+[ -n "$dialog" ] && click_control "$dialog" progress.btnClose
+xdotool windowactivate "$main"
+for _ in $(seq 50); do
+  window_viewable "$main" && break
+  sleep 0.1
+done
+title=$(property "$main" _NET_WM_VISIBLE_NAME)
+[ "$title" = '"Quillon (second-pc)"' ] || fail "brought back, Openbox titles the main window $title"
+[ "$failures" -eq 0 ] && echo "ok: a minimised window stays minimised and comes back with the new name"
 
 if [ "$failures" -gt 0 ]; then
   cat "$work/quillon.log"
