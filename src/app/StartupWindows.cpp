@@ -1,12 +1,14 @@
 #include "app/StartupWindows.h"
 
 #include "app/CommandLine.h"
+#include "platform/Platform.h"
 #include "ui/dialogs/ActivationDialog.h"
 #include "ui/dialogs/AdditionalAddressesWindow.h"
 #include "ui/dialogs/InfoWindow.h"
 #include "ui/dialogs/ScriptsWindowLibrary.h"
 #include "ui/main/MainWindow.h"
 #include "ui/widgets/AfterFirstPaint.h"
+#include "ui/widgets/WindowHostName.h"
 
 #include <QTimer>
 
@@ -50,12 +52,10 @@ void FillSideWindows(SideWindows& windows, MainWindow* mainWindow, Platform& pla
 } // namespace
 
 AppWindows::AppWindows(StartMode mode, ActivationState& state, Platform& platform)
-    : state_(state)
+    : state_(state), hostName_(std::make_unique<WindowHostName>(platform.identity()))
 {
-    if (IsActivationMode(mode)) {
-        progress_ = std::make_unique<ActivationDialog>(state_);
-        progress_->SetProgramMainWindow(true);
-    }
+    if (IsActivationMode(mode))
+        MakeProgress(true);
     // Reads the start-up settings, creates missing profile sections and selects the language.
     mainWindow_ = std::make_unique<MainWindow>(platform, mode);
     mainWindow_->SetProgressDialog([this]() -> ActivationDialog& { return Progress(); });
@@ -71,11 +71,18 @@ AppWindows::AppWindows(StartMode mode, ActivationState& state, Platform& platfor
 ActivationDialog& AppWindows::Progress()
 {
     if (!progress_) {
-        progress_ = std::make_unique<ActivationDialog>(state_);
-        progress_->SetProgramMainWindow(false);
+        MakeProgress(false);
         progress_->SetCentreOver(mainWindow_.get());
     }
     return *progress_;
+}
+
+void AppWindows::MakeProgress(bool programMainWindow)
+{
+    progress_ = std::make_unique<ActivationDialog>(state_);
+    progress_->SetProgramMainWindow(programMainWindow);
+    QObject::connect(progress_.get(), &ActivationDialog::activationEnded, hostName_.get(),
+                     &WindowHostName::CheckSoon);
 }
 
 void AppWindows::CreateSideWindows(Platform& platform)

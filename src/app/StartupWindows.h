@@ -13,6 +13,7 @@ class ActivationDialog;
 class InfoWindow;
 class AdditionalAddressesWindow;
 class ScriptsWindowLibrary;
+class WindowHostName;
 
 // The other windows the main window opens. None is needed for its first paint, so they are made once
 // the event loop runs, right after the main window (or the tray icon) is shown.
@@ -44,8 +45,11 @@ public:
 
 private:
     void CreateSideWindows(Platform& platform);
+    void MakeProgress(bool programMainWindow);
 
     ActivationState& state_;
+    // After every activation, a renamed machine's name goes to the windows' host name.
+    std::unique_ptr<WindowHostName> hostName_;
     std::unique_ptr<ActivationDialog> progress_;
     std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<SideWindows> side_;

@@ -263,6 +263,7 @@ void ActivationDialog::SetButtonText(const QString& text)
 void ActivationDialog::SetStatusText(const QString& text)
 {
     lblWait_->setText(text);
+    emit activationEnded();
 }
 
 void ActivationDialog::SetResult(ResultRow row, const QString& text, ResultColour colour)

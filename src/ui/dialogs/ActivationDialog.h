@@ -53,6 +53,8 @@ public:
 signals:
     // The dialog as the program's main window was closed, or the activation asked to end.
     void programEndRequested();
+    // The activation has reached its end state (its status line is written only then).
+    void activationEnded();
 
 protected:
     void showEvent(QShowEvent* event) override;
