@@ -32,11 +32,14 @@ public:
     static bool IsOurs(NMConnection* connection);
 
     NMConnection* connection() const { return connection_; }
-    // ipv4.method: "manual" or "auto".
+    // ipv4.method: "manual", "auto" or "disabled".
     QString method() const;
 
     // ipv4.method manual with exactly these addresses.
     void setStaticAddresses(const std::vector<AddressRecord>& addresses);
+    // No IPv4 address at all: ipv4.method disabled, without gateways or IPv4 name servers
+    // (NetworkManager takes neither without an address).
+    void setNoAddresses();
     // The first gateway as ipv4.gateway (its metric as the route metric), the others as default
     // routes with their metrics; an empty list removes them all. Without static addresses
     // (DHCP), NetworkManager takes gateways as default routes only.
