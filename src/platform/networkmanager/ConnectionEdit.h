@@ -37,8 +37,8 @@ public:
 
     // ipv4.method manual with exactly these addresses.
     void setStaticAddresses(const std::vector<AddressRecord>& addresses);
-    // No IPv4 address at all: ipv4.method disabled, without gateways or IPv4 name servers
-    // (NetworkManager takes neither without an address).
+    // No IPv4 address at all: ipv4.method disabled (NetworkManager 1.42 refuses manual without
+    // an address), and no gateways, IPv4 name servers or search domain left on the link.
     void setNoAddresses();
     // The first gateway as ipv4.gateway (its metric as the route metric), the others as default
     // routes with their metrics; an empty list removes them all. Without static addresses
