@@ -61,12 +61,31 @@ std::optional<QString> Ask(NetworkProbe& probe, const Questions& q)
 
 } // namespace
 
+ProfileNetworkCheck ReadProfileNetworkCheck(const IniFile& ini, const QString& section)
+{
+    return {ini.readBool(section, kProfileKey, false),
+            ini.readString(section, kHostKey, QString())};
+}
+
+void WriteProfileNetworkCheck(IniFile& ini, const QString& section,
+                              const ProfileNetworkCheck& check)
+{
+    // A profile that never had the check keeps its section as it was.
+    const ProfileNetworkCheck stored = ReadProfileNetworkCheck(ini, section);
+    IniBatch batch(ini);
+    if (check.ticked != stored.ticked)
+        ini.writeBool(section, kProfileKey, check.ticked);
+    if (check.target.trimmed() != stored.target)
+        ini.writeString(section, kHostKey, check.target.trimmed());
+    batch.commit();
+}
+
 NetworkCheckChoice ReadNetworkCheckChoice(const IniFile& ini, const QString& section)
 {
     NetworkCheckChoice choice;
-    choice.enabled =
-        ini.readBool(section, kProfileKey, false) || ReadBoolSetting(ini, SettingKey::NetworkCheck);
-    const QString target = ini.readString(section, kHostKey, QString()).trimmed();
+    const ProfileNetworkCheck own = ReadProfileNetworkCheck(ini, section);
+    choice.enabled = own.ticked || ReadBoolSetting(ini, SettingKey::NetworkCheck);
+    const QString target = own.target.trimmed();
     const qsizetype colon = target.lastIndexOf(QLatin1Char(':'));
     bool number = false;
     const uint port = colon > 0 ? target.mid(colon + 1).toUInt(&number) : 0;

@@ -18,6 +18,16 @@ struct NetworkCheckChoice {
     quint16 port = 0;
 };
 
+// The profile's own part of the choice as its editor shows and stores it: the tick, and the
+// connection as typed ("host:port"; one without a valid port tries no connection).
+struct ProfileNetworkCheck {
+    bool ticked = false;
+    QString target;
+};
+ProfileNetworkCheck ReadProfileNetworkCheck(const IniFile& ini, const QString& section);
+void WriteProfileNetworkCheck(IniFile& ini, const QString& section,
+                              const ProfileNetworkCheck& check);
+
 // On when the profile's `chkNetworkCheck` or the options' `NetworkCheck` is; the connection
 // from the profile's `NetworkCheckHost` ("host:port", the host a name or an address).
 NetworkCheckChoice ReadNetworkCheckChoice(const IniFile& ini, const QString& section);

@@ -78,6 +78,16 @@ void ConnectionEdit::setStaticAddresses(const std::vector<AddressRecord>& addres
     }
 }
 
+void ConnectionEdit::setNoAddresses()
+{
+    NMSettingIPConfig* ip = ipv4();
+    nm_setting_ip_config_clear_addresses(ip);
+    g_object_set(ip, NM_SETTING_IP_CONFIG_METHOD, NM_SETTING_IP4_CONFIG_METHOD_DISABLED, nullptr);
+    setGateways({});
+    setDnsServers(std::nullopt);
+    setDnsDomain(QString());
+}
+
 void ConnectionEdit::setGateways(const std::vector<RouteRecord>& gateways)
 {
     NMSettingIPConfig* ip = ipv4();

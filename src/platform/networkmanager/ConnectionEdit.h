@@ -32,11 +32,14 @@ public:
     static bool IsOurs(NMConnection* connection);
 
     NMConnection* connection() const { return connection_; }
-    // ipv4.method: "manual" or "auto".
+    // ipv4.method: "manual", "auto" or "disabled".
     QString method() const;
 
     // ipv4.method manual with exactly these addresses.
     void setStaticAddresses(const std::vector<AddressRecord>& addresses);
+    // No IPv4 address at all: ipv4.method disabled (NetworkManager 1.42 refuses manual without
+    // an address), and no gateways, IPv4 name servers or search domain left on the link.
+    void setNoAddresses();
     // The first gateway as ipv4.gateway (its metric as the route metric), the others as default
     // routes with their metrics; an empty list removes them all. Without static addresses
     // (DHCP), NetworkManager takes gateways as default routes only.

@@ -267,6 +267,64 @@ ResultCode NetworkManagerAdapterConfig::SetWINSServer(const QString& primary,
     return netlink_->SetWINSServer(primary, secondary);
 }
 
+Ipv4State NetworkManagerAdapterConfig::ReadIpv4State() const
+{
+    return NmCurrentValues::of(device_).ipv4();
+}
+
+ResultCode NetworkManagerAdapterConfig::PutIpv4State(const Ipv4State& wanted)
+{
+    // A lease brings the addresses and routes itself.
+    if (wanted.dhcp)
+        return PutIpv4StateThroughMethods(*this, wanted, ReadIpv4State());
+    std::vector<AddressRecord> addresses;
+    for (const Ipv4Address& a : wanted.addresses) {
+        const auto address = ParseIpv4(a.address);
+        if (!address || a.prefixLength < 0 || a.prefixLength > 32)
+            return rc::InvalidIPAddress;
+        addresses.push_back({0, *address, a.prefixLength});
+    }
+    std::vector<RouteRecord> gateways;
+    for (const Ipv4Gateway& g : wanted.gateways) {
+        const auto gateway = ParseIpv4(g.address);
+        if (!gateway)
+            return rc::InvalidGateway;
+        gateways.push_back({0, *gateway, g.metric});
+    }
+    // NetworkManager shows the default routes by metric.
+    std::stable_sort(
+        gateways.begin(), gateways.end(),
+        [](const RouteRecord& a, const RouteRecord& b) { return a.priority < b.priority; });
+    const bool alone = !gathering_;
+    gathering_ = true;
+    ResultCode result = change(
+        AdapterGroup::Addresses,
+        [&](ConnectionEdit& c) {
+            if (addresses.empty())
+                c.setNoAddresses();
+            else
+                c.setStaticAddresses(addresses);
+        },
+        [&](GatheredChanges& asked) { asked.staticAddresses(addresses); });
+    if (result == rc::Gathered)
+        result = change(
+            AdapterGroup::Gateways, [&](ConnectionEdit& c) { c.setGateways(gateways); },
+            [&](GatheredChanges& asked) { asked.gateways(gateways); });
+    if (!alone)
+        return result;
+    gathering_ = false;
+    if (result != rc::Gathered) {
+        edit_.reset();
+        asked_ = GatheredChanges();
+        return result;
+    }
+    result = rc::Done;
+    for (const GroupResult& group : CommitChanges())
+        if (result == rc::Done)
+            result = group.code;
+    return result;
+}
+
 QString NetworkManagerAdapterConfig::interfaceName() const
 {
     const QString id = SettingID();
@@ -337,10 +395,12 @@ NmAnswer NetworkManagerAdapterConfig::commit()
         return stored;
     // A reapply restarts the DHCP client and answers at once, and the settings it brings can
     // lose to the new lease's (NetworkManager 1.42 kept the lease's name servers over static
-    // ones): a DHCP connection is activated anew and waited for.
+    // ones): a DHCP connection is activated anew and waited for. IPv4 disabled is reapplied in
+    // place: an activation anew of a connection without IPv6 fails for want of any address.
     const QString method = edit_->method();
-    const bool anew =
-        method != methodBefore_ || method == QLatin1String(NM_SETTING_IP4_CONFIG_METHOD_AUTO);
+    const bool anew = method == QLatin1String(NM_SETTING_IP4_CONFIG_METHOD_AUTO)
+        || (method != methodBefore_
+            && method != QLatin1String(NM_SETTING_IP4_CONFIG_METHOD_DISABLED));
     return session_->apply(up, device_, anew);
 }
 

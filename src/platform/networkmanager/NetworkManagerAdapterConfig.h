@@ -59,6 +59,13 @@ public:
     ResultCode SetDNSDomain(const QString& domain) override;
     ResultCode SetWINSServer(const QString& primary, const QString& secondary) override;
 
+    // What NetworkManager applies to the device now, read afresh (a checkpoint may have put the
+    // connection back since).
+    Ipv4State ReadIpv4State() const override;
+    // Laid over the connection up in memory, in one commit: no address at all is IPv4
+    // disabled, and each default route keeps its metric (0 included).
+    ResultCode PutIpv4State(const Ipv4State& wanted) override;
+
 private:
     QString interfaceName() const;
     // 94 when the link is gone, 84 when it is down (disabled), 94 without a carrier, else 0.

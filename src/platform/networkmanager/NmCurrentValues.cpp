@@ -118,4 +118,19 @@ NmCurrentValues NmCurrentValues::of(NMDevice* device)
     return values;
 }
 
+Ipv4State NmCurrentValues::ipv4() const
+{
+    Ipv4State state;
+    state.dhcp = dhcp;
+    const QStringList addressList = addresses.value_or(QStringList());
+    const QStringList maskList = masks.value_or(QStringList());
+    for (qsizetype i = 0; i < addressList.size(); ++i)
+        state.addresses.push_back({addressList[i], MaskToPrefix(maskList.value(i)).value_or(32)});
+    const QStringList gatewayList = gateways.value_or(QStringList());
+    const QStringList metricList = gatewayMetrics.value_or(QStringList());
+    for (qsizetype i = 0; i < gatewayList.size(); ++i)
+        state.gateways.push_back({gatewayList[i], metricList.value(i).toUInt(), 0});
+    return state;
+}
+
 } // namespace quillon

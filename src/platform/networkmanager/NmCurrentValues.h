@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Ipv4State.h"
 #include "platform/networkmanager/LibNm.h"
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,9 @@ struct NmCurrentValues {
     bool dhcp = false;
 
     static NmCurrentValues of(NMDevice* device);
+    // The addresses with their prefixes and the default routes with the metrics NetworkManager
+    // applied (0 included), typed.
+    Ipv4State ipv4() const;
 };
 
 } // namespace quillon

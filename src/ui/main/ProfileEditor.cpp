@@ -1,5 +1,6 @@
 #include "ui/main/ProfileEditor.h"
 
+#include "engine/NetworkCheck.h"
 #include "lang/LangText.h"
 #include "settings/IniFile.h"
 #include "settings/Profile.h"
@@ -108,7 +109,8 @@ void ProfileEditor::WatchChangeTriggers()
     for (QWidget* control : std::initializer_list<QWidget*>{
              c_.radsetip, c_.radautoip, c_.chkIP, c_.radsetdns, c_.radautodns, c_.chkDNS,
              c_.cboxZeilen, c_.chkComputerName, c_.chkWorkgroup, c_.chkDNSDomain, c_.chkWINS,
-             c_.chkPrinter, c_.chkScript, c_.txtComputerName, c_.txtWorkgroup, c_.txtDNSDomain}) {
+             c_.chkPrinter, c_.chkScript, c_.chkNetworkCheck, c_.txtComputerName, c_.txtWorkgroup,
+             c_.txtDNSDomain, c_.txtNetworkCheckHost}) {
         control->installEventFilter(this);
     }
     for (QLabel* label :
@@ -120,8 +122,8 @@ void ProfileEditor::WatchChangeTriggers()
 
 bool ProfileEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool isEdit =
-        watched == c_.txtComputerName || watched == c_.txtWorkgroup || watched == c_.txtDNSDomain;
+    const bool isEdit = watched == c_.txtComputerName || watched == c_.txtWorkgroup
+        || watched == c_.txtDNSDomain || watched == c_.txtNetworkCheckHost;
     switch (event->type()) {
     case QEvent::FocusIn:
         if (!isEdit && !loading_ && EntersControl(*static_cast<QFocusEvent*>(event))) {
@@ -158,8 +160,8 @@ void ProfileEditor::Load(const QString& section)
 void ProfileEditor::LoadFrom(const IniFile& ini, const QString& section)
 {
     const LoadingMark loading(loading_);
-    const quillon::Profile profile =
-        LoadProfile(ini, section.isEmpty() ? Section() : section, ProfileReader::Editor);
+    const QString shown = section.isEmpty() ? Section() : section;
+    const quillon::Profile profile = LoadProfile(ini, shown, ProfileReader::Editor);
     const int device = profile.deviceId.toInt();
     c_.cboxZeilen->setCurrentIndex(device < c_.cboxZeilen->count() ? device : -1);
 
@@ -190,6 +192,9 @@ void ProfileEditor::LoadFrom(const IniFile& ini, const QString& section)
     c_.txtComputerName->setText(profile.computerName);
     c_.txtWorkgroup->setText(profile.workgroup);
     c_.txtDNSDomain->setText(profile.dnsDomain);
+    const ProfileNetworkCheck check = ReadProfileNetworkCheck(ini, shown);
+    c_.chkNetworkCheck->setChecked(check.ticked);
+    c_.txtNetworkCheckHost->setText(check.target);
     ShowScriptLabel(profile.scripts.before.path, profile.scripts.after.path);
     SelectPrinterItem(profile.printerName);
     ColourMoreButtons(MoreMarksOf(profile));
@@ -286,7 +291,11 @@ void ProfileEditor::Save(const QString& section)
     if (section == kFavoriteSection) {
         SaveFavorite(ini, Section());
     } else {
+        IniBatch batch(ini);
         WriteProfile(ini, section, ShownProfile(ini, section));
+        WriteProfileNetworkCheck(ini, section,
+                                 {c_.chkNetworkCheck->isChecked(), c_.txtNetworkCheckHost->text()});
+        batch.commit();
     }
     changes_ = false;
 }
@@ -356,6 +365,9 @@ void ProfileEditor::ApplyTexts()
     label(c_.lblPrinter, 49, 84);
     label(c_.lblScript, 50, 83);
     label(c_.lblWINS, 51, 83);
+    label(c_.lblNetworkCheck, 1160, 1167);
+    c_.chkNetworkCheck->setToolTip(LangText(1167));
+    c_.txtNetworkCheckHost->setToolTip(LangText(1168));
     c_.gbReboot->setTitle(LangText(80));
     c_.chkIP->setToolTip(QStringLiteral("IP ") + LangText(66));
     c_.chkDNS->setToolTip(QStringLiteral("DNS ") + LangText(66));

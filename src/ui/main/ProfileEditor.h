@@ -77,6 +77,9 @@ public:
         QLabel* lblScript = nullptr;
         QLabel* lblScriptPath = nullptr;
         QPushButton* btnScript = nullptr;
+        QCheckBox* chkNetworkCheck = nullptr;
+        QLabel* lblNetworkCheck = nullptr;
+        QLineEdit* txtNetworkCheckHost = nullptr;
         QLabel* imgQLNLogo = nullptr;
     };
 

@@ -149,6 +149,8 @@ void BuildAdditionalGroup(QWidget* page, ProfileEditor::Controls& c)
     c.chkScript = addRow(5, "chkScript", c.lblScript, "lblScript");
     c.lblScriptPath = FieldLabel("lblScriptPath", group);
     c.btnScript = Named<QPushButton>("btnScript", QStringLiteral("..."), group);
+    c.chkNetworkCheck = addRow(6, "chkNetworkCheck", c.lblNetworkCheck, "lblNetworkCheck");
+    c.txtNetworkCheckHost = Named<QLineEdit>("txtNetworkCheckHost", group);
 }
 
 int WidestCaption(std::initializer_list<const QWidget*> controls, int atLeast)
@@ -185,15 +187,15 @@ void ArrangeAddressGroup(QGroupBox& box,
 int ArrangeAdditionalGroup(const ProfileEditor::Controls& c, int left)
 {
     const int labelWidth = WidestCaption({c.lblComputerName, c.lblDNSDomain, c.lblWorkgroup,
-                                          c.lblWINS, c.lblPrinter, c.lblScript},
+                                          c.lblWINS, c.lblPrinter, c.lblScript, c.lblNetworkCheck},
                                          kNameLabelWidth - kLabelAir)
         + kLabelAir;
     const int fieldLeft = kNameLabelLeft + labelWidth;
     const int width = fieldLeft + kFieldWidth + 8;
-    c.gbReboot->setGeometry(left, 30, width, 118);
+    c.gbReboot->setGeometry(left, 30, width, AdditionalRowTop(7));
     int row = 0;
-    for (QLabel* label :
-         {c.lblComputerName, c.lblDNSDomain, c.lblWorkgroup, c.lblWINS, c.lblPrinter, c.lblScript})
+    for (QLabel* label : {c.lblComputerName, c.lblDNSDomain, c.lblWorkgroup, c.lblWINS,
+                          c.lblPrinter, c.lblScript, c.lblNetworkCheck})
         label->setGeometry(kNameLabelLeft, AdditionalRowTop(row++), labelWidth, 16);
     row = 0;
     for (QLineEdit* field : {c.txtComputerName, c.txtDNSDomain, c.txtWorkgroup})
@@ -205,6 +207,7 @@ int ArrangeAdditionalGroup(const ProfileEditor::Controls& c, int left)
     c.cboxPrinter->setGeometry(fieldLeft, AdditionalRowTop(4), kFieldWidth, 17);
     c.lblScriptPath->setGeometry(fieldLeft, AdditionalRowTop(5), 90, 16);
     c.btnScript->setGeometry(fieldLeft + 93, AdditionalRowTop(5), 22, 17); // room for "..."
+    c.txtNetworkCheckHost->setGeometry(fieldLeft, AdditionalRowTop(6), kFieldWidth, 16);
     return width;
 }
 
@@ -254,8 +257,8 @@ void ProfileEditor::Arrange()
                         rowLeft, width);
     const int additionalLeft = kGroupGap + width + kGroupGap;
     const int additionalWidth = ArrangeAdditionalGroup(c_, additionalLeft);
-    c_.imgQLNLogo->setGeometry(additionalLeft + (additionalWidth - kLogoSize) / 2, 150, kLogoSize,
-                               kLogoSize);
+    c_.imgQLNLogo->setGeometry(additionalLeft + (additionalWidth - kLogoSize) / 2,
+                               c_.gbReboot->geometry().bottom() + 3, kLogoSize, kLogoSize);
     c_.btnZeilenRefresh->setGeometry(kRefreshLeft, 5, kRefreshWidth, 23);
     WidenToCaption(*c_.btnZeilenRefresh);
     arrangedWidth_ = std::max(additionalLeft + additionalWidth + kGroupGap,

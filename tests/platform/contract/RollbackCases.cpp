@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QMap>
-
 namespace quillon::contract {
 
 void PrintTo(const BackendState& s, std::ostream* out);
@@ -104,10 +102,8 @@ TEST_P(Rollback, AGroupThatCannotBePutBackIsReportedNotRestored)
 }
 
 // A state the adapter configuration methods cannot express comes back through the backend's
-// own exact form. A backend without one answers beside the case which groups it reports not
-// restored (and then says what differs).
-void ExpectRestoredExactly(const QStringList& addresses, const QStringList& gateways,
-                           const QMap<QString, QList<RestoredGroup>>& notRestoredOn)
+// own exact form.
+void ExpectRestoredExactly(const QStringList& addresses, const QStringList& gateways)
 {
     StartingState start{MachineStart()};
     start.state.addresses = addresses;
@@ -121,28 +117,19 @@ void ExpectRestoredExactly(const QStringList& addresses, const QStringList& gate
     const MachineSnapshot snapshot = TakeSnapshot(platform, backend->adapterId());
     ChangeEverything(platform, *Adapter(platform, backend->adapterId()));
 
-    const QList<RestoredGroup> notRestored =
-        notRestoredOn.value(QString::fromLatin1(kBackendName));
-    for (const GroupRestore& group : RestoreSnapshot(platform, snapshot)) {
-        EXPECT_EQ(group.restored, !notRestored.contains(group.group))
-            << qPrintable(GroupName(group.group));
-        EXPECT_EQ(group.difference.isEmpty(), group.restored)
-            << qPrintable(GroupName(group.group) + ": " + group.difference);
-    }
-    if (notRestored.isEmpty()) {
-        EXPECT_EQ(backend->settledRead(), before);
-    }
+    for (const GroupRestore& group : RestoreSnapshot(platform, snapshot))
+        EXPECT_TRUE(group.restored) << qPrintable(GroupName(group.group) + ": " + group.difference);
+    EXPECT_EQ(backend->settledRead(), before);
 }
 
 TEST_P(Rollback, AnAdapterWithoutIpv4ComesBackWithoutAnyAddress)
 {
-    ExpectRestoredExactly({}, {}, {{"networkmanager", {RestoredGroup::Addresses}}});
+    ExpectRestoredExactly({}, {});
 }
 
 TEST_P(Rollback, ADefaultRouteOfMetric0ComesBack)
 {
-    ExpectRestoredExactly({"10.1.0.5/255.255.255.0"}, {"10.1.0.1 metric 0"},
-                          {{"networkmanager", {RestoredGroup::Gateways}}});
+    ExpectRestoredExactly({"10.1.0.5/255.255.255.0"}, {"10.1.0.1 metric 0"});
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBackend, Rollback, testing::Values(kBackendName),

@@ -1,7 +1,9 @@
 #include "MainWindowFixture.h"
 
 #include "engine/Activation.h"
+#include "engine/NetworkCheck.h"
 #include "lang/LangText.h"
+#include "settings/IniFile.h"
 #include "ui/dialogs/ActivationDialog.h"
 #include "ui/widgets/OctetEdit.h"
 
@@ -62,6 +64,7 @@ private slots:
     void typingOverAProfileKeepsEachRow();
     void wrongMaskIsMarkedWhenLeftAndExplainedAtActivate();
     void scriptLabelShowsFileNamesAndDoubleClickRemovesScripts();
+    void networkCheckTickAndHostAreEachProfilesOwn();
 };
 
 void MainWindowEditorTest::loadsFirstEntriesAndSavesThemInOrder()
@@ -406,6 +409,44 @@ void MainWindowEditorTest::scriptLabelShowsFileNamesAndDoubleClickRemovesScripts
     ClickTab(f, 2);
     QCOMPARE(path->text(), QStringLiteral("after.sh"));
     QCOMPARE(path->toolTip(), QStringLiteral("/opt/s/after.sh"));
+}
+
+// The tick and the connection are shown and stored per profile, under the keys the
+// activation's check reads; a profile that never had them keeps its section without them.
+void MainWindowEditorTest::networkCheckTickAndHostAreEachProfilesOwn()
+{
+    MainWindowFixture f("[1]\nname=One\nchkNetworkCheck=1\nNetworkCheckHost=intranet.example:443\n"
+                        "[2]\nname=Two\n[3]\nname=Three\n[Settings]\nMinimizeNotExit=0\n");
+    QVERIFY(f.show());
+    auto* tick = f.find<QCheckBox>("chkNetworkCheck");
+    auto* host = f.find<QLineEdit>("txtNetworkCheckHost");
+    QVERIFY(tick->isChecked());
+    QCOMPARE(host->text(), QStringLiteral("intranet.example:443"));
+
+    ClickTab(f, 2);
+    QVERIFY(!tick->isChecked());
+    QVERIFY(host->text().isEmpty());
+    QTest::mouseClick(tick, Qt::LeftButton);
+    QTest::mouseClick(host, Qt::LeftButton);
+    QTest::keyClicks(host, QStringLiteral("gw.example:8080"));
+    ClickTab(f, 3);
+    QVERIFY(!tick->isChecked());
+    QVERIFY(host->text().isEmpty());
+    // Entering the tick marks the profile changed; its save leaves the keys out all the same.
+    QTest::mouseClick(tick, Qt::LeftButton);
+    QTest::mouseClick(tick, Qt::LeftButton);
+    ClickTab(f, 1);
+    QVERIFY(tick->isChecked());
+
+    const quillon::IniFile ini(f.path);
+    const quillon::NetworkCheckChoice two = quillon::ReadNetworkCheckChoice(ini, "2");
+    QVERIFY(two.enabled);
+    QCOMPARE(two.host, QStringLiteral("gw.example"));
+    QCOMPARE(two.port, quint16{8080});
+    const QStringList three = ini.sectionKeys(QStringLiteral("3"));
+    QVERIFY(!three.contains(QStringLiteral("chkNetworkCheck")));
+    QVERIFY(!three.contains(QStringLiteral("NetworkCheckHost")));
+    QCOMPARE(f.read("1", "NetworkCheckHost"), QStringLiteral("intranet.example:443"));
 }
 
 QTEST_MAIN(MainWindowEditorTest)
