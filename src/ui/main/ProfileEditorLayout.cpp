@@ -234,6 +234,7 @@ void ProfileEditor::Build()
     BuildAdditionalGroup(this, c_);
     c_.imgQLNLogo = Named<QLabel>("imgQLNLogo", this);
     c_.imgQLNLogo->setPixmap(CompiledPng(QStringLiteral(":/quillon/logo.png")));
+    c_.imgQLNLogo->setScaledContents(true);
     Arrange();
 }
 
@@ -257,8 +258,12 @@ void ProfileEditor::Arrange()
                         rowLeft, width);
     const int additionalLeft = kGroupGap + width + kGroupGap;
     const int additionalWidth = ArrangeAdditionalGroup(c_, additionalLeft);
-    c_.imgQLNLogo->setGeometry(additionalLeft + (additionalWidth - kLogoSize) / 2,
-                               c_.gbReboot->geometry().bottom() + 3, kLogoSize, kLogoSize);
+    // The logo takes the room the additional group leaves above the page's bottom, at most its
+    // own size, so that a taller group never cuts it off.
+    const int logoTop = c_.gbReboot->geometry().bottom() + 3;
+    const int logoSize = std::clamp(c_.gbDNS->geometry().bottom() - 2 - logoTop, 0, kLogoSize);
+    c_.imgQLNLogo->setGeometry(additionalLeft + (additionalWidth - logoSize) / 2, logoTop, logoSize,
+                               logoSize);
     c_.btnZeilenRefresh->setGeometry(kRefreshLeft, 5, kRefreshWidth, 23);
     WidenToCaption(*c_.btnZeilenRefresh);
     arrangedWidth_ = std::max(additionalLeft + additionalWidth + kGroupGap,
