@@ -12,16 +12,7 @@ program="$build/src/app/quillon"
 # shellcheck source=sim-desktop.sh
 source "$top/scripts/sim-desktop.sh"
 
-work=$(mktemp -d)
-chmod 700 "$work"
-pids=()
-cleanup() {
-  local i
-  # Last started first: Quillon before the window manager, the X server last.
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_desktop_scratch
 
 cat > "$work/settings.ini" <<'INI'
 [Settings]

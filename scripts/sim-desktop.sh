@@ -1,6 +1,22 @@
 # Quillon on the simulated machine under a private X server, for the screenshot and the tray
 # test; source it.
 
+# A private folder, `work`, and the list `pids` of the processes the caller starts there. When the
+# shell exits, they are stopped, last started first (Quillon before the window manager, the X
+# server last), and the folder goes.
+start_desktop_scratch() {
+  work=$(mktemp -d)
+  chmod 700 "$work"
+  pids=()
+  trap stop_desktop_scratch EXIT
+}
+
+stop_desktop_scratch() {
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+
 # Starts an X server on a free display with one screen of SIZE (e.g. 800x600x24); DISPLAY points
 # at it and xvfb_pid holds its id. Returns 1 when it does not come up within 30 seconds (a loaded
 # machine may take that long).

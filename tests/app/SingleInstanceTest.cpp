@@ -37,6 +37,15 @@ protected:
         return first;
     }
 
+    // The first instance's socket; empty, and a failure, unless the runtime folder holds one.
+    QString InstanceSocket() const
+    {
+        const QDir runtime(world.RuntimeFolder());
+        const QStringList sockets = runtime.entryList({"*.socket"}, QDir::System | QDir::Hidden);
+        EXPECT_EQ(sockets.size(), 1);
+        return sockets.size() == 1 ? runtime.filePath(sockets.first()) : QString();
+    }
+
     static void Stop(QProcess& process)
     {
         process.kill();
@@ -346,9 +355,8 @@ TEST_F(SingleInstanceTest, AnotherAccountReachingTheSocketIsRefused)
     auto first = StartFirst();
     // Opened up by hand, so that only the instance's own check of its peer stands in the way.
     const QString runtime = world.RuntimeFolder();
-    const QStringList sockets = QDir(runtime).entryList({"*.socket"}, QDir::System | QDir::Hidden);
-    ASSERT_EQ(sockets.size(), 1);
-    const QString socket = QDir(runtime).filePath(sockets.first());
+    const QString socket = InstanceSocket();
+    ASSERT_FALSE(socket.isEmpty());
     for (const QString& folder : {QFileInfo(runtime).path(), runtime})
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0711), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(socket).constData(), 0666), 0);
@@ -410,10 +418,8 @@ TEST_F(SingleInstanceTest, ALaterStartBelievesNoAnswerFromAnotherAccount)
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to act as a second account";
     auto first = StartFirst();
-    const QString runtime = world.RuntimeFolder();
-    const QStringList sockets = QDir(runtime).entryList({"*.socket"}, QDir::System | QDir::Hidden);
-    ASSERT_EQ(sockets.size(), 1);
-    const QString socket = QDir(runtime).filePath(sockets.first());
+    const QString socket = InstanceSocket();
+    ASSERT_FALSE(socket.isEmpty());
 
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);

@@ -16,15 +16,7 @@ for tool in Xvfb openbox xdotool xdpyinfo xwininfo xprop; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
-work=$(mktemp -d)
-chmod 700 "$work"
-pids=()
-cleanup() {
-  local i
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_desktop_scratch
 failures=0
 fail() {
   echo "FAIL: $*"

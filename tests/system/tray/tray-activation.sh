@@ -10,13 +10,7 @@ for tool in Xvfb trayer xdotool xdpyinfo; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_desktop_scratch
 
 cat > "$work/settings.ini" <<'INI'
 [Settings]
