@@ -2,6 +2,7 @@
 // the rows wait for the commit, which comes once, after the last network group or at a stop
 // request, and shows what the service read back.
 #include "ActivationFixture.h"
+#include "WrappedAdaptersPlatform.h"
 
 namespace quillon {
 namespace {
@@ -66,50 +67,14 @@ private:
     std::vector<GroupResult> committed_;
 };
 
-class GatheringPlatform : public Platform, public AdapterConfigService {
-public:
-    GatheringPlatform(SimPlatform& machine, QStringList& log, std::vector<GroupResult> committed)
-        : machine_(machine), log_(log), committed_(std::move(committed))
-    {
-    }
-    AdapterConfigService& adapters() override { return *this; }
-    MachineIdentity& identity() override { return machine_.identity(); }
-    Printers& printers() override { return machine_.printers(); }
-    Shell& shell() override { return machine_.shell(); }
-    Autostart& autostart() override { return machine_.autostart(); }
-    Accounts& accounts() override { return machine_.accounts(); }
-    std::unique_ptr<LinkWatch> WatchLinks(LinksChanged changed) override
-    {
-        return machine_.WatchLinks(std::move(changed));
-    }
-    AdapterConfigList Connect() override
-    {
-        AdapterConfigList configs = machine_.adapters().Connect();
-        for (auto& config : configs)
-            config = std::make_unique<GatheringAdapter>(std::move(config), log_, committed_);
-        return configs;
-    }
-    QString ConnectionName(const QString& settingId) const override
-    {
-        return machine_.adapters().ConnectionName(settingId);
-    }
-    void WriteNameServerList(const QString& settingId, const QStringList& servers) override
-    {
-        machine_.adapters().WriteNameServerList(settingId, servers);
-    }
-
-private:
-    SimPlatform& machine_;
-    QStringList& log_;
-    std::vector<GroupResult> committed_;
-};
-
 class GatheredGroups : public ActivationFixture {
 protected:
     void RunGathering(std::vector<GroupResult> committed)
     {
         sim = std::make_unique<SimPlatform>(machine);
-        GatheringPlatform platform(*sim, log, std::move(committed));
+        WrappedAdaptersPlatform platform(*sim, [&](std::unique_ptr<AdapterConfig> adapter) {
+            return std::make_unique<GatheringAdapter>(std::move(adapter), log, committed);
+        });
         RunActivation(platform, view, settingsPath, StartMode::Normal);
     }
 

@@ -3,6 +3,7 @@
 // checkpoint of its service, that checkpoint rolls the adapter back, is let go on Keep, and a
 // refused one starts nothing.
 #include "ActivationFixture.h"
+#include "WrappedAdaptersPlatform.h"
 #include "platform/PlatformError.h"
 #include "rollback/PendingRestore.h"
 #include "settings/IniFile.h"
@@ -322,44 +323,6 @@ private:
     CheckpointService& service_;
 };
 
-class CheckpointedPlatform : public Platform, public AdapterConfigService {
-public:
-    explicit CheckpointedPlatform(CheckpointService& service)
-        : machine_(*service.machine), service_(service)
-    {
-    }
-    AdapterConfigService& adapters() override { return *this; }
-    MachineIdentity& identity() override { return machine_.identity(); }
-    Printers& printers() override { return machine_.printers(); }
-    Shell& shell() override { return machine_.shell(); }
-    Autostart& autostart() override { return machine_.autostart(); }
-    Accounts& accounts() override { return machine_.accounts(); }
-    std::unique_ptr<LinkWatch> WatchLinks(LinksChanged changed) override
-    {
-        return machine_.WatchLinks(std::move(changed));
-    }
-
-    AdapterConfigList Connect() override
-    {
-        AdapterConfigList configs = machine_.adapters().Connect();
-        for (auto& config : configs)
-            config = std::make_unique<CheckpointedAdapter>(std::move(config), service_);
-        return configs;
-    }
-    QString ConnectionName(const QString& settingId) const override
-    {
-        return machine_.adapters().ConnectionName(settingId);
-    }
-    void WriteNameServerList(const QString& settingId, const QStringList& servers) override
-    {
-        machine_.adapters().WriteNameServerList(settingId, servers);
-    }
-
-private:
-    SimPlatform& machine_;
-    CheckpointService& service_;
-};
-
 // An adapter whose service keeps checkpoints (NetworkManager): the adapter's groups come back
 // through the checkpoint, never through the snapshot (which would write the old values into the
 // adapter's connection); the rest still comes back from the snapshot.
@@ -369,7 +332,9 @@ protected:
     {
         sim = std::make_unique<SimPlatform>(machine);
         service.machine = sim.get();
-        CheckpointedPlatform platform(service);
+        WrappedAdaptersPlatform platform(*sim, [&](std::unique_ptr<AdapterConfig> adapter) {
+            return std::make_unique<CheckpointedAdapter>(std::move(adapter), service);
+        });
         RunActivation(platform, view, settingsPath, StartMode::Normal);
     }
 
