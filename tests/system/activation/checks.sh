@@ -3,6 +3,12 @@
 
 failures=0
 
+# What ip shows of ADAPTER and the routes, without the lifetimes that count down.
+ipv4_state() {
+  ip -4 addr show dev "$ADAPTER" | grep -v 'valid_lft'
+  ip -4 route show
+}
+
 # Runs this test script again inside fresh namespaces: run_in_sandbox QUILLON (outside), or
 # calls `inside WORK` (inside).
 run_in_sandbox() {

@@ -37,12 +37,6 @@ IPradio=0
 INI
 }
 
-# What ip shows of the adapter and the routes, without the lifetimes that count down.
-ipv4_state() {
-  ip -4 addr show dev "$ADAPTER" | grep -v 'valid_lft'
-  ip -4 route show
-}
-
 # Addresses with their subnet's broadcast address, as ifupdown, DHCP clients and
 # NetworkManager add them, and without any, as a bare `ip addr add` leaves them.
 start_from() {

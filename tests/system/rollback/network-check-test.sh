@@ -52,11 +52,6 @@ chkNetworkCheck=1
 INI
 }
 
-ipv4_state() {
-  ip -4 addr show dev "$ADAPTER" | grep -v 'valid_lft'
-  ip -4 route show
-}
-
 set_start_state() {
   ip addr flush dev "$ADAPTER"
   ip addr add 10.77.0.99/24 brd + dev "$ADAPTER"
