@@ -1,6 +1,7 @@
 #include "engine/NetworkCheck.h"
 
 #include "engine/ActivationProgress.h"
+#include "engine/Scripts.h"
 #include "lang/LangText.h"
 #include "platform/Platform.h"
 #include "rollback/MachineSnapshot.h"
@@ -108,8 +109,8 @@ bool CheckNetwork(Platform& platform, ActivationProgress& progress, const QStrin
     const Questions questions = QuestionsFor(platform, settingId, choice);
     std::future<std::optional<QString>> answer =
         std::async(std::launch::async, [probe, &questions] { return Ask(*probe, questions); });
-    while (answer.wait_for(std::chrono::milliseconds(kEventsMs)) != std::future_status::ready)
-        progress.ProcessPendingEvents();
+    while (answer.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        WaitWithMessages(kEventsMs);
     const std::optional<QString> failure = answer.get();
     if (failure) {
         progress.ShowFailure(ResultRow::NetworkCheck, *failure);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ActivationView.h"
+#include "engine/ResultRow.h"
 #include "platform/ResultCodes.h"
 
 #include <QString>
@@ -48,5 +48,16 @@ ResultWord ResultWordFor(StepCode code);
 
 // Why a row failed with this code, in the current language; "" where the word says it all.
 QString FailureReason(ResultRow row, StepCode code);
+
+// A row's outcome as shown: its word and, for an error, why (REASON, or else what the code
+// means for that row).
+struct RowResult {
+    ResultWord word;
+    QString why;
+};
+RowResult RowResultFor(ResultRow row, StepCode code, const QString& reason);
+
+// "Restored", or "Not restored" as an error.
+ResultWord RestoredWord(bool restored);
 
 } // namespace quillon

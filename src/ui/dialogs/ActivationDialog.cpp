@@ -250,26 +250,69 @@ QString ActivationDialog::RowCaption(ResultRow row) const
     return rows_.at(static_cast<qsizetype>(row)).caption->text();
 }
 
-void ActivationDialog::SetCaption(const QString& caption)
+void ActivationDialog::Started()
 {
-    setWindowTitle(caption);
+    btnClose_->setText(LangText(9));
+    QCoreApplication::processEvents();
 }
 
-void ActivationDialog::SetButtonText(const QString& text)
+void ActivationDialog::ProfileRead(const QString& name)
 {
-    btnClose_->setText(text);
+    setWindowTitle(name);
 }
 
-void ActivationDialog::SetStatusText(const QString& text)
+void ActivationDialog::GroupStarted(ResultRow row)
 {
-    lblWait_->setText(text);
+    const ResultWord word = ResultWordFor(StepCode::UnderWay);
+    SetResult(row, word.text, word.colour);
+    QCoreApplication::processEvents();
+}
+
+void ActivationDialog::GroupDone(ResultRow row, StepCode code, const QString& reason)
+{
+    const RowResult result = RowResultFor(row, code, reason);
+    SetResult(row, result.word.text, result.word.colour, result.why);
+    QCoreApplication::processEvents();
+}
+
+void ActivationDialog::GroupFailed(ResultRow row, const QString& text)
+{
+    SetResult(row, text, ResultColour::Red);
+    QCoreApplication::processEvents();
+}
+
+void ActivationDialog::GroupWaiting(ResultRow row, const QString& text)
+{
+    SetResultText(row, text);
+}
+
+void ActivationDialog::GroupRestored(ResultRow row, bool restored, const QString& difference)
+{
+    const ResultWord word = RestoredWord(restored);
+    SetResult(row, word.text, word.colour, restored ? QString() : difference);
+    QCoreApplication::processEvents();
+}
+
+void ActivationDialog::Cancelled()
+{
+    setWindowTitle(LangText(126));
+}
+
+void ActivationDialog::Finished(const ActivationOutcome& outcome)
+{
+    btnClose_->setText(LangText(902));
+    lblWait_->setText(LangText(127));
     emit activationEnded();
+    if (outcome.ClosesDialog())
+        close();
+    if (outcome.EndsProgram())
+        emit programEndRequested();
 }
 
-void ActivationDialog::SetResult(ResultRow row, const QString& text, ResultColour colour)
+void ActivationDialog::SetResult(ResultRow row, const QString& text, ResultColour colour,
+                                 const QString& tip)
 {
-    // A new outcome replaces the reason of an earlier one; an error brings its own after this.
-    ResultLabel(row)->setToolTip(QString());
+    ResultLabel(row)->setToolTip(tip);
     SetResultText(row, text);
     SetTextColour(ResultLabel(row), ColourOf(colour));
 }
@@ -284,31 +327,11 @@ void ActivationDialog::SetResultText(ResultRow row, const QString& text)
         Arrange();
 }
 
-void ActivationDialog::SetResultToolTip(ResultRow row, const QString& tip)
-{
-    ResultLabel(row)->setToolTip(tip);
-}
-
 void ActivationDialog::ShowMessage(const QString& text)
 {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
                     QMessageBox::Ok, this);
     box.exec();
-}
-
-void ActivationDialog::ProcessPendingEvents()
-{
-    QCoreApplication::processEvents();
-}
-
-void ActivationDialog::Close()
-{
-    close();
-}
-
-void ActivationDialog::EndProgram()
-{
-    emit programEndRequested();
 }
 
 void ActivationDialog::btnCloseClick()
