@@ -2,6 +2,7 @@
 
 #include "engine/ActivationProgress.h"
 #include "engine/Scripts.h"
+#include "groups/ProfileGroupTable.h"
 #include "lang/LangText.h"
 #include "platform/Platform.h"
 #include "rollback/MachineSnapshot.h"
@@ -20,8 +21,8 @@ constexpr int kDnsServerMs = 3000;
 constexpr int kConnectionMs = 5000;
 constexpr int kEventsMs = 20;
 
-const QString kProfileKey = QStringLiteral("chkNetworkCheck");
-const QString kHostKey = QStringLiteral("NetworkCheckHost");
+const QString kProfileKey = QLatin1String(GroupRowOf(ResultRow::NetworkCheck).tickKey);
+const QString kHostKey = QLatin1String(GroupRowOf(ResultRow::NetworkCheck).valueKeys[0]);
 
 // What is asked, read on this thread, so that the worker only talks to the network.
 struct Questions {

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "engine/ResultRow.h"
+#include "groups/ProfileGroupTable.h"
 #include "platform/ResultCodes.h"
 
 #include <QString>
 #include <cstdint>
 
 namespace quillon {
+
+enum class ResultColour { WindowText, Green, Red };
 
 // An activation step's outcome: a platform result code, a network-management error number, or
 // one of the program's own codes. Signed, so that the program's own codes stay apart from the

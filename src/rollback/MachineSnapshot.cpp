@@ -369,15 +369,7 @@ std::vector<GroupRestore> RestoreSnapshot(Platform& platform, const MachineSnaps
 
 bool InAdapterCheckpoint(RestoredGroup group)
 {
-    switch (group) {
-    case RestoredGroup::Addresses:
-    case RestoredGroup::Gateways:
-    case RestoredGroup::Dns:
-    case RestoredGroup::DnsDomain:
-        return true;
-    default:
-        return false;
-    }
+    return GroupRowOf(group).inAdapterCheckpoint;
 }
 
 QString GroupName(RestoredGroup group)

@@ -26,12 +26,7 @@ QString ColourName(ResultColour colour)
 
 QString LabelName(ResultRow row)
 {
-    static const char* const names[] = {
-        "lblIPResult",        "lblGatewayResult",      "lblDNSResult",  "lblComputernameResult",
-        "lblWorkgroupResult", "lblDNSDomainResult",    "lblWINSResult", "lblPrinterResult",
-        "lblScriptResult",    "lblNetworkCheckResult",
-    };
-    return QString::fromLatin1(names[static_cast<int>(row)]);
+    return QString::fromLatin1(GroupRowOf(row).resultLabel);
 }
 
 RecordingView::RecordingView(ActivationState& state) : state_(state)
