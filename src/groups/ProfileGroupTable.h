@@ -66,6 +66,9 @@ struct ProfileGroupRow {
     std::array<int, 2> captionTexts;
     const char* fixedCaption;
     std::optional<RestoredGroup> restored;
+    // The restored group's name in the pending file, and in the watcher's messages (English).
+    const char* restoredKey;
+    const char* restoredName;
     // An adapter checkpoint (NetworkManager's) holds the group and rolls it back by itself.
     bool inAdapterCheckpoint;
 };
@@ -81,6 +84,8 @@ inline constexpr std::array kProfileGroupRows{
                     .captionTexts = {900, 41},
                     .fixedCaption = nullptr,
                     .restored = RestoredGroup::Addresses,
+                    .restoredKey = "addresses",
+                    .restoredName = "addresses",
                     .inAdapterCheckpoint = true},
     ProfileGroupRow{.row = ResultRow::Gateway,
                     .tick = &ProfileGroups::addresses,
@@ -92,6 +97,8 @@ inline constexpr std::array kProfileGroupRows{
                     .captionTexts = {42, 0},
                     .fixedCaption = nullptr,
                     .restored = RestoredGroup::Gateways,
+                    .restoredKey = "gateways",
+                    .restoredName = "default gateways",
                     .inAdapterCheckpoint = true},
     ProfileGroupRow{.row = ResultRow::DNS,
                     .tick = &ProfileGroups::dnsServers,
@@ -103,6 +110,8 @@ inline constexpr std::array kProfileGroupRows{
                     .captionTexts = {901, 0},
                     .fixedCaption = nullptr,
                     .restored = RestoredGroup::Dns,
+                    .restoredKey = "dnsServers",
+                    .restoredName = "DNS servers",
                     .inAdapterCheckpoint = true},
     ProfileGroupRow{.row = ResultRow::Computername,
                     .tick = &ProfileGroups::computerName,
@@ -114,6 +123,8 @@ inline constexpr std::array kProfileGroupRows{
                     .captionTexts = {45, 0},
                     .fixedCaption = nullptr,
                     .restored = RestoredGroup::ComputerName,
+                    .restoredKey = "hostName",
+                    .restoredName = "PC name",
                     .inAdapterCheckpoint = false},
     ProfileGroupRow{.row = ResultRow::Workgroup,
                     .tick = &ProfileGroups::workgroup,
@@ -125,6 +136,8 @@ inline constexpr std::array kProfileGroupRows{
                     .captionTexts = {46, 0},
                     .fixedCaption = nullptr,
                     .restored = RestoredGroup::Workgroup,
+                    .restoredKey = "workgroup",
+                    .restoredName = "workgroup",
                     .inAdapterCheckpoint = false},
     ProfileGroupRow{.row = ResultRow::DNSDomain,
                     .tick = &ProfileGroups::dnsDomain,
@@ -136,6 +149,8 @@ inline constexpr std::array kProfileGroupRows{
                     .captionTexts = {48, 0},
                     .fixedCaption = nullptr,
                     .restored = RestoredGroup::DnsDomain,
+                    .restoredKey = "dnsDomain",
+                    .restoredName = "DNS domain",
                     .inAdapterCheckpoint = true},
     ProfileGroupRow{.row = ResultRow::WINS,
                     .tick = &ProfileGroups::winsServers,
@@ -147,6 +162,8 @@ inline constexpr std::array kProfileGroupRows{
                     .captionTexts = {0, 0},
                     .fixedCaption = "WINS",
                     .restored = RestoredGroup::Wins,
+                    .restoredKey = "wins",
+                    .restoredName = "WINS servers",
                     .inAdapterCheckpoint = false},
     ProfileGroupRow{.row = ResultRow::Printer,
                     .tick = &ProfileGroups::printer,
@@ -158,6 +175,8 @@ inline constexpr std::array kProfileGroupRows{
                     .captionTexts = {49, 0},
                     .fixedCaption = nullptr,
                     .restored = RestoredGroup::Printer,
+                    .restoredKey = "defaultPrinter",
+                    .restoredName = "default printer",
                     .inAdapterCheckpoint = false},
     ProfileGroupRow{
         .row = ResultRow::Script,
@@ -170,6 +189,8 @@ inline constexpr std::array kProfileGroupRows{
         .captionTexts = {50, 0},
         .fixedCaption = nullptr,
         .restored = std::nullopt,
+        .restoredKey = nullptr,
+        .restoredName = nullptr,
         .inAdapterCheckpoint = false},
     ProfileGroupRow{.row = ResultRow::NetworkCheck,
                     .tick = nullptr,
@@ -181,6 +202,8 @@ inline constexpr std::array kProfileGroupRows{
                     .captionTexts = {1160, 0},
                     .fixedCaption = nullptr,
                     .restored = std::nullopt,
+                    .restoredKey = nullptr,
+                    .restoredName = nullptr,
                     .inAdapterCheckpoint = false},
 };
 
@@ -212,6 +235,9 @@ constexpr bool TableIsConsistent()
         if ((row.captionTexts[0] == 0) == (row.fixedCaption == nullptr))
             return false;
         if (row.inAdapterCheckpoint && !row.restored)
+            return false;
+        if (row.restored.has_value() != (row.restoredKey != nullptr)
+            || row.restored.has_value() != (row.restoredName != nullptr))
             return false;
         for (std::size_t j = 0; j < i; ++j) {
             const ProfileGroupRow& earlier = kProfileGroupRows[j];
