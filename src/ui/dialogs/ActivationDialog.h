@@ -53,9 +53,6 @@ public:
     // Keep and Restore take the button's place, the status line counts down.
     KeepAnswer AskToKeep(int seconds) override;
 
-    // The activations this dialog shows, and its button stops.
-    ActivationState& State() const { return state_; }
-
     void btnCloseClick();
     void FormShow();
 
