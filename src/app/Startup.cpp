@@ -77,7 +77,7 @@ int Startup::Run()
 
     // Waited for, not raced: the toolkit would otherwise load a configuration of its own.
     fonts_.Wait();
-    windows_ = std::make_unique<AppWindows>(commandLine_.mode, TheActivationState(), *platform_);
+    windows_ = std::make_unique<AppWindows>(commandLine_.mode, activation_, *platform_);
     ReactToSecondStarts();
     if (!windows_->Main().StartupWriteError().isEmpty())
         app_.ReportError(windows_->Main().StartupWriteError());
@@ -178,8 +178,7 @@ void Startup::RunHandedOverActivation(const std::optional<QString>& profile, Ins
         reply->End(kNoSuchProfileStatus);
         return;
     }
-    ActivationState& state = TheActivationState();
-    if (state.Running) {
+    if (activation_.Running) {
         reply->Err(QStringLiteral("Quillon: an activation is under way already; profile \"%1\" "
                                   "was not applied")
                        .arg(ArgumentForMessage(*profile)));
@@ -201,9 +200,9 @@ void Startup::RunHandedOverActivation(const std::optional<QString>& profile, Ins
             if (answer)
                 answer->End(ActivationExitStatus());
         });
-    state.ProfileToActivate = *profile;
     windows_->Progress().ShowAndRaise();
-    StartActivationWorker(*platform_, *handedOverEcho_, settingsPath_, StartMode::Normal);
+    StartActivationWorker(*platform_, *handedOverEcho_, activation_,
+                          {settingsPath_, *profile, StartMode::Normal});
     reply->Started();
 }
 
@@ -232,15 +231,15 @@ void Startup::StartCommandLineActivation()
         view = echo_.get();
     }
     dialog.SetCentreOver(nullptr);
-    TheActivationState().ProfileToActivate = *commandLine_.profile;
+    ActivationRequest request{settingsPath_, *commandLine_.profile, commandLine_.mode};
     if (commandLine_.mode == StartMode::Trial)
-        TheActivationState().TrySeconds = *TrialSecondsOf(commandLine_, settingsPath_);
+        request.trialSeconds = *TrialSecondsOf(commandLine_, settingsPath_);
     // Offscreen the dialog is an ordinary window: showing a tool window raises it, which that
     // platform cannot do (and says so on standard error), and nobody sees it there anyway.
     if (app_.IsHeadless())
         dialog.setWindowFlags((dialog.windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
     dialog.show();
-    StartActivationWorker(*platform_, *view, settingsPath_, commandLine_.mode);
+    StartActivationWorker(*platform_, *view, activation_, request);
 }
 
 QString Startup::NoSuchProfileText(const std::optional<QString>& profile) const
@@ -259,7 +258,7 @@ QString Startup::NoSuchProfileText(const std::optional<QString>& profile) const
 
 int Startup::ActivationExitStatus() const
 {
-    const ActivationState& state = TheActivationState();
+    const ActivationState& state = activation_;
     // Says more than the error it also is.
     if (state.NetworkCheckFailed)
         return kNetworkCheckFailedStatus;

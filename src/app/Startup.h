@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/ExitStatus.h"
 #include "app/StartupWindows.h"
+#include "engine/Activation.h"
 
 #include <QString>
 #include <memory>
@@ -52,6 +53,8 @@ private:
     QString settingsPath_;
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<Platform> platform_;
+    // Before the windows, which share it, and after them gone.
+    ActivationState activation_;
     std::unique_ptr<AppWindows> windows_;
     std::unique_ptr<ConsoleResultEcho> echo_;
     std::unique_ptr<ConsoleResultEcho> handedOverEcho_;

@@ -58,7 +58,7 @@ AppWindows::AppWindows(StartMode mode, ActivationState& state, Platform& platfor
         MakeProgress(true);
     // Reads the start-up settings, creates missing profile sections and selects the language.
     mainWindow_ = std::make_unique<MainWindow>(platform, mode);
-    mainWindow_->SetProgressDialog([this]() -> ActivationDialog& { return Progress(); });
+    mainWindow_->SetProgressDialog([this]() -> ActivationDialog& { return Progress(); }, state_);
     side_ = std::make_unique<SideWindows>();
     // A shown main window paints first; otherwise they come on the first turn of the event loop.
     const auto createSideWindows = [this, &platform] { CreateSideWindows(platform); };

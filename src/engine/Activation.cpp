@@ -19,19 +19,15 @@
 
 namespace quillon {
 
-ActivationState& TheActivationState()
-{
-    static ActivationState state;
-    return state;
-}
-
 namespace {
 
-// What one activation takes from settings.ini: the profile and the adapter it applies to.
+// What one activation takes from settings.ini: the profile, the adapter it applies to, and the
+// options that follow it.
 struct ActivationSettings {
     Profile profile;
     AdapterSnapshot adapter;
     NetworkCheckChoice check;
+    TrialChoice trial;
 };
 
 bool IsSilentRun(StartMode mode, const IniFile& ini)
@@ -47,18 +43,19 @@ bool IsSilentRun(StartMode mode, const IniFile& ini)
     }
 }
 
-ActivationSettings ReadActivationSettings(const QString& settingsPath, const QString& section,
-                                          StartMode mode, ActivationState& state,
-                                          ActivationView& view)
+ActivationSettings ReadActivationSettings(const ActivationRequest& request, ActivationState& state,
+                                          ActivationProgress& progress)
 {
-    IniFile ini(settingsPath);
-    state.SilentRun = IsSilentRun(mode, ini);
-    WriteTextSetting(ini, SettingKey::LastActive, section);
+    IniFile ini(request.settingsPath);
+    state.SilentRun = IsSilentRun(request.mode, ini);
+    WriteTextSetting(ini, SettingKey::LastActive, request.section);
     ActivationSettings settings;
-    settings.profile = LoadProfile(ini, section, ProfileReader::Activation);
-    view.SetCaption(settings.profile.name);
+    settings.profile = LoadProfile(ini, request.section, ProfileReader::Activation);
+    progress.ShowProfileName(settings.profile.name);
     settings.adapter = StoredSnapshot(ReadProfileAdapter(ini, settings.profile));
-    settings.check = ReadNetworkCheckChoice(ini, section);
+    settings.check = ReadNetworkCheckChoice(ini, request.section);
+    settings.trial =
+        request.trialSeconds > 0 ? TrialChoice{true, request.trialSeconds} : ReadTrialChoice(ini);
     return settings;
 }
 
@@ -132,12 +129,6 @@ bool AdapterPresent(const AdapterConfigList& configs, const QString& settingId)
                        [&](const auto& config) { return config->SettingID() == settingId; });
 }
 
-struct ActivationRequest {
-    QString settingsPath;
-    QString section;
-    StartMode mode;
-};
-
 // Whether the activation reaches the done state: a stop request before the adapter search
 // leaves the dialog cancelled but not done.
 bool ReadAndApply(Platform& platform, ActivationView& view, ActivationProgress& progress,
@@ -145,12 +136,11 @@ bool ReadAndApply(Platform& platform, ActivationView& view, ActivationProgress& 
 {
     // Connected before settings.ini is touched: an unreachable service leaves it as it was.
     const AdapterConfigList configs = platform.adapters().Connect();
-    const ActivationSettings settings =
-        ReadActivationSettings(request.settingsPath, request.section, request.mode, state, view);
+    const ActivationSettings settings = ReadActivationSettings(request, state, progress);
     if (progress.CancelRequested())
         return false;
-    const TrialChoice trial = state.TrySeconds > 0 ? TrialChoice{true, state.TrySeconds}
-                                                   : ReadTrialChoice(IniFile(request.settingsPath));
+    const TrialChoice& trial = settings.trial;
+    const bool commandLineTrial = request.trialSeconds > 0;
     const QString& settingId = settings.adapter[SnapSettingID];
     // After the last group, unless the activation was stopped or its adapter is not there.
     const auto checkNetwork = [&](bool applied) {
@@ -169,7 +159,7 @@ bool ReadAndApply(Platform& platform, ActivationView& view, ActivationProgress& 
     bool answered = true;
     try {
         applied = ApplyProfile(platform, progress, configs, settings.profile, settings.adapter);
-        if (!(state.TrySeconds > 0 && state.HadError))
+        if (!(commandLineTrial && state.HadError))
             answered = checkNetwork(applied);
     } catch (const std::exception&) {
         // Broken off midway, nobody is asked: what was changed so far goes back at once.
@@ -177,8 +167,8 @@ bool ReadAndApply(Platform& platform, ActivationView& view, ActivationProgress& 
         throw;
     }
     // A network that does not answer is not worth the user's waiting: it goes back at once.
-    state.Restored = onTrial.Decide(
-        view, progress, !applied || !answered || (state.TrySeconds > 0 && state.HadError));
+    state.Restored = onTrial.Decide(view, progress,
+                                    !applied || !answered || (commandLineTrial && state.HadError));
     return true;
 }
 
@@ -214,16 +204,13 @@ bool ApplyProfile(Platform& platform, ActivationProgress& progress,
     return true;
 }
 
-void RunActivation(Platform& platform, ActivationView& view, const QString& settingsPath,
-                   StartMode mode)
+void RunActivation(Platform& platform, ActivationView& view, ActivationState& state,
+                   const ActivationRequest& request)
 {
-    ActivationState& state = TheActivationState();
-    // Taken before any event is processed: a refused second request may overwrite it.
-    const ActivationRequest request{settingsPath, state.ProfileToActivate, mode};
     const RunningMark running(state);
     state.Restored = false;
     state.NetworkCheckFailed = false;
-    ActivationProgress progress(view, state, mode);
+    ActivationProgress progress(view, state, request.mode);
     progress.StartProgress();
     try {
         if (ReadAndApply(platform, view, progress, request, state))

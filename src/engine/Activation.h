@@ -13,28 +13,32 @@ class ActivationView;
 class Platform;
 struct Profile;
 
-// The state of the activation, shared with the progress dialog; touched on the UI thread only.
+// One program's activation, shared by the engine and the progress dialog's button; touched on
+// the UI thread only.
 struct ActivationState {
-    QString ProfileToActivate;
     bool StopFlag = false;
     bool HadError = false;
     bool SilentRun = false;
     bool Running = false; // an activation is under way or handed over (a second one is refused)
-    int TrySeconds = 0; // a trial from the command line: ask to keep within these seconds
     bool Restored = false; // the settings before the activation came back
     bool NetworkCheckFailed = false; // the new network did not answer its check
 };
 
-ActivationState& TheActivationState();
+// What to activate: a profile section of a settings file.
+struct ActivationRequest {
+    QString settingsPath;
+    QString section;
+    StartMode mode = StartMode::Normal;
+    int trialSeconds = 0; // a trial from the command line: ask to keep within these seconds
+};
 
-// Reads the profile named by TheActivationState().ProfileToActivate and its adapter from
-// settingsPath and applies it (ApplyProfile), reporting into view. Runs on the UI thread; processes
-// events while it works. An error that stops it (service unreachable, settings.ini not writable, an
-// address without a mask, a failed name-server list) shows "Error" on the line under way, with the
-// error's text as that line's tooltip (the address line when no group has started yet), and ends in
-// the done state.
-void RunActivation(Platform& platform, ActivationView& view, const QString& settingsPath,
-                   StartMode mode);
+// Reads the request's profile and its adapter from its settings file, in one reading, and
+// applies it (ApplyProfile), reporting into view. Runs on the UI thread. An error that stops it
+// (service unreachable, settings.ini not writable, an address without a mask, a failed
+// name-server list) fails the group under way with the error's text as the reason (the address
+// group when none has started yet), and finishes.
+void RunActivation(Platform& platform, ActivationView& view, ActivationState& state,
+                   const ActivationRequest& request);
 
 // Applies the profile's ticked groups, in their order and with a stop check before each, to every
 // configuration in `configs` of the adapter (the one with the snapshot's setting identifier; an
@@ -43,10 +47,10 @@ bool ApplyProfile(Platform& platform, ActivationProgress& progress,
                   const AdapterConfigList& configs, const Profile& profile,
                   const AdapterSnapshot& adapter);
 
-// Hands RunActivation for the current ProfileToActivate to the UI thread from a worker that ends
-// with it and frees itself. Returns false, starting nothing, while an activation is under way;
-// the caller then only brings the dialog to the front.
-bool StartActivationWorker(Platform& platform, ActivationView& view, const QString& settingsPath,
-                           StartMode mode);
+// Hands RunActivation to the UI thread from a worker that ends with it and frees itself.
+// Returns false, starting nothing, while an activation is under way; the caller then only
+// brings the dialog to the front.
+bool StartActivationWorker(Platform& platform, ActivationView& view, ActivationState& state,
+                           const ActivationRequest& request);
 
 } // namespace quillon

@@ -2,7 +2,6 @@
 
 #include "engine/Activation.h"
 #include "engine/ActivationView.h"
-#include "lang/LangText.h"
 
 namespace quillon {
 
@@ -13,49 +12,43 @@ ActivationProgress::ActivationProgress(ActivationView& view, ActivationState& st
 
 void ActivationProgress::StartProgress()
 {
-    view_.SetButtonText(LangText(9));
     state_.StopFlag = false;
     state_.HadError = false;
-    view_.ProcessPendingEvents();
+    view_.Started();
+}
+
+void ActivationProgress::ShowProfileName(const QString& name)
+{
+    view_.ProfileRead(name);
 }
 
 void ActivationProgress::ShowResult(ResultRow row, StepCode code, const QString& reason)
 {
-    const ResultWord word = ResultWordFor(code);
-    view_.SetResult(row, word.text, word.colour);
-    const QString why = !word.isError ? QString()
-        : reason.isEmpty()            ? FailureReason(row, code)
-                                      : reason;
-    if (!why.isEmpty())
-        view_.SetResultToolTip(row, why);
     reached_.insert(row);
-    if (word.isError)
-        state_.HadError = true;
-    if (code == StepCode::UnderWay)
+    if (code == StepCode::UnderWay) {
         rowUnderWay_ = row;
-    else if (row == rowUnderWay_)
+        view_.GroupStarted(row);
+        return;
+    }
+    if (row == rowUnderWay_)
         rowUnderWay_.reset();
-    view_.ProcessPendingEvents();
+    if (ResultWordFor(code).isError)
+        state_.HadError = true;
+    view_.GroupDone(row, code, reason);
 }
 
 void ActivationProgress::ShowFailure(ResultRow row, const QString& text)
 {
-    view_.SetResult(row, text, ResultColour::Red);
     reached_.insert(row);
     state_.HadError = true;
     if (row == rowUnderWay_)
         rowUnderWay_.reset();
-    view_.ProcessPendingEvents();
-}
-
-void ActivationProgress::ProcessPendingEvents()
-{
-    view_.ProcessPendingEvents();
+    view_.GroupFailed(row, text);
 }
 
 void ActivationProgress::ShowText(ResultRow row, const QString& text)
 {
-    view_.SetResultText(row, text);
+    view_.GroupWaiting(row, text);
 }
 
 void ActivationProgress::ShowMessage(const QString& text)
@@ -67,11 +60,7 @@ void ActivationProgress::ShowRestored(ResultRow row, bool restored, const QStrin
 {
     if (!restored)
         state_.HadError = true;
-    view_.SetResult(row, LangText(restored ? 365 : 366),
-                    restored ? ResultColour::Green : ResultColour::Red);
-    if (!restored)
-        view_.SetResultToolTip(row, difference);
-    view_.ProcessPendingEvents();
+    view_.GroupRestored(row, restored, difference);
 }
 
 bool ActivationProgress::Reached(ResultRow row) const
@@ -79,29 +68,19 @@ bool ActivationProgress::Reached(ResultRow row) const
     return reached_.contains(row);
 }
 
-void ActivationProgress::ShowCancelled()
-{
-    view_.SetCaption(LangText(126));
-}
-
 bool ActivationProgress::CancelRequested()
 {
     if (!state_.StopFlag)
         return false;
-    ShowCancelled();
+    view_.Cancelled();
     return true;
 }
 
 void ActivationProgress::FinishProgress()
 {
+    // The dialog's button closes it from now on.
     state_.StopFlag = true;
-    view_.SetButtonText(LangText(902));
-    view_.SetStatusText(LangText(127));
-    if (state_.SilentRun && !state_.HadError) {
-        view_.Close();
-        if (mode_ == StartMode::ActivateSilent || mode_ == StartMode::Trial)
-            view_.EndProgram();
-    }
+    view_.Finished({mode_, state_.SilentRun, state_.HadError});
 }
 
 void ActivationProgress::FailAndFinish(const std::exception& error)

@@ -13,32 +13,31 @@ namespace quillon {
 class ActivationView;
 struct ActivationState;
 
-// The activation's side of the progress dialog: result words, the stop request, the end state.
+// The activation's side of what it reports: each group's outcome goes to the view as an event,
+// while the error flag, the row under way, the rows reached and the stop request are kept here.
 class ActivationProgress {
 public:
     ActivationProgress(ActivationView& view, ActivationState& state, StartMode mode);
 
     void StartProgress();
-    // An error's row tells why as its tool tip (and headless on standard error): REASON, or
-    // else what the code means for that row.
+    void ShowProfileName(const QString& name);
+    // An error's row tells why: REASON, or else what the code means for that row.
     void ShowResult(ResultRow row, StepCode code, const QString& reason = QString());
-    // A row's own failure text in red, an error.
+    // A row's own failure text, an error.
     void ShowFailure(ResultRow row, const QString& text);
-    void ProcessPendingEvents();
-    // Replaces a row's text and keeps its colour.
+    // What the row waits for; its outcome stays.
     void ShowText(ResultRow row, const QString& text);
     void ShowMessage(const QString& text);
-    void ShowCancelled();
     // A group put back as it was before the activation, or one that could not be (an error;
-    // what differs becomes the row's tooltip).
+    // what differs goes with it).
     void ShowRestored(ResultRow row, bool restored, const QString& difference = QString());
     // Whether the row was given a result since the start.
     bool Reached(ResultRow row) const;
-    // True, after showing "Cancelled", when the dialog's button asked for a stop.
+    // True, after reporting the stop, when the dialog's button asked for one.
     bool CancelRequested();
     void FinishProgress();
-    // An error that stopped the activation: the row under way (else the address row) shows
-    // "Error" with the error's text as its tooltip, and the activation ends.
+    // An error that stopped the activation: the row under way (else the address row) fails
+    // with the error's text as the reason, and the activation ends.
     void FailAndFinish(const std::exception& error);
 
 private:

@@ -18,19 +18,14 @@ void ActivationWorker::run()
     QMetaObject::invokeMethod(QCoreApplication::instance(), task_, Qt::BlockingQueuedConnection);
 }
 
-bool StartActivationWorker(Platform& platform, ActivationView& view, const QString& settingsPath,
-                           StartMode mode)
+bool StartActivationWorker(Platform& platform, ActivationView& view, ActivationState& state,
+                           const ActivationRequest& request)
 {
-    ActivationState& state = TheActivationState();
     if (state.Running)
         return false;
     state.Running = true;
-    // The profile asked for now, whatever a refused request writes into the state meanwhile.
-    const QString profile = state.ProfileToActivate;
-    new ActivationWorker([&platform, &view, settingsPath, mode, profile] {
-        TheActivationState().ProfileToActivate = profile;
-        RunActivation(platform, view, settingsPath, mode);
-    });
+    new ActivationWorker(
+        [&platform, &view, &state, request] { RunActivation(platform, view, state, request); });
     return true;
 }
 

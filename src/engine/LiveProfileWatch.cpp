@@ -1,6 +1,5 @@
 #include "engine/LiveProfileWatch.h"
 
-#include "engine/Activation.h"
 #include "platform/Platform.h"
 #include "settings/IniFile.h"
 
@@ -8,10 +7,12 @@
 
 namespace quillon {
 
-LiveProfileWatch::LiveProfileWatch(Platform& platform, QString settingsPath, QObject* parent)
+LiveProfileWatch::LiveProfileWatch(Platform& platform, QString settingsPath,
+                                   std::function<bool()> activationUnderWay, QObject* parent)
     : QObject(parent),
       platform_(platform),
       settingsPath_(std::move(settingsPath)),
+      activationUnderWay_(std::move(activationUnderWay)),
       matcher_(platform)
 {
     settle_.setSingleShot(true);
@@ -45,7 +46,7 @@ void LiveProfileWatch::Check()
 {
     // A backend that waits for its service runs the event loop meanwhile; a check that comes
     // due then, or during an activation, is only put off.
-    if (checking_ || TheActivationState().Running) {
+    if (checking_ || (activationUnderWay_ && activationUnderWay_())) {
         CheckSoon();
         return;
     }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace quillon {
@@ -22,7 +23,9 @@ class LiveProfileWatch : public QObject {
 public:
     static constexpr int kSettleMs = 200;
 
-    LiveProfileWatch(Platform& platform, QString settingsPath, QObject* parent = nullptr);
+    // `activationUnderWay` tells whether an activation runs now (none given: never).
+    LiveProfileWatch(Platform& platform, QString settingsPath,
+                     std::function<bool()> activationUnderWay = {}, QObject* parent = nullptr);
     ~LiveProfileWatch() override;
 
     // Starts watching the links and checks soon. Idempotent.
@@ -40,6 +43,7 @@ private:
 
     Platform& platform_;
     QString settingsPath_;
+    std::function<bool()> activationUnderWay_;
     ProfileMatcher matcher_;
     std::unique_ptr<LinkWatch> links_;
     QTimer settle_;

@@ -1,6 +1,8 @@
 #include "engine/NetworkCheck.h"
 
 #include "engine/ActivationProgress.h"
+#include "engine/Scripts.h"
+#include "groups/ProfileGroupTable.h"
 #include "lang/LangText.h"
 #include "platform/Platform.h"
 #include "rollback/MachineSnapshot.h"
@@ -19,8 +21,8 @@ constexpr int kDnsServerMs = 3000;
 constexpr int kConnectionMs = 5000;
 constexpr int kEventsMs = 20;
 
-const QString kProfileKey = QStringLiteral("chkNetworkCheck");
-const QString kHostKey = QStringLiteral("NetworkCheckHost");
+const QString kProfileKey = QLatin1String(GroupRowOf(ResultRow::NetworkCheck).tickKey);
+const QString kHostKey = QLatin1String(GroupRowOf(ResultRow::NetworkCheck).valueKeys[0]);
 
 // What is asked, read on this thread, so that the worker only talks to the network.
 struct Questions {
@@ -108,8 +110,8 @@ bool CheckNetwork(Platform& platform, ActivationProgress& progress, const QStrin
     const Questions questions = QuestionsFor(platform, settingId, choice);
     std::future<std::optional<QString>> answer =
         std::async(std::launch::async, [probe, &questions] { return Ask(*probe, questions); });
-    while (answer.wait_for(std::chrono::milliseconds(kEventsMs)) != std::future_status::ready)
-        progress.ProcessPendingEvents();
+    while (answer.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        WaitWithMessages(kEventsMs);
     const std::optional<QString> failure = answer.get();
     if (failure) {
         progress.ShowFailure(ResultRow::NetworkCheck, *failure);

@@ -85,4 +85,17 @@ QString FailureReason(ResultRow row, StepCode code)
     }
 }
 
+RowResult RowResultFor(ResultRow row, StepCode code, const QString& reason)
+{
+    RowResult result{ResultWordFor(code), QString()};
+    if (result.word.isError)
+        result.why = reason.isEmpty() ? FailureReason(row, code) : reason;
+    return result;
+}
+
+ResultWord RestoredWord(bool restored)
+{
+    return restored ? Success(LangText(365)) : Failure(LangText(366));
+}
+
 } // namespace quillon

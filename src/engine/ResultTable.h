@@ -1,12 +1,14 @@
 #pragma once
 
-#include "engine/ActivationView.h"
+#include "groups/ProfileGroupTable.h"
 #include "platform/ResultCodes.h"
 
 #include <QString>
 #include <cstdint>
 
 namespace quillon {
+
+enum class ResultColour { WindowText, Green, Red };
 
 // An activation step's outcome: a platform result code, a network-management error number, or
 // one of the program's own codes. Signed, so that the program's own codes stay apart from the
@@ -48,5 +50,16 @@ ResultWord ResultWordFor(StepCode code);
 
 // Why a row failed with this code, in the current language; "" where the word says it all.
 QString FailureReason(ResultRow row, StepCode code);
+
+// A row's outcome as shown: its word and, for an error, why (REASON, or else what the code
+// means for that row).
+struct RowResult {
+    ResultWord word;
+    QString why;
+};
+RowResult RowResultFor(ResultRow row, StepCode code, const QString& reason);
+
+// "Restored", or "Not restored" as an error.
+ResultWord RestoredWord(bool restored);
 
 } // namespace quillon

@@ -2,6 +2,7 @@
 
 #include "engine/ActivationProgress.h"
 #include "engine/ActivationView.h"
+#include "groups/ProfileGroupTable.h"
 #include "lang/LangText.h"
 #include "platform/AdapterConfig.h"
 #include "platform/CompanionProgram.h"
@@ -30,27 +31,17 @@ constexpr int CheckpointMarginSeconds = 10;
 
 const char* const kWatcherName = "quillon-restore-watcher";
 
-ResultRow RowOf(RestoredGroup group)
+// A name box without a name changes nothing.
+bool ChangesSomething(const Profile& profile, const ProfileGroupRow& group)
 {
-    switch (group) {
-    case RestoredGroup::Addresses:
-        return ResultRow::IP;
-    case RestoredGroup::Gateways:
-        return ResultRow::Gateway;
-    case RestoredGroup::Dns:
-        return ResultRow::DNS;
-    case RestoredGroup::DnsDomain:
-        return ResultRow::DNSDomain;
-    case RestoredGroup::Wins:
-        return ResultRow::WINS;
-    case RestoredGroup::ComputerName:
-        return ResultRow::Computername;
-    case RestoredGroup::Workgroup:
-        return ResultRow::Workgroup;
-    case RestoredGroup::Printer:
-        return ResultRow::Printer;
+    switch (group.row) {
+    case ResultRow::Computername:
+        return !profile.computerName.isEmpty();
+    case ResultRow::Workgroup:
+        return !profile.workgroup.isEmpty();
+    default:
+        return true;
     }
-    return ResultRow::IP;
 }
 
 PendingRestore Pending(const MachineSnapshot& snapshot, int seconds, const QString& nonce)
@@ -63,24 +54,13 @@ PendingRestore Pending(const MachineSnapshot& snapshot, int seconds, const QStri
 
 std::vector<RestoredGroup> GroupsChangedBy(const Profile& profile)
 {
-    const ProfileGroups& on = profile.groups;
     std::vector<RestoredGroup> groups;
-    if (on.addresses) {
-        groups.push_back(RestoredGroup::Addresses);
-        groups.push_back(RestoredGroup::Gateways);
+    for (const ProfileGroupRow& group : kProfileGroupRows) {
+        if (group.restored && profile.groups.*group.tick && ChangesSomething(profile, group))
+            groups.push_back(*group.restored);
     }
-    if (on.dnsServers)
-        groups.push_back(RestoredGroup::Dns);
-    if (on.dnsDomain)
-        groups.push_back(RestoredGroup::DnsDomain);
-    if (on.winsServers)
-        groups.push_back(RestoredGroup::Wins);
-    if (on.computerName && !profile.computerName.isEmpty())
-        groups.push_back(RestoredGroup::ComputerName);
-    if (on.workgroup && !profile.workgroup.isEmpty())
-        groups.push_back(RestoredGroup::Workgroup);
-    if (on.printer)
-        groups.push_back(RestoredGroup::Printer);
+    // Put back in the restore's own order.
+    std::sort(groups.begin(), groups.end());
     return groups;
 }
 
@@ -154,7 +134,7 @@ void SettingsTrial::Restore(ActivationProgress& progress)
 {
     const bool rolledBack = !checkpoint_ || checkpoint_->RollBack();
     for (const GroupRestore& group : RestoreSnapshot(platform_, snapshot_)) {
-        const ResultRow row = RowOf(group.group);
+        const ResultRow row = GroupRowOf(group.group).row;
         // A group broken off or stopped before it ran changed nothing.
         if (!progress.Reached(row))
             continue;

@@ -22,25 +22,7 @@ constexpr RestoredGroup kGroups[] = {RestoredGroup::Addresses, RestoredGroup::Ga
 // The groups' names in the file.
 QString GroupKey(RestoredGroup group)
 {
-    switch (group) {
-    case RestoredGroup::Addresses:
-        return QStringLiteral("addresses");
-    case RestoredGroup::Gateways:
-        return QStringLiteral("gateways");
-    case RestoredGroup::Dns:
-        return QStringLiteral("dnsServers");
-    case RestoredGroup::DnsDomain:
-        return QStringLiteral("dnsDomain");
-    case RestoredGroup::Wins:
-        return QStringLiteral("wins");
-    case RestoredGroup::ComputerName:
-        return QStringLiteral("hostName");
-    case RestoredGroup::Workgroup:
-        return QStringLiteral("workgroup");
-    case RestoredGroup::Printer:
-        return QStringLiteral("defaultPrinter");
-    }
-    return QString();
+    return QLatin1String(GroupRowOf(group).restoredKey);
 }
 
 std::optional<QStringList> ToList(const QJsonValue& value)
@@ -369,38 +351,12 @@ std::vector<GroupRestore> RestoreSnapshot(Platform& platform, const MachineSnaps
 
 bool InAdapterCheckpoint(RestoredGroup group)
 {
-    switch (group) {
-    case RestoredGroup::Addresses:
-    case RestoredGroup::Gateways:
-    case RestoredGroup::Dns:
-    case RestoredGroup::DnsDomain:
-        return true;
-    default:
-        return false;
-    }
+    return GroupRowOf(group).inAdapterCheckpoint;
 }
 
 QString GroupName(RestoredGroup group)
 {
-    switch (group) {
-    case RestoredGroup::Addresses:
-        return QStringLiteral("addresses");
-    case RestoredGroup::Gateways:
-        return QStringLiteral("default gateways");
-    case RestoredGroup::Dns:
-        return QStringLiteral("DNS servers");
-    case RestoredGroup::DnsDomain:
-        return QStringLiteral("DNS domain");
-    case RestoredGroup::Wins:
-        return QStringLiteral("WINS servers");
-    case RestoredGroup::ComputerName:
-        return QStringLiteral("PC name");
-    case RestoredGroup::Workgroup:
-        return QStringLiteral("workgroup");
-    case RestoredGroup::Printer:
-        return QStringLiteral("default printer");
-    }
-    return QString();
+    return QLatin1String(GroupRowOf(group).restoredName);
 }
 
 } // namespace quillon

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "groups/ProfileGroupTable.h"
 #include "platform/Ipv4State.h"
 
 #include <QJsonObject>
@@ -14,18 +15,6 @@ namespace quillon {
 
 class AdapterConfig;
 class Platform;
-
-// The groups a restore puts back, each checked by reading the state again afterwards.
-enum class RestoredGroup {
-    Addresses,
-    Gateways,
-    Dns,
-    DnsDomain,
-    Wins,
-    ComputerName,
-    Workgroup,
-    Printer
-};
 
 // Every group, in the order of the result rows.
 std::vector<RestoredGroup> AllRestoredGroups();

@@ -1,5 +1,6 @@
 #include "settings/AddressLists.h"
 
+#include "groups/ProfileGroupTable.h"
 #include "settings/IniFile.h"
 #include "settings/Lists.h"
 
@@ -9,21 +10,6 @@ namespace {
 
 constexpr QChar kEntrySeparator = QLatin1Char('|');
 constexpr QChar kFieldSeparator = QLatin1Char(':');
-
-QString ListKey(AddressList list)
-{
-    switch (list) {
-    case AddressList::IP:
-        return QStringLiteral("IPList");
-    case AddressList::Gateway:
-        return QStringLiteral("GatewayList");
-    case AddressList::DNS:
-        return QStringLiteral("DNSList");
-    case AddressList::WINS:
-        break;
-    }
-    return QStringLiteral("WINSList");
-}
 
 const QChar kQuote = QLatin1Char('"');
 
@@ -84,10 +70,26 @@ QString StoredEntry(const QStringList& fields)
     return fields.join(kFieldSeparator);
 }
 
+QString AddressListKey(AddressList list)
+{
+    switch (list) {
+    case AddressList::IP:
+        return QLatin1String(GroupRowOf(ResultRow::IP).valueKeys[0]);
+    case AddressList::Gateway:
+        return QLatin1String(GroupRowOf(ResultRow::Gateway).valueKeys[0]);
+    case AddressList::DNS:
+        return QLatin1String(GroupRowOf(ResultRow::DNS).valueKeys[0]);
+    case AddressList::WINS:
+        break;
+    }
+    return QLatin1String(GroupRowOf(ResultRow::WINS).valueKeys[0]);
+}
+
 QList<QStringList> ReadAddressList(const IniFile& ini, const QString& section, AddressList list)
 {
     QList<QStringList> entries;
-    for (const QString& entry : StoredEntries(ini.readString(section, ListKey(list), QString())))
+    for (const QString& entry :
+         StoredEntries(ini.readString(section, AddressListKey(list), QString())))
         entries.append(StoredFields(entry));
     return entries;
 }
@@ -102,7 +104,7 @@ void WriteAddressList(IniFile& ini, const QString& section, AddressList list,
             quoted.append(QuotedWhereNeeded(field));
         stored.append(StoredEntry(quoted));
     }
-    ini.writeString(section, ListKey(list), StoredValue(stored));
+    ini.writeString(section, AddressListKey(list), StoredValue(stored));
 }
 
 } // namespace quillon

@@ -19,6 +19,8 @@ QString StoredEntry(const QStringList& fields);
 // The four address lists of a profile section, each entry split into its fields (address, and
 // for IPList its mask) as stored.
 enum class AddressList { IP, Gateway, DNS, WINS };
+// The list's key in a profile section ("IPList", ...).
+QString AddressListKey(AddressList list);
 QList<QStringList> ReadAddressList(const IniFile& ini, const QString& section, AddressList list);
 // Replaces one list whole; a field that holds a blank, a control character, a double quote or a
 // colon is written in double quotes.

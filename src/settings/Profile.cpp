@@ -8,21 +8,38 @@ namespace quillon {
 
 namespace {
 
-// The defaults in which the two readers differ; every other default is the same for both.
+// The defaults in which the two readers differ, beside the boxes of the group table; every other
+// default is the same for both.
 struct ReaderDefaults {
-    bool staticAddresses, staticDnsServers, addresses, dnsServers;
+    bool staticAddresses, staticDnsServers;
 };
 
-constexpr ReaderDefaults kEditorDefaults{true, true, true, true};
-constexpr ReaderDefaults kActivationDefaults{false, false, false, false};
+constexpr ReaderDefaults kEditorDefaults{true, true};
+constexpr ReaderDefaults kActivationDefaults{false, false};
+
+// The profile key of a group, by its place among the group's keys.
+QString GroupKey(ResultRow row, std::size_t place = 0)
+{
+    return QLatin1String(GroupRowOf(row).valueKeys[place]);
+}
+
+QString TickKey(ResultRow row)
+{
+    return QLatin1String(GroupRowOf(row).tickKey);
+}
+
+// The boxes in the order WriteProfile writes them.
+constexpr ResultRow kTickWriteOrder[] = {
+    ResultRow::IP,        ResultRow::DNS,  ResultRow::Computername, ResultRow::Workgroup,
+    ResultRow::DNSDomain, ResultRow::WINS, ResultRow::Script,       ResultRow::Printer};
 
 const QString kNameKey = QStringLiteral("name");
 const QString kDeviceKey = QStringLiteral("DeviceID");
 const QString kShowInTrayKey = QStringLiteral("ShowInTray");
-const QString kBeforePathKey = QStringLiteral("ScriptPath");
-const QString kAfterPathKey = QStringLiteral("ScriptPath2");
-const QString kBeforePauseKey = QStringLiteral("ScriptDelayBefore");
-const QString kAfterPauseKey = QStringLiteral("ScriptDelayAfter");
+const QString kBeforePathKey = GroupKey(ResultRow::Script, 0);
+const QString kBeforePauseKey = GroupKey(ResultRow::Script, 1);
+const QString kAfterPathKey = GroupKey(ResultRow::Script, 2);
+const QString kAfterPauseKey = GroupKey(ResultRow::Script, 3);
 
 QList<AddressWithMask> AddressesWithMasks(const QString& storedList)
 {
@@ -72,31 +89,28 @@ Profile LoadProfile(const IniFile& ini, const QString& section, ProfileReader re
 {
     const bool editor = reader == ProfileReader::Editor;
     const ReaderDefaults& defaults = editor ? kEditorDefaults : kActivationDefaults;
-    const auto text = [&](const char* key) {
-        return ini.readString(section, QLatin1String(key), {});
-    };
-    const auto flag = [&](const char* key, bool def) {
-        return ini.readBool(section, QLatin1String(key), def);
-    };
+    const auto text = [&](ResultRow row) { return ini.readString(section, GroupKey(row), {}); };
+    const auto flag = [&](const QString& key, bool def) { return ini.readBool(section, key, def); };
 
     Profile profile;
     profile.name = ReadProfileName(ini, section);
     profile.deviceId = editor ? QString::number(ini.readInteger(section, kDeviceKey, -1))
                               : ini.readString(section, kDeviceKey, {});
-    profile.groups = {flag("chkIP", defaults.addresses), flag("chkDNS", defaults.dnsServers),
-                      flag("chkComputername", false),    flag("chkWorkgroup", false),
-                      flag("chkDNSDomain", false),       flag("chkWINS", false),
-                      flag("chkPrinter", false),         flag("chkScript", false)};
-    profile.staticAddresses = flag("IPradio", defaults.staticAddresses);
-    profile.addresses = AddressesWithMasks(text("IPList"));
-    profile.gateways = StoredEntries(text("GatewayList"));
-    profile.staticDnsServers = flag("DNSradio", defaults.staticDnsServers);
-    profile.dnsServers = StoredEntries(text("DNSList"));
-    profile.winsServers = StoredEntries(text("WINSList"));
-    profile.computerName = text("Computername");
-    profile.workgroup = text("Workgroup");
-    profile.dnsDomain = text("DNSDomain");
-    profile.printerName = text("PrinterName");
+    for (const ProfileGroupRow& group : kProfileGroupRows) {
+        if (group.tick)
+            profile.groups.*group.tick =
+                flag(QLatin1String(group.tickKey), editor && group.tickedInTheEditor);
+    }
+    profile.staticAddresses = flag(GroupKey(ResultRow::IP, 1), defaults.staticAddresses);
+    profile.addresses = AddressesWithMasks(text(ResultRow::IP));
+    profile.gateways = StoredEntries(text(ResultRow::Gateway));
+    profile.staticDnsServers = flag(GroupKey(ResultRow::DNS, 1), defaults.staticDnsServers);
+    profile.dnsServers = StoredEntries(text(ResultRow::DNS));
+    profile.winsServers = StoredEntries(text(ResultRow::WINS));
+    profile.computerName = text(ResultRow::Computername);
+    profile.workgroup = text(ResultRow::Workgroup);
+    profile.dnsDomain = text(ResultRow::DNSDomain);
+    profile.printerName = text(ResultRow::Printer);
     profile.scripts = ReadProfileScripts(ini, section);
     if (editor)
         profile.showInTray = ReadShowInTray(ini, section);
@@ -106,32 +120,23 @@ Profile LoadProfile(const IniFile& ini, const QString& section, ProfileReader re
 void WriteProfile(IniFile& ini, const QString& section, const Profile& profile)
 {
     IniBatch batch(ini);
-    const auto writeText = [&](const char* key, const QString& value) {
-        ini.writeString(section, QLatin1String(key), value);
-    };
-    const auto writeFlag = [&](const char* key, bool value) {
-        ini.writeBool(section, QLatin1String(key), value);
+    const auto writeText = [&](ResultRow row, const QString& value) {
+        ini.writeString(section, GroupKey(row), value);
     };
     WriteProfileName(ini, section, profile.name);
     ini.writeInteger(section, kDeviceKey, profile.deviceId.toInt());
-    writeText("IPList", StoredAddresses(profile.addresses));
-    writeText("GatewayList", StoredValue(profile.gateways));
-    writeText("DNSList", StoredValue(profile.dnsServers));
-    writeText("WINSList", StoredValue(profile.winsServers));
-    writeFlag("IPradio", profile.staticAddresses);
-    writeFlag("DNSradio", profile.staticDnsServers);
-    writeFlag("chkIP", profile.groups.addresses);
-    writeFlag("chkDNS", profile.groups.dnsServers);
-    writeFlag("chkComputername", profile.groups.computerName);
-    writeFlag("chkWorkgroup", profile.groups.workgroup);
-    writeFlag("chkDNSDomain", profile.groups.dnsDomain);
-    writeFlag("chkWINS", profile.groups.winsServers);
-    writeFlag("chkScript", profile.groups.scripts);
-    writeFlag("chkPrinter", profile.groups.printer);
-    writeText("ComputerName", profile.computerName);
-    writeText("Workgroup", profile.workgroup);
-    writeText("DNSDomain", profile.dnsDomain);
-    writeText("PrinterName", profile.printerName);
+    writeText(ResultRow::IP, StoredAddresses(profile.addresses));
+    writeText(ResultRow::Gateway, StoredValue(profile.gateways));
+    writeText(ResultRow::DNS, StoredValue(profile.dnsServers));
+    writeText(ResultRow::WINS, StoredValue(profile.winsServers));
+    ini.writeBool(section, GroupKey(ResultRow::IP, 1), profile.staticAddresses);
+    ini.writeBool(section, GroupKey(ResultRow::DNS, 1), profile.staticDnsServers);
+    for (const ResultRow row : kTickWriteOrder)
+        ini.writeBool(section, TickKey(row), profile.groups.*GroupRowOf(row).tick);
+    writeText(ResultRow::Computername, profile.computerName);
+    writeText(ResultRow::Workgroup, profile.workgroup);
+    writeText(ResultRow::DNSDomain, profile.dnsDomain);
+    writeText(ResultRow::Printer, profile.printerName);
     batch.commit();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "groups/ProfileGroupTable.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,18 +23,6 @@ struct AddressWithMask {
     // The whole entry as read, for a message about it; a write keeps it while address and mask
     // still match it, so fields after the mask survive. Empty for an entry made in memory.
     QString asStored;
-};
-
-// The groups a profile applies, one box each.
-struct ProfileGroups {
-    bool addresses = false; // addresses and gateways
-    bool dnsServers = false;
-    bool computerName = false;
-    bool workgroup = false;
-    bool dnsDomain = false;
-    bool winsServers = false;
-    bool printer = false;
-    bool scripts = false;
 };
 
 struct ProfileScript {

@@ -1,5 +1,6 @@
 #include "settings/StartupReading.h"
 
+#include "settings/AddressLists.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
 
@@ -56,11 +57,14 @@ void MigrateLegacyKeys(IniFile& ini)
     const QString winsList = JoinedOctets(ini, QStringLiteral("WINS")) + '|';
 
     IniBatch batch(ini);
-    ini.writeString(kLegacySection, QStringLiteral("IPList"), UnlessEmptyRow(ipList, "...:...|"));
-    ini.writeString(kLegacySection, QStringLiteral("GatewayList"),
+    ini.writeString(kLegacySection, AddressListKey(AddressList::IP),
+                    UnlessEmptyRow(ipList, "...:...|"));
+    ini.writeString(kLegacySection, AddressListKey(AddressList::Gateway),
                     UnlessEmptyRow(gatewayList, "...|"));
-    ini.writeString(kLegacySection, QStringLiteral("DNSList"), UnlessEmptyRow(dnsList, "...|"));
-    ini.writeString(kLegacySection, QStringLiteral("WINSList"), UnlessEmptyRow(winsList, "...|"));
+    ini.writeString(kLegacySection, AddressListKey(AddressList::DNS),
+                    UnlessEmptyRow(dnsList, "...|"));
+    ini.writeString(kLegacySection, AddressListKey(AddressList::WINS),
+                    UnlessEmptyRow(winsList, "...|"));
     for (const char* prefix : {"IP", "Sub", "Gate", "DNSP", "DNSA", "WINS"}) {
         for (int i = 1; i <= 4; ++i)
             ini.deleteKey(kLegacySection, QLatin1String(prefix) + QString::number(i));

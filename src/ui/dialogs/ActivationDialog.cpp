@@ -1,6 +1,7 @@
 #include "ui/dialogs/ActivationDialog.h"
 
 #include "engine/Activation.h"
+#include "groups/ProfileGroupTable.h"
 #include "lang/LangText.h"
 #include "ui/dialogs/CentreWindow.h"
 #include "ui/widgets/CaptionRoom.h"
@@ -16,7 +17,6 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
-#include <iterator>
 
 namespace quillon {
 
@@ -34,26 +34,18 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonTop = 190;
 
-struct RowNames {
-    const char* captionName;
-    const char* resultName;
-    QString (*captionText)();
-};
-
-// In the order of ResultRow.
-const RowNames kRows[] = {
-    {"lblIP", "lblIPResult", [] { return LangText(900) + QStringLiteral(" + ") + LangText(41); }},
-    {"lblGateway", "lblGatewayResult", [] { return LangText(42); }},
-    {"lblDNS", "lblDNSResult", [] { return LangText(901); }},
-    {"lblComputername", "lblComputernameResult", [] { return LangText(45); }},
-    {"lblWorkgroup", "lblWorkgroupResult", [] { return LangText(46); }},
-    {"lblDNSDomain", "lblDNSDomainResult", [] { return LangText(48); }},
-    {"lblWINS", "lblWINSResult", [] { return QStringLiteral("WINS"); }},
-    {"lblPrinter", "lblPrinterResult", [] { return LangText(49); }},
-    {"lblScript", "lblScriptResult", [] { return LangText(50); }},
-    {"lblNetworkCheck", "lblNetworkCheckResult", [] { return LangText(1160); }},
-};
-static_assert(std::size(kRows) == static_cast<std::size_t>(ResultRow::NetworkCheck) + 1);
+// A row's caption in the current language, from the text numbers of its group.
+QString CaptionOf(const ProfileGroupRow& group)
+{
+    if (group.fixedCaption)
+        return QLatin1String(group.fixedCaption);
+    QStringList parts;
+    for (const int text : group.captionTexts) {
+        if (text != 0)
+            parts.append(LangText(text));
+    }
+    return parts.join(QStringLiteral(" + "));
+}
 
 // Rows that show only once they have a result, each making the window a line taller.
 bool ShownWhenSet(qsizetype row)
@@ -212,11 +204,11 @@ void ActivationDialog::BuildRows()
 {
     QFont bold = font();
     bold.setBold(true);
-    for (const RowNames& names : kRows) {
+    for (const ProfileGroupRow& group : kProfileGroupRows) {
         Row row{new QLabel(this), new QLabel(this)};
-        row.caption->setObjectName(QString::fromLatin1(names.captionName));
+        row.caption->setObjectName(QString::fromLatin1(group.captionLabel));
         row.caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        row.result->setObjectName(QString::fromLatin1(names.resultName));
+        row.result->setObjectName(QString::fromLatin1(group.resultLabel));
         row.result->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         row.result->setFont(bold);
         rows_.append(row);
@@ -250,26 +242,69 @@ QString ActivationDialog::RowCaption(ResultRow row) const
     return rows_.at(static_cast<qsizetype>(row)).caption->text();
 }
 
-void ActivationDialog::SetCaption(const QString& caption)
+void ActivationDialog::Started()
 {
-    setWindowTitle(caption);
+    btnClose_->setText(LangText(9));
+    QCoreApplication::processEvents();
 }
 
-void ActivationDialog::SetButtonText(const QString& text)
+void ActivationDialog::ProfileRead(const QString& name)
 {
-    btnClose_->setText(text);
+    setWindowTitle(name);
 }
 
-void ActivationDialog::SetStatusText(const QString& text)
+void ActivationDialog::GroupStarted(ResultRow row)
 {
-    lblWait_->setText(text);
+    const ResultWord word = ResultWordFor(StepCode::UnderWay);
+    SetResult(row, word.text, word.colour);
+    QCoreApplication::processEvents();
+}
+
+void ActivationDialog::GroupDone(ResultRow row, StepCode code, const QString& reason)
+{
+    const RowResult result = RowResultFor(row, code, reason);
+    SetResult(row, result.word.text, result.word.colour, result.why);
+    QCoreApplication::processEvents();
+}
+
+void ActivationDialog::GroupFailed(ResultRow row, const QString& text)
+{
+    SetResult(row, text, ResultColour::Red);
+    QCoreApplication::processEvents();
+}
+
+void ActivationDialog::GroupWaiting(ResultRow row, const QString& text)
+{
+    SetResultText(row, text);
+}
+
+void ActivationDialog::GroupRestored(ResultRow row, bool restored, const QString& difference)
+{
+    const ResultWord word = RestoredWord(restored);
+    SetResult(row, word.text, word.colour, restored ? QString() : difference);
+    QCoreApplication::processEvents();
+}
+
+void ActivationDialog::Cancelled()
+{
+    setWindowTitle(LangText(126));
+}
+
+void ActivationDialog::Finished(const ActivationOutcome& outcome)
+{
+    btnClose_->setText(LangText(902));
+    lblWait_->setText(LangText(127));
     emit activationEnded();
+    if (outcome.ClosesDialog())
+        close();
+    if (outcome.EndsProgram())
+        emit programEndRequested();
 }
 
-void ActivationDialog::SetResult(ResultRow row, const QString& text, ResultColour colour)
+void ActivationDialog::SetResult(ResultRow row, const QString& text, ResultColour colour,
+                                 const QString& tip)
 {
-    // A new outcome replaces the reason of an earlier one; an error brings its own after this.
-    ResultLabel(row)->setToolTip(QString());
+    ResultLabel(row)->setToolTip(tip);
     SetResultText(row, text);
     SetTextColour(ResultLabel(row), ColourOf(colour));
 }
@@ -284,31 +319,11 @@ void ActivationDialog::SetResultText(ResultRow row, const QString& text)
         Arrange();
 }
 
-void ActivationDialog::SetResultToolTip(ResultRow row, const QString& tip)
-{
-    ResultLabel(row)->setToolTip(tip);
-}
-
 void ActivationDialog::ShowMessage(const QString& text)
 {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
                     QMessageBox::Ok, this);
     box.exec();
-}
-
-void ActivationDialog::ProcessPendingEvents()
-{
-    QCoreApplication::processEvents();
-}
-
-void ActivationDialog::Close()
-{
-    close();
-}
-
-void ActivationDialog::EndProgram()
-{
-    emit programEndRequested();
 }
 
 void ActivationDialog::btnCloseClick()
@@ -337,7 +352,7 @@ void ActivationDialog::FormShow()
 void ActivationDialog::ApplyRowCaptions()
 {
     for (qsizetype i = 0; i < rows_.size(); ++i)
-        rows_[i].caption->setText(kRows[i].captionText());
+        rows_[i].caption->setText(CaptionOf(kProfileGroupRows[static_cast<std::size_t>(i)]));
 }
 
 void ActivationDialog::showEvent(QShowEvent* event)

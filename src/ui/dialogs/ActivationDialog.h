@@ -34,18 +34,24 @@ public:
     // The caption of a result row, e.g. "IP + Subnet Mask".
     QString RowCaption(ResultRow row) const;
 
-    void SetCaption(const QString& caption) override;
-    void SetButtonText(const QString& text) override;
-    void SetStatusText(const QString& text) override;
-    void SetResult(ResultRow row, const QString& text, ResultColour colour) override;
-    void SetResultText(ResultRow row, const QString& text) override;
-    void SetResultToolTip(ResultRow row, const QString& tip) override;
+    // Each outcome shows at once: the dialog handles the events waiting (a repaint, a click on
+    // its button) before the activation goes on.
+    void Started() override;
+    void ProfileRead(const QString& name) override;
+    void GroupStarted(ResultRow row) override;
+    // An error's reason becomes the row's tool tip.
+    void GroupDone(ResultRow row, StepCode code, const QString& reason) override;
+    void GroupFailed(ResultRow row, const QString& text) override;
+    void GroupWaiting(ResultRow row, const QString& text) override;
+    // What differs, for a group not restored, becomes the row's tool tip.
+    void GroupRestored(ResultRow row, bool restored, const QString& difference) override;
+    void Cancelled() override;
+    // The button closes, the status line says so; a silent run without an error closes the
+    // dialog, and from the command line asks for the program's end.
+    void Finished(const ActivationOutcome& outcome) override;
     void ShowMessage(const QString& text) override;
-    void ProcessPendingEvents() override;
     // Keep and Restore take the button's place, the status line counts down.
     KeepAnswer AskToKeep(int seconds) override;
-    void Close() override;
-    void EndProgram() override;
 
     void btnCloseClick();
     void FormShow();
@@ -66,6 +72,10 @@ private:
         QLabel* result;
     };
 
+    // A new outcome replaces the reason of an earlier one.
+    void SetResult(ResultRow row, const QString& text, ResultColour colour,
+                   const QString& tip = QString());
+    void SetResultText(ResultRow row, const QString& text);
     void BuildRows();
     void Arrange();
     void ApplyRowCaptions();

@@ -1,18 +1,12 @@
 #include "ui/dialogs/ConsoleResultEcho.h"
 
+#include "lang/LangText.h"
 #include "ui/dialogs/ActivationDialog.h"
 #include "ui/dialogs/TerminalKeepQuestion.h"
 
 #include <utility>
 
 namespace quillon {
-
-namespace {
-
-// The marker of a group under way; only its outcome is worth a line.
-const QString kUnderWayMarker = QStringLiteral("...");
-
-} // namespace
 
 ConsoleResultEcho::ConsoleResultEcho(ActivationDialog& dialog, std::FILE* out, std::FILE* err,
                                      std::function<void()> finished)
@@ -29,42 +23,66 @@ ConsoleResultEcho::ConsoleResultEcho(ActivationDialog& dialog, LineSink out, Lin
 {
 }
 
-void ConsoleResultEcho::SetCaption(const QString& caption)
+void ConsoleResultEcho::Started()
 {
-    dialog_.SetCaption(caption);
+    dialog_.Started();
 }
 
-void ConsoleResultEcho::SetButtonText(const QString& text)
+void ConsoleResultEcho::ProfileRead(const QString& name)
 {
-    dialog_.SetButtonText(text);
+    dialog_.ProfileRead(name);
 }
 
-void ConsoleResultEcho::SetStatusText(const QString& text)
+void ConsoleResultEcho::GroupStarted(ResultRow row)
 {
-    dialog_.SetStatusText(text);
-    out_(text);
+    // Only a group's outcome is worth a line.
+    dialog_.GroupStarted(row);
+}
+
+void ConsoleResultEcho::GroupDone(ResultRow row, StepCode code, const QString& reason)
+{
+    dialog_.GroupDone(row, code, reason);
+    const RowResult result = RowResultFor(row, code, reason);
+    WriteResult(row, result.word.text, result.why);
+}
+
+void ConsoleResultEcho::GroupFailed(ResultRow row, const QString& text)
+{
+    dialog_.GroupFailed(row, text);
+    WriteResult(row, text, QString());
+}
+
+void ConsoleResultEcho::GroupWaiting(ResultRow row, const QString& text)
+{
+    dialog_.GroupWaiting(row, text);
+}
+
+void ConsoleResultEcho::GroupRestored(ResultRow row, bool restored, const QString& difference)
+{
+    dialog_.GroupRestored(row, restored, difference);
+    WriteResult(row, RestoredWord(restored).text, restored ? QString() : difference);
+}
+
+void ConsoleResultEcho::Cancelled()
+{
+    dialog_.Cancelled();
+}
+
+void ConsoleResultEcho::Finished(const ActivationOutcome& outcome)
+{
+    out_(LangText(127));
     if (finished_)
         finished_();
+    dialog_.Finished(outcome);
 }
 
-void ConsoleResultEcho::SetResult(ResultRow row, const QString& text, ResultColour colour)
+void ConsoleResultEcho::WriteResult(ResultRow row, const QString& word, const QString& why)
 {
-    dialog_.SetResult(row, text, colour);
-    if (text != kUnderWayMarker)
-        out_(dialog_.RowCaption(row) + QStringLiteral(": ") + text);
-}
-
-void ConsoleResultEcho::SetResultText(ResultRow row, const QString& text)
-{
-    dialog_.SetResultText(row, text);
-}
-
-void ConsoleResultEcho::SetResultToolTip(ResultRow row, const QString& tip)
-{
-    dialog_.SetResultToolTip(row, tip);
+    const QString caption = dialog_.RowCaption(row) + QStringLiteral(": ");
+    out_(caption + word);
     // The dialog shows why a group failed as the row's tooltip; a terminal has only this.
-    if (!tip.isEmpty())
-        err_(dialog_.RowCaption(row) + QStringLiteral(": ") + tip);
+    if (!why.isEmpty())
+        err_(caption + why);
 }
 
 void ConsoleResultEcho::ShowMessage(const QString& text)
@@ -72,11 +90,6 @@ void ConsoleResultEcho::ShowMessage(const QString& text)
     err_(text);
     if (dialogSeen_)
         dialog_.ShowMessage(text);
-}
-
-void ConsoleResultEcho::ProcessPendingEvents()
-{
-    dialog_.ProcessPendingEvents();
 }
 
 KeepAnswer ConsoleResultEcho::AskToKeep(int seconds)
@@ -90,16 +103,6 @@ void ConsoleResultEcho::AlsoShowMessagesAndQuestionsInTheDialog()
 {
     dialogSeen_ = true;
     terminal_ = nullptr;
-}
-
-void ConsoleResultEcho::Close()
-{
-    dialog_.Close();
-}
-
-void ConsoleResultEcho::EndProgram()
-{
-    dialog_.EndProgram();
 }
 
 void ConsoleResultEcho::WriteLine(std::FILE* stream, const QString& text)

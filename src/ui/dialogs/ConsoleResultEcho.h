@@ -24,18 +24,19 @@ public:
     ConsoleResultEcho(ActivationDialog& dialog, LineSink out, LineSink err,
                       std::function<void()> finished);
 
-    void SetCaption(const QString& caption) override;
-    void SetButtonText(const QString& text) override;
-    void SetStatusText(const QString& text) override;
-    void SetResult(ResultRow row, const QString& text, ResultColour colour) override;
-    void SetResultText(ResultRow row, const QString& text) override;
-    void SetResultToolTip(ResultRow row, const QString& tip) override;
+    void Started() override;
+    void ProfileRead(const QString& name) override;
+    void GroupStarted(ResultRow row) override;
+    // The result line, and why an error happened on the error stream.
+    void GroupDone(ResultRow row, StepCode code, const QString& reason) override;
+    void GroupFailed(ResultRow row, const QString& text) override;
+    void GroupWaiting(ResultRow row, const QString& text) override;
+    void GroupRestored(ResultRow row, bool restored, const QString& difference) override;
+    void Cancelled() override;
+    void Finished(const ActivationOutcome& outcome) override;
     void ShowMessage(const QString& text) override;
-    void ProcessPendingEvents() override;
     // Asked on the terminal, since the dialog cannot be seen.
     KeepAnswer AskToKeep(int seconds) override;
-    void Close() override;
-    void EndProgram() override;
 
     // For a dialog that can be seen: messages are shown in it as well as written, and the
     // "keep these settings?" question is its own.
@@ -45,6 +46,9 @@ public:
     static void WriteLine(std::FILE* stream, const QString& text);
 
 private:
+    // "IP + Subnet Mask: OK" on the output, and the reason, if any, on the error stream.
+    void WriteResult(ResultRow row, const QString& word, const QString& why);
+
     ActivationDialog& dialog_;
     LineSink out_;
     LineSink err_;

@@ -1,5 +1,6 @@
 #include "ui/main/MainWindow.h"
 
+#include "engine/Activation.h"
 #include "lang/LangText.h"
 #include "platform/Platform.h"
 #include "settings/IniFile.h"
@@ -63,7 +64,7 @@ MainWindow::MainWindow(Platform& platform, StartMode mode, QWidget* parent)
     setFont(font);
     tray_ = new TrayController(
         *this, platform_, [this](int profile) { ActivateProfile(profile); },
-        [this] { SaveOnClose(); });
+        [this] { SaveOnClose(); }, [this] { return activation_ && activation_->Running; });
     connect(tray_, &TrayController::programEndRequested, this, &MainWindow::programEndRequested);
     // Nothing can reach the icon before the event loop runs, and by then its hint and menu are
     // there as before.
@@ -85,9 +86,11 @@ MainWindow::~MainWindow()
     tray_->MarkEnding(); // destroying the window is no save point
 }
 
-void MainWindow::SetProgressDialog(std::function<ActivationDialog&()> dialog)
+void MainWindow::SetProgressDialog(std::function<ActivationDialog&()> dialog,
+                                   ActivationState& state)
 {
     progress_ = std::move(dialog);
+    activation_ = &state;
 }
 void MainWindow::SetAdditionalAddressesWindow(QWidget* window)
 {

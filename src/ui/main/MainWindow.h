@@ -20,6 +20,7 @@ class QTabBar;
 namespace quillon {
 
 class ActivationDialog;
+struct ActivationState;
 class CurrentValuesReader;
 class IniFile;
 class Platform;
@@ -40,8 +41,9 @@ public:
     ~MainWindow() override;
 
     // The windows this one opens; each may be left unset until it exists.
-    // The progress dialog is made when it is first asked for.
-    void SetProgressDialog(std::function<ActivationDialog&()> dialog);
+    // The progress dialog is made when it is first asked for; the activations it shows share
+    // `state`.
+    void SetProgressDialog(std::function<ActivationDialog&()> dialog, ActivationState& state);
     void SetAdditionalAddressesWindow(QWidget* window);
     // The scripts window is made on its first opening, from a library of its own.
     void SetScriptsWindow(std::function<QWidget&()> window);
@@ -125,6 +127,7 @@ private:
 
     Platform& platform_;
     std::function<ActivationDialog&()> progress_;
+    ActivationState* activation_ = nullptr;
     QPointer<QWidget> additionalAddresses_;
     std::function<QWidget&()> scripts_;
     std::function<QWidget&()> options_;

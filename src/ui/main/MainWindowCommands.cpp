@@ -97,11 +97,11 @@ void MainWindow::ActivateProfile(int profile)
     if (!progress_) {
         return;
     }
-    TheActivationState().ProfileToActivate = QString::number(profile);
     QCoreApplication::processEvents();
     ActivationDialog& progress = progress_();
     progress.ShowAndRaise();
-    StartActivationWorker(platform_, progress, SettingsPath(), StartMode::Normal);
+    StartActivationWorker(platform_, progress, *activation_,
+                          {SettingsPath(), QString::number(profile), StartMode::Normal});
     tray_->CheckLiveStateSoon();
 }
 

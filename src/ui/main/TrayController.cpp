@@ -42,11 +42,13 @@ QString AsDesktopLines(QString text)
 } // namespace
 
 TrayController::TrayController(QWidget& window, Platform& platform,
-                               std::function<void(int)> activate, std::function<void()> saveOnClose)
+                               std::function<void(int)> activate, std::function<void()> saveOnClose,
+                               std::function<bool()> activationUnderWay)
     : QObject(&window),
       window_(window),
       activate_(std::move(activate)),
       saveOnClose_(std::move(saveOnClose)),
+      activationUnderWay_(std::move(activationUnderWay)),
       platform_(platform),
       matchedIcon_(CompiledPng(QStringLiteral(":/quillon/icon.png"))),
       unmatchedIcon_(Greyed(matchedIcon_))
@@ -77,7 +79,7 @@ void TrayController::WatchLiveState()
 {
     if (live_)
         return;
-    live_ = new LiveProfileWatch(platform_, SettingsPath(), this);
+    live_ = new LiveProfileWatch(platform_, SettingsPath(), activationUnderWay_, this);
     connect(live_, &LiveProfileWatch::checked, this, &TrayController::ShowLiveState);
     connect(live_, &LiveProfileWatch::checkFailed, this, [this](const QString& reason) {
         // Said once: the same fault at every link event would only repeat itself.

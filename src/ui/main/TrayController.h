@@ -30,9 +30,9 @@ public:
     enum class CloseOrigin { CloseBox, QuitButton };
 
     // `activate` applies a profile picked in the menu; `saveOnClose` is the window's save point
-    // before any close.
+    // before any close; `activationUnderWay` puts the tool tip's checks off while one runs.
     TrayController(QWidget& window, Platform& platform, std::function<void(int)> activate,
-                   std::function<void()> saveOnClose);
+                   std::function<void()> saveOnClose, std::function<bool()> activationUnderWay);
 
     QSystemTrayIcon* icon() const { return icon_; }
     QMenu* menu() const { return menu_; }
@@ -74,6 +74,7 @@ private:
     QWidget& window_;
     std::function<void(int)> activate_;
     std::function<void()> saveOnClose_;
+    std::function<bool()> activationUnderWay_;
     Platform& platform_;
     QSystemTrayIcon* icon_ = nullptr;
     QIcon matchedIcon_;

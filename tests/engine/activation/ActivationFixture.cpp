@@ -28,13 +28,9 @@ void WriteFile(const QString& path, const QByteArray& contents)
 } // namespace
 
 ActivationFixture::ActivationFixture()
-    : settingsPath(dir.filePath(QStringLiteral("settings.ini"))),
-      state(TheActivationState()),
-      view(state)
+    : settingsPath(dir.filePath(QStringLiteral("settings.ini"))), view(state)
 {
     qputenv("QUILLON_SETTINGS", settingsPath.toUtf8());
-    state = ActivationState{};
-    state.ProfileToActivate = QStringLiteral("1");
     machine.adapters = {Adapter(QStringLiteral("{eth1}")), Adapter(kAdapterId)};
     machine.hostName = QStringLiteral("desk");
     machine.workgroup = QStringLiteral("WORKGROUP");
@@ -54,7 +50,12 @@ void ActivationFixture::WriteProfile(const QStringList& keys, bool silentMode)
 void ActivationFixture::Run(StartMode mode)
 {
     sim = std::make_unique<SimPlatform>(machine);
-    RunActivation(*sim, view, settingsPath, mode);
+    RunActivation(*sim, view, state, Request(mode));
+}
+
+ActivationRequest ActivationFixture::Request(StartMode mode) const
+{
+    return {settingsPath, section, mode, trialSeconds};
 }
 
 SimState ActivationFixture::After() const

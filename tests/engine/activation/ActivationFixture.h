@@ -23,6 +23,8 @@ protected:
     // settings.ini with the profile's keys given as "key=value" lines.
     void WriteProfile(const QStringList& keys, bool silentMode = false);
     void Run(StartMode mode = StartMode::Normal);
+    // The activation of `section`, with `trialSeconds`, as Run makes it.
+    ActivationRequest Request(StartMode mode = StartMode::Normal) const;
 
     // The machine after the run.
     SimState After() const;
@@ -33,7 +35,9 @@ protected:
     QTemporaryDir dir;
     QString settingsPath;
     SimState machine; // what the machine looks like before the run
-    ActivationState& state;
+    QString section = QStringLiteral("1");
+    int trialSeconds = 0; // a trial from the command line
+    ActivationState state;
     RecordingView view;
     std::unique_ptr<SimPlatform> sim;
 };

@@ -148,13 +148,33 @@ TEST_F(Activation, ProfileWithoutAdapterMatchesNoAdapterWithoutIdentifier)
 
 TEST_F(Activation, LastActiveIsWrittenAtTheStart)
 {
-    state.ProfileToActivate = QStringLiteral("1");
+    section = QStringLiteral("1");
     WriteProfile({"chkDNS=1", "DNSradio=0"});
     view.DoAfter("caption Office", [this] {
         EXPECT_EQ(IniFile(settingsPath).readString("Settings", "LastActive", "none"), "1");
     });
     Run();
     EXPECT_EQ(IniFile(settingsPath).readString("Settings", "LastActive", "none"), "1");
+}
+
+// The profile and the options are taken in one reading at the start: what the file says by the
+// time the groups are done waits for the next activation.
+TEST_F(Activation, SettingsAreReadOnceAtTheStart)
+{
+    qputenv("XDG_RUNTIME_DIR", dir.filePath("runtime").toUtf8());
+    WriteProfile({"chkDNS=1", "DNSradio=0"});
+    view.DoAfter("caption Office", [this] {
+        IniFile ini(settingsPath);
+        IniBatch batch(ini);
+        ini.writeBool("Settings", "AskToKeep", true);
+        ini.writeBool("Settings", "NetworkCheck", true);
+        batch.commit();
+    });
+    Run();
+    EXPECT_TRUE(IniFile(settingsPath).readBool("Settings", "AskToKeep", false));
+    EXPECT_FALSE(view.calls().join('\n').contains("ask ")) << view.calls().join('\n').toStdString();
+    EXPECT_TRUE(view.callsStartingWith("result lblNetworkCheckResult").isEmpty());
+    EXPECT_EQ(view.lastResult(ResultRow::DNS), "OK green");
 }
 
 TEST_F(Activation, SilentRunFollowsTheStartMode)

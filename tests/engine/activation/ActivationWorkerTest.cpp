@@ -24,7 +24,7 @@ TEST_F(ActivationWorkerTest, RunsTheActivationOnTheUIThreadAsOneTask)
     sim = std::make_unique<SimPlatform>(machine);
     Qt::HANDLE runOn = nullptr;
     view.DoAfter("button Cancel", [&] { runOn = QThread::currentThreadId(); });
-    ASSERT_TRUE(StartActivationWorker(*sim, view, settingsPath, StartMode::Normal));
+    ASSERT_TRUE(StartActivationWorker(*sim, view, state, Request()));
     EXPECT_TRUE(view.calls().isEmpty()); // taken up only when events are processed
     ProcessEventsUntilDone();
     EXPECT_EQ(runOn, QThread::currentThreadId());
@@ -38,20 +38,21 @@ TEST_F(ActivationWorkerTest, SecondRequestWhileOneRunsIsRefusedAndChangesNothing
     sim = std::make_unique<SimPlatform>(machine);
     bool secondAccepted = true;
     view.DoAfter("result lblDNSResult ...", [&] {
-        state.ProfileToActivate = QStringLiteral("4");
-        secondAccepted = StartActivationWorker(*sim, view, settingsPath, StartMode::Normal);
+        section = QStringLiteral("4");
+        secondAccepted = StartActivationWorker(*sim, view, state, Request());
     });
-    ASSERT_TRUE(StartActivationWorker(*sim, view, settingsPath, StartMode::Normal));
+    ASSERT_TRUE(StartActivationWorker(*sim, view, state, Request()));
     // A refused request before the hand-over does not change the profile either.
-    state.ProfileToActivate = QStringLiteral("3");
-    EXPECT_FALSE(StartActivationWorker(*sim, view, settingsPath, StartMode::Normal));
+    section = QStringLiteral("3");
+    EXPECT_FALSE(StartActivationWorker(*sim, view, state, Request()));
     ProcessEventsUntilDone();
     EXPECT_FALSE(secondAccepted);
     EXPECT_EQ(view.callsStartingWith("caption"), QStringList{"caption Office"});
     EXPECT_EQ(view.callsStartingWith("button Cancel").size(), 1);
     EXPECT_EQ(CallsOf("SetDNSServerSearchOrder").size(), 1);
     EXPECT_FALSE(state.Running);
-    EXPECT_TRUE(StartActivationWorker(*sim, view, settingsPath, StartMode::Normal));
+    section = QStringLiteral("1");
+    EXPECT_TRUE(StartActivationWorker(*sim, view, state, Request()));
     ProcessEventsUntilDone();
 }
 

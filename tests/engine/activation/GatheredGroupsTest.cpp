@@ -75,7 +75,7 @@ protected:
         WrappedAdaptersPlatform platform(*sim, [&](std::unique_ptr<AdapterConfig> adapter) {
             return std::make_unique<GatheringAdapter>(std::move(adapter), log, committed);
         });
-        RunActivation(platform, view, settingsPath, StartMode::Normal);
+        RunActivation(platform, view, state, Request());
     }
 
     QStringList log;

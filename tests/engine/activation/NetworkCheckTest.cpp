@@ -78,7 +78,7 @@ TEST_F(NetworkCheck, OnTrialANetworkThatDoesNotAnswerGoesBackAtOnce)
     qputenv("QUILLON_SIM_STATE", dir.filePath("no-machine.json").toUtf8());
     WriteCheckedProfile({"chkNetworkCheck=1"});
     machine.silentAddresses = {"10.0.0.1"};
-    state.TrySeconds = 20;
+    trialSeconds = 20;
     Run(StartMode::Trial);
     EXPECT_FALSE(view.calls().join('\n').contains("ask ")) << "asked although the check failed";
     EXPECT_EQ(view.lastResult(ResultRow::NetworkCheck), "No answer from the gateway 10.0.0.1 red");

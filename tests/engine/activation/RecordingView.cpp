@@ -1,6 +1,7 @@
 #include "RecordingView.h"
 
 #include "engine/Activation.h"
+#include "lang/LangText.h"
 
 #include <QCoreApplication>
 
@@ -25,44 +26,68 @@ QString ColourName(ResultColour colour)
 
 QString LabelName(ResultRow row)
 {
-    static const char* const names[] = {
-        "lblIPResult",        "lblGatewayResult",      "lblDNSResult",  "lblComputernameResult",
-        "lblWorkgroupResult", "lblDNSDomainResult",    "lblWINSResult", "lblPrinterResult",
-        "lblScriptResult",    "lblNetworkCheckResult",
-    };
-    return QString::fromLatin1(names[static_cast<int>(row)]);
+    return QString::fromLatin1(GroupRowOf(row).resultLabel);
 }
 
 RecordingView::RecordingView(ActivationState& state) : state_(state)
 {
 }
 
-void RecordingView::SetCaption(const QString& caption)
+void RecordingView::Started()
 {
-    record("caption " + caption);
-}
-void RecordingView::SetButtonText(const QString& text)
-{
-    record("button " + text);
-}
-void RecordingView::SetStatusText(const QString& text)
-{
-    record("status " + text);
+    record("button " + LangText(9));
+    QCoreApplication::processEvents();
 }
 
-void RecordingView::SetResult(ResultRow row, const QString& text, ResultColour colour)
+void RecordingView::ProfileRead(const QString& name)
 {
-    record("result " + LabelName(row) + " " + text + " " + ColourName(colour));
+    record("caption " + name);
 }
 
-void RecordingView::SetResultText(ResultRow row, const QString& text)
+void RecordingView::GroupStarted(ResultRow row)
+{
+    recordResult(row, ResultWordFor(StepCode::UnderWay));
+}
+
+void RecordingView::GroupDone(ResultRow row, StepCode code, const QString& reason)
+{
+    const RowResult result = RowResultFor(row, code, reason);
+    recordResult(row, result.word, result.why);
+}
+
+void RecordingView::GroupFailed(ResultRow row, const QString& text)
+{
+    recordResult(row, {text, ResultColour::Red, true});
+}
+
+void RecordingView::GroupWaiting(ResultRow row, const QString& text)
 {
     record("text " + LabelName(row) + " " + text);
 }
 
-void RecordingView::SetResultToolTip(ResultRow row, const QString& tip)
+void RecordingView::GroupRestored(ResultRow row, bool restored, const QString& difference)
 {
-    record("tip " + LabelName(row) + " " + tip);
+    record("result " + LabelName(row) + " " + RestoredWord(restored).text + " "
+           + ColourName(RestoredWord(restored).colour));
+    // A group not restored says what differs, even when nothing could be named.
+    if (!restored)
+        record("tip " + LabelName(row) + " " + difference);
+    QCoreApplication::processEvents();
+}
+
+void RecordingView::Cancelled()
+{
+    record("caption " + LangText(126));
+}
+
+void RecordingView::Finished(const ActivationOutcome& outcome)
+{
+    record("button " + LangText(902));
+    record("status " + LangText(127));
+    if (outcome.ClosesDialog())
+        record(QStringLiteral("close"));
+    if (outcome.EndsProgram())
+        record(QStringLiteral("end"));
 }
 
 void RecordingView::ShowMessage(const QString& text)
@@ -70,24 +95,10 @@ void RecordingView::ShowMessage(const QString& text)
     record("message " + text);
 }
 
-void RecordingView::ProcessPendingEvents()
-{
-    QCoreApplication::processEvents();
-}
-
 KeepAnswer RecordingView::AskToKeep(int seconds)
 {
     record(QStringLiteral("ask %1").arg(seconds));
     return keepAnswer_;
-}
-
-void RecordingView::Close()
-{
-    record(QStringLiteral("close"));
-}
-void RecordingView::EndProgram()
-{
-    record(QStringLiteral("end"));
 }
 
 void RecordingView::PressButtonAfter(const QString& call)
@@ -104,7 +115,7 @@ void RecordingView::DoAfter(const QString& call, std::function<void()> action)
 void RecordingView::PressButton()
 {
     if (state_.StopFlag)
-        Close();
+        record(QStringLiteral("close"));
     else
         state_.StopFlag = true;
 }
@@ -130,6 +141,14 @@ QString RecordingView::lastResult(ResultRow row) const
     const QString prefix = "result " + LabelName(row) + " ";
     const QStringList results = callsStartingWith(prefix);
     return results.isEmpty() ? QString() : results.last().mid(prefix.size());
+}
+
+void RecordingView::recordResult(ResultRow row, const ResultWord& word, const QString& tip)
+{
+    record("result " + LabelName(row) + " " + word.text + " " + ColourName(word.colour));
+    if (!tip.isEmpty())
+        record("tip " + LabelName(row) + " " + tip);
+    QCoreApplication::processEvents();
 }
 
 void RecordingView::record(const QString& call)

@@ -13,26 +13,26 @@ struct ActivationState;
 // The name of the progress dialog's label that shows the row.
 QString LabelName(ResultRow row);
 
-// The progress dialog as the activation sees it: every call recorded in order as one line of
-// text ("result lblIPResult ... window", "caption Cancelled", "close"; rows by the names of the
-// dialog's result labels, as users' scripts of the window know them). Its button works like
-// the dialog's: the first press asks for a stop, a press once the flag is set closes.
+// What the progress dialog would do with the activation's events, recorded in order as one line
+// of text each ("result lblIPResult ... window", "caption Cancelled", "close"; rows by the names
+// of the dialog's result labels, as users' scripts of the window know them). Its button works
+// like the dialog's: the first press asks for a stop, a press once the flag is set closes.
 class RecordingView : public ActivationView {
 public:
     explicit RecordingView(ActivationState& state);
 
-    void SetCaption(const QString& caption) override;
-    void SetButtonText(const QString& text) override;
-    void SetStatusText(const QString& text) override;
-    void SetResult(ResultRow row, const QString& text, ResultColour colour) override;
-    void SetResultText(ResultRow row, const QString& text) override;
-    void SetResultToolTip(ResultRow row, const QString& tip) override;
+    void Started() override;
+    void ProfileRead(const QString& name) override;
+    void GroupStarted(ResultRow row) override;
+    void GroupDone(ResultRow row, StepCode code, const QString& reason) override;
+    void GroupFailed(ResultRow row, const QString& text) override;
+    void GroupWaiting(ResultRow row, const QString& text) override;
+    void GroupRestored(ResultRow row, bool restored, const QString& difference) override;
+    void Cancelled() override;
+    void Finished(const ActivationOutcome& outcome) override;
     void ShowMessage(const QString& text) override;
-    void ProcessPendingEvents() override;
     // Recorded as "ask <seconds>"; answers what SetKeepAnswer chose (no answer by default).
     KeepAnswer AskToKeep(int seconds) override;
-    void Close() override;
-    void EndProgram() override;
 
     // Presses the button once, right after the first recorded call that starts with `call`.
     void PressButtonAfter(const QString& call);
@@ -52,6 +52,8 @@ public:
     bool ended() const { return calls_.contains(QStringLiteral("end")); }
 
 private:
+    // As the dialog shows a row's outcome, then handles the events waiting.
+    void recordResult(ResultRow row, const ResultWord& word, const QString& tip = QString());
     void record(const QString& call);
 
     ActivationState& state_;

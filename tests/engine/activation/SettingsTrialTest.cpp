@@ -179,7 +179,7 @@ TEST_F(SettingsTrial, KeptSettingsStayAndNothingWaitsAnyMore)
 TEST_F(SettingsTrial, ACommandLineTrialWithAFailedGroupRestoresAtOnce)
 {
     machine.scriptedResults[QStringLiteral("EnableStatic")] = {65};
-    state.TrySeconds = 20;
+    trialSeconds = 20;
     Run();
     EXPECT_FALSE(view.calls().join('\n').contains("ask ")) << "asked although a group failed";
     EXPECT_TRUE(state.Restored);
@@ -335,7 +335,7 @@ protected:
         WrappedAdaptersPlatform platform(*sim, [&](std::unique_ptr<AdapterConfig> adapter) {
             return std::make_unique<CheckpointedAdapter>(std::move(adapter), service);
         });
-        RunActivation(platform, view, settingsPath, StartMode::Normal);
+        RunActivation(platform, view, state, Request());
     }
 
     CheckpointService service;

@@ -369,8 +369,9 @@ void MainWindowEditorTest::wrongMaskIsMarkedWhenLeftAndExplainedAtActivate()
                         "SettingID={sim0}\n[1]\nname=One\nDeviceID=0\nchkDNS=0\n"
                         "IPList=10.1.0.5:255.255.0.0|\n",
                         machine);
-    quillon::ActivationDialog progress(quillon::TheActivationState());
-    f.form->SetProgressDialog([&]() -> quillon::ActivationDialog& { return progress; });
+    quillon::ActivationState activation;
+    quillon::ActivationDialog progress(activation);
+    f.form->SetProgressDialog([&]() -> quillon::ActivationDialog& { return progress; }, activation);
     QVERIFY(f.show());
     auto* mask = f.form->findChild<OctetEdit*>(QStringLiteral("lblSub1"));
     mask->setFocus(Qt::TabFocusReason);
@@ -386,7 +387,7 @@ void MainWindowEditorTest::wrongMaskIsMarkedWhenLeftAndExplainedAtActivate()
     QCOMPARE(mask->toolTip(), quillon::LangText(1122));
 
     QTest::mouseClick(f.find<QPushButton>("btnActivate"), Qt::LeftButton);
-    QTRY_VERIFY(!quillon::TheActivationState().Running);
+    QTRY_VERIFY(!activation.Running);
     auto* ipRow = progress.findChild<QLabel*>(QStringLiteral("lblIPResult"));
     QTRY_COMPARE(ipRow->text(), quillon::LangText(120));
     QCOMPARE(ipRow->toolTip(), quillon::LangText(1124));

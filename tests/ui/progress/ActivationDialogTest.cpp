@@ -98,7 +98,6 @@ void ActivationDialogTest::init()
 {
     SelectLanguage("en");
     state_ = ActivationState{};
-    TheActivationState() = ActivationState{};
 }
 
 void ActivationDialogTest::isASmallToolWindowThatStaysOnTop()
@@ -117,11 +116,10 @@ void ActivationDialogTest::showingResetsCaptionsTextsAndColours()
     ActivationDialog dialog(state_);
     dialog.show();
     for (ResultRow row : kRows) {
-        dialog.SetResult(row, "stale", ResultColour::Red);
-        dialog.SetResultToolTip(row, "stale reason");
+        dialog.GroupDone(row, StepCode::Failed, "stale reason");
     }
-    dialog.SetCaption("Office");
-    dialog.SetStatusText("Done");
+    dialog.ProfileRead("Office");
+    dialog.Finished({});
     dialog.hide();
     state_.StopFlag = true;
 
@@ -150,7 +148,7 @@ void ActivationDialogTest::showingAVisibleDialogKeepsItsRows()
 {
     ActivationDialog dialog(state_);
     dialog.show();
-    dialog.SetResult(ResultRow::DNS, "OK", ResultColour::Green);
+    dialog.GroupDone(ResultRow::DNS, StepCode::Done, {});
     dialog.ShowAndRaise();
     QCOMPARE(dialog.findChild<QLabel*>("lblDNSResult")->text(), QString("OK"));
 }
@@ -159,10 +157,10 @@ void ActivationDialogTest::resultWordsAreBoldInTheirColours()
 {
     ActivationDialog dialog(state_);
     dialog.show();
-    dialog.SetResult(ResultRow::IP, "OK", ResultColour::Green);
-    dialog.SetResult(ResultRow::Gateway, "Invalid", ResultColour::Red);
-    dialog.SetResult(ResultRow::DNS, "...", ResultColour::WindowText);
-    dialog.SetResultText(ResultRow::IP, "waiting");
+    dialog.GroupDone(ResultRow::IP, StepCode::Done, {});
+    dialog.GroupDone(ResultRow::Gateway, StepCode::InvalidGateway, {});
+    dialog.GroupStarted(ResultRow::DNS);
+    dialog.GroupWaiting(ResultRow::IP, "waiting");
 
     const QLabel* ip = dialog.findChild<QLabel*>("lblIPResult");
     QCOMPARE(ip->text(), QString("waiting"));
@@ -181,12 +179,12 @@ void ActivationDialogTest::longResultWordWidensTheDialogUntilShownAgain()
     ActivationDialog dialog(state_);
     dialog.show();
     const QString word = QStringLiteral("Domäne existiert nicht, Zugriff verweigert");
-    dialog.SetResult(ResultRow::Workgroup, word, ResultColour::Red);
+    dialog.GroupFailed(ResultRow::Workgroup, word);
     const QLabel* result = dialog.findChild<QLabel*>("lblWorkgroupResult");
     QVERIFY(dialog.width() > 282);
     QVERIFY(result->sizeHint().width() <= result->width());
     QVERIFY(result->geometry().right() < dialog.width());
-    dialog.SetResultText(ResultRow::Script, word + word);
+    dialog.GroupWaiting(ResultRow::Script, word + word);
     const QLabel* script = dialog.findChild<QLabel*>("lblScriptResult");
     QVERIFY(script->sizeHint().width() <= script->width());
     QVERIFY(result->width() == script->width());
@@ -208,8 +206,7 @@ void ActivationDialogTest::networkCheckRowShowsOnlyWithItsResult()
     QVERIFY(!row->isVisible());
     QCOMPARE(dialog.size(), QSize(282, 228));
 
-    dialog.SetResult(ResultRow::NetworkCheck, "No answer from the gateway 10.20.0.1",
-                     ResultColour::Red);
+    dialog.GroupFailed(ResultRow::NetworkCheck, "No answer from the gateway 10.20.0.1");
     QVERIFY(row->isVisible());
     QCOMPARE(caption->text(), QString("Network check"));
     QCOMPARE(dialog.height(), 228 + 16);
@@ -251,7 +248,7 @@ void ActivationDialogTest::buttonStopsFirstAndClosesOnceStopped()
 {
     ActivationDialog dialog(state_);
     dialog.show();
-    dialog.SetButtonText(LangText(9));
+    dialog.Started();
     QPushButton* button = dialog.findChild<QPushButton*>("btnClose");
     QCOMPARE(button->text(), QString("Cancel"));
 
@@ -284,11 +281,10 @@ void ActivationDialogTest::silentRunWithoutErrorsClosesByItself()
     ActivationFixture machine;
     const QString settings =
         machine.WriteSettings("chkIP=1\nIPradio=1\nIPList=10.0.0.5:255.0.0.0|\nchkDNS=0\n", true);
-    ActivationDialog dialog(TheActivationState());
+    ActivationDialog dialog(state_);
     dialog.show();
-    TheActivationState().ProfileToActivate = "0";
 
-    RunActivation(machine.platform, dialog, settings, StartMode::Normal);
+    RunActivation(machine.platform, dialog, state_, {settings, "0", StartMode::Normal});
 
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.findChild<QLabel*>("lblIPResult")->text(), QString("OK"));
@@ -300,11 +296,10 @@ void ActivationDialogTest::silentRunWithAnErrorStaysOpenDone()
     ActivationFixture machine;
     const QString settings =
         machine.WriteSettings("chkIP=0\nchkDNS=1\nDNSradio=1\nDNSList=\n", true);
-    ActivationDialog dialog(TheActivationState());
+    ActivationDialog dialog(state_);
     dialog.show();
-    TheActivationState().ProfileToActivate = "0";
 
-    RunActivation(machine.platform, dialog, settings, StartMode::Normal);
+    RunActivation(machine.platform, dialog, state_, {settings, "0", StartMode::Normal});
 
     QVERIFY(dialog.isVisible());
     const QLabel* dns = dialog.findChild<QLabel*>("lblDNSResult");
@@ -325,13 +320,12 @@ void ActivationDialogTest::cancelOnceStopsBeforeTheAddresses()
         "chkScript=1\nScriptPath=before.sh\nScriptDelayBefore=2\n"
         "chkIP=1\nIPradio=1\nIPList=10.0.0.5:255.0.0.0|\nchkDNS=1\nDNSradio=0\n",
         false);
-    ActivationDialog dialog(TheActivationState());
+    ActivationDialog dialog(state_);
     dialog.show();
-    TheActivationState().ProfileToActivate = "0";
     QPushButton* button = dialog.findChild<QPushButton*>("btnClose");
     QTimer::singleShot(200, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
 
-    RunActivation(machine.platform, dialog, settings, StartMode::Normal);
+    RunActivation(machine.platform, dialog, state_, {settings, "0", StartMode::Normal});
 
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.windowTitle(), LangText(126));
@@ -349,16 +343,15 @@ void ActivationDialogTest::cancelTwiceClosesAndStillStops()
         machine.WriteSettings("chkScript=1\nScriptPath=before.sh\nScriptDelayBefore=2\n"
                               "chkIP=1\nIPradio=1\nIPList=10.0.0.5:255.0.0.0|\n",
                               false);
-    ActivationDialog dialog(TheActivationState());
+    ActivationDialog dialog(state_);
     dialog.show();
-    TheActivationState().ProfileToActivate = "0";
     QPushButton* button = dialog.findChild<QPushButton*>("btnClose");
     QTimer::singleShot(200, button, [button] {
         QTest::mouseClick(button, Qt::LeftButton);
         QTest::mouseClick(button, Qt::LeftButton);
     });
 
-    RunActivation(machine.platform, dialog, settings, StartMode::Normal);
+    RunActivation(machine.platform, dialog, state_, {settings, "0", StartMode::Normal});
 
     QVERIFY(!dialog.isVisible());
     QCOMPARE(machine.EnableStaticCalls(), 0);
@@ -373,13 +366,13 @@ void ActivationDialogTest::echoWritesFinalWordsAndTheEnd()
     int finished = 0;
     ConsoleResultEcho echo(dialog, out, err, [&finished] { ++finished; });
 
-    echo.SetResult(ResultRow::IP, "...", ResultColour::WindowText);
-    echo.SetResult(ResultRow::IP, "OK", ResultColour::Green);
-    echo.SetResultText(ResultRow::Script, "waiting 3 s");
-    echo.SetResult(ResultRow::DNSDomain, "Error: 65", ResultColour::Red);
+    echo.GroupStarted(ResultRow::IP);
+    echo.GroupDone(ResultRow::IP, StepCode::Done, {});
+    echo.GroupWaiting(ResultRow::Script, "waiting 3 s");
+    echo.GroupDone(ResultRow::DNSDomain, StepCode{65}, {});
     echo.ShowMessage("Script not found");
     QCOMPARE(finished, 0);
-    echo.SetStatusText("Done");
+    echo.Finished({});
 
     auto contents = [](std::FILE* stream) {
         std::rewind(stream);
@@ -419,7 +412,7 @@ void ActivationDialogTest::rowsAndReasonsSpeakTheLanguage()
     ActivationFixture machine;
     const QString settings =
         machine.WriteSettings("chkIP=1\nIPradio=1\nIPList=10.0.0.5:10.1.2.3|\nchkDNS=0\n", false);
-    ActivationDialog dialog(TheActivationState());
+    ActivationDialog dialog(state_);
     dialog.show();
     QCOMPARE(dialog.findChild<QLabel*>("lblDNSDomain")->text(), dnsDomain);
     QCOMPARE(dialog.findChild<QLabel*>("lblScript")->text(), script);
@@ -428,8 +421,7 @@ void ActivationDialogTest::rowsAndReasonsSpeakTheLanguage()
     ConsoleResultEcho echo(
         dialog, [&out](const QString& line) { out.append(line); },
         [&err](const QString& line) { err.append(line); }, {});
-    TheActivationState().ProfileToActivate = "0";
-    RunActivation(machine.platform, echo, settings, StartMode::Normal);
+    RunActivation(machine.platform, echo, state_, {settings, "0", StartMode::Normal});
 
     const QString caption = dialog.findChild<QLabel*>("lblIP")->text();
     QCOMPARE(dialog.findChild<QLabel*>("lblIPResult")->text(), LangText(120));

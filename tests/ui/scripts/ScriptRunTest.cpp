@@ -59,6 +59,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> dir_;
     QString settings_;
+    ActivationState state_;
 };
 
 void ScriptRunTest::init()
@@ -68,7 +69,7 @@ void ScriptRunTest::init()
     QVERIFY(dir_->isValid());
     settings_ = dir_->filePath(QStringLiteral("settings.ini"));
     qputenv("QUILLON_SETTINGS", settings_.toUtf8());
-    TheActivationState() = ActivationState{};
+    state_ = ActivationState{};
 }
 
 void ScriptRunTest::WriteSettings(const QByteArray& profile)
@@ -102,10 +103,9 @@ void ScriptRunTest::newScriptFromTheEditorRuns()
     editor.btnSaveClick();
 
     SimMachineWithRealShell machine(OneAdapter());
-    ActivationDialog dialog(TheActivationState());
+    ActivationDialog dialog(state_);
     dialog.show();
-    TheActivationState().ProfileToActivate = QStringLiteral("0");
-    RunActivation(machine, dialog, settings_, StartMode::Normal);
+    RunActivation(machine, dialog, state_, {settings_, QStringLiteral("0"), StartMode::Normal});
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblScriptResult"))->text(),
              QStringLiteral("OK"));
     QCOMPARE(WaitForFile(dir_->filePath(QStringLiteral("marker"))), QByteArray("ran\n"));
@@ -120,10 +120,9 @@ void ScriptRunTest::fileThatCannotRunIsAnErrorWithItsReason()
     WriteSettings("ScriptPath=notes.txt\n");
 
     SimMachineWithRealShell machine(OneAdapter());
-    ActivationDialog dialog(TheActivationState());
+    ActivationDialog dialog(state_);
     dialog.show();
-    TheActivationState().ProfileToActivate = QStringLiteral("0");
-    RunActivation(machine, dialog, settings_, StartMode::Normal);
+    RunActivation(machine, dialog, state_, {settings_, QStringLiteral("0"), StartMode::Normal});
     auto* row = dialog.findChild<QLabel*>(QStringLiteral("lblScriptResult"));
     QCOMPARE(row->text(), LangText(123));
     QCOMPARE(row->toolTip(), LangText(1131).arg(notes.fileName()));
