@@ -38,6 +38,16 @@ void ActivationProgress::ShowResult(ResultRow row, StepCode code, const QString&
     view_.ProcessPendingEvents();
 }
 
+void ActivationProgress::ShowSuccessAs(ResultRow row, StepCode code, const QString& account)
+{
+    const ResultWord word = ResultWordFor(code);
+    view_.SetResult(row, LangText(1200).arg(word.text, account), word.colour);
+    reached_.insert(row);
+    if (row == rowUnderWay_)
+        rowUnderWay_.reset();
+    view_.ProcessPendingEvents();
+}
+
 void ActivationProgress::ShowFailure(ResultRow row, const QString& text)
 {
     view_.SetResult(row, text, ResultColour::Red);

@@ -22,6 +22,8 @@ public:
     // An error's row tells why as its tool tip (and headless on standard error): REASON, or
     // else what the code means for that row.
     void ShowResult(ResultRow row, StepCode code, const QString& reason = QString());
+    // A success done as another account, which the row names after its result word.
+    void ShowSuccessAs(ResultRow row, StepCode code, const QString& account);
     // A row's own failure text in red, an error.
     void ShowFailure(ResultRow row, const QString& text);
     void ProcessPendingEvents();

@@ -184,12 +184,6 @@ bool LinuxMachineIdentity::SetHostName(const QString& name)
     return isValidHostName(name) && applyHostName(name);
 }
 
-bool LinuxMachineIdentity::NamesAuthorizedByTheirService() const
-{
-    auto bus = SystemBusWith(HostnamedService);
-    return bus && servesThisHost(*bus);
-}
-
 bool LinuxMachineIdentity::applyHostName(const QString& name) const
 {
     // hostnamed keeps /etc/hostname and the kernel's name together where it runs; when it is

@@ -22,8 +22,6 @@ public:
     QString HostName() const override;
     // Labels as SetComputerName's name, joined by dots, 64 characters at most.
     bool SetHostName(const QString& name) override;
-    // Where hostnamed keeps the names: it asks polkit about whoever calls it.
-    bool NamesAuthorizedByTheirService() const override;
     // "" when smb.conf has no workgroup or cannot be read.
     QString WorkgroupName() const override;
     // 0 done, 5 access denied, 2695 invalid name, 3 when smb.conf's folder is missing, and the

@@ -12,6 +12,8 @@ const QByteArray kHeader = "quillon-apply 1";
 const QByteArray kHeaderWord = "quillon-apply";
 const QByteArray kAdapterWord = "adapter";
 const QByteArray kEndWord = "end";
+const QByteArray kEndLine = "\nend\n";
+const QByteArray kStatusWord = "status ";
 
 constexpr qsizetype MaxSteps = 32;
 constexpr qsizetype MaxValues = 128;
@@ -229,6 +231,57 @@ DecodedApplyRequest DecodeApplyRequest(const QByteArray& text)
     if (!ended)
         return Refused(QStringLiteral("the request is truncated: it has no end line"));
     return {std::move(request), QString()};
+}
+
+qsizetype CompleteApplyRequestLength(const QByteArray& text)
+{
+    const qsizetype end = text.indexOf(kEndLine);
+    return end < 0 ? 0 : end + kEndLine.size();
+}
+
+QByteArray EncodeApplyReply(const ApplyReply& reply)
+{
+    QByteArray text;
+    for (const ResultCode code : reply.codes)
+        text += QByteArray::number(code) + '\n';
+    text += kStatusWord + QByteArray::number(static_cast<int>(reply.status)) + ' '
+        + (reply.why.isEmpty() ? QByteArray("%") : QUrl::toPercentEncoding(reply.why)) + '\n';
+    return text;
+}
+
+DecodedApplyReply DecodeApplyReply(const QByteArray& text)
+{
+    DecodedApplyReply decoded;
+    ApplyReply reply;
+    qsizetype start = 0;
+    for (qsizetype end = text.indexOf('\n'); end >= 0; end = text.indexOf('\n', start)) {
+        const QByteArray line = text.mid(start, end - start);
+        start = end + 1;
+        if (line.startsWith(kStatusWord)) {
+            const QList<QByteArray> words = line.mid(kStatusWord.size()).split(' ');
+            decoded.length = start;
+            bool number = false;
+            const int status = words.front().toInt(&number);
+            if (!number || words.size() != 2
+                || (status != static_cast<int>(ApplyStatus::Applied)
+                    && status != static_cast<int>(ApplyStatus::Refused)
+                    && status != static_cast<int>(ApplyStatus::ServiceFailed)))
+                return decoded;
+            reply.status = static_cast<ApplyStatus>(status);
+            if (words[1] != "%")
+                reply.why = QString::fromUtf8(QByteArray::fromPercentEncoding(words[1]));
+            decoded.reply = std::move(reply);
+            return decoded;
+        }
+        bool number = false;
+        const uint code = line.toUInt(&number);
+        if (!number) {
+            decoded.length = start;
+            return decoded;
+        }
+        reply.codes.push_back(code);
+    }
+    return decoded;
 }
 
 } // namespace quillon
