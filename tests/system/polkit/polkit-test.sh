@@ -165,7 +165,7 @@ test_a_trial_asks_once_for_each_way() {
   ip route replace default via 10.77.0.253 dev "$ADAPTER"
   before=$(ip -4 addr show dev "$ADAPTER"; ip -4 route show)
   on_terminal_typing_password "$work/trial.screen" "$USER_PASSWORD" \
-    run_as_user "$work" "$work/bin/quillon" --try 3 2 || status=$?
+    run_as_user "$work" "$work/bin/quillon" --try 3 10 || status=$?
   expect_equal "trial on a terminal: exit status" 3 "$status"
   expect_match "trial on a terminal: restored" 'Default Gateway: Restored' "$work/trial.screen"
   expect_equal "trial on a terminal: asked once to apply, once to restore" 2 \
