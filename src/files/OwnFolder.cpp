@@ -94,11 +94,11 @@ OwnFolder OwnFolder::Sub(const QString& name, FolderAccess access) const
         return refused(qt_error_string(errno));
     if (handle->info.st_uid != ::geteuid())
         return taken(QStringLiteral("belongs to %1, not to %2")
-                           .arg(AccountName(handle->info.st_uid), AccountName(::geteuid())));
+                         .arg(AccountName(handle->info.st_uid), AccountName(::geteuid())));
     // A folder that others could write in may hold what they put there.
     if ((handle->info.st_mode & 0777 & ~mode) != 0)
         return taken(QStringLiteral("has mode %1; only %2 is safe")
-                           .arg(ModeText(handle->info.st_mode), ModeText(mode)));
+                         .arg(ModeText(handle->info.st_mode), ModeText(mode)));
     return {std::move(handle), path, {}};
 }
 

@@ -77,8 +77,7 @@ quillon::ApplyReply Apply(const quillon::ApplyRequest& request,
                           quillon::MachineIdentity& identity)
 {
     try {
-        const quillon::ApplyOutcome outcome =
-            quillon::RunApplyRequest(request, adapters, identity);
+        const quillon::ApplyOutcome outcome = quillon::RunApplyRequest(request, adapters, identity);
         if (!outcome.refusal.isEmpty()) {
             Say(QStringLiteral("request refused: ") + outcome.refusal);
             return {quillon::ApplyStatus::Refused, {outcome.refusalCode}, outcome.refusal};

@@ -12,8 +12,8 @@
 #include <QThread>
 
 #include <csignal>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -349,9 +349,7 @@ TEST_F(SingleInstanceTest, OurFolderNameHeldByAnotherAccountOrALinkKeepsUsFromSt
          },
          "has mode 0777"},
         {"a link to a folder of ours",
-         [](const QString& folder, const QString& elsewhere) {
-             QFile::link(elsewhere, folder);
-         },
+         [](const QString& folder, const QString& elsewhere) { QFile::link(elsewhere, folder); },
          "is not a folder but a link"},
     };
     for (const Squat& squat : squats) {
@@ -369,8 +367,9 @@ TEST_F(SingleInstanceTest, OurFolderNameHeldByAnotherAccountOrALinkKeepsUsFromSt
         EXPECT_EQ(start.exitCode, 1);
         EXPECT_TRUE(start.err.contains(squat.reason)) << start.err.constData();
         EXPECT_TRUE(world.MachineCalls().isEmpty()) << "a refused start applied something";
-        EXPECT_TRUE(QDir(elsewhere.path()).isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden
-                                                   | QDir::NoDotAndDotDot));
+        EXPECT_TRUE(
+            QDir(elsewhere.path())
+                .isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot));
     }
 }
 

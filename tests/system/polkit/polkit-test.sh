@@ -2,8 +2,9 @@
 # A user without rights applies a profile through the real pkexec and polkitd, on a private
 # system bus inside fresh mount, network, UTS and PID namespaces: a polkit rule that allows the
 # action, then one that denies it; one that wants the user's own password, typed into polkit's
-# text agent on a terminal (and refused without one). Then bad requests go straight into the
-# apply helper.
+# text agent on a terminal (and refused without one), asked once per activation and once per
+# restore, as the policy keeps no authorization. Then bad requests, and requests in turn, go
+# straight into the apply helper.
 # Usage: polkit-test.sh QUILLON HELPER POLICY_TEMPLATE
 set -euo pipefail
 
