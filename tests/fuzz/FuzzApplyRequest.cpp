@@ -1,12 +1,12 @@
 // Arbitrary bytes as a request to the apply helper: what decodes must encode and decode to the
 // same request, and every value the checks let through must leave resolv.conf and smb.conf with
 // the lines they had, each value on its one line and read back as written.
-#include "platform/linux/DomainName.h"
 #include "platform/linux/LinuxMachineIdentity.h"
 #include "platform/linux/ResolvConfText.h"
 #include "platform/linux/SambaConfig.h"
 #include "platform/linux/StaticInput.h"
 #include "platform/privileged/ApplyRequest.h"
+#include "validation/Names.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,7 +114,7 @@ void CheckStep(const ApplyStep& step)
         break;
     }
     case ApplyOperation::JoinWorkgroup:
-        if (quillon::LinuxMachineIdentity::isValidWorkgroupName(first))
+        if (quillon::IsValidWorkgroupName(first))
             CheckSambaValue(QStringLiteral("workgroup"), first);
         break;
     default:

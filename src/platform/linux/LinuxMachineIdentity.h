@@ -28,12 +28,6 @@ public:
     // Windows number closest to the errno of any other failure.
     std::int32_t JoinWorkgroup(const QString& name) override;
 
-    static bool isValidHostLabel(const QString& name);
-    static bool isValidHostName(const QString& name);
-    // At most 15 characters; none of \ / : * ? " < > | ; = nor control characters, which
-    // Windows refuses in a workgroup name or which would change what else smb.conf says.
-    static bool isValidWorkgroupName(const QString& name);
-
 private:
     // Through hostnamed, NetworkManager or directly, as the class says.
     bool applyHostName(const QString& name) const;

@@ -1,5 +1,7 @@
 #include "platform/privileged/ApplyRequest.h"
 
+#include "validation/Names.h"
+
 #include <QUrl>
 
 #include <array>
@@ -18,7 +20,6 @@ const QByteArray kStatusWord = "status ";
 constexpr qsizetype MaxSteps = 32;
 constexpr qsizetype MaxValues = 128;
 constexpr qsizetype MaxValueLength = 255;
-constexpr qsizetype MaxInterfaceNameLength = 15; // IFNAMSIZ less its terminator
 
 struct OperationName {
     ApplyOperation operation;
@@ -57,18 +58,6 @@ const OperationName& NameOf(ApplyOperation operation)
         if (name.operation == operation)
             return name;
     return kOperations.front();
-}
-
-// A link's name as the kernel takes it: no slash (it is a folder name under /sys), no blank,
-// no control character, not "." or "..".
-bool IsInterfaceName(const QString& name)
-{
-    if (name.isEmpty() || name.size() > MaxInterfaceNameLength || name == u"." || name == u"..")
-        return false;
-    for (const QChar c : name)
-        if (c.unicode() <= 0x20 || c.unicode() >= 0x7f || c == u'/' || c == u':')
-            return false;
-    return true;
 }
 
 DecodedApplyRequest Refused(const QString& why)
@@ -202,7 +191,7 @@ DecodedApplyRequest DecodeApplyRequest(const QByteArray& text)
         if (i == 1) {
             if (words.front() != kAdapterWord || values.size() != 1)
                 return Refused(QStringLiteral("line 2: the adapter must come first"));
-            if (!IsInterfaceName(values.front()))
+            if (!IsValidInterfaceName(values.front()))
                 return Refused(QStringLiteral("line 2: \"%1\" is not an interface name")
                                    .arg(values.front().left(40)));
             request.adapter = values.front();
