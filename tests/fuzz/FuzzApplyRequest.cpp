@@ -138,6 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(again.request->steps.size() == decoded.request->steps.size());
     // One line per step besides the header, the adapter and the end.
     Require(encoded.count('\n') == qsizetype(decoded.request->steps.size()) + 3);
+    // Requests in turn on the helper's input part exactly where the first one ends.
+    Require(quillon::CompleteApplyRequestLength(encoded + encoded) == encoded.size());
     for (std::size_t i = 0; i < decoded.request->steps.size(); ++i) {
         Require(again.request->steps[i].operation == decoded.request->steps[i].operation);
         Require(again.request->steps[i].values == decoded.request->steps[i].values);

@@ -103,6 +103,8 @@ ApplyReply AwaitReply(QProcess& helper)
     QByteArray output;
     const auto deadline = std::chrono::steady_clock::now() + ApplyHelper::AnswerBound;
     for (;;) {
+        // Asked first: what an ended helper wrote is all read by then.
+        const bool ended = helper.state() == QProcess::NotRunning;
         output += helper.readAllStandardOutput();
         const DecodedApplyReply decoded = DecodeApplyReply(output);
         if (decoded.reply)
@@ -110,7 +112,7 @@ ApplyReply AwaitReply(QProcess& helper)
         if (decoded.length > 0)
             throw PlatformError(
                 "quillon-apply-helper answered something that is not a result code");
-        if (helper.state() == QProcess::NotRunning)
+        if (ended)
             throw EndedWithoutAnswer(helper);
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
