@@ -15,7 +15,17 @@
 
 using namespace quillon;
 
-enum class Kind { Address, Mask, Gateway, Metric, Server, ComputerName, Workgroup, Domain, Adapter };
+enum class Kind {
+    Address,
+    Mask,
+    Gateway,
+    Metric,
+    Server,
+    ComputerName,
+    Workgroup,
+    Domain,
+    Adapter
+};
 Q_DECLARE_METATYPE(Kind)
 
 namespace {
