@@ -1,5 +1,7 @@
 #include "app/SingleInstance.h"
 
+#include "lang/LangText.h"
+
 #include <QDir>
 #include <QStandardPaths>
 #include <QtGlobal>
@@ -95,20 +97,25 @@ void InstanceReply::Send(const InstanceAnswer& answer)
         connection_->Write(EncodeAnswer(answer));
 }
 
-QString SingleInstanceFolder()
+InstanceFolder SingleInstanceFolder()
 {
 #ifdef _WIN32
     // Each account has a temporary folder of its own that other accounts cannot write to.
-    return QDir::tempPath();
+    return {QDir::tempPath(), {}};
 #else
     if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
         if (!runtime.isEmpty())
-            return runtime;
+            return {runtime, {}};
     }
     // Never the temporary folder itself: anyone could put a lock and a socket of that name there
     // first and keep us from starting, or take our knock.
-    return PrivateTemporaryFolder();
+    const PrivateFolderPlace temporary = FindPrivateTemporaryFolder();
+    if (temporary.taken)
+        return {{}, LangText(1201).arg(temporary.error)};
+    if (!temporary.error.isEmpty())
+        qWarning("Quillon: %s", qPrintable(temporary.error));
+    return {temporary.path, {}};
 #endif
 }
 

@@ -63,10 +63,17 @@ private:
     std::unique_ptr<LocalChannelServer> server_;
 };
 
+// Where the lock and the socket live, or why they may not live anywhere.
+struct InstanceFolder {
+    QString path; // "" when there is none
+    // Set when another account holds the place: a second start could then not be told from the
+    // first, so the program must not start at all; the message says why and what to do.
+    QString refusal;
+};
+
 // $XDG_RUNTIME_DIR when it is set (QStandardPaths' runtime folder, which must be ours), else our
-// private folder in the temporary folder; "" when there is none. On Windows the user's own
-// temporary folder.
-QString SingleInstanceFolder();
+// private folder in the temporary folder. On Windows the user's own temporary folder.
+InstanceFolder SingleInstanceFolder();
 
 inline const QString kInstanceName = QStringLiteral("{DD46D5CA-05FF-4E88-94FA-2EE8BE7E2ED3}");
 

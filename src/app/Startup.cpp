@@ -93,7 +93,12 @@ int Startup::Run()
 // lets go of the lock: both are waited for, up to the bound for the first answer.
 std::optional<int> Startup::BecomeOnlyInstance()
 {
-    instance_ = std::make_unique<SingleInstance>(SingleInstanceFolder(), kInstanceName);
+    const InstanceFolder folder = SingleInstanceFolder();
+    if (!folder.refusal.isEmpty()) {
+        app_.ReportError(folder.refusal);
+        return 1;
+    }
+    instance_ = std::make_unique<SingleInstance>(folder.path, kInstanceName);
     const QDeadlineTimer firstAnswer(kFirstAnswerBoundMs);
     for (;;) {
         if (instance_->TryBecomeFirst())

@@ -109,6 +109,8 @@ bool ApplyGroups(Platform& platform, ActivationProgress& progress, AdapterConfig
                 RunAfterScript(progress, platform.shell(), p.scripts.after, before);
         },
     };
+    // One authorization for every change of the activation, where the system asks for one.
+    const std::unique_ptr<ChangeSession> session = platform.OpenChangeSession();
     config.BeginChanges();
     for (const std::function<void()>& group : groups) {
         if (progress.CancelRequested()) {

@@ -37,6 +37,14 @@ void ActivationProgress::ShowResult(ResultRow row, StepCode code, const QString&
     view_.GroupDone(row, code, reason);
 }
 
+void ActivationProgress::ShowSuccessAs(ResultRow row, StepCode code, const QString& account)
+{
+    reached_.insert(row);
+    if (row == rowUnderWay_)
+        rowUnderWay_.reset();
+    view_.GroupDoneAs(row, code, account);
+}
+
 void ActivationProgress::ShowFailure(ResultRow row, const QString& text)
 {
     reached_.insert(row);

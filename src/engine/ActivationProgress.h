@@ -23,6 +23,8 @@ public:
     void ShowProfileName(const QString& name);
     // An error's row tells why: REASON, or else what the code means for that row.
     void ShowResult(ResultRow row, StepCode code, const QString& reason = QString());
+    // A success done as another account, which the row names after its result word.
+    void ShowSuccessAs(ResultRow row, StepCode code, const QString& account);
     // A row's own failure text, an error.
     void ShowFailure(ResultRow row, const QString& text);
     // What the row waits for; its outcome stays.

@@ -38,6 +38,8 @@ public:
     virtual void GroupStarted(ResultRow row) = 0;
     // REASON says why an error happened; empty, the code's own meaning for the row says it.
     virtual void GroupDone(ResultRow row, StepCode code, const QString& reason) = 0;
+    // A success done as another account (a script started as the user who asked).
+    virtual void GroupDoneAs(ResultRow row, StepCode code, const QString& account) = 0;
     // A failure that a row words itself (the network check's).
     virtual void GroupFailed(ResultRow row, const QString& text) = 0;
     // What a row waits for (a script's pause); its outcome stays as it was.

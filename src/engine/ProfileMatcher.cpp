@@ -8,6 +8,7 @@
 #include "settings/IniFile.h"
 #include "settings/Profile.h"
 #include "settings/SettingsKeys.h"
+#include "validation/Ipv4Text.h"
 
 #include <algorithm>
 #include <utility>
@@ -18,22 +19,12 @@ namespace {
 
 constexpr int kProfileCount = 6;
 
-// The dotted IPv4 text in its usual form ("192.168.001.010" is "192.168.1.10"); nullopt for
-// anything else, an IPv6 entry among them.
+// The dotted IPv4 text in its usual form ("192.168.001.010" is "192.168.1.10"), read as the
+// backends read it; nullopt for anything else, an IPv6 entry among them.
 std::optional<QString> CanonicalIpv4(const QString& text)
 {
-    const QStringList octets = text.trimmed().split(QLatin1Char('.'));
-    if (octets.size() != 4)
-        return std::nullopt;
-    QStringList canonical;
-    for (const QString& octet : octets) {
-        bool ok = false;
-        const uint value = octet.toUInt(&ok, 10);
-        if (!ok || value > 255)
-            return std::nullopt;
-        canonical.append(QString::number(value));
-    }
-    return canonical.join(QLatin1Char('.'));
+    const std::optional<std::uint32_t> address = ParseIpv4(text.trimmed());
+    return address ? std::optional(FormatIpv4(*address)) : std::nullopt;
 }
 
 // The IPv4 entries of a reported or stored list, in order; blanks and other entries dropped.

@@ -93,6 +93,13 @@ RowResult RowResultFor(ResultRow row, StepCode code, const QString& reason)
     return result;
 }
 
+RowResult RowResultAs(StepCode code, const QString& account)
+{
+    ResultWord word = ResultWordFor(code);
+    word.text = LangText(1200).arg(word.text, account);
+    return {word, QString()};
+}
+
 ResultWord RestoredWord(bool restored)
 {
     return restored ? Success(LangText(365)) : Failure(LangText(366));

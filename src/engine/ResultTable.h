@@ -58,6 +58,8 @@ struct RowResult {
     QString why;
 };
 RowResult RowResultFor(ResultRow row, StepCode code, const QString& reason);
+// A success done as ACCOUNT: the word, then whom it ran as.
+RowResult RowResultAs(StepCode code, const QString& account);
 
 // "Restored", or "Not restored" as an error.
 ResultWord RestoredWord(bool restored);

@@ -56,7 +56,7 @@ ScriptStart StartScript(Shell& shell, const QString& path)
     const StartOutcome outcome = shell.StartFile(file);
     switch (outcome.failure) {
     case StartOutcome::Failure::None:
-        return {};
+        return {StepCode::Done, {}, outcome.ranAs};
     case StartOutcome::Failure::Missing:
         return {StepCode::Failed, LangText(1130).arg(file)};
     case StartOutcome::Failure::NotRunnable:
@@ -69,11 +69,24 @@ ScriptStart StartScript(Shell& shell, const QString& path)
     return {StepCode::Failed, LangText(1133).arg(file, outcome.detail)};
 }
 
+namespace {
+
+// A script that ran as another account says whose: "OK (as alice)".
+void ShowScriptStart(ActivationProgress& progress, const ScriptStart& start)
+{
+    if (start.code == StepCode::Done && !start.ranAs.isEmpty())
+        progress.ShowSuccessAs(ResultRow::Script, start.code, start.ranAs);
+    else
+        progress.ShowResult(ResultRow::Script, start.code, start.reason);
+}
+
+} // namespace
+
 ScriptStart RunBeforeScript(ActivationProgress& progress, Shell& shell, const ProfileScript& script)
 {
     const ScriptStart start =
         script.path.isEmpty() ? ScriptStart{} : StartScript(shell, script.path);
-    progress.ShowResult(ResultRow::Script, start.code, start.reason);
+    ShowScriptStart(progress, start);
     progress.ShowText(ResultRow::Script, WaitingText(script.pauseSeconds));
     WaitWithMessages(qint64{script.pauseSeconds} * 1000);
     return start;
@@ -88,7 +101,7 @@ void RunAfterScript(ActivationProgress& progress, Shell& shell, const ProfileScr
         WaitWithMessages(qint64{script.pauseSeconds} * 1000);
         start = StartScript(shell, script.path);
     }
-    progress.ShowResult(ResultRow::Script, start.code, start.reason);
+    ShowScriptStart(progress, start);
 }
 
 } // namespace quillon

@@ -26,6 +26,7 @@ QString WaitingText(int seconds);
 struct ScriptStart {
     StepCode code = StepCode::Done;
     QString reason;
+    QString ranAs{}; // the account it runs as when that is not ours, for the row to say
 };
 
 // Starts the script file without waiting for it.

@@ -45,8 +45,8 @@ OwnFolder::~OwnFolder() = default;
 OwnFolder::OwnFolder(OwnFolder&&) noexcept = default;
 OwnFolder& OwnFolder::operator=(OwnFolder&&) noexcept = default;
 
-OwnFolder::OwnFolder(std::unique_ptr<Handle> handle, QString path, QString error)
-    : handle_(std::move(handle)), path_(std::move(path)), error_(std::move(error))
+OwnFolder::OwnFolder(std::unique_ptr<Handle> handle, QString path, QString error, bool taken)
+    : handle_(std::move(handle)), path_(std::move(path)), error_(std::move(error)), taken_(taken)
 {
 }
 
@@ -76,6 +76,9 @@ OwnFolder OwnFolder::Sub(const QString& name, FolderAccess access) const
     const auto refused = [&path](const QString& why) {
         return OwnFolder(nullptr, path, QStringLiteral("%1 %2").arg(path, why));
     };
+    const auto taken = [&path](const QString& why) {
+        return OwnFolder(nullptr, path, QStringLiteral("%1 %2").arg(path, why), true);
+    };
     const mode_t mode = ModeOf(access);
     if (::mkdirat(handle_->fd.get(), local.constData(), mode) != 0 && errno != EEXIST)
         return refused(QStringLiteral("cannot be made: %1").arg(qt_error_string(errno)));
@@ -84,18 +87,18 @@ OwnFolder OwnFolder::Sub(const QString& name, FolderAccess access) const
                               O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (handle->fd.get() < 0) {
         if (errno == ELOOP || errno == ENOTDIR)
-            return refused(QStringLiteral("is not a folder but a link or a file"));
+            return taken(QStringLiteral("is not a folder but a link or a file"));
         return refused(QStringLiteral("cannot be opened: %1").arg(qt_error_string(errno)));
     }
     if (::fstat(handle->fd.get(), &handle->info) != 0)
         return refused(qt_error_string(errno));
     if (handle->info.st_uid != ::geteuid())
-        return refused(QStringLiteral("belongs to %1, not to %2")
-                           .arg(AccountName(handle->info.st_uid), AccountName(::geteuid())));
+        return taken(QStringLiteral("belongs to %1, not to %2")
+                         .arg(AccountName(handle->info.st_uid), AccountName(::geteuid())));
     // A folder that others could write in may hold what they put there.
     if ((handle->info.st_mode & 0777 & ~mode) != 0)
-        return refused(QStringLiteral("has mode %1; only %2 is safe")
-                           .arg(ModeText(handle->info.st_mode), ModeText(mode)));
+        return taken(QStringLiteral("has mode %1; only %2 is safe")
+                         .arg(ModeText(handle->info.st_mode), ModeText(mode)));
     return {std::move(handle), path, {}};
 }
 

@@ -34,6 +34,9 @@ public:
     bool ok() const;
     // "" when ok(): the reason for a message ("/tmp/quillon-1000 belongs to mallory").
     const QString& error() const;
+    // Refused because something we must not use holds the name (another account's folder, one
+    // opened up, a link or a file), rather than because the folder cannot be made or opened.
+    bool taken() const;
     // For messages and for programs handed the folder; never opened again by this object.
     const QString& path() const;
     QString filePath(const QString& name) const;
@@ -47,10 +50,11 @@ public:
 
 private:
     struct Handle;
-    OwnFolder(std::unique_ptr<Handle> handle, QString path, QString error);
+    OwnFolder(std::unique_ptr<Handle> handle, QString path, QString error, bool taken = false);
     std::unique_ptr<Handle> handle_;
     QString path_;
     QString error_;
+    bool taken_ = false;
 };
 
 // quillon-<uid> in the temporary folder, which every account can write to: ours only when we

@@ -14,6 +14,11 @@ const QString& OwnFolder::error() const
     return error_;
 }
 
+bool OwnFolder::taken() const
+{
+    return taken_;
+}
+
 const QString& OwnFolder::path() const
 {
     return path_;

@@ -17,8 +17,8 @@ OwnFolder::~OwnFolder() = default;
 OwnFolder::OwnFolder(OwnFolder&&) noexcept = default;
 OwnFolder& OwnFolder::operator=(OwnFolder&&) noexcept = default;
 
-OwnFolder::OwnFolder(std::unique_ptr<Handle> handle, QString path, QString error)
-    : handle_(std::move(handle)), path_(std::move(path)), error_(std::move(error))
+OwnFolder::OwnFolder(std::unique_ptr<Handle> handle, QString path, QString error, bool taken)
+    : handle_(std::move(handle)), path_(std::move(path)), error_(std::move(error)), taken_(taken)
 {
 }
 

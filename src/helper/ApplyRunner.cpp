@@ -2,10 +2,9 @@
 
 #include "platform/AdapterConfig.h"
 #include "platform/MachineIdentity.h"
-#include "platform/linux/DomainName.h"
-#include "platform/linux/Ipv4Text.h"
-#include "platform/linux/LinuxMachineIdentity.h"
 #include "platform/linux/StaticInput.h"
+#include "validation/Ipv4Text.h"
+#include "validation/Names.h"
 
 #include <algorithm>
 
@@ -39,14 +38,12 @@ ResultCode CheckIpv4State(const QStringList& values)
     if (!state)
         return rc::InvalidParameter;
     for (const Ipv4Address& a : state->addresses) {
-        const auto address = ParseIpv4(a.address);
-        if (!address || !IsHostAddress(*address)
+        if (!IsValidHostAddress(a.address)
             || (a.broadcast && !a.broadcast->isEmpty() && !ParseIpv4(*a.broadcast)))
             return rc::InvalidIPAddress;
     }
     for (const Ipv4Gateway& g : state->gateways) {
-        const auto gateway = ParseIpv4(g.address);
-        if (!gateway || !IsHostAddress(*gateway))
+        if (!IsValidHostAddress(g.address))
             return rc::InvalidGateway;
     }
     return rc::Done;
@@ -74,15 +71,11 @@ ResultCode CheckStep(const ApplyStep& step)
             ? rc::Done
             : rc::InvalidDomainName;
     case ApplyOperation::SetComputerName:
-        return LinuxMachineIdentity::isValidHostLabel(step.values.front()) ? rc::Done
-                                                                           : rc::InvalidHostName;
+        return IsValidComputerName(step.values.front()) ? rc::Done : rc::InvalidHostName;
     case ApplyOperation::SetHostName:
-        return LinuxMachineIdentity::isValidHostName(step.values.front()) ? rc::Done
-                                                                          : rc::InvalidHostName;
+        return IsValidHostName(step.values.front()) ? rc::Done : rc::InvalidHostName;
     case ApplyOperation::JoinWorkgroup:
-        return LinuxMachineIdentity::isValidWorkgroupName(step.values.front())
-            ? rc::Done
-            : rc::InvalidParameter;
+        return IsValidWorkgroupName(step.values.front()) ? rc::Done : rc::InvalidParameter;
     case ApplyOperation::PutIpv4State:
         return CheckIpv4State(step.values);
     case ApplyOperation::EnableDHCP:

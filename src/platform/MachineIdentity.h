@@ -27,9 +27,6 @@ public:
     virtual QString HostName() const { return ComputerName(); }
     // Puts a whole host name back as HostName read it; false when that fails.
     virtual bool SetHostName(const QString& name) { return SetComputerName(name); }
-    // True when the names are set through a system service that asks the desktop's
-    // authorization about its caller itself, so that a user without rights may call it.
-    virtual bool NamesAuthorizedByTheirService() const { return false; }
     // The workgroup or domain the machine belongs to now; "" on any failure.
     virtual QString WorkgroupName() const = 0;
     // Joins a workgroup; returns the network-management error number (0 done, 5 access denied,

@@ -9,7 +9,16 @@
 #include "platform/Printers.h"
 #include "platform/Shell.h"
 
+#include <memory>
+
 namespace quillon {
+
+// Held while one activation, or one restore, changes the machine; ending it ends what the
+// backend holds for it.
+class ChangeSession {
+public:
+    virtual ~ChangeSession() = default;
+};
 
 // Every operating-system service the program uses, from one backend.
 class Platform {
@@ -26,6 +35,9 @@ public:
     virtual std::unique_ptr<LinkWatch> WatchLinks(LinksChanged changed) = 0;
     // Checks that a new network works; nullptr where this machine offers none.
     virtual NetworkProbe* networkProbe() { return nullptr; }
+    // A backend that asks for the rights to each change (pkexec) asks at most once while the
+    // session is held; nullptr where nothing is asked.
+    virtual std::unique_ptr<ChangeSession> OpenChangeSession() { return nullptr; }
 };
 
 } // namespace quillon

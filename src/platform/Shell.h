@@ -16,6 +16,9 @@ struct StartOutcome {
     // The system's words for a refused start, or the interpreter that a script names and that
     // is not there.
     QString detail;
+    // The account the file runs as when that is not ours (a program restarted under the stored
+    // account starts scripts as the user who restarted it); "" for ours.
+    QString ranAs{};
 
     explicit operator bool() const { return failure == Failure::None; }
 };

@@ -339,7 +339,11 @@ MachineSnapshot TakeSnapshot(Platform& platform, const AdapterConfig& adapter)
 
 std::vector<GroupRestore> RestoreSnapshot(Platform& platform, const MachineSnapshot& snapshot)
 {
-    PutBack(platform, snapshot, TakeSnapshot(platform, snapshot.settingId));
+    {
+        // A restore is one authorization of its own, where the system asks for one.
+        const std::unique_ptr<ChangeSession> session = platform.OpenChangeSession();
+        PutBack(platform, snapshot, TakeSnapshot(platform, snapshot.settingId));
+    }
     const MachineSnapshot now = TakeSnapshot(platform, snapshot.settingId);
     std::vector<GroupRestore> groups;
     for (const RestoredGroup group : snapshot.groups) {

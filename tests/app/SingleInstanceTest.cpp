@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -319,6 +320,57 @@ TEST_F(SingleInstanceTest, AnotherAccountsLockInTheTemporaryFolderDoesNotKeepUsF
                   & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
               QFile::Permissions());
     Stop(*first);
+}
+
+// Our private folder's name in the temporary folder, held by what we must not use: the start
+// refuses with the reason rather than run without a lock another start could find.
+TEST_F(SingleInstanceTest, OurFolderNameHeldByAnotherAccountOrALinkKeepsUsFromStarting)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as a second account";
+    struct Squat {
+        const char* what;
+        std::function<void(const QString& folder, const QString& elsewhere)> make;
+        const char* reason;
+    };
+    const Squat squats[] = {
+        {"another account's folder",
+         [](const QString& folder, const QString&) {
+             QDir().mkdir(folder);
+             [[maybe_unused]] const int owned =
+                 ::chown(QFile::encodeName(folder).constData(), SquattedTemporaryFolder::kSquatter,
+                         SquattedTemporaryFolder::kSquatter);
+         },
+         "belongs to"},
+        {"a folder of ours that anyone may write in",
+         [](const QString& folder, const QString&) {
+             QDir().mkdir(folder);
+             ::chmod(QFile::encodeName(folder).constData(), 0777);
+         },
+         "has mode 0777"},
+        {"a link to a folder of ours",
+         [](const QString& folder, const QString& elsewhere) { QFile::link(elsewhere, folder); },
+         "is not a folder but a link"},
+    };
+    for (const Squat& squat : squats) {
+        SCOPED_TRACE(squat.what);
+        QTemporaryDir shared;
+        QTemporaryDir elsewhere;
+        ::chmod(QFile::encodeName(shared.path()).constData(), 01777);
+        const QString folder = shared.path() + QStringLiteral("/quillon-%1").arg(::getuid());
+        squat.make(folder, elsewhere.path());
+        world.UseTemporaryFolderOnly(shared.path());
+
+        const QuillonWorld::Result start = world.Run({"-as", "1"});
+
+        EXPECT_TRUE(start.finished);
+        EXPECT_EQ(start.exitCode, 1);
+        EXPECT_TRUE(start.err.contains(squat.reason)) << start.err.constData();
+        EXPECT_TRUE(world.MachineCalls().isEmpty()) << "a refused start applied something";
+        EXPECT_TRUE(
+            QDir(elsewhere.path())
+                .isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
 }
 
 // Run in a child as another account: connects to the socket, asks for a wake and returns how

@@ -1,12 +1,12 @@
 // Arbitrary bytes as a request to the apply helper: what decodes must encode and decode to the
 // same request, and every value the checks let through must leave resolv.conf and smb.conf with
 // the lines they had, each value on its one line and read back as written.
-#include "platform/linux/DomainName.h"
 #include "platform/linux/LinuxMachineIdentity.h"
 #include "platform/linux/ResolvConfText.h"
 #include "platform/linux/SambaConfig.h"
 #include "platform/linux/StaticInput.h"
 #include "platform/privileged/ApplyRequest.h"
+#include "validation/Names.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,7 +114,7 @@ void CheckStep(const ApplyStep& step)
         break;
     }
     case ApplyOperation::JoinWorkgroup:
-        if (quillon::LinuxMachineIdentity::isValidWorkgroupName(first))
+        if (quillon::IsValidWorkgroupName(first))
             CheckSambaValue(QStringLiteral("workgroup"), first);
         break;
     default:
@@ -138,6 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(again.request->steps.size() == decoded.request->steps.size());
     // One line per step besides the header, the adapter and the end.
     Require(encoded.count('\n') == qsizetype(decoded.request->steps.size()) + 3);
+    // Requests in turn on the helper's input part exactly where the first one ends.
+    Require(quillon::CompleteApplyRequestLength(encoded + encoded) == encoded.size());
     for (std::size_t i = 0; i < decoded.request->steps.size(); ++i) {
         Require(again.request->steps[i].operation == decoded.request->steps[i].operation);
         Require(again.request->steps[i].values == decoded.request->steps[i].values);

@@ -66,6 +66,11 @@ public:
     std::unique_ptr<LinkWatch> WatchLinks(LinksChanged changed) override;
     // The machine's own: a managed adapter's network answers the same way.
     NetworkProbe* networkProbe() override { return machine_->networkProbe(); }
+    // The machine's own: NetworkManager asks polkit itself, the apply helper once per session.
+    std::unique_ptr<ChangeSession> OpenChangeSession() override
+    {
+        return machine_->OpenChangeSession();
+    }
 
 private:
     std::unique_ptr<Platform> machine_;

@@ -2,7 +2,7 @@
 
 #include "platform/linux/AtomicFile.h"
 #include "platform/linux/DetachedProcess.h"
-#include "platform/linux/Ipv4Text.h"
+#include "validation/Ipv4Text.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,7 +2,6 @@
 
 #include "platform/PlatformError.h"
 #include "platform/linux/DeviceDescription.h"
-#include "platform/linux/Ipv4Text.h"
 #include "platform/linux/LinuxAdapterConfig.h"
 #include "platform/linux/NetlinkSocket.h"
 #include "platform/linux/NetworkManagerNames.h"
@@ -11,6 +10,7 @@
 #include "platform/linux/RuntimeFolder.h"
 #include "platform/linux/SambaConfig.h"
 #include "platform/linux/SystemBus.h"
+#include "validation/Ipv4Text.h"
 
 #include <cerrno>
 

@@ -4,6 +4,7 @@
 #include "platform/linux/SambaConfig.h"
 #include "platform/linux/SystemBus.h"
 #include "platform/linux/WindowsErrorNumbers.h"
+#include "validation/Names.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -17,7 +18,6 @@ namespace quillon {
 namespace {
 
 constexpr qsizetype NetBiosNameLength = 15;
-constexpr qsizetype HostLabelLength = 63;
 // Long enough for the desktop's agent to ask for a password when polkit wants one.
 constexpr int HostnamedTimeoutMs = 120000;
 
@@ -27,24 +27,6 @@ const QString NetworkManagerService = QStringLiteral("org.freedesktop.NetworkMan
 const QString NetworkManagerSettingsPath =
     QStringLiteral("/org/freedesktop/NetworkManager/Settings");
 const QString NetworkManagerSettings = QStringLiteral("org.freedesktop.NetworkManager.Settings");
-
-// Characters a reader of smb.conf cannot see, or that turn the text around it (bidi
-// overrides, zero-width marks, line separators): a workgroup must read as it is.
-bool IsHiddenCharacter(QChar c)
-{
-    switch (c.category()) {
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Other_Surrogate:
-    case QChar::Other_PrivateUse:
-    case QChar::Other_NotAssigned:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-        return true;
-    default:
-        return false;
-    }
-}
 
 QString kernelHostName()
 {
@@ -127,11 +109,6 @@ bool networkManagerServesThisHost(QDBusConnection& bus, const QString& hostnameF
     return known.isEmpty() || known == staticName(hostnameFile);
 }
 
-bool isAsciiLetterOrDigit(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-}
-
 } // namespace
 
 LinuxMachineIdentity::LinuxMachineIdentity(QString hostnameFile, QString sambaConfigFile)
@@ -144,22 +121,10 @@ QString LinuxMachineIdentity::ComputerName() const
     return kernelHostName().section(u'.', 0, 0).left(NetBiosNameLength);
 }
 
-bool LinuxMachineIdentity::isValidHostLabel(const QString& name)
-{
-    if (name.isEmpty() || name.size() > HostLabelLength || name.startsWith(u'-')
-        || name.endsWith(u'-'))
-        return false;
-    for (const QChar c : name) {
-        if (!isAsciiLetterOrDigit(c) && c != u'-')
-            return false;
-    }
-    return true;
-}
-
 bool LinuxMachineIdentity::SetComputerName(const QString& name)
 {
     // The name set is the NetBIOS name too, which cannot be longer; it would read back cut.
-    if (!isValidHostLabel(name) || name.size() > NetBiosNameLength)
+    if (!IsValidComputerName(name))
         return false;
     return applyHostName(name);
 }
@@ -169,25 +134,9 @@ QString LinuxMachineIdentity::HostName() const
     return kernelHostName();
 }
 
-bool LinuxMachineIdentity::isValidHostName(const QString& name)
-{
-    if (name.size() > HOST_NAME_MAX)
-        return false;
-    for (const QString& label : name.split(u'.'))
-        if (!isValidHostLabel(label))
-            return false;
-    return true;
-}
-
 bool LinuxMachineIdentity::SetHostName(const QString& name)
 {
-    return isValidHostName(name) && applyHostName(name);
-}
-
-bool LinuxMachineIdentity::NamesAuthorizedByTheirService() const
-{
-    auto bus = SystemBusWith(HostnamedService);
-    return bus && servesThisHost(*bus);
+    return IsValidHostName(name) && applyHostName(name);
 }
 
 bool LinuxMachineIdentity::applyHostName(const QString& name) const
@@ -227,24 +176,9 @@ QString LinuxMachineIdentity::WorkgroupName() const
     return SambaConfig(sambaConfigFile_).globalValue(QStringLiteral("workgroup"));
 }
 
-bool LinuxMachineIdentity::isValidWorkgroupName(const QString& name)
-{
-    static const QString refused = QStringLiteral("\\/:*?\"<>|;=");
-    if (name.isEmpty() || name.size() > NetBiosNameLength)
-        return false;
-    // Samba trims a value, so surrounding blanks would not be read back.
-    if (name.front().isSpace() || name.back().isSpace())
-        return false;
-    for (const QChar c : name) {
-        if (IsHiddenCharacter(c) || refused.contains(c))
-            return false;
-    }
-    return true;
-}
-
 std::int32_t LinuxMachineIdentity::JoinWorkgroup(const QString& name)
 {
-    if (!isValidWorkgroupName(name))
+    if (!IsValidWorkgroupName(name))
         return static_cast<std::int32_t>(winerror::InvalidWorkgroupName);
     const int error =
         SambaConfig(sambaConfigFile_).setGlobalValue(QStringLiteral("workgroup"), name);

@@ -22,19 +22,11 @@ public:
     QString HostName() const override;
     // Labels as SetComputerName's name, joined by dots, 64 characters at most.
     bool SetHostName(const QString& name) override;
-    // Where hostnamed keeps the names: it asks polkit about whoever calls it.
-    bool NamesAuthorizedByTheirService() const override;
     // "" when smb.conf has no workgroup or cannot be read.
     QString WorkgroupName() const override;
     // 0 done, 5 access denied, 2695 invalid name, 3 when smb.conf's folder is missing, and the
     // Windows number closest to the errno of any other failure.
     std::int32_t JoinWorkgroup(const QString& name) override;
-
-    static bool isValidHostLabel(const QString& name);
-    static bool isValidHostName(const QString& name);
-    // At most 15 characters; none of \ / : * ? " < > | ; = nor control characters, which
-    // Windows refuses in a workgroup name or which would change what else smb.conf says.
-    static bool isValidWorkgroupName(const QString& name);
 
 private:
     // Through hostnamed, NetworkManager or directly, as the class says.

@@ -27,7 +27,7 @@ StartOutcome Started(const Command& command, const QString& folder)
     if (const std::optional<uid_t> user = RestartedFor()) {
         const std::optional<SpawnAccount> account = AccountOf(*user);
         if (account && SpawnDetached(command.program, command.arguments, {folder, account}))
-            return {};
+            return {StartOutcome::Failure::None, {}, QString::fromLocal8Bit(account->name)};
         return {StartOutcome::Failure::NotStarted,
                 QStringLiteral("it cannot be run as the user with id %1").arg(*user)};
     }

@@ -1,7 +1,7 @@
 #include "platform/linux/NetlinkWriter.h"
 
-#include "platform/linux/Ipv4Text.h"
 #include "platform/linux/NetlinkSocket.h"
+#include "validation/Ipv4Text.h"
 
 #include <netlink/addr.h>
 #include <netlink/route/addr.h>

@@ -1,6 +1,6 @@
 #include "platform/linux/ResolvConfText.h"
 
-#include "platform/linux/Ipv4Text.h"
+#include "validation/Ipv4Text.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "platform/linux/ResolvedDns.h"
 
-#include "platform/linux/Ipv4Text.h"
+#include "validation/Ipv4Text.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>

@@ -22,10 +22,18 @@ QString RuntimeFolder()
 
 QString PrivateTemporaryFolder()
 {
+    const PrivateFolderPlace temporary = FindPrivateTemporaryFolder();
+    if (!temporary.error.isEmpty())
+        qWarning("Quillon: %s", qPrintable(temporary.error));
+    return temporary.path;
+}
+
+PrivateFolderPlace FindPrivateTemporaryFolder()
+{
     const OwnFolder temporary = OwnTemporaryFolder();
     if (!temporary.ok())
-        qWarning("Quillon: %s", qPrintable(temporary.error()));
-    return temporary.ok() ? temporary.path() : QString();
+        return {{}, temporary.error(), temporary.taken()};
+    return {temporary.path(), {}, false};
 }
 
 } // namespace quillon

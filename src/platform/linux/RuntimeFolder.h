@@ -14,4 +14,13 @@ QString RuntimeFolder();
 // cannot be had (a warning says why).
 QString PrivateTemporaryFolder();
 
+// PrivateTemporaryFolder without the warning: the folder, or why there is none and whether
+// another account (or a link, or an open mode) holds its name.
+struct PrivateFolderPlace {
+    QString path;
+    QString error;
+    bool taken = false;
+};
+PrivateFolderPlace FindPrivateTemporaryFolder();
+
 } // namespace quillon

@@ -1,6 +1,6 @@
 #include "platform/linux/StaticInput.h"
 
-#include "platform/linux/Ipv4Text.h"
+#include "validation/Ipv4Text.h"
 
 #include <algorithm>
 
@@ -51,12 +51,9 @@ ParsedInput<RouteRecord> ParseGateways(const QStringList& gateways,
             return Failed<RouteRecord>(rc::InvalidGateway);
         std::uint32_t metric = static_cast<std::uint32_t>(i + 1);
         if (metrics) {
-            // The configuration service's range of gateway metrics.
-            constexpr std::uint32_t kHighestMetric = 9999;
-            bool number = false;
-            metric = (*metrics)[i].toUInt(&number);
-            if (!number || metric < 1 || metric > kHighestMetric)
+            if (!IsValidMetric((*metrics)[i]))
                 return Failed<RouteRecord>(rc::InvalidParameter);
+            metric = (*metrics)[i].toUInt();
         }
         AddOnce(parsed.records, RouteRecord{0, *gateway, metric});
     }
@@ -65,10 +62,7 @@ ParsedInput<RouteRecord> ParseGateways(const QStringList& gateways,
 
 ResultCode CheckServers(const QStringList& servers)
 {
-    const bool allValid = std::all_of(servers.begin(), servers.end(), [](const QString& server) {
-        const auto address = ParseIpv4(server);
-        return address && IsHostAddress(*address);
-    });
+    const bool allValid = std::all_of(servers.begin(), servers.end(), IsValidHostAddress);
     return allValid ? rc::Done : rc::InvalidIPAddress;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/networkmanager/ConnectionEdit.h"
 
-#include "platform/linux/Ipv4Text.h"
+#include "validation/Ipv4Text.h"
 
 namespace quillon {
 

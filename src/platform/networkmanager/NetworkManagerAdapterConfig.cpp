@@ -1,12 +1,12 @@
 #include "platform/networkmanager/NetworkManagerAdapterConfig.h"
 
-#include "platform/linux/DomainName.h"
-#include "platform/linux/Ipv4Text.h"
 #include "platform/linux/NetlinkSocket.h"
 #include "platform/linux/NetlinkState.h"
 #include "platform/linux/StaticInput.h"
 #include "platform/networkmanager/GlibWait.h"
 #include "platform/networkmanager/NmCheckpoint.h"
+#include "validation/Ipv4Text.h"
+#include "validation/Names.h"
 
 #include <QElapsedTimer>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Platform.h"
 #include "platform/ResultCodes.h"
 #include "platform/privileged/ApplyRequest.h"
 #include "platform/privileged/TextAgent.h"
@@ -7,14 +8,19 @@
 #include <QString>
 
 #include <chrono>
+#include <memory>
 #include <vector>
+
+class QProcess;
 
 namespace quillon {
 
 // Runs quillon-apply-helper through pkexec, so that polkit authorizes the change (the desktop's
 // agent asks when its rules say so; the action is org.quillon.apply). A refused or dismissed
 // authorization, a helper that cannot be started or does not answer in time throws
-// PlatformError with the reason; otherwise the codes of the steps come back.
+// PlatformError with the reason; otherwise the codes of the steps come back. Within a session
+// every request goes to one helper started through one pkexec, so that an activation asks at
+// most once; outside one each request is a pkexec of its own.
 class ApplyHelper {
 public:
     // The helper installed beside the program's own libexec folder, else (in a build tree) the
@@ -24,8 +30,15 @@ public:
     static bool Available();
 
     explicit ApplyHelper(QString helperPath = Find());
+    ~ApplyHelper();
+    ApplyHelper(const ApplyHelper&) = delete;
+    ApplyHelper& operator=(const ApplyHelper&) = delete;
 
     std::vector<ResultCode> Run(const ApplyRequest& request) const;
+    // The helper starts with the session's first request (nothing is asked before a change
+    // needs it) and ends with the session. A refused authorization is the answer to every
+    // later request of the session, without asking again. Sessions may nest.
+    std::unique_ptr<ChangeSession> OpenSession() const;
     // Headless on a terminal, polkit's text agent asks for this process from now on: for pkexec
     // and for the system services the program calls itself (NetworkManager) alike.
     void ServeTextAgent() const;
@@ -34,8 +47,16 @@ public:
     static constexpr std::chrono::seconds AnswerBound{120};
 
 private:
+    class Session;
+
+    std::unique_ptr<QProcess> Start() const;
+    void EndSession() const;
+
     QString helperPath_;
     mutable TextAgent textAgent_;
+    mutable int sessions_ = 0;
+    mutable std::unique_ptr<QProcess> sessionHelper_;
+    mutable QString sessionRefusal_;
 };
 
 } // namespace quillon

@@ -1,5 +1,7 @@
 #include "platform/privileged/ApplyRequest.h"
 
+#include "validation/Names.h"
+
 #include <QUrl>
 
 #include <array>
@@ -12,11 +14,12 @@ const QByteArray kHeader = "quillon-apply 1";
 const QByteArray kHeaderWord = "quillon-apply";
 const QByteArray kAdapterWord = "adapter";
 const QByteArray kEndWord = "end";
+const QByteArray kEndLine = "\nend\n";
+const QByteArray kStatusWord = "status ";
 
 constexpr qsizetype MaxSteps = 32;
 constexpr qsizetype MaxValues = 128;
 constexpr qsizetype MaxValueLength = 255;
-constexpr qsizetype MaxInterfaceNameLength = 15; // IFNAMSIZ less its terminator
 
 struct OperationName {
     ApplyOperation operation;
@@ -55,18 +58,6 @@ const OperationName& NameOf(ApplyOperation operation)
         if (name.operation == operation)
             return name;
     return kOperations.front();
-}
-
-// A link's name as the kernel takes it: no slash (it is a folder name under /sys), no blank,
-// no control character, not "." or "..".
-bool IsInterfaceName(const QString& name)
-{
-    if (name.isEmpty() || name.size() > MaxInterfaceNameLength || name == u"." || name == u"..")
-        return false;
-    for (const QChar c : name)
-        if (c.unicode() <= 0x20 || c.unicode() >= 0x7f || c == u'/' || c == u':')
-            return false;
-    return true;
 }
 
 DecodedApplyRequest Refused(const QString& why)
@@ -200,7 +191,7 @@ DecodedApplyRequest DecodeApplyRequest(const QByteArray& text)
         if (i == 1) {
             if (words.front() != kAdapterWord || values.size() != 1)
                 return Refused(QStringLiteral("line 2: the adapter must come first"));
-            if (!IsInterfaceName(values.front()))
+            if (!IsValidInterfaceName(values.front()))
                 return Refused(QStringLiteral("line 2: \"%1\" is not an interface name")
                                    .arg(values.front().left(40)));
             request.adapter = values.front();
@@ -229,6 +220,57 @@ DecodedApplyRequest DecodeApplyRequest(const QByteArray& text)
     if (!ended)
         return Refused(QStringLiteral("the request is truncated: it has no end line"));
     return {std::move(request), QString()};
+}
+
+qsizetype CompleteApplyRequestLength(const QByteArray& text)
+{
+    const qsizetype end = text.indexOf(kEndLine);
+    return end < 0 ? 0 : end + kEndLine.size();
+}
+
+QByteArray EncodeApplyReply(const ApplyReply& reply)
+{
+    QByteArray text;
+    for (const ResultCode code : reply.codes)
+        text += QByteArray::number(code) + '\n';
+    text += kStatusWord + QByteArray::number(static_cast<int>(reply.status)) + ' '
+        + (reply.why.isEmpty() ? QByteArray("%") : QUrl::toPercentEncoding(reply.why)) + '\n';
+    return text;
+}
+
+DecodedApplyReply DecodeApplyReply(const QByteArray& text)
+{
+    DecodedApplyReply decoded;
+    ApplyReply reply;
+    qsizetype start = 0;
+    for (qsizetype end = text.indexOf('\n'); end >= 0; end = text.indexOf('\n', start)) {
+        const QByteArray line = text.mid(start, end - start);
+        start = end + 1;
+        if (line.startsWith(kStatusWord)) {
+            const QList<QByteArray> words = line.mid(kStatusWord.size()).split(' ');
+            decoded.length = start;
+            bool number = false;
+            const int status = words.front().toInt(&number);
+            if (!number || words.size() != 2
+                || (status != static_cast<int>(ApplyStatus::Applied)
+                    && status != static_cast<int>(ApplyStatus::Refused)
+                    && status != static_cast<int>(ApplyStatus::ServiceFailed)))
+                return decoded;
+            reply.status = static_cast<ApplyStatus>(status);
+            if (words[1] != "%")
+                reply.why = QString::fromUtf8(QByteArray::fromPercentEncoding(words[1]));
+            decoded.reply = std::move(reply);
+            return decoded;
+        }
+        bool number = false;
+        const uint code = line.toUInt(&number);
+        if (!number) {
+            decoded.length = start;
+            return decoded;
+        }
+        reply.codes.push_back(code);
+    }
+    return decoded;
 }
 
 } // namespace quillon

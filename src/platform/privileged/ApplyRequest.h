@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Ipv4State.h"
+#include "platform/ResultCodes.h"
 
 #include <QByteArray>
 #include <QString>
@@ -67,5 +68,36 @@ std::optional<Ipv4State> Ipv4StateOfValues(const QStringList& values);
 
 // The largest request the helper reads; more is refused unread.
 inline constexpr qsizetype MaxApplyRequestBytes = 64 * 1024;
+
+// One authorization serves every request of an activation: the helper reads requests one after
+// another until its standard input ends. The length of the first whole request (through its
+// "end" line) at the start of `text`; 0 while the request is not complete.
+qsizetype CompleteApplyRequestLength(const QByteArray& text);
+
+// How the helper took one request.
+enum class ApplyStatus {
+    Applied = 0, // every step ran, one code each
+    Refused = 1, // a value or the adapter is refused: nothing changed, the step's code
+    ServiceFailed = 3, // a service failed while applying: its words
+};
+
+// The helper's answer to one request, on its standard output:
+//   <code>                   one line per step (one for the refused step)
+//   status <n> <why>         ApplyStatus, then the reason percent-encoded ("%" for none)
+struct ApplyReply {
+    ApplyStatus status = ApplyStatus::Applied;
+    std::vector<ResultCode> codes;
+    QString why;
+};
+
+QByteArray EncodeApplyReply(const ApplyReply& reply);
+
+struct DecodedApplyReply {
+    // The length of the reply at the start of the text: 0 while it is not complete.
+    qsizetype length = 0;
+    std::optional<ApplyReply> reply; // empty when the text is no reply (or not yet complete)
+};
+
+DecodedApplyReply DecodeApplyReply(const QByteArray& text);
 
 } // namespace quillon

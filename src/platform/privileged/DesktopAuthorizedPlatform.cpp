@@ -5,6 +5,7 @@ namespace quillon {
 DesktopAuthorizedPlatform::DesktopAuthorizedPlatform(std::unique_ptr<Platform> direct,
                                                      std::shared_ptr<const ApplyHelper> helper)
     : direct_(std::move(direct)),
+      helper_(helper),
       adapters_(direct_->adapters(), helper),
       identity_(direct_->identity(), helper),
       accounts_(direct_->accounts())

@@ -49,9 +49,12 @@ public:
     }
     // Asking the network needs no rights.
     NetworkProbe* networkProbe() override { return direct_->networkProbe(); }
+    // One pkexec, one authorization, for every change of the session.
+    std::unique_ptr<ChangeSession> OpenChangeSession() override { return helper_->OpenSession(); }
 
 private:
     std::unique_ptr<Platform> direct_;
+    std::shared_ptr<const ApplyHelper> helper_;
     PrivilegedAdapterConfigService adapters_;
     PrivilegedMachineIdentity identity_;
     DesktopAuthorizedAccounts accounts_;

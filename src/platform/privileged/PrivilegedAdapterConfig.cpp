@@ -131,15 +131,11 @@ PrivilegedMachineIdentity::PrivilegedMachineIdentity(MachineIdentity& direct,
 
 bool PrivilegedMachineIdentity::SetComputerName(const QString& name)
 {
-    if (direct_.NamesAuthorizedByTheirService())
-        return direct_.SetComputerName(name);
     return RunOne(*helper_, kLoopback, ApplyOperation::SetComputerName, {name}) == rc::Done;
 }
 
 bool PrivilegedMachineIdentity::SetHostName(const QString& name)
 {
-    if (direct_.NamesAuthorizedByTheirService())
-        return direct_.SetHostName(name);
     return RunOne(*helper_, kLoopback, ApplyOperation::SetHostName, {name}) == rc::Done;
 }
 

@@ -73,8 +73,8 @@ private:
     std::shared_ptr<const ApplyHelper> helper_;
 };
 
-// PC name and workgroup read directly; set through the apply helper, or the names straight
-// through hostnamed where it keeps them (it asks polkit about the user itself).
+// PC name and workgroup read directly; set through the apply helper, also where hostnamed keeps
+// the names: asked by the helper, it needs no authorization of its own beside the activation's.
 class PrivilegedMachineIdentity : public MachineIdentity {
 public:
     PrivilegedMachineIdentity(MachineIdentity& direct, std::shared_ptr<const ApplyHelper> helper);

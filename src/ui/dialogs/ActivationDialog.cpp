@@ -267,6 +267,13 @@ void ActivationDialog::GroupDone(ResultRow row, StepCode code, const QString& re
     QCoreApplication::processEvents();
 }
 
+void ActivationDialog::GroupDoneAs(ResultRow row, StepCode code, const QString& account)
+{
+    const RowResult result = RowResultAs(code, account);
+    SetResult(row, result.word.text, result.word.colour);
+    QCoreApplication::processEvents();
+}
+
 void ActivationDialog::GroupFailed(ResultRow row, const QString& text)
 {
     SetResult(row, text, ResultColour::Red);

@@ -41,6 +41,7 @@ public:
     void GroupStarted(ResultRow row) override;
     // An error's reason becomes the row's tool tip.
     void GroupDone(ResultRow row, StepCode code, const QString& reason) override;
+    void GroupDoneAs(ResultRow row, StepCode code, const QString& account) override;
     void GroupFailed(ResultRow row, const QString& text) override;
     void GroupWaiting(ResultRow row, const QString& text) override;
     // What differs, for a group not restored, becomes the row's tool tip.

@@ -3,12 +3,12 @@
 #include "lang/LangText.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsPath.h"
-#include "ui/dialogs/AdditionalAddress.h"
 #include "ui/dialogs/CentreWindow.h"
 #include "ui/dialogs/StandardIconOnShow.h"
 #include "ui/widgets/CaptionRoom.h"
 #include "ui/widgets/ErrorReport.h"
 #include "ui/widgets/OctetRowBox.h"
+#include "validation/Ipv4Text.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -301,7 +301,7 @@ void AdditionalAddressesWindow::btnAddWINSClick()
 void AdditionalAddressesWindow::AddEntry(Group& group)
 {
     const QString address = group.address->dotted();
-    if (!IsInetAddress(address))
+    if (!IsValidHostAddress(address))
         return;
     QStringList fields{address};
     // The mask is taken as typed: the main window and the activation judge it.

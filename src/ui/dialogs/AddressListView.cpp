@@ -1,6 +1,6 @@
 #include "ui/dialogs/AddressListView.h"
 
-#include "ui/dialogs/AdditionalAddress.h"
+#include "validation/Ipv4Text.h"
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -61,7 +61,7 @@ void AddressListView::AppendEntry(const QStringList& fields)
     for (int column = 1; column < columnCount() && column <= fields.size(); ++column)
         item->setText(column, fields[column - 1]);
     const QString address = fields.isEmpty() ? QString() : fields.first();
-    if (!IsInetAddress(address)) {
+    if (!IsValidHostAddress(address)) {
         for (int column = 0; column < columnCount(); ++column)
             item->setBackground(column, InvalidEntryColour());
     }

@@ -46,6 +46,12 @@ void ConsoleResultEcho::GroupDone(ResultRow row, StepCode code, const QString& r
     WriteResult(row, result.word.text, result.why);
 }
 
+void ConsoleResultEcho::GroupDoneAs(ResultRow row, StepCode code, const QString& account)
+{
+    dialog_.GroupDoneAs(row, code, account);
+    WriteResult(row, RowResultAs(code, account).word.text, QString());
+}
+
 void ConsoleResultEcho::GroupFailed(ResultRow row, const QString& text)
 {
     dialog_.GroupFailed(row, text);

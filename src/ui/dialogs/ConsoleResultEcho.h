@@ -29,6 +29,7 @@ public:
     void GroupStarted(ResultRow row) override;
     // The result line, and why an error happened on the error stream.
     void GroupDone(ResultRow row, StepCode code, const QString& reason) override;
+    void GroupDoneAs(ResultRow row, StepCode code, const QString& account) override;
     void GroupFailed(ResultRow row, const QString& text) override;
     void GroupWaiting(ResultRow row, const QString& text) override;
     void GroupRestored(ResultRow row, bool restored, const QString& difference) override;

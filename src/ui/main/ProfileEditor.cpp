@@ -5,6 +5,7 @@
 #include "settings/IniFile.h"
 #include "settings/Profile.h"
 #include "settings/SettingsPath.h"
+#include "ui/main/NameFieldMarks.h"
 #include "ui/main/NameFilters.h"
 #include "ui/main/ProfileView.h"
 #include "ui/widgets/DropDownBox.h"
@@ -99,6 +100,8 @@ void ProfileEditor::ConnectFields()
             [this] { FilterName(c_.txtComputerName, false); });
     connect(c_.txtWorkgroup, &QLineEdit::textChanged, this,
             [this] { FilterName(c_.txtWorkgroup, true); });
+    for (QLineEdit* name : {c_.txtComputerName, c_.txtWorkgroup, c_.txtDNSDomain})
+        connect(name, &QLineEdit::textChanged, this, &ProfileEditor::MarkNames);
 }
 
 // Entering these controls, or pressing a key in these edits, marks the profile changed; a
@@ -339,6 +342,16 @@ void ProfileEditor::FilterName(QLineEdit* field, bool allowSpace)
     field->setCursorPosition(static_cast<int>(filtered.firstRemoved));
 }
 
+void ProfileEditor::MarkNames()
+{
+    MarkNameField(*c_.txtComputerName,
+                  NameProblem(NameField::ComputerName, c_.txtComputerName->text()), LangText(71));
+    MarkNameField(*c_.txtWorkgroup, NameProblem(NameField::Workgroup, c_.txtWorkgroup->text()),
+                  LangText(71));
+    MarkNameField(*c_.txtDNSDomain, NameProblem(NameField::DnsDomain, c_.txtDNSDomain->text()),
+                  QString());
+}
+
 void ProfileEditor::ApplyTexts()
 {
     c_.gbIP->setTitle(kCheckBoxRoom + LangText(900));
@@ -372,8 +385,7 @@ void ProfileEditor::ApplyTexts()
     c_.chkIP->setToolTip(QStringLiteral("IP ") + LangText(66));
     c_.chkDNS->setToolTip(QStringLiteral("DNS ") + LangText(66));
     c_.cboxZeilen->setToolTip(LangText(67));
-    c_.txtComputerName->setToolTip(LangText(71));
-    c_.txtWorkgroup->setToolTip(LangText(71));
+    MarkNames();
     c_.btnFavIP->setToolTip(LangText(73));
     c_.btnGetIP->setToolTip(LangText(74));
     c_.btnFavDNS->setToolTip(LangText(73));

@@ -126,6 +126,8 @@ private:
     void ClearRow(const QString& labelName);
     void ForgetScripts();
     void FilterName(QLineEdit* field, bool allowSpace);
+    // Marks the names the system would refuse (NameFieldMarks).
+    void MarkNames();
     quillon::Profile ShownProfile(const IniFile& ini, const QString& section) const;
     void ShowScriptLabel(const QString& before, const QString& after);
     void ColourMoreButtons(const MoreMarks& marks);

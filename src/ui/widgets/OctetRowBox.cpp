@@ -1,6 +1,7 @@
 #include "ui/widgets/OctetRowBox.h"
 
 #include "lang/LangText.h"
+#include "validation/Ipv4Text.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -26,22 +27,13 @@ constexpr std::size_t kUndoSteps = 64;
 constexpr int kNotAnOctet = 1120; // "'%1' is no number from 0 to 255."
 constexpr int kIncomplete = 1121;
 constexpr int kNotAMask = 1122;
+constexpr int kNoHostAddress = 1202;
 constexpr int kPasteRefused = 903;
 
 bool IsOctet(const QString& text)
 {
     const std::optional<long long> value = OctetEdit::ReadWholeNumber(text);
     return value && *value >= 0 && *value <= kOctetMax && text.trimmed() == text;
-}
-
-// Ones from the left, then zeros only (255.255.240.0).
-bool IsContiguousMask(const OctetRow& row)
-{
-    quint32 bits = 0;
-    for (const QString& octet : row)
-        bits = (bits << 8) | quint32(octet.toUInt());
-    const quint32 inverted = ~bits;
-    return (inverted & (inverted + 1)) == 0;
 }
 
 // The fields and dots lie on the edit colour of the box, even though the box itself is a
@@ -165,8 +157,12 @@ std::optional<QString> OctetRowBox::Problem() const
     }
     if (std::any_of(row.begin(), row.end(), [](const QString& text) { return text.isEmpty(); }))
         return LangText(kIncomplete);
-    if (holdsMask_ && !IsContiguousMask(row))
-        return LangText(kNotAMask);
+    // Judged as the activation and the apply helper judge it, so that an unmarked row applies.
+    const QString value = dotted();
+    if (holdsMask_)
+        return IsValidSubnetMask(value) ? std::nullopt : std::optional(LangText(kNotAMask));
+    if (!IsValidHostAddress(value))
+        return LangText(kNoHostAddress).arg(value);
     return std::nullopt;
 }
 

@@ -55,6 +55,11 @@ void RecordingView::GroupDone(ResultRow row, StepCode code, const QString& reaso
     recordResult(row, result.word, result.why);
 }
 
+void RecordingView::GroupDoneAs(ResultRow row, StepCode code, const QString& account)
+{
+    recordResult(row, RowResultAs(code, account).word);
+}
+
 void RecordingView::GroupFailed(ResultRow row, const QString& text)
 {
     recordResult(row, {text, ResultColour::Red, true});

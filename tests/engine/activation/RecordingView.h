@@ -25,6 +25,7 @@ public:
     void ProfileRead(const QString& name) override;
     void GroupStarted(ResultRow row) override;
     void GroupDone(ResultRow row, StepCode code, const QString& reason) override;
+    void GroupDoneAs(ResultRow row, StepCode code, const QString& account) override;
     void GroupFailed(ResultRow row, const QString& text) override;
     void GroupWaiting(ResultRow row, const QString& text) override;
     void GroupRestored(ResultRow row, bool restored, const QString& difference) override;

@@ -1,5 +1,7 @@
 #include "engine/Scripts.h"
 #include "ActivationFixture.h"
+#include "engine/ActivationProgress.h"
+#include "platform/Shell.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -66,6 +68,40 @@ TEST(Scripts, WaitEndsAtOnceWhenTheApplicationQuits)
     QCoreApplication::exec();
     ASSERT_GE(waited, 0);
     EXPECT_LT(waited, 60'000);
+}
+
+// Starts every file as another account, as a program restarted under the stored account does.
+class ShellOfTheRestartingUser : public Shell {
+public:
+    StartOutcome StartFile(const QString&) override
+    {
+        return {StartOutcome::Failure::None, {}, QStringLiteral("alice")};
+    }
+    bool OpenAddress(const QString&) override { return false; }
+};
+
+TEST(Scripts, AScriptRunAsTheRestartingUserNamesThatUserInItsRow)
+{
+    struct Case {
+        const char* scripts;
+        ProfileScript before;
+        ProfileScript after;
+    };
+    const Case cases[] = {
+        {"before only", {QStringLiteral("/b.sh"), 0}, {}},
+        {"after only", {}, {QStringLiteral("/a.sh"), 0}},
+        {"both", {QStringLiteral("/b.sh"), 0}, {QStringLiteral("/a.sh"), 0}},
+    };
+    for (const Case& c : cases) {
+        ActivationState& state = TheActivationState();
+        RecordingView view(state);
+        ActivationProgress progress(view, state, StartMode::Normal);
+        ShellOfTheRestartingUser shell;
+        const ScriptStart before = RunBeforeScript(progress, shell, c.before);
+        RunAfterScript(progress, shell, c.after, before);
+        EXPECT_EQ(view.lastResult(ResultRow::Script), "OK (as alice) green") << c.scripts;
+        EXPECT_FALSE(state.HadError) << c.scripts;
+    }
 }
 
 class ScriptGroups : public ActivationFixture { };

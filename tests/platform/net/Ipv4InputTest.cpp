@@ -1,6 +1,6 @@
-#include "platform/linux/DomainName.h"
-#include "platform/linux/Ipv4Text.h"
 #include "platform/linux/StaticInput.h"
+#include "validation/Ipv4Text.h"
+#include "validation/Names.h"
 
 #include <gtest/gtest.h>
 

@@ -30,6 +30,42 @@ TEST(ApplyRequest, ValuesThatHoldBlanksPercentsAndWordsReadBackWhole)
     EXPECT_EQ(EncodeApplyRequest(sent).count('\n'), 8);
 }
 
+// Requests of one authorization follow each other on the helper's input: each is taken whole
+// through its end line, never before it; a value that reads "end" ends nothing.
+TEST(ApplyRequest, RequestsInTurnAreSplitAtTheirEndLines)
+{
+    const QByteArray first =
+        EncodeApplyRequest({QStringLiteral("eth0"), {{ApplyOperation::SetDNSDomain, {"end"}}}});
+    const QByteArray second = EncodeApplyRequest({QStringLiteral("lo"), {}});
+    EXPECT_EQ(CompleteApplyRequestLength(first + second), first.size());
+    EXPECT_EQ(CompleteApplyRequestLength(second), second.size());
+    EXPECT_EQ(CompleteApplyRequestLength(first.chopped(1)), 0);
+    EXPECT_EQ(CompleteApplyRequestLength("quillon-apply 1\nadapter eth0\ndns-domain end"), 0);
+}
+
+// The helper's answer to each request: codes and status read back as written, the reason whole;
+// an answer still arriving is not taken, one of another form is refused.
+TEST(ApplyRequest, RepliesReadBackWholeAndOnlyOnceComplete)
+{
+    const ApplyReply sent{ApplyStatus::Refused, {73}, QStringLiteral("step 2: a b%c\nd")};
+    const QByteArray text = EncodeApplyReply(sent);
+    const DecodedApplyReply read = DecodeApplyReply(text + "0\n");
+    ASSERT_TRUE(read.reply);
+    EXPECT_EQ(read.length, text.size());
+    EXPECT_EQ(read.reply->status, ApplyStatus::Refused);
+    EXPECT_EQ(read.reply->codes, std::vector<ResultCode>{73});
+    EXPECT_EQ(read.reply->why, sent.why);
+    EXPECT_EQ(EncodeApplyReply({ApplyStatus::Applied, {0, 1}, {}}), "0\n1\nstatus 0 %\n");
+
+    EXPECT_EQ(DecodeApplyReply("0\n1\nstat").length, 0);
+    for (const QByteArray& other : {QByteArray("ok\n"), QByteArray("0\nstatus 2 %\n"),
+                                    QByteArray("status 0\n"), QByteArray("status x %\n")}) {
+        const DecodedApplyReply refused = DecodeApplyReply(other);
+        EXPECT_FALSE(refused.reply) << other.constData();
+        EXPECT_GT(refused.length, 0) << other.constData();
+    }
+}
+
 // The limits hold exactly: a name of 15 characters (enx and a MAC address, as udev names USB
 // adapters) and 32 steps are taken; 16 characters and 33 steps are not.
 TEST(ApplyRequest, TheLimitsAreExact)

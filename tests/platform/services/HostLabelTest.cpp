@@ -1,7 +1,9 @@
 #include "platform/linux/LinuxMachineIdentity.h"
+#include "validation/Names.h"
 
 #include <gtest/gtest.h>
 
+using quillon::IsValidHostLabel;
 using quillon::LinuxMachineIdentity;
 
 TEST(HostLabel, AcceptsOnlyOneHostNameLabel)
@@ -9,7 +11,7 @@ TEST(HostLabel, AcceptsOnlyOneHostNameLabel)
     const QString longest(63, u'a');
     for (const QString& good :
          {QStringLiteral("pc1"), QStringLiteral("Office-PC"), QStringLiteral("7"), longest})
-        EXPECT_TRUE(LinuxMachineIdentity::isValidHostLabel(good)) << good.toStdString();
+        EXPECT_TRUE(IsValidHostLabel(good)) << good.toStdString();
 
     const QString refused[] = {QString(),
                                longest + u'a',
@@ -22,7 +24,7 @@ TEST(HostLabel, AcceptsOnlyOneHostNameLabel)
                                QStringLiteral("pc\n"),
                                QStringLiteral("pc;reboot")};
     for (const QString& bad : refused)
-        EXPECT_FALSE(LinuxMachineIdentity::isValidHostLabel(bad)) << bad.toStdString();
+        EXPECT_FALSE(IsValidHostLabel(bad)) << bad.toStdString();
 }
 
 TEST(HostLabel, InvalidNameChangesNothing)

@@ -160,9 +160,12 @@ TEST(LinuxShell, UnderTheRestartAScriptRunsAsTheUserWhoAskedOrNotAtAll)
     ASSERT_NE(nobody, nullptr);
 
     qputenv("QUILLON_STARTED_BY", QByteArray::number(nobody->pw_uid));
-    const bool started = static_cast<bool>(LinuxShell().StartFile(script));
+    const quillon::StartOutcome outcome = LinuxShell().StartFile(script);
+    const bool started = static_cast<bool>(outcome);
     if (::geteuid() == 0) {
         ASSERT_TRUE(started);
+        // The result row names whom it ran as.
+        EXPECT_EQ(outcome.ranAs, QString::fromLocal8Bit(nobody->pw_name));
         const QByteArray expected =
             QByteArray::number(nobody->pw_uid) + '\n' + QByteArray::number(nobody->pw_gid) + '\n';
         const QByteArray marker = waitForFinishedFile(place + "/marker");

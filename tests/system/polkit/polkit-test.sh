@@ -2,8 +2,9 @@
 # A user without rights applies a profile through the real pkexec and polkitd, on a private
 # system bus inside fresh mount, network, UTS and PID namespaces: a polkit rule that allows the
 # action, then one that denies it; one that wants the user's own password, typed into polkit's
-# text agent on a terminal (and refused without one). Then bad requests go straight into the
-# apply helper.
+# text agent on a terminal (and refused without one), asked once per activation and once per
+# restore, as the policy keeps no authorization. Then bad requests, and requests in turn, go
+# straight into the apply helper.
 # Usage: polkit-test.sh QUILLON HELPER POLICY_TEMPLATE
 set -euo pipefail
 
@@ -145,13 +146,47 @@ test_headless_asks_on_the_terminal() {
   on_terminal_typing_password "$work/terminal.screen" "$USER_PASSWORD" \
     run_as_user "$work" "$work/bin/quillon" -as 2 || status=$?
   expect_equal "exit status on a terminal" 0 "$status"
-  expect_match "the text agent asked" 'Password:' "$work/terminal.screen"
+  # Two groups, two requests to the helper, and the policy keeps no authorization: asked once.
+  expect_equal "the text agent asked once for the activation" 1 \
+    "$(grep -o 'Password:' "$work/terminal.screen" | wc -l)"
   expect_match "result on a terminal" 'Workgroup: OK' "$work/terminal.screen"
   expect_match "result on a terminal" 'DNS Domain: OK' "$work/terminal.screen"
   expect_match "smb.conf workgroup from a terminal" '^\s*workgroup\s*=\s*TTYWG\s*$' \
     /etc/samba/smb.conf
   expect_match "DNS domain from a terminal" '^search tty\.example$' /etc/resolv.conf
   [ "$status" -eq 0 ] || cat "$work/terminal.screen"
+}
+
+# A trial asks once for its activation and once for its restore, however many steps each has.
+test_a_trial_asks_once_for_each_way() {
+  local work=$1 status=0 before
+  polkit_bed_polkitd "$work" "$(polkit_bed_rule org.quillon.apply AUTH_SELF)"
+  ip addr flush dev "$ADAPTER"
+  ip addr add 10.77.0.98/24 dev "$ADAPTER"
+  ip route replace default via 10.77.0.253 dev "$ADAPTER"
+  before=$(ip -4 addr show dev "$ADAPTER"; ip -4 route show)
+  on_terminal_typing_password "$work/trial.screen" "$USER_PASSWORD" \
+    run_as_user "$work" "$work/bin/quillon" --try 3 10 || status=$?
+  expect_equal "trial on a terminal: exit status" 3 "$status"
+  expect_match "trial on a terminal: restored" 'Default Gateway: Restored' "$work/trial.screen"
+  expect_equal "trial on a terminal: asked once to apply, once to restore" 2 \
+    "$(grep -o 'Password:' "$work/trial.screen" | wc -l)"
+  expect_equal "trial on a terminal: the state from before" "$before" \
+    "$(ip -4 addr show dev "$ADAPTER"; ip -4 route show)"
+  [ "$status" -eq 3 ] || cat "$work/trial.screen"
+}
+
+# One helper takes the requests of one authorization in turn, each checked and answered on its
+# own; its status is the last one's.
+test_one_helper_answers_requests_in_turn() {
+  local work=$1 status=0 out
+  out=$(printf '%s' $'quillon-apply 1\nadapter quillon0\nworkgroup TURNWG\nend\n' \
+    $'quillon-apply 1\nadapter quillon0\nworkgroup TURN2WG\ndns-domain bad..domain\nend\n' |
+    "$work/bin/quillon-apply-helper" 2>"$work/turns.err") || status=$?
+  expect_equal "requests in turn: the replies" $'0\nstatus 0 %\n73\nstatus 1 step%202%20holds%20a%20value%20that%20cannot%20be%20applied%20%28code%2073%29' "$out"
+  expect_equal "requests in turn: the last one's status" 1 "$status"
+  expect_match "requests in turn: the first applied, the second not" '^\s*workgroup\s*=\s*TURNWG\s*$' \
+    /etc/samba/smb.conf
 }
 
 # Each request as an attacker might send it: refused with a message and its own status (2 for a
@@ -247,5 +282,7 @@ test_allowed_applies_the_profile "$work"
 test_headless_asks_on_the_terminal "$work"
 test_bad_requests_are_refused "$work"
 test_whole_host_name_is_set "$work"
+test_one_helper_answers_requests_in_turn "$work"
 test_a_trial_comes_back_exactly "$work"
+test_a_trial_asks_once_for_each_way "$work"
 report

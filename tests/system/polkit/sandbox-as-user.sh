@@ -50,17 +50,21 @@ applies_as_user plain org.quillon.apply
 applies_as_user nm org.freedesktop.NetworkManager.settings.modify.system \
   org.freedesktop.NetworkManager.network-control
 
-# Where hostnamed keeps the names, the PC name goes to it straight, as the user: polkit asks for
-# hostnamed's own action, not for the helper's.
+# Where hostnamed keeps the names, the PC name still goes through the helper, which hostnamed
+# takes from root without asking: polkit asks once, for the helper's action, with the
+# workgroup's change in the same authorization, and never for hostnamed's own action.
 screen=$scratch/screen-names
 status=0
 on_terminal_typing_password "$screen" quillon \
   env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR="$scratch/tmp" QUILLON_BUILD_DIR="$build" \
   QUILLON_SANDBOX_NM=1 bash "$top/scripts/sandbox.sh" --as-user -as 2 || status=$?
 expect_equal "names: exit status" 0 "$status"
-expect_match "names: hostnamed asked" \
-  'AUTHENTICATING FOR org.freedesktop.hostname1.set-static-hostname ==' "$screen"
+expect_equal "names: the helper's action asked once" 1 \
+  "$(grep -c 'AUTHENTICATING FOR org.quillon.apply ==' "$screen" || true)"
+expect_equal "names: hostnamed's own action not asked" 0 \
+  "$(grep -c 'AUTHENTICATING FOR org.freedesktop.hostname1' "$screen" || true)"
 expect_match "names: result" 'PC Name: OK' "$screen"
+expect_match "names: result" 'Workgroup: OK' "$screen"
 [ "$failures" -eq 0 ] || cat "$screen"
 
 status=0

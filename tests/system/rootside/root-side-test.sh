@@ -2,7 +2,8 @@
 # The root side, attacked by another account of the same machine, inside fresh mount, network,
 # UTS and PID namespaces with a private /etc and /tmp (real root: two real accounts are needed):
 # - mallory makes root's fallback runtime folder first and plants a link as the pending snapshot:
-#   root's trial is refused, nothing is written through the link, nothing is changed;
+#   root's start is refused with the reason, nothing is written through the link, nothing is
+#   changed;
 # - a snapshot in mallory's folder, carrying the right nonce and mallory's values: root's watcher
 #   refuses it and restores nothing;
 # - mallory's link in place of the settings folder (planted, and swapped to and fro during root's

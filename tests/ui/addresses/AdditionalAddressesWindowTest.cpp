@@ -36,8 +36,8 @@ private slots:
     void init();
     void cleanup();
 
-    void addTakesOnlyWhatInetAddrParses_data();
-    void addTakesOnlyWhatInetAddrParses();
+    void addTakesOnlyWhatTheSystemCanApply_data();
+    void addTakesOnlyWhatTheSystemCanApply();
     void emptyMaskIsStoredAsThreeDots();
     void sameAddressTwiceGivesTwoNumberedEntries();
     void dragPutsItemJustBeforeTarget_data();
@@ -118,12 +118,16 @@ QString AdditionalAddressesWindowTest::Stored(const QString& section, const QStr
     return IniFile(settings_).readString(section, key, QStringLiteral("<absent>"));
 }
 
-void AdditionalAddressesWindowTest::addTakesOnlyWhatInetAddrParses_data()
+void AdditionalAddressesWindowTest::addTakesOnlyWhatTheSystemCanApply_data()
 {
     QTest::addColumn<QStringList>("octets");
     QTest::addColumn<bool>("added");
     QTest::newRow("plain") << QStringList{"192", "168", "1", "10"} << true;
-    QTest::newRow("zeros") << QStringList{"0", "0", "0", "0"} << true;
+    // What the activation and the apply helper would refuse is not added: no adapter, gateway
+    // or server can have 0.0.0.0. Leading zeros are decimal, as the backends read them.
+    QTest::newRow("zeros") << QStringList{"0", "0", "0", "0"} << false;
+    QTest::newRow("leading zeros") << QStringList{"010", "000", "000", "001"} << true;
+    QTest::newRow("multicast") << QStringList{"224", "0", "0", "1"} << false;
     // Three digits over 255 turn into 255 as they are typed; four stay as they are.
     QTest::newRow("octet over 255") << QStringList{"192", "168", "1", "1300"} << false;
     QTest::newRow("empty octet") << QStringList{"192", "168", "", "1"} << false;
@@ -131,7 +135,7 @@ void AdditionalAddressesWindowTest::addTakesOnlyWhatInetAddrParses_data()
     QTest::newRow("broadcast") << QStringList{"255", "255", "255", "255"} << false;
 }
 
-void AdditionalAddressesWindowTest::addTakesOnlyWhatInetAddrParses()
+void AdditionalAddressesWindowTest::addTakesOnlyWhatTheSystemCanApply()
 {
     QFETCH(QStringList, octets);
     QFETCH(bool, added);

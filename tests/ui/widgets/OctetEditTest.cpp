@@ -522,6 +522,15 @@ void OctetEditTest::mistakesAreMarkedWhenTheRowIsLeft_data()
                                                << "10.1.2.3" << 0;
     QTest::newRow("a field left empty") << "gate"
                                         << "10.1.2" << 1121;
+    // Judged as the activation and the apply helper judge them.
+    QTest::newRow("a mask without a network part") << "mask"
+                                                   << "0.0.0.0" << 1122;
+    QTest::newRow("a multicast gateway") << "gate"
+                                         << "224.0.0.1" << 1202;
+    QTest::newRow("an address of this network") << "ip"
+                                                << "0.1.2.3" << 1202;
+    QTest::newRow("the broadcast address") << "ip"
+                                           << "255.255.255.255" << 1202;
 }
 
 // Leaving a row that no activation could use marks it with the reason as its tool tip; the
@@ -538,12 +547,15 @@ void OctetEditTest::mistakesAreMarkedWhenTheRowIsLeft()
     TypeWhereTheFocusIs(typed);
     QCOMPARE(typedInto->markedProblem(), QString());
     rows.after->setFocus();
-    const QString expected = reason == 0 ? QString() : quillon::LangText(reason);
+    const QString expected = reason == 0 ? QString()
+        : reason == 1202                 ? quillon::LangText(reason).arg(typed)
+                                         : quillon::LangText(reason);
     QCOMPARE(typedInto->markedProblem(), expected);
     QCOMPARE(typedInto->field(2)->toolTip(), expected);
     QVERIFY(typedInto->dotted().startsWith(typed));
 
-    typedInto->setDotted(QStringLiteral("255.255.255.0"));
+    typedInto->setDotted(typedInto == rows.mask ? QStringLiteral("255.255.255.0")
+                                                : QStringLiteral("10.0.0.1"));
     QCOMPARE(typedInto->markedProblem(), QString());
 }
 

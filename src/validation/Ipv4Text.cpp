@@ -1,6 +1,8 @@
-#include "platform/linux/Ipv4Text.h"
+#include "validation/Ipv4Text.h"
 
 #include <QStringList>
+
+#include <bit>
 
 namespace quillon {
 
@@ -63,7 +65,7 @@ std::optional<int> MaskToPrefix(const QString& mask)
     const auto bits = ParseIpv4(mask);
     if (!bits || *bits == 0)
         return std::nullopt;
-    const int prefixLength = __builtin_popcount(*bits);
+    const int prefixLength = std::popcount(*bits);
     if (PrefixBits(prefixLength) != *bits)
         return std::nullopt;
     return prefixLength;
@@ -79,6 +81,31 @@ std::optional<std::uint32_t> BroadcastOf(std::uint32_t address, int prefixLength
     if (prefixLength >= 31)
         return std::nullopt;
     return address | ~PrefixBits(prefixLength);
+}
+
+bool IsValidHostAddress(const QString& text)
+{
+    const std::optional<std::uint32_t> address = ParseIpv4(text);
+    return address && IsHostAddress(*address);
+}
+
+bool IsValidSubnetMask(const QString& text)
+{
+    return MaskToPrefix(text).has_value();
+}
+
+bool IsValidMetric(const QString& text)
+{
+    constexpr std::uint32_t kHighestMetric = 9999;
+    if (text.isEmpty() || text.size() > 4)
+        return false;
+    std::uint32_t value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        value = value * 10 + static_cast<std::uint32_t>(c.unicode() - '0');
+    }
+    return value >= 1 && value <= kHighestMetric;
 }
 
 } // namespace quillon

@@ -22,4 +22,14 @@ QString PrefixToMask(int prefixLength);
 // The directed broadcast address of a subnet; nullopt for /31 and /32, which have none.
 std::optional<std::uint32_t> BroadcastOf(std::uint32_t address, int prefixLength);
 
+// The checks of an address, mask or metric as a profile holds them, the same for the profile
+// editor, the activation and the apply helper.
+
+// An address an adapter, a gateway or a DNS or WINS server can have (IsHostAddress).
+bool IsValidHostAddress(const QString& text);
+// A contiguous mask with at least one network bit (MaskToPrefix).
+bool IsValidSubnetMask(const QString& text);
+// A gateway's metric: a whole number from 1 to 9999, digits only.
+bool IsValidMetric(const QString& text);
+
 } // namespace quillon
