@@ -93,7 +93,7 @@ TEST(Scripts, AScriptRunAsTheRestartingUserNamesThatUserInItsRow)
         {"both", {QStringLiteral("/b.sh"), 0}, {QStringLiteral("/a.sh"), 0}},
     };
     for (const Case& c : cases) {
-        ActivationState& state = TheActivationState();
+        ActivationState state;
         RecordingView view(state);
         ActivationProgress progress(view, state, StartMode::Normal);
         ShellOfTheRestartingUser shell;
