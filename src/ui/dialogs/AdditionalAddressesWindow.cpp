@@ -301,7 +301,10 @@ void AdditionalAddressesWindow::btnAddWINSClick()
 void AdditionalAddressesWindow::AddEntry(Group& group)
 {
     const QString address = group.address->dotted();
-    if (!IsValidHostAddress(address))
+    // What reads as an address is added, as the stored lists always took it; the list marks
+    // what no adapter or server can have. The all-ones broadcast never reads as one.
+    const std::optional<std::uint32_t> value = ParseIpv4(address);
+    if (!value || *value == 0xFFFFFFFFu)
         return;
     QStringList fields{address};
     // The mask is taken as typed: the main window and the activation judge it.

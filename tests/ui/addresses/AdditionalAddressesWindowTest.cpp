@@ -36,8 +36,8 @@ private slots:
     void init();
     void cleanup();
 
-    void addTakesOnlyWhatTheSystemCanApply_data();
-    void addTakesOnlyWhatTheSystemCanApply();
+    void addTakesWhatReadsAsAnAddressAndMarksWhatCannotApply_data();
+    void addTakesWhatReadsAsAnAddressAndMarksWhatCannotApply();
     void emptyMaskIsStoredAsThreeDots();
     void sameAddressTwiceGivesTwoNumberedEntries();
     void dragPutsItemJustBeforeTarget_data();
@@ -118,27 +118,31 @@ QString AdditionalAddressesWindowTest::Stored(const QString& section, const QStr
     return IniFile(settings_).readString(section, key, QStringLiteral("<absent>"));
 }
 
-void AdditionalAddressesWindowTest::addTakesOnlyWhatTheSystemCanApply_data()
+void AdditionalAddressesWindowTest::addTakesWhatReadsAsAnAddressAndMarksWhatCannotApply_data()
 {
     QTest::addColumn<QStringList>("octets");
     QTest::addColumn<bool>("added");
-    QTest::newRow("plain") << QStringList{"192", "168", "1", "10"} << true;
-    // What the activation and the apply helper would refuse is not added: no adapter, gateway
-    // or server can have 0.0.0.0. Leading zeros are decimal, as the backends read them.
-    QTest::newRow("zeros") << QStringList{"0", "0", "0", "0"} << false;
-    QTest::newRow("leading zeros") << QStringList{"010", "000", "000", "001"} << true;
-    QTest::newRow("multicast") << QStringList{"224", "0", "0", "1"} << false;
+    QTest::addColumn<bool>("applicable");
+    QTest::newRow("plain") << QStringList{"192", "168", "1", "10"} << true << true;
+    // What reads as an address is added; what the activation and the apply helper would refuse
+    // (no adapter, gateway or server can have 0.0.0.0 or a multicast address) is marked.
+    QTest::newRow("zeros") << QStringList{"0", "0", "0", "0"} << true << false;
+    QTest::newRow("multicast") << QStringList{"224", "0", "0", "1"} << true << false;
+    // Leading zeros are decimal, as the backends read them.
+    QTest::newRow("leading zeros") << QStringList{"010", "000", "000", "001"} << true << true;
     // Three digits over 255 turn into 255 as they are typed; four stay as they are.
-    QTest::newRow("octet over 255") << QStringList{"192", "168", "1", "1300"} << false;
-    QTest::newRow("empty octet") << QStringList{"192", "168", "", "1"} << false;
-    QTest::newRow("empty last octet") << QStringList{"192", "168", "1", ""} << false;
-    QTest::newRow("broadcast") << QStringList{"255", "255", "255", "255"} << false;
+    QTest::newRow("octet over 255") << QStringList{"192", "168", "1", "1300"} << false << false;
+    QTest::newRow("empty octet") << QStringList{"192", "168", "", "1"} << false << false;
+    QTest::newRow("empty last octet") << QStringList{"192", "168", "1", ""} << false << false;
+    QTest::newRow("broadcast") << QStringList{"255", "255", "255", "255"} << false << false;
 }
 
-void AdditionalAddressesWindowTest::addTakesOnlyWhatTheSystemCanApply()
+void AdditionalAddressesWindowTest::addTakesWhatReadsAsAnAddressAndMarksWhatCannotApply()
 {
     QFETCH(QStringList, octets);
     QFETCH(bool, added);
+    QFETCH(bool, applicable);
+    const QColor orange(255, 228, 143);
     Show();
     for (const char* rowName : {"txtGate", "txtDNS", "txtWINS", "txtIP"})
         Row(rowName)->setTexts({octets[0], octets[1], octets[2], octets[3]});
@@ -149,8 +153,10 @@ void AdditionalAddressesWindowTest::addTakesOnlyWhatTheSystemCanApply()
     for (const char* listName : {"IPListView", "GatewayListView", "DNSListView", "WINSListView"}) {
         AddressListView* list = List(listName);
         QCOMPARE(list->topLevelItemCount(), added ? 1 : 0);
-        if (added)
+        if (added) {
             QCOMPARE(list->topLevelItem(0)->text(1), octets.join(QLatin1Char('.')));
+            QCOMPARE(list->topLevelItem(0)->background(1).color() == orange, !applicable);
+        }
     }
     // The fields keep what was typed.
     QCOMPARE(Row("txtIP")->field(3)->text(), octets[3]);
