@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/ResultCodes.h"
-#include "platform/privileged/ApplyRequest.h"
+#include "platform/privileged/ApplyChannel.h"
 #include "platform/privileged/TextAgent.h"
 
 #include <QString>
@@ -15,7 +14,7 @@ namespace quillon {
 // agent asks when its rules say so; the action is org.quillon.apply). A refused or dismissed
 // authorization, a helper that cannot be started or does not answer in time throws
 // PlatformError with the reason; otherwise the codes of the steps come back.
-class ApplyHelper {
+class ApplyHelper : public ApplyChannel {
 public:
     // The helper installed beside the program's own libexec folder, else (in a build tree) the
     // one beside the program; "" when there is none.
@@ -25,7 +24,7 @@ public:
 
     explicit ApplyHelper(QString helperPath = Find());
 
-    std::vector<ResultCode> Run(const ApplyRequest& request) const;
+    std::vector<ResultCode> Run(const ApplyRequest& request) const override;
     // Headless on a terminal, polkit's text agent asks for this process from now on: for pkexec
     // and for the system services the program calls itself (NetworkManager) alike.
     void ServeTextAgent() const;

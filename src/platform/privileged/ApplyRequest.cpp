@@ -1,5 +1,6 @@
 #include "platform/privileged/ApplyRequest.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <array>
@@ -57,6 +58,16 @@ const OperationName& NameOf(ApplyOperation operation)
     return kOperations.front();
 }
 
+#ifdef _WIN32
+// Windows names an adapter by its GUID, 8-4-4-4-12 hexadecimal digits; the machine-wide steps
+// name the loopback link as on Linux.
+bool IsInterfaceName(const QString& name)
+{
+    static const QRegularExpression guid(QStringLiteral(
+        "^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
+    return name == u"lo" || guid.match(name).hasMatch();
+}
+#else
 // A link's name as the kernel takes it: no slash (it is a folder name under /sys), no blank,
 // no control character, not "." or "..".
 bool IsInterfaceName(const QString& name)
@@ -68,6 +79,7 @@ bool IsInterfaceName(const QString& name)
             return false;
     return true;
 }
+#endif
 
 DecodedApplyRequest Refused(const QString& why)
 {

@@ -32,7 +32,8 @@ struct ApplyStep {
     QStringList values;
 };
 
-// What the unprivileged program asks the helper to do: the adapter (an interface name) and the
+// What the unprivileged program asks the helper to do: the adapter (an interface name; on
+// Windows the adapter's GUID without its braces) and the
 // steps, applied in order. The helper answers one result code per step, one line each.
 struct ApplyRequest {
     QString adapter;

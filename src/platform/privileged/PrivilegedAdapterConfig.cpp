@@ -18,7 +18,7 @@ QStringList Paired(const QStringList& first, const QStringList& second)
     return values;
 }
 
-ResultCode RunOne(const ApplyHelper& helper, const QString& adapter, ApplyOperation operation,
+ResultCode RunOne(const ApplyChannel& helper, const QString& adapter, ApplyOperation operation,
                   const QStringList& values)
 {
     const std::vector<ResultCode> codes = helper.Run({adapter, {{operation, values}}});
@@ -37,7 +37,7 @@ QString InterfaceOfSettingId(const QString& settingId)
 }
 
 PrivilegedAdapterConfig::PrivilegedAdapterConfig(std::unique_ptr<AdapterConfig> direct,
-                                                 std::shared_ptr<const ApplyHelper> helper)
+                                                 std::shared_ptr<const ApplyChannel> helper)
     : direct_(std::move(direct)), helper_(std::move(helper))
 {
 }
@@ -96,7 +96,7 @@ ResultCode PrivilegedAdapterConfig::SetWINSServer(const QString& primary, const 
 }
 
 PrivilegedAdapterConfigService::PrivilegedAdapterConfigService(
-    AdapterConfigService& direct, std::shared_ptr<const ApplyHelper> helper)
+    AdapterConfigService& direct, std::shared_ptr<const ApplyChannel> helper)
     : direct_(direct), helper_(std::move(helper))
 {
 }
@@ -124,7 +124,7 @@ void PrivilegedAdapterConfigService::WriteNameServerList(const QString& settingI
 }
 
 PrivilegedMachineIdentity::PrivilegedMachineIdentity(MachineIdentity& direct,
-                                                     std::shared_ptr<const ApplyHelper> helper)
+                                                     std::shared_ptr<const ApplyChannel> helper)
     : direct_(direct), helper_(std::move(helper))
 {
 }

@@ -2,7 +2,7 @@
 
 #include "platform/AdapterConfig.h"
 #include "platform/MachineIdentity.h"
-#include "platform/privileged/ApplyHelper.h"
+#include "platform/privileged/ApplyChannel.h"
 
 #include <memory>
 
@@ -13,7 +13,7 @@ namespace quillon {
 class PrivilegedAdapterConfig : public AdapterConfig {
 public:
     PrivilegedAdapterConfig(std::unique_ptr<AdapterConfig> direct,
-                            std::shared_ptr<const ApplyHelper> helper);
+                            std::shared_ptr<const ApplyChannel> helper);
 
     QString SettingID() const override { return direct_->SettingID(); }
     QString MACAddress() const override { return direct_->MACAddress(); }
@@ -55,14 +55,14 @@ private:
     ResultCode run(ApplyOperation operation, const QStringList& values = {}) const;
 
     std::unique_ptr<AdapterConfig> direct_;
-    std::shared_ptr<const ApplyHelper> helper_;
+    std::shared_ptr<const ApplyChannel> helper_;
 };
 
 // The adapters of the machine, read directly, changed through the apply helper.
 class PrivilegedAdapterConfigService : public AdapterConfigService {
 public:
     PrivilegedAdapterConfigService(AdapterConfigService& direct,
-                                   std::shared_ptr<const ApplyHelper> helper);
+                                   std::shared_ptr<const ApplyChannel> helper);
 
     AdapterConfigList Connect() override;
     QString ConnectionName(const QString& settingId) const override;
@@ -70,14 +70,14 @@ public:
 
 private:
     AdapterConfigService& direct_;
-    std::shared_ptr<const ApplyHelper> helper_;
+    std::shared_ptr<const ApplyChannel> helper_;
 };
 
 // PC name and workgroup read directly; set through the apply helper, or the names straight
 // through hostnamed where it keeps them (it asks polkit about the user itself).
 class PrivilegedMachineIdentity : public MachineIdentity {
 public:
-    PrivilegedMachineIdentity(MachineIdentity& direct, std::shared_ptr<const ApplyHelper> helper);
+    PrivilegedMachineIdentity(MachineIdentity& direct, std::shared_ptr<const ApplyChannel> helper);
 
     QString ComputerName() const override { return direct_.ComputerName(); }
     bool SetComputerName(const QString& name) override;
@@ -88,7 +88,7 @@ public:
 
 private:
     MachineIdentity& direct_;
-    std::shared_ptr<const ApplyHelper> helper_;
+    std::shared_ptr<const ApplyChannel> helper_;
 };
 
 // "enp3s0" from "{enp3s0}".

@@ -32,7 +32,8 @@ constexpr int kResultHeight = 64;
 constexpr int kCheckBoxWidth = 200;
 constexpr int kButtonWidth = 75;
 #ifdef Q_OS_WIN
-constexpr int kAccountRequest = 342; // "... belonging to the Administrator group ..."
+// Kept hidden only, and what the account does now that the apply service needs none.
+constexpr int kAccountRequest = 1220;
 #else
 // An account with rights on this computer, as Linux has them, and plainly what keeping it means:
 // hidden only, not encrypted, and root for this user.

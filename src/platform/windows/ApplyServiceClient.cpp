@@ -1,0 +1,141 @@
+#include "platform/windows/ApplyServiceClient.h"
+
+#include "platform/PlatformError.h"
+#include "platform/privileged/ApplyReply.h"
+#include "platform/windows/ApplyServicePipe.h"
+#include "platform/windows/WindowsErrorText.h"
+
+#include <QByteArray>
+
+namespace quillon {
+
+namespace {
+
+// Waits this long for a free instance of the pipe while the service answers someone else.
+constexpr DWORD kBusyWaitMs = 20000;
+
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : handle_(handle) { }
+    ~Handle()
+    {
+        if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE)
+            CloseHandle(handle_);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE get() const { return handle_; }
+    bool valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+
+[[noreturn]] void Fail(const QString& what, DWORD code)
+{
+    throw PlatformError(QStringLiteral("the apply service: %1 (%2: %3)")
+                            .arg(what)
+                            .arg(code)
+                            .arg(SystemMessage(code))
+                            .toStdString());
+}
+
+HANDLE OpenPipe(const std::wstring& pipe)
+{
+    for (;;) {
+        // Identification only: the service may learn who we are, never act as us.
+        const HANDLE handle = CreateFileW(pipe.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                          OPEN_EXISTING,
+                                          FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT
+                                              | SECURITY_IDENTIFICATION,
+                                          nullptr);
+        if (handle != INVALID_HANDLE_VALUE)
+            return handle;
+        const DWORD error = GetLastError();
+        if (error != ERROR_PIPE_BUSY || !WaitNamedPipeW(pipe.c_str(), kBusyWaitMs))
+            Fail(QStringLiteral("its pipe cannot be opened"), error);
+    }
+}
+
+bool ServedFromSessionZero(HANDLE pipe)
+{
+    ULONG process = 0;
+    DWORD session = 0;
+    return GetNamedPipeServerProcessId(pipe, &process)
+        && ProcessIdToSessionId(process, &session) && session == 0;
+}
+
+QByteArray Exchange(HANDLE pipe, const QByteArray& request)
+{
+    Handle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    OVERLAPPED overlapped{};
+    overlapped.hEvent = event.get();
+    DWORD moved = 0;
+    const BOOL written = WriteFile(pipe, request.constData(), static_cast<DWORD>(request.size()),
+                                   nullptr, &overlapped);
+    if (!FinishOverlapped(pipe, overlapped, written, kApplyAnswerBound, moved)
+        || moved != static_cast<DWORD>(request.size()))
+        Fail(QStringLiteral("the request could not be sent"), GetLastError());
+    QByteArray reply(MaxApplyReplyBytes, Qt::Uninitialized);
+    ResetEvent(event.get());
+    overlapped = OVERLAPPED{};
+    overlapped.hEvent = event.get();
+    const BOOL read =
+        ReadFile(pipe, reply.data(), static_cast<DWORD>(reply.size()), nullptr, &overlapped);
+    if (!FinishOverlapped(pipe, overlapped, read, kApplyAnswerBound, moved)) {
+        const DWORD error = GetLastError();
+        if (error == WAIT_TIMEOUT)
+            throw PlatformError(QStringLiteral("no answer from the apply service within %1 s")
+                                    .arg(kApplyAnswerBound.count())
+                                    .toStdString());
+        Fail(QStringLiteral("no answer"), error);
+    }
+    reply.truncate(static_cast<qsizetype>(moved));
+    return reply;
+}
+
+} // namespace
+
+const std::wstring ApplyServiceClient::kDefaultPipe = kApplyPipeName;
+
+bool ApplyServiceClient::Available(const std::wstring& pipe)
+{
+    // Fails at once with ERROR_FILE_NOT_FOUND where no service serves the pipe.
+    return WaitNamedPipeW(pipe.c_str(), 1) || GetLastError() == ERROR_SEM_TIMEOUT;
+}
+
+ApplyServiceClient::ApplyServiceClient(std::wstring pipe, Server server)
+    : pipe_(std::move(pipe)), server_(server)
+{
+}
+
+std::vector<ResultCode> ApplyServiceClient::Run(const ApplyRequest& request) const
+{
+    const Handle pipe(OpenPipe(pipe_));
+    if (server_ == Server::InSessionZero && !ServedFromSessionZero(pipe.get()))
+        throw PlatformError("the apply service's pipe is served by a program that is not a "
+                            "service of the system: nothing was sent to it");
+    DWORD mode = PIPE_READMODE_MESSAGE;
+    if (!SetNamedPipeHandleState(pipe.get(), &mode, nullptr, nullptr))
+        Fail(QStringLiteral("its pipe cannot be read by messages"), GetLastError());
+    const std::optional<ApplyReply> reply =
+        DecodeApplyReply(Exchange(pipe.get(), EncodeApplyRequest(request)));
+    if (!reply)
+        throw PlatformError("the apply service answered something that is not a reply");
+    switch (reply->kind) {
+    case ApplyReplyKind::Applied:
+        if (reply->codes.size() != request.steps.size())
+            throw PlatformError("the apply service did not answer every step");
+        return reply->codes;
+    case ApplyReplyKind::Refused:
+        return reply->codes;
+    case ApplyReplyKind::Malformed:
+        throw PlatformError(("the apply service refused the request: " + reply->reason)
+                                .toStdString());
+    case ApplyReplyKind::Failed:
+        break;
+    }
+    throw PlatformError(("the apply service: " + reply->reason).toStdString());
+}
+
+} // namespace quillon
