@@ -89,6 +89,9 @@ QString InstallApplyService(const std::wstring& programPath, const QString& grou
         return Failure(QStringLiteral("the service cannot be registered"));
     if (!KeepGroup(*sid))
         return Failure(QStringLiteral("the admitted group cannot be kept"));
+    if (!StartServiceW(service.get(), 0, nullptr)
+        && GetLastError() != ERROR_SERVICE_ALREADY_RUNNING)
+        return Failure(QStringLiteral("the service does not start"));
     return {};
 }
 
@@ -98,13 +101,19 @@ QString RemoveApplyService()
     if (!manager)
         return Failure(QStringLiteral("the service manager cannot be opened"));
     const ServiceHandle service(
-        OpenServiceW(manager.get(), kApplyServiceName, SERVICE_STOP | DELETE));
+        OpenServiceW(manager.get(), kApplyServiceName, SERVICE_STOP | SERVICE_QUERY_STATUS | DELETE));
     if (!service)
         return GetLastError() == ERROR_SERVICE_DOES_NOT_EXIST
             ? QString()
             : Failure(QStringLiteral("the service cannot be opened"));
+    // Stopped before it goes, so that its program can be replaced or removed at once.
     SERVICE_STATUS status{};
-    ControlService(service.get(), SERVICE_CONTROL_STOP, &status);
+    if (ControlService(service.get(), SERVICE_CONTROL_STOP, &status))
+        for (int wait = 0; wait < 100 && status.dwCurrentState != SERVICE_STOPPED; ++wait) {
+            Sleep(100);
+            if (!QueryServiceStatus(service.get(), &status))
+                break;
+        }
     if (!DeleteService(service.get()) && GetLastError() != ERROR_SERVICE_MARKED_FOR_DELETE)
         return Failure(QStringLiteral("the service cannot be removed"));
     RegDeleteKeyW(HKEY_LOCAL_MACHINE, kApplyServiceParameters);

@@ -197,13 +197,10 @@ TEST_F(ApplyService, ASecondServerOfThePipeIsRefused)
     CloseHandle(stopAtOnce);
 }
 
-// The program trusts only a pipe the system's services serve: one that a user's program (this
-// test, in the user's session) made first gets no request.
-TEST_F(ApplyService, APipeServedFromAUsersSessionGetsNoRequest)
+// The program trusts only a pipe that the registered service's process serves: one that another
+// program (this test) made first gets no request.
+TEST_F(ApplyService, APipeServedByAnotherProgramGetsNoRequest)
 {
-    DWORD session = 0;
-    ASSERT_TRUE(ProcessIdToSessionId(GetCurrentProcessId(), &session));
-    ASSERT_NE(session, 0u) << "this test runs in the services' session";
     Serve();
     EXPECT_THROW(ApplyServiceClient(TestPipe()).Run({kAdapter, {kStatic}}), PlatformError);
     EXPECT_EQ(Addresses(), QStringList{"10.1.0.5"});

@@ -57,12 +57,25 @@ HANDLE OpenPipe(const std::wstring& pipe)
     }
 }
 
-bool ServedFromSessionZero(HANDLE pipe)
+// Registering a service takes an administrator; the service manager names its process.
+bool ServedByTheService(HANDLE pipe)
 {
-    ULONG process = 0;
-    DWORD session = 0;
-    return GetNamedPipeServerProcessId(pipe, &process)
-        && ProcessIdToSessionId(process, &session) && session == 0;
+    ULONG server = 0;
+    if (!GetNamedPipeServerProcessId(pipe, &server))
+        return false;
+    const SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT);
+    if (manager == nullptr)
+        return false;
+    const SC_HANDLE service = OpenServiceW(manager, kApplyServiceName, SERVICE_QUERY_STATUS);
+    SERVICE_STATUS_PROCESS status{};
+    DWORD size = 0;
+    const bool queried = service != nullptr
+        && QueryServiceStatusEx(service, SC_STATUS_PROCESS_INFO,
+                                reinterpret_cast<BYTE*>(&status), sizeof status, &size);
+    if (service != nullptr)
+        CloseServiceHandle(service);
+    CloseServiceHandle(manager);
+    return queried && status.dwCurrentState == SERVICE_RUNNING && status.dwProcessId == server;
 }
 
 QByteArray Exchange(HANDLE pipe, const QByteArray& request)
@@ -112,9 +125,9 @@ ApplyServiceClient::ApplyServiceClient(std::wstring pipe, Server server)
 std::vector<ResultCode> ApplyServiceClient::Run(const ApplyRequest& request) const
 {
     const Handle pipe(OpenPipe(pipe_));
-    if (server_ == Server::InSessionZero && !ServedFromSessionZero(pipe.get()))
-        throw PlatformError("the apply service's pipe is served by a program that is not a "
-                            "service of the system: nothing was sent to it");
+    if (server_ == Server::TheService && !ServedByTheService(pipe.get()))
+        throw PlatformError("the apply service's pipe is served by a program that is not the "
+                            "service: nothing was sent to it");
     DWORD mode = PIPE_READMODE_MESSAGE;
     if (!SetNamedPipeHandleState(pipe.get(), &mode, nullptr, nullptr))
         Fail(QStringLiteral("its pipe cannot be read by messages"), GetLastError());

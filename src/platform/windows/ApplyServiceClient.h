@@ -14,12 +14,12 @@ public:
     // The service's pipe is there to connect to.
     static bool Available(const std::wstring& pipe = kDefaultPipe);
 
-    // Whom the pipe's other end must be: the service in session 0, or (for a pipe of a test's
-    // own name) whoever serves it.
-    enum class Server { InSessionZero, Anyone };
+    // Whom the pipe's other end must be: the registered service's process, or (for a pipe of a
+    // test's own name) whoever serves it.
+    enum class Server { TheService, Anyone };
 
     explicit ApplyServiceClient(std::wstring pipe = kDefaultPipe,
-                                Server server = Server::InSessionZero);
+                                Server server = Server::TheService);
 
     std::vector<ResultCode> Run(const ApplyRequest& request) const override;
 
