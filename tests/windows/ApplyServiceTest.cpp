@@ -4,6 +4,7 @@
 // second server of the same pipe get nothing, and the value checks refuse what WMI would.
 #include "platform/PlatformError.h"
 #include "platform/privileged/ApplyReply.h"
+#include "platform/privileged/PrivilegedAdapterConfig.h"
 #include "platform/sim/SimPlatform.h"
 #include "platform/windows/ApplyServiceClient.h"
 #include "service/ApplyPipeServer.h"
@@ -52,12 +53,15 @@ protected:
 
     void TearDown() override { Stop(); }
 
-    void Serve(const std::wstring& group = kEveryone)
+    // identity: the machine's names as the service changes them, the simulated machine's
+    // unless given.
+    void Serve(const std::wstring& group = kEveryone, MachineIdentity* identity = nullptr)
     {
         stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        server_ = std::thread([this, group] {
+        server_ = std::thread([this, group, identity] {
             SimPlatform machine(statePath());
-            ApplyPipeServer server(TestPipe(), group, machine.adapters(), machine.identity());
+            ApplyPipeServer server(TestPipe(), group, machine.adapters(),
+                                   identity ? *identity : machine.identity());
             served_ = server.Serve(stop_);
         });
         // The pipe is there once a client may wait for it.
@@ -141,6 +145,26 @@ TEST_F(ApplyService, ARequestThroughThePipeIsApplied)
 
 // A bad value anywhere, or an adapter the machine does not have: nothing is applied, and the
 // value's code comes back as the helper's does.
+// Windows takes a new PC name at the next start: the program's row says so, through the pipe.
+TEST_F(ApplyService, ARenameThatNeedsARestartSaysSo)
+{
+    class RenamedAtRestart : public MachineIdentity {
+    public:
+        QString ComputerName() const override { return "before-pc"; }
+        bool SetComputerName(const QString&) override { return true; }
+        std::int32_t RenameComputer(const QString&) override { return 1; }
+        QString WorkgroupName() const override { return "WORKGROUP"; }
+        std::int32_t JoinWorkgroup(const QString&) override { return 0; }
+    } service;
+    Serve(kEveryone, &service);
+    SimPlatform program(statePath());
+    PrivilegedMachineIdentity identity(
+        program.identity(),
+        std::make_shared<ApplyServiceClient>(TestPipe(), ApplyServiceClient::Server::Anyone));
+    EXPECT_EQ(identity.RenameComputer("after-pc-with-a-long-name"), 1);
+    EXPECT_TRUE(identity.SetComputerName("after-pc-with-a-long-name"));
+}
+
 TEST_F(ApplyService, ABadValueOrAnUnknownAdapterChangesNothing)
 {
     Serve();

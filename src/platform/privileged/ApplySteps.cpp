@@ -25,8 +25,12 @@ bool ChangesTheAdapter(const ApplyStep& step)
 ResultCode RunMachineStep(const ApplyStep& step, MachineIdentity& identity)
 {
     switch (step.operation) {
-    case ApplyOperation::SetComputerName:
-        return identity.SetComputerName(step.values.front()) ? rc::Done : rc::UnknownFailure;
+    case ApplyOperation::SetComputerName: {
+        // Done, done after a restart, or the system's error number: the row says which.
+        const std::int32_t renamed = identity.RenameComputer(step.values.front());
+        return renamed == MachineIdentity::kFailedWithoutCode ? rc::UnknownFailure
+                                                              : static_cast<ResultCode>(renamed);
+    }
     case ApplyOperation::SetHostName:
         return identity.SetHostName(step.values.front()) ? rc::Done : rc::UnknownFailure;
     case ApplyOperation::JoinWorkgroup:

@@ -131,9 +131,18 @@ PrivilegedMachineIdentity::PrivilegedMachineIdentity(MachineIdentity& direct,
 
 bool PrivilegedMachineIdentity::SetComputerName(const QString& name)
 {
+    const std::int32_t renamed = RenameComputer(name);
+    return renamed == 0 || renamed == static_cast<std::int32_t>(rc::DoneRestartNeeded);
+}
+
+std::int32_t PrivilegedMachineIdentity::RenameComputer(const QString& name)
+{
     if (direct_.NamesAuthorizedByTheirService())
-        return direct_.SetComputerName(name);
-    return RunOne(*helper_, kLoopback, ApplyOperation::SetComputerName, {name}) == rc::Done;
+        return direct_.RenameComputer(name);
+    const ResultCode renamed =
+        RunOne(*helper_, kLoopback, ApplyOperation::SetComputerName, {name});
+    return renamed == rc::UnknownFailure ? kFailedWithoutCode
+                                         : static_cast<std::int32_t>(renamed);
 }
 
 bool PrivilegedMachineIdentity::SetHostName(const QString& name)

@@ -81,10 +81,13 @@ public:
 
     QString ComputerName() const override { return direct_.ComputerName(); }
     bool SetComputerName(const QString& name) override;
+    // The code the privileged side's rename answered, a restart needed included.
+    std::int32_t RenameComputer(const QString& name) override;
     QString HostName() const override { return direct_.HostName(); }
     bool SetHostName(const QString& name) override;
     QString WorkgroupName() const override { return direct_.WorkgroupName(); }
     std::int32_t JoinWorkgroup(const QString& name) override;
+    QString ErrorText(std::int32_t code) const override { return direct_.ErrorText(code); }
 
 private:
     MachineIdentity& direct_;
