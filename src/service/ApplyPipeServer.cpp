@@ -75,8 +75,8 @@ ReadOutcome ReadMessage(HANDLE pipe, QByteArray& message)
     overlapped.hEvent = event.get();
     message.resize(MaxApplyRequestBytes);
     DWORD moved = 0;
-    const BOOL started = ReadFile(pipe, message.data(), static_cast<DWORD>(message.size()),
-                                  nullptr, &overlapped);
+    const BOOL started =
+        ReadFile(pipe, message.data(), static_cast<DWORD>(message.size()), nullptr, &overlapped);
     if (!FinishOverlapped(pipe, overlapped, started, kRequestBound, moved))
         return GetLastError() == ERROR_MORE_DATA ? ReadOutcome::TooLarge : ReadOutcome::Failed;
     message.truncate(static_cast<qsizetype>(moved));
@@ -89,8 +89,8 @@ void WriteMessage(HANDLE pipe, const QByteArray& message)
     OVERLAPPED overlapped{};
     overlapped.hEvent = event.get();
     DWORD moved = 0;
-    const BOOL started = WriteFile(pipe, message.constData(),
-                                   static_cast<DWORD>(message.size()), nullptr, &overlapped);
+    const BOOL started = WriteFile(pipe, message.constData(), static_cast<DWORD>(message.size()),
+                                   nullptr, &overlapped);
     FinishOverlapped(pipe, overlapped, started, kCloseBound, moved);
 }
 
@@ -173,9 +173,10 @@ void ApplyPipeServer::ServeCaller(HANDLE pipe, HANDLE stop) const
         WriteMessage(pipe, Answer(pipe, request));
         break;
     case ReadOutcome::TooLarge:
-        WriteMessage(pipe, Reply(ApplyReplyKind::Malformed,
-                                 QStringLiteral("the request is larger than %1 bytes")
-                                     .arg(MaxApplyRequestBytes)));
+        WriteMessage(
+            pipe,
+            Reply(ApplyReplyKind::Malformed,
+                  QStringLiteral("the request is larger than %1 bytes").arg(MaxApplyRequestBytes)));
         break;
     case ReadOutcome::Failed:
         break;
@@ -190,9 +191,9 @@ bool ApplyPipeServer::Serve(HANDLE stop)
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(
             PipeAccessList(admittedGroupSid_).c_str(), SDDL_REVISION_1, &descriptor, nullptr)) {
-        error_ = QStringLiteral("the group %1 cannot be admitted: %2")
-                     .arg(QString::fromStdWString(admittedGroupSid_),
-                          SystemMessage(GetLastError()));
+        error_ =
+            QStringLiteral("the group %1 cannot be admitted: %2")
+                .arg(QString::fromStdWString(admittedGroupSid_), SystemMessage(GetLastError()));
         return false;
     }
     const std::unique_ptr<void, LocalFreeing> freeDescriptor(descriptor);

@@ -40,8 +40,8 @@ std::optional<std::wstring> GroupSidOf(const QString& group)
     std::vector<unsigned char> sidBuffer(sidSize);
     std::vector<wchar_t> domain(domainSize + 1);
     if (sidSize == 0
-        || !LookupAccountNameW(nullptr, reinterpret_cast<LPCWSTR>(group.utf16()),
-                               sidBuffer.data(), &sidSize, domain.data(), &domainSize, &use))
+        || !LookupAccountNameW(nullptr, reinterpret_cast<LPCWSTR>(group.utf16()), sidBuffer.data(),
+                               &sidSize, domain.data(), &domainSize, &use))
         return std::nullopt;
     LPWSTR text = nullptr;
     if (!ConvertSidToStringSidW(sidBuffer.data(), &text))
@@ -54,14 +54,13 @@ std::optional<std::wstring> GroupSidOf(const QString& group)
 bool KeepGroup(const std::wstring& sid)
 {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kApplyServiceParameters, 0, nullptr, 0,
-                        KEY_SET_VALUE, nullptr, &key, nullptr)
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kApplyServiceParameters, 0, nullptr, 0, KEY_SET_VALUE,
+                        nullptr, &key, nullptr)
         != ERROR_SUCCESS)
         return false;
-    const LSTATUS written =
-        RegSetValueExW(key, kAdmittedGroupValue, 0, REG_SZ,
-                       reinterpret_cast<const BYTE*>(sid.c_str()),
-                       static_cast<DWORD>((sid.size() + 1) * sizeof(wchar_t)));
+    const LSTATUS written = RegSetValueExW(key, kAdmittedGroupValue, 0, REG_SZ,
+                                           reinterpret_cast<const BYTE*>(sid.c_str()),
+                                           static_cast<DWORD>((sid.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(key);
     return written == ERROR_SUCCESS;
 }
@@ -79,10 +78,10 @@ QString InstallApplyService(const std::wstring& programPath, const QString& grou
         return Failure(QStringLiteral("the service manager cannot be opened"));
     // Quoted: Program Files has a blank in it.
     const std::wstring command = L"\"" + programPath + L"\"";
-    ServiceHandle service(CreateServiceW(
-        manager.get(), kApplyServiceName, L"Quillon apply service", SERVICE_ALL_ACCESS,
-        SERVICE_WIN32_OWN_PROCESS, SERVICE_AUTO_START, SERVICE_ERROR_NORMAL, command.c_str(),
-        nullptr, nullptr, nullptr, nullptr, nullptr));
+    ServiceHandle service(CreateServiceW(manager.get(), kApplyServiceName, L"Quillon apply service",
+                                         SERVICE_ALL_ACCESS, SERVICE_WIN32_OWN_PROCESS,
+                                         SERVICE_AUTO_START, SERVICE_ERROR_NORMAL, command.c_str(),
+                                         nullptr, nullptr, nullptr, nullptr, nullptr));
     if (!service && GetLastError() == ERROR_SERVICE_EXISTS)
         service.reset(OpenServiceW(manager.get(), kApplyServiceName, SERVICE_ALL_ACCESS));
     if (!service)
@@ -100,8 +99,8 @@ QString RemoveApplyService()
     const ServiceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));
     if (!manager)
         return Failure(QStringLiteral("the service manager cannot be opened"));
-    const ServiceHandle service(
-        OpenServiceW(manager.get(), kApplyServiceName, SERVICE_STOP | SERVICE_QUERY_STATUS | DELETE));
+    const ServiceHandle service(OpenServiceW(manager.get(), kApplyServiceName,
+                                             SERVICE_STOP | SERVICE_QUERY_STATUS | DELETE));
     if (!service)
         return GetLastError() == ERROR_SERVICE_DOES_NOT_EXIST
             ? QString()

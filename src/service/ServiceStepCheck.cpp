@@ -32,8 +32,8 @@ ResultCode CheckIpv4State(const QStringList& values)
     if (!state)
         return rc::InvalidParameter;
     for (const Ipv4Address& a : state->addresses)
-        if (!IsHostAddress(a.address) || (a.broadcast && !a.broadcast->isEmpty()
-                                          && !IsServerAddress(*a.broadcast)))
+        if (!IsHostAddress(a.address)
+            || (a.broadcast && !a.broadcast->isEmpty() && !IsServerAddress(*a.broadcast)))
             return rc::InvalidIPAddress;
     for (const Ipv4Gateway& g : state->gateways)
         if (!IsHostAddress(g.address))

@@ -79,7 +79,8 @@ protected:
         CloseHandle(stop_);
     }
 
-    std::vector<ResultCode> Run(const std::vector<ApplyStep>& steps, const QString& adapter = kAdapter)
+    std::vector<ResultCode> Run(const std::vector<ApplyStep>& steps,
+                                const QString& adapter = kAdapter)
     {
         const ApplyServiceClient client(TestPipe(), ApplyServiceClient::Server::Anyone);
         return client.Run({adapter, steps});
@@ -130,7 +131,8 @@ const ApplyStep kStatic{ApplyOperation::EnableStatic, {"10.9.0.9", "255.255.0.0"
 TEST_F(ApplyService, ARequestThroughThePipeIsApplied)
 {
     Serve();
-    EXPECT_EQ(Run({kStatic, {ApplyOperation::SetGateways, {"10.9.0.1", "1"}},
+    EXPECT_EQ(Run({kStatic,
+                   {ApplyOperation::SetGateways, {"10.9.0.1", "1"}},
                    {ApplyOperation::JoinWorkgroup, {"AFTER"}}}),
               (std::vector<ResultCode>{rc::Done, rc::Done, rc::Done}));
     EXPECT_EQ(Addresses(), QStringList{"10.9.0.9"});

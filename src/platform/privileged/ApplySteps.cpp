@@ -122,9 +122,8 @@ ApplyOutcome RunCheckedApplyRequest(const ApplyRequest& request, ApplyStepCheck 
         }
     }
     for (const ApplyStep& step : request.steps)
-        outcome.codes.push_back(ChangesTheAdapter(step)
-                                    ? RunAdapterStep(step, *adapter, adapters)
-                                    : RunMachineStep(step, identity));
+        outcome.codes.push_back(ChangesTheAdapter(step) ? RunAdapterStep(step, *adapter, adapters)
+                                                        : RunMachineStep(step, identity));
     return outcome;
 }
 

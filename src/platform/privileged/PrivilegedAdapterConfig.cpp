@@ -139,10 +139,8 @@ std::int32_t PrivilegedMachineIdentity::RenameComputer(const QString& name)
 {
     if (direct_.NamesAuthorizedByTheirService())
         return direct_.RenameComputer(name);
-    const ResultCode renamed =
-        RunOne(*helper_, kLoopback, ApplyOperation::SetComputerName, {name});
-    return renamed == rc::UnknownFailure ? kFailedWithoutCode
-                                         : static_cast<std::int32_t>(renamed);
+    const ResultCode renamed = RunOne(*helper_, kLoopback, ApplyOperation::SetComputerName, {name});
+    return renamed == rc::UnknownFailure ? kFailedWithoutCode : static_cast<std::int32_t>(renamed);
 }
 
 bool PrivilegedMachineIdentity::SetHostName(const QString& name)

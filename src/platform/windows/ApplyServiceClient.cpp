@@ -44,11 +44,9 @@ HANDLE OpenPipe(const std::wstring& pipe)
 {
     for (;;) {
         // Identification only: the service may learn who we are, never act as us.
-        const HANDLE handle = CreateFileW(pipe.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                          OPEN_EXISTING,
-                                          FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT
-                                              | SECURITY_IDENTIFICATION,
-                                          nullptr);
+        const HANDLE handle = CreateFileW(
+            pipe.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+            FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
         if (handle != INVALID_HANDLE_VALUE)
             return handle;
         const DWORD error = GetLastError();
@@ -70,8 +68,8 @@ bool ServedByTheService(HANDLE pipe)
     SERVICE_STATUS_PROCESS status{};
     DWORD size = 0;
     const bool queried = service != nullptr
-        && QueryServiceStatusEx(service, SC_STATUS_PROCESS_INFO,
-                                reinterpret_cast<BYTE*>(&status), sizeof status, &size);
+        && QueryServiceStatusEx(service, SC_STATUS_PROCESS_INFO, reinterpret_cast<BYTE*>(&status),
+                                sizeof status, &size);
     if (service != nullptr)
         CloseServiceHandle(service);
     CloseServiceHandle(manager);
@@ -143,8 +141,8 @@ std::vector<ResultCode> ApplyServiceClient::Run(const ApplyRequest& request) con
     case ApplyReplyKind::Refused:
         return reply->codes;
     case ApplyReplyKind::Malformed:
-        throw PlatformError(("the apply service refused the request: " + reply->reason)
-                                .toStdString());
+        throw PlatformError(
+            ("the apply service refused the request: " + reply->reason).toStdString());
     case ApplyReplyKind::Failed:
         break;
     }
