@@ -130,6 +130,16 @@ bool WaitForCaller(HANDLE pipe, HANDLE stop)
     return GetOverlappedResult(pipe, &overlapped, &moved, FALSE) != 0;
 }
 
+// A SID written out ("S-1-5-4"), nothing else: it goes into the pipe's access list as text.
+bool IsSidText(const std::wstring& text)
+{
+    PSID sid = nullptr;
+    if (text.rfind(L"S-1-", 0) != 0 || !ConvertStringSidToSidW(text.c_str(), &sid))
+        return false;
+    LocalFree(sid);
+    return text.find_first_not_of(L"S0123456789-") == std::wstring::npos;
+}
+
 } // namespace
 
 ApplyPipeServer::ApplyPipeServer(std::wstring pipe, std::wstring admittedGroupSid,
@@ -188,6 +198,11 @@ void ApplyPipeServer::ServeCaller(HANDLE pipe, HANDLE stop) const
 
 bool ApplyPipeServer::Serve(HANDLE stop)
 {
+    if (!IsSidText(admittedGroupSid_)) {
+        error_ = QStringLiteral("the admitted group \"%1\" is not a SID")
+                     .arg(QString::fromStdWString(admittedGroupSid_));
+        return false;
+    }
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(
             PipeAccessList(admittedGroupSid_).c_str(), SDDL_REVISION_1, &descriptor, nullptr)) {

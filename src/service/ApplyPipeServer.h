@@ -14,8 +14,8 @@ class MachineIdentity;
 // The apply service's pipe: one instance, one caller at a time, one request each. The pipe's
 // access list admits the system, the administrators and one group (the interactive users
 // unless the installer chose another); each caller is checked again against that group by its
-// own token before its request is read, and the request is then checked whole as the apply
-// helper checks it. Only the adapter and identity changes a request can name are made; scripts
+// own token (taken once its bounded message is read, as impersonation needs) before its request
+// is decoded, and the request is then checked whole as the apply helper checks it. Only the adapter and identity changes a request can name are made; scripts
 // and printers stay in the user's own process.
 class ApplyPipeServer {
 public:

@@ -232,6 +232,19 @@ TEST_F(ApplyService, APipeServedByAnotherProgramGetsNoRequest)
     EXPECT_EQ(Addresses(), QStringList{"10.1.0.5"});
 }
 
+// The group goes into the pipe's access list as text: anything but a SID there is refused.
+TEST_F(ApplyService, AnAdmittedGroupThatIsNoSidServesNothing)
+{
+    SimPlatform machine(statePath());
+    const HANDLE stopAtOnce = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+    for (const wchar_t* group : {L"IU", L"S-1-5-4)(A;;GA;;;WD", L""}) {
+        ApplyPipeServer server(TestPipe(), group, machine.adapters(), machine.identity());
+        EXPECT_FALSE(server.Serve(stopAtOnce));
+        EXPECT_TRUE(server.error().contains("is not a SID")) << qPrintable(server.error());
+    }
+    CloseHandle(stopAtOnce);
+}
+
 TEST(ApplyServiceClientTest, NoServiceIsNotAvailableAndSaysSo)
 {
     const std::wstring nowhere = TestPipe() + L"-none";
