@@ -86,6 +86,16 @@ QString InstallApplyService(const std::wstring& programPath, const QString& grou
         service.reset(OpenServiceW(manager.get(), kApplyServiceName, SERVICE_ALL_ACCESS));
     if (!service)
         return Failure(QStringLiteral("the service cannot be registered"));
+    // A service that ended unexpectedly comes back, or every user would meet UAC until the next
+    // boot.
+    SC_ACTION restart[] = {
+        {SC_ACTION_RESTART, 5000}, {SC_ACTION_RESTART, 5000}, {SC_ACTION_NONE, 0}};
+    SERVICE_FAILURE_ACTIONSW failure{};
+    failure.dwResetPeriod = 24 * 60 * 60;
+    failure.cActions = 3;
+    failure.lpsaActions = restart;
+    if (!ChangeServiceConfig2W(service.get(), SERVICE_CONFIG_FAILURE_ACTIONS, &failure))
+        return Failure(QStringLiteral("the service's restart after a failure cannot be set"));
     if (!KeepGroup(*sid))
         return Failure(QStringLiteral("the admitted group cannot be kept"));
     if (!StartServiceW(service.get(), 0, nullptr)

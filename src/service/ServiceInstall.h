@@ -6,7 +6,8 @@
 
 namespace quillon {
 
-// Registers the apply service with the service manager (LocalSystem, started at boot), keeps
+// Registers the apply service with the service manager (LocalSystem, started at boot and again
+// after a failure), keeps
 // the group it admits and starts it (a running one reads the group at its next start); group is a
 // SID ("S-1-5-32-545") or an account name, "" for the interactive users. "" when done, else why
 // not.
