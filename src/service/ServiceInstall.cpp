@@ -65,6 +65,20 @@ bool KeepGroup(const std::wstring& sid)
     return written == ERROR_SUCCESS;
 }
 
+// The service manager holds its database while it starts the services of a boot: a start
+// asked meanwhile waits for it.
+bool Start(SC_HANDLE service)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (StartServiceW(service, 0, nullptr) || GetLastError() == ERROR_SERVICE_ALREADY_RUNNING)
+            return true;
+        if (GetLastError() != ERROR_SERVICE_DATABASE_LOCKED)
+            return false;
+        Sleep(100);
+    }
+    return false;
+}
+
 } // namespace
 
 QString InstallApplyService(const std::wstring& programPath, const QString& group)
@@ -98,8 +112,7 @@ QString InstallApplyService(const std::wstring& programPath, const QString& grou
         return Failure(QStringLiteral("the service's restart after a failure cannot be set"));
     if (!KeepGroup(*sid))
         return Failure(QStringLiteral("the admitted group cannot be kept"));
-    if (!StartServiceW(service.get(), 0, nullptr)
-        && GetLastError() != ERROR_SERVICE_ALREADY_RUNNING)
+    if (!Start(service.get()))
         return Failure(QStringLiteral("the service does not start"));
     return {};
 }
