@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -31,6 +32,7 @@ void Report(DWORD state, DWORD exitCode = NO_ERROR)
     status.dwControlsAccepted =
         state == SERVICE_RUNNING ? SERVICE_ACCEPT_STOP | SERVICE_ACCEPT_SHUTDOWN : 0;
     status.dwWin32ExitCode = exitCode;
+    status.dwServiceSpecificExitCode = exitCode == ERROR_SERVICE_SPECIFIC_ERROR ? 1 : 0;
     status.dwWaitHint = state == SERVICE_RUNNING ? 0 : 10000;
     SetServiceStatus(statusHandle, &status);
 }
@@ -42,6 +44,18 @@ DWORD WINAPI Control(DWORD control, DWORD, void*, void*)
         SetEvent(stopEvent);
     }
     return NO_ERROR;
+}
+
+// A service has no console: why it stopped goes to the Application event log.
+void LogError(const QString& text)
+{
+    const HANDLE log = RegisterEventSourceW(nullptr, quillon::kApplyServiceName);
+    if (log == nullptr)
+        return;
+    const std::wstring line = text.toStdWString();
+    const wchar_t* strings[] = {line.c_str()};
+    ReportEventW(log, EVENTLOG_ERROR_TYPE, 0, 1, nullptr, 1, 0, strings, nullptr);
+    DeregisterEventSource(log);
 }
 
 void WINAPI ServiceMain(DWORD, LPWSTR*)
@@ -57,7 +71,7 @@ void WINAPI ServiceMain(DWORD, LPWSTR*)
     Report(SERVICE_RUNNING);
     const bool served = server.Serve(stopEvent);
     if (!served)
-        std::fprintf(stderr, "quillon-apply-service: %s\n", qPrintable(server.error()));
+        LogError(server.error());
     Report(SERVICE_STOPPED, served ? NO_ERROR : ERROR_SERVICE_SPECIFIC_ERROR);
     CloseHandle(stopEvent);
 }
