@@ -252,7 +252,8 @@ stage_package()
   mkdir -p "$stage"
   # The watcher that puts a tried configuration back when the program is gone.
   local program
-  for program in quillon.exe quillon-restore-watcher.exe; do
+  # The apply service, which the installer registers; the zip only carries it.
+  for program in quillon.exe quillon-restore-watcher.exe quillon-apply-service.exe; do
     x86_64-w64-mingw32-strip --strip-all -o "$stage/$program" "$build/src/app/$program"
   done
   cp -r "$build/src/app/QLN-Help" "$stage/"

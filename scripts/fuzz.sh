@@ -12,7 +12,7 @@ CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Rel
   -DQUILLON_BUILD_FUZZERS=ON -DQUILLON_BUILD_BENCH=OFF -DQUILLON_BUILD_TESTS=ON >/dev/null
 
 # fuzzer name and the folder of its seed inputs under tests/fuzz/corpus
-fuzzers=(fuzz_ini_file:ini fuzz_split_list:split fuzz_apply_request:apply)
+fuzzers=(fuzz_ini_file:ini fuzz_split_list:split fuzz_apply_request:apply fuzz_apply_reply:reply)
 cmake --build "$build" --target "${fuzzers[@]%%:*}"
 
 cores=$(nproc)

@@ -2,8 +2,11 @@
 ;   makensis -DSTAGE=<folder of the files> -DICON=<quillon.ico> -DVERSION=<x.y.z>
 ;            -DOUTFILE=<installer> quillon.nsi
 ; Installs into Program Files for every user, with a Start-menu entry, optionally the autostart
-; at logon (the Options window's own Run value; /AUTOSTART chooses it in a silent run), and an
-; uninstaller in Apps & features that removes all of that again. Settings stay: they live in
+; at logon (the Options window's own Run value; /AUTOSTART chooses it in a silent run), the
+; apply service (quillon-apply-service, LocalSystem), through which Quillon changes the network
+; settings for a user without rights and without a UAC prompt (/GROUP=<group> admits that local
+; group's members to it in place of the interactive users), and an uninstaller in Apps &
+; features that removes all of that again. Settings stay: they live in
 ; each user's %APPDATA%\Quillon, and a settings.ini beside the program keeps its folder.
 ; A 64-bit installer for the 64-bit program: it starts only where the program can run, and
 ; writes the 64-bit views of the registry and of Program Files.
@@ -43,18 +46,30 @@ VIAddVersionKey "LegalCopyright" "GPL-3.0-or-later"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
+Var ServiceGroup
+
 Section "Quillon" SectionProgram
   SectionIn RO
   SetShellVarContext all
+  ; A service of an earlier install still runs its program: stopped and removed first.
+  ${If} ${FileExists} "$INSTDIR\quillon-apply-service.exe"
+    ExecWait '"$INSTDIR\quillon-apply-service.exe" --remove'
+  ${EndIf}
   SetOutPath "$INSTDIR"
   File "${STAGE}\quillon.exe"
   File "${STAGE}\quillon-restore-watcher.exe"
+  File "${STAGE}\quillon-apply-service.exe"
   File "${STAGE}\README.md"
   File "${STAGE}\LICENSE"
   SetOutPath "$INSTDIR\QLN-Help"
   File /r "${STAGE}\QLN-Help\*.*"
   SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\uninstall.exe"
+  ; Registered and started; the program then needs no UAC prompt to apply a profile.
+  ExecWait '"$INSTDIR\quillon-apply-service.exe" --install "$ServiceGroup"' $0
+  ${If} $0 != 0
+    DetailPrint "The apply service could not be installed ($0): Quillon asks UAC instead."
+  ${EndIf}
   CreateShortcut "$SMPROGRAMS\Quillon.lnk" "$INSTDIR\quillon.exe"
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Quillon"
@@ -83,10 +98,16 @@ Function .onInit
   ${IfNot} ${Errors}
     SectionSetFlags ${SectionAutostart} ${SF_SELECTED}
   ${EndIf}
+  ClearErrors
+  ${GetOptions} $0 "/GROUP=" $ServiceGroup
+  ${If} ${Errors}
+    StrCpy $ServiceGroup ""
+  ${EndIf}
 FunctionEnd
 
 Section "Uninstall"
   SetShellVarContext all
+  ExecWait '"$INSTDIR\quillon-apply-service.exe" --remove'
   Delete "$SMPROGRAMS\Quillon.lnk"
   ; Only an autostart of this copy: a portable copy's entry names its own folder.
   ReadRegStr $0 HKCU "${RUN_KEY}" "Quillon"
@@ -95,6 +116,7 @@ Section "Uninstall"
   ${EndIf}
   Delete "$INSTDIR\quillon.exe"
   Delete "$INSTDIR\quillon-restore-watcher.exe"
+  Delete "$INSTDIR\quillon-apply-service.exe"
   Delete "$INSTDIR\README.md"
   Delete "$INSTDIR\LICENSE"
   RMDir /r "$INSTDIR\QLN-Help"

@@ -92,6 +92,16 @@ bool IsValidDomainName(const QString& domain)
         && pattern.match(domain).hasMatch();
 }
 
+#ifdef _WIN32
+// Windows names an adapter by its GUID, 8-4-4-4-12 hexadecimal digits; the machine-wide steps
+// name the loopback link as on Linux.
+bool IsValidInterfaceName(const QString& name)
+{
+    static const QRegularExpression guid(QStringLiteral(
+        "^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
+    return name == u"lo" || guid.match(name).hasMatch();
+}
+#else
 bool IsValidInterfaceName(const QString& name)
 {
     if (name.isEmpty() || name.size() > kInterfaceNameLength || name == u"." || name == u"..")
@@ -101,5 +111,6 @@ bool IsValidInterfaceName(const QString& name)
             return false;
     return true;
 }
+#endif
 
 } // namespace quillon

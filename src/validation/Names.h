@@ -23,7 +23,8 @@ bool IsValidWorkgroupName(const QString& name);
 // else (blanks, line breaks, empty labels) would change what the written file says.
 bool IsValidDomainName(const QString& domain);
 // A link's name as the kernel takes it: 1 to 15 characters, no slash (it is a folder name under
-// /sys), no colon, no blank, no control character, not "." or "..".
+// /sys), no colon, no blank, no control character, not "." or "..". On Windows: the adapter's
+// GUID, or "lo" for the steps that change the machine rather than an adapter.
 bool IsValidInterfaceName(const QString& name);
 
 } // namespace quillon

@@ -121,7 +121,7 @@ TEST_F(TextTableData, ButtonsOfTheCloseQuestionHaveDifferentAccelerators)
 TEST_F(TextTableData, ProductNameStaysInItsTexts)
 {
     for (const auto& [index, texts] : languages) {
-        for (int number : {217, 342})
+        for (int number : {217, 1220})
             EXPECT_TRUE(texts.at(number).contains(QStringLiteral("Quillon")))
                 << Where(index, number);
     }

@@ -231,6 +231,8 @@ std::vector<ResultCode> ApplyHelper::Run(const ApplyRequest& request) const
     switch (reply.status) {
     case ApplyStatus::Refused:
         return reply.codes;
+    case ApplyStatus::Malformed:
+        throw PlatformError(("quillon-apply-helper refused the request: " + reply.why).toStdString());
     case ApplyStatus::ServiceFailed:
         throw PlatformError(reply.why.isEmpty() ? "quillon-apply-helper failed"
                                                 : reply.why.toStdString());

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "platform/Platform.h"
-#include "platform/ResultCodes.h"
-#include "platform/privileged/ApplyRequest.h"
+#include "platform/privileged/ApplyChannel.h"
 #include "platform/privileged/TextAgent.h"
 
 #include <QString>
@@ -21,7 +19,7 @@ namespace quillon {
 // PlatformError with the reason; otherwise the codes of the steps come back. Within a session
 // every request goes to one helper started through one pkexec, so that an activation asks at
 // most once; outside one each request is a pkexec of its own.
-class ApplyHelper {
+class ApplyHelper : public ApplyChannel {
 public:
     // The helper installed beside the program's own libexec folder, else (in a build tree) the
     // one beside the program; "" when there is none.
@@ -34,11 +32,11 @@ public:
     ApplyHelper(const ApplyHelper&) = delete;
     ApplyHelper& operator=(const ApplyHelper&) = delete;
 
-    std::vector<ResultCode> Run(const ApplyRequest& request) const;
+    std::vector<ResultCode> Run(const ApplyRequest& request) const override;
     // The helper starts with the session's first request (nothing is asked before a change
     // needs it) and ends with the session. A refused authorization is the answer to every
     // later request of the session, without asking again. Sessions may nest.
-    std::unique_ptr<ChangeSession> OpenSession() const;
+    std::unique_ptr<ChangeSession> OpenSession() const override;
     // Headless on a terminal, polkit's text agent asks for this process from now on: for pkexec
     // and for the system services the program calls itself (NetworkManager) alike.
     void ServeTextAgent() const;

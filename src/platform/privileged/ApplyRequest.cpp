@@ -254,6 +254,7 @@ DecodedApplyReply DecodeApplyReply(const QByteArray& text)
             if (!number || words.size() != 2
                 || (status != static_cast<int>(ApplyStatus::Applied)
                     && status != static_cast<int>(ApplyStatus::Refused)
+                    && status != static_cast<int>(ApplyStatus::Malformed)
                     && status != static_cast<int>(ApplyStatus::ServiceFailed)))
                 return decoded;
             reply.status = static_cast<ApplyStatus>(status);

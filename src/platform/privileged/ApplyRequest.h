@@ -33,7 +33,8 @@ struct ApplyStep {
     QStringList values;
 };
 
-// What the unprivileged program asks the helper to do: the adapter (an interface name) and the
+// What the unprivileged program asks the helper to do: the adapter (an interface name; on
+// Windows the adapter's GUID without its braces) and the
 // steps, applied in order. The helper answers one result code per step, one line each.
 struct ApplyRequest {
     QString adapter;
@@ -78,6 +79,7 @@ qsizetype CompleteApplyRequestLength(const QByteArray& text);
 enum class ApplyStatus {
     Applied = 0, // every step ran, one code each
     Refused = 1, // a value or the adapter is refused: nothing changed, the step's code
+    Malformed = 2, // the request was not read: nothing changed
     ServiceFailed = 3, // a service failed while applying: its words
 };
 
@@ -99,5 +101,8 @@ struct DecodedApplyReply {
 };
 
 DecodedApplyReply DecodeApplyReply(const QByteArray& text);
+
+// The most a reply may take on the apply service's pipe.
+inline constexpr qsizetype MaxApplyReplyBytes = 8 * 1024;
 
 } // namespace quillon

@@ -29,13 +29,13 @@ private:
 };
 
 // A machine's services for a user without the rights to change its network settings: every
-// change that needs root goes to the apply helper through pkexec, reading stays direct, and
-// what is the user's own (printers, scripts, autostart) is unchanged. Headless on a terminal,
-// polkit's text agent serves this process from the start.
+// change that needs them goes through the channel (the apply helper through pkexec, the apply
+// service's pipe), reading stays direct, and what is the user's own (printers, scripts,
+// autostart) is unchanged.
 class DesktopAuthorizedPlatform : public Platform {
 public:
     DesktopAuthorizedPlatform(std::unique_ptr<Platform> direct,
-                              std::shared_ptr<const ApplyHelper> helper);
+                              std::shared_ptr<const ApplyChannel> helper);
 
     AdapterConfigService& adapters() override { return adapters_; }
     MachineIdentity& identity() override { return identity_; }
@@ -54,7 +54,7 @@ public:
 
 private:
     std::unique_ptr<Platform> direct_;
-    std::shared_ptr<const ApplyHelper> helper_;
+    std::shared_ptr<const ApplyChannel> helper_;
     PrivilegedAdapterConfigService adapters_;
     PrivilegedMachineIdentity identity_;
     DesktopAuthorizedAccounts accounts_;

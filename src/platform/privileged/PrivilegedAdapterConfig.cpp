@@ -18,7 +18,7 @@ QStringList Paired(const QStringList& first, const QStringList& second)
     return values;
 }
 
-ResultCode RunOne(const ApplyHelper& helper, const QString& adapter, ApplyOperation operation,
+ResultCode RunOne(const ApplyChannel& helper, const QString& adapter, ApplyOperation operation,
                   const QStringList& values)
 {
     const std::vector<ResultCode> codes = helper.Run({adapter, {{operation, values}}});
@@ -37,7 +37,7 @@ QString InterfaceOfSettingId(const QString& settingId)
 }
 
 PrivilegedAdapterConfig::PrivilegedAdapterConfig(std::unique_ptr<AdapterConfig> direct,
-                                                 std::shared_ptr<const ApplyHelper> helper)
+                                                 std::shared_ptr<const ApplyChannel> helper)
     : direct_(std::move(direct)), helper_(std::move(helper))
 {
 }
@@ -96,7 +96,7 @@ ResultCode PrivilegedAdapterConfig::SetWINSServer(const QString& primary, const 
 }
 
 PrivilegedAdapterConfigService::PrivilegedAdapterConfigService(
-    AdapterConfigService& direct, std::shared_ptr<const ApplyHelper> helper)
+    AdapterConfigService& direct, std::shared_ptr<const ApplyChannel> helper)
     : direct_(direct), helper_(std::move(helper))
 {
 }
@@ -124,14 +124,21 @@ void PrivilegedAdapterConfigService::WriteNameServerList(const QString& settingI
 }
 
 PrivilegedMachineIdentity::PrivilegedMachineIdentity(MachineIdentity& direct,
-                                                     std::shared_ptr<const ApplyHelper> helper)
+                                                     std::shared_ptr<const ApplyChannel> helper)
     : direct_(direct), helper_(std::move(helper))
 {
 }
 
 bool PrivilegedMachineIdentity::SetComputerName(const QString& name)
 {
-    return RunOne(*helper_, kLoopback, ApplyOperation::SetComputerName, {name}) == rc::Done;
+    const std::int32_t renamed = RenameComputer(name);
+    return renamed == 0 || renamed == static_cast<std::int32_t>(rc::DoneRestartNeeded);
+}
+
+std::int32_t PrivilegedMachineIdentity::RenameComputer(const QString& name)
+{
+    const ResultCode renamed = RunOne(*helper_, kLoopback, ApplyOperation::SetComputerName, {name});
+    return renamed == rc::UnknownFailure ? kFailedWithoutCode : static_cast<std::int32_t>(renamed);
 }
 
 bool PrivilegedMachineIdentity::SetHostName(const QString& name)

@@ -2,7 +2,7 @@
 
 #include "platform/AdapterConfig.h"
 #include "platform/MachineIdentity.h"
-#include "platform/privileged/ApplyHelper.h"
+#include "platform/privileged/ApplyChannel.h"
 
 #include <memory>
 
@@ -13,7 +13,7 @@ namespace quillon {
 class PrivilegedAdapterConfig : public AdapterConfig {
 public:
     PrivilegedAdapterConfig(std::unique_ptr<AdapterConfig> direct,
-                            std::shared_ptr<const ApplyHelper> helper);
+                            std::shared_ptr<const ApplyChannel> helper);
 
     QString SettingID() const override { return direct_->SettingID(); }
     QString MACAddress() const override { return direct_->MACAddress(); }
@@ -55,14 +55,14 @@ private:
     ResultCode run(ApplyOperation operation, const QStringList& values = {}) const;
 
     std::unique_ptr<AdapterConfig> direct_;
-    std::shared_ptr<const ApplyHelper> helper_;
+    std::shared_ptr<const ApplyChannel> helper_;
 };
 
 // The adapters of the machine, read directly, changed through the apply helper.
 class PrivilegedAdapterConfigService : public AdapterConfigService {
 public:
     PrivilegedAdapterConfigService(AdapterConfigService& direct,
-                                   std::shared_ptr<const ApplyHelper> helper);
+                                   std::shared_ptr<const ApplyChannel> helper);
 
     AdapterConfigList Connect() override;
     QString ConnectionName(const QString& settingId) const override;
@@ -70,25 +70,28 @@ public:
 
 private:
     AdapterConfigService& direct_;
-    std::shared_ptr<const ApplyHelper> helper_;
+    std::shared_ptr<const ApplyChannel> helper_;
 };
 
 // PC name and workgroup read directly; set through the apply helper, also where hostnamed keeps
 // the names: asked by the helper, it needs no authorization of its own beside the activation's.
 class PrivilegedMachineIdentity : public MachineIdentity {
 public:
-    PrivilegedMachineIdentity(MachineIdentity& direct, std::shared_ptr<const ApplyHelper> helper);
+    PrivilegedMachineIdentity(MachineIdentity& direct, std::shared_ptr<const ApplyChannel> helper);
 
     QString ComputerName() const override { return direct_.ComputerName(); }
     bool SetComputerName(const QString& name) override;
+    // The code the privileged side's rename answered, a restart needed included.
+    std::int32_t RenameComputer(const QString& name) override;
     QString HostName() const override { return direct_.HostName(); }
     bool SetHostName(const QString& name) override;
     QString WorkgroupName() const override { return direct_.WorkgroupName(); }
     std::int32_t JoinWorkgroup(const QString& name) override;
+    QString ErrorText(std::int32_t code) const override { return direct_.ErrorText(code); }
 
 private:
     MachineIdentity& direct_;
-    std::shared_ptr<const ApplyHelper> helper_;
+    std::shared_ptr<const ApplyChannel> helper_;
 };
 
 // "enp3s0" from "{enp3s0}".

@@ -31,13 +31,16 @@ constexpr int kMessageHeight = 44;
 constexpr int kResultHeight = 64;
 constexpr int kCheckBoxWidth = 200;
 constexpr int kButtonWidth = 75;
+// What keeping the account means, plainly: hidden only, not encrypted; on Linux root for this
+// user, on Windows what it still does now that the apply service needs none.
+QString AccountRequest()
+{
 #ifdef Q_OS_WIN
-constexpr int kAccountRequest = 342; // "... belonging to the Administrator group ..."
+    return LangText(1220) + u' ' + LangText(1221);
 #else
-// An account with rights on this computer, as Linux has them, and plainly what keeping it means:
-// hidden only, not encrypted, and root for this user.
-constexpr int kAccountRequest = 1100;
+    return LangText(1100);
 #endif
+}
 const QString kLogoResource = QStringLiteral(":/quillon/logo.png");
 
 } // namespace
@@ -122,7 +125,7 @@ void AdminAccountWindow::FormShow()
 {
     setWindowTitle(LangText(340));
     lblAdminMsg->setText(LangText(341));
-    lblResult->setText(LangText(kAccountRequest));
+    lblResult->setText(AccountRequest());
     lblName->setText(LangText(343));
     lblDomain->setText(LangText(47));
     lblPass->setText(LangText(344));

@@ -207,7 +207,7 @@ void AdminStartCheckTest::failedRestartShowsTheDialogUnlessDontShow()
     QCOMPARE(ReadAdminAccount(IniFile(asking.path)).name, QString());
     QCOMPARE(caption, LangText(340));
 #ifdef _WIN32
-    QCOMPARE(shownText, LangText(342));
+    QCOMPARE(shownText, LangText(1220) + u' ' + LangText(1221));
 #else
     QCOMPARE(shownText, LangText(1100)); // an account with rights as Linux has them, plainly said
 #endif
@@ -292,7 +292,7 @@ void AdminStartCheckTest::dialogSpeaksTheStoredLanguage()
     QCOMPARE(f.run(), AdminStartOutcome::GoOn);
     QCOMPARE(shownCaption, caption);
 #ifdef _WIN32
-    QCOMPARE(request, LangText(342));
+    QCOMPARE(request, LangText(1220) + u' ' + LangText(1221));
     QVERIFY(result.startsWith(error + QStringLiteral(" 1326")));
 #else
     QCOMPARE(request, LangText(1100));

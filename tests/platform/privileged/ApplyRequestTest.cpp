@@ -56,9 +56,15 @@ TEST(ApplyRequest, RepliesReadBackWholeAndOnlyOnceComplete)
     EXPECT_EQ(read.reply->codes, std::vector<ResultCode>{73});
     EXPECT_EQ(read.reply->why, sent.why);
     EXPECT_EQ(EncodeApplyReply({ApplyStatus::Applied, {0, 1}, {}}), "0\n1\nstatus 0 %\n");
+    for (const ApplyStatus status : {ApplyStatus::Applied, ApplyStatus::Refused,
+                                     ApplyStatus::Malformed, ApplyStatus::ServiceFailed}) {
+        const DecodedApplyReply again = DecodeApplyReply(EncodeApplyReply({status, {}, {}}));
+        ASSERT_TRUE(again.reply);
+        EXPECT_EQ(again.reply->status, status);
+    }
 
     EXPECT_EQ(DecodeApplyReply("0\n1\nstat").length, 0);
-    for (const QByteArray& other : {QByteArray("ok\n"), QByteArray("0\nstatus 2 %\n"),
+    for (const QByteArray& other : {QByteArray("ok\n"), QByteArray("0\nstatus 4 %\n"),
                                     QByteArray("status 0\n"), QByteArray("status x %\n")}) {
         const DecodedApplyReply refused = DecodeApplyReply(other);
         EXPECT_FALSE(refused.reply) << other.constData();
