@@ -30,7 +30,7 @@ namespace {
 // What one activation takes from settings.ini: the profile and the adapter it applies to.
 struct ActivationSettings {
     Profile profile;
-    AdapterSnapshot adapter;
+    AdapterEntry adapter;
     NetworkCheckChoice check;
 };
 
@@ -57,7 +57,7 @@ ActivationSettings ReadActivationSettings(const QString& settingsPath, const QSt
     ActivationSettings settings;
     settings.profile = LoadProfile(ini, section, ProfileReader::Activation);
     view.SetCaption(settings.profile.name);
-    settings.adapter = StoredSnapshot(ReadProfileAdapter(ini, settings.profile));
+    settings.adapter = ReadProfileAdapter(ini, settings.profile);
     settings.check = ReadNetworkCheckChoice(ini, section);
     return settings;
 }
@@ -65,7 +65,7 @@ ActivationSettings ReadActivationSettings(const QString& settingsPath, const QSt
 // Runs the ticked groups of the profile on one configuration of its adapter, a stop check
 // before each. False when a stop request ended it.
 bool ApplyGroups(Platform& platform, ActivationProgress& progress, AdapterConfig& config,
-                 const Profile& p, const AdapterSnapshot& adapter)
+                 const Profile& p, const AdapterEntry& adapter)
 {
     const ProfileGroups& on = p.groups;
     ScriptStart before;
@@ -100,7 +100,7 @@ bool ApplyGroups(Platform& platform, ActivationProgress& progress, AdapterConfig
         [&] { ShowCommittedGroups(progress, config); },
         [&] {
             if (on.winsServers)
-                ApplyWINSServers(progress, config, platform.adapters(), adapter[SnapSettingID],
+                ApplyWINSServers(progress, config, platform.adapters(), adapter.settingId,
                                  p.winsServers);
         },
         [&] {
@@ -151,7 +151,7 @@ bool ReadAndApply(Platform& platform, ActivationView& view, ActivationProgress& 
         return false;
     const TrialChoice trial = state.TrySeconds > 0 ? TrialChoice{true, state.TrySeconds}
                                                    : ReadTrialChoice(IniFile(request.settingsPath));
-    const QString& settingId = settings.adapter[SnapSettingID];
+    const QString& settingId = settings.adapter.settingId;
     // After the last group, unless the activation was stopped or its adapter is not there.
     const auto checkNetwork = [&](bool applied) {
         if (!applied || !settings.check.enabled || !AdapterPresent(configs, settingId))
@@ -198,9 +198,9 @@ private:
 
 bool ApplyProfile(Platform& platform, ActivationProgress& progress,
                   const AdapterConfigList& configs, const Profile& profile,
-                  const AdapterSnapshot& adapter)
+                  const AdapterEntry& adapter)
 {
-    const QString& settingId = adapter[SnapSettingID];
+    const QString& settingId = adapter.settingId;
     // An empty identifier names no adapter (none chosen, or the entry is gone), even when a
     // configuration reports none of its own.
     if (settingId.isEmpty())

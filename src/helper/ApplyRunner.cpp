@@ -33,18 +33,18 @@ QStringList NonEmpty(const QStringList& values)
     return kept;
 }
 
-ResultCode CheckIpv4State(const QStringList& values)
+ResultCode CheckAddressing(const QStringList& values)
 {
-    const std::optional<Ipv4State> state = Ipv4StateOfValues(values);
+    const std::optional<AdapterState> state = AddressingOfValues(values);
     if (!state)
         return rc::InvalidParameter;
-    for (const Ipv4Address& a : state->addresses) {
+    for (const IpAddress& a : state->addresses) {
         const auto address = ParseIpv4(a.address);
         if (!address || !IsHostAddress(*address)
             || (a.broadcast && !a.broadcast->isEmpty() && !ParseIpv4(*a.broadcast)))
             return rc::InvalidIPAddress;
     }
-    for (const Ipv4Gateway& g : state->gateways) {
+    for (const IpGateway& g : state->gateways) {
         const auto gateway = ParseIpv4(g.address);
         if (!gateway || !IsHostAddress(*gateway))
             return rc::InvalidGateway;
@@ -83,8 +83,8 @@ ResultCode CheckStep(const ApplyStep& step)
         return LinuxMachineIdentity::isValidWorkgroupName(step.values.front())
             ? rc::Done
             : rc::InvalidParameter;
-    case ApplyOperation::PutIpv4State:
-        return CheckIpv4State(step.values);
+    case ApplyOperation::PutAddressing:
+        return CheckAddressing(step.values);
     case ApplyOperation::EnableDHCP:
     case ApplyOperation::UseAutomaticDNS:
         return rc::Done;
@@ -136,8 +136,8 @@ ResultCode RunStep(const ApplyStep& step, AdapterConfig& adapter, AdapterConfigS
         return identity.SetHostName(step.values.front()) ? rc::Done : rc::UnknownFailure;
     case ApplyOperation::JoinWorkgroup:
         return static_cast<ResultCode>(identity.JoinWorkgroup(step.values.front()));
-    case ApplyOperation::PutIpv4State:
-        return adapter.PutIpv4State(*Ipv4StateOfValues(step.values));
+    case ApplyOperation::PutAddressing:
+        return adapter.PutAddressing(*AddressingOfValues(step.values));
     }
     return rc::InvalidParameter;
 }

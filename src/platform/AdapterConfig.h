@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/AdapterCheckpoint.h"
-#include "platform/Ipv4State.h"
+#include "platform/AdapterState.h"
 #include "platform/ResultCodes.h"
 
 #include <QString>
@@ -62,7 +62,7 @@ public:
     virtual QString WINSPrimaryServer() const = 0;
     virtual QString WINSSecondaryServer() const = 0;
     // The IPv4 configuration typed, as the platform has it; by default from the properties.
-    virtual Ipv4State ReadIpv4State() const;
+    virtual AdapterState ReadState() const;
 
     virtual ResultCode EnableStatic(const QStringList& addresses, const QStringList& masks) = 0;
     // With metrics: gateway n gets metric n. Without (nullopt): only an empty list is sent.
@@ -76,7 +76,7 @@ public:
     // Makes the IPv4 configuration exactly `wanted` (a trial's restore): DHCP on or off, every
     // address (none included), every default route with its metric (0 included), nothing
     // else. By default through the methods above, which cannot express every state.
-    virtual ResultCode PutIpv4State(const Ipv4State& wanted);
+    virtual ResultCode PutAddressing(const AdapterState& wanted);
 };
 
 using AdapterConfigList = std::vector<std::unique_ptr<AdapterConfig>>;

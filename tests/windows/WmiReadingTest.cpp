@@ -97,20 +97,28 @@ TEST_F(WmiReadingTest, TheVethAdapterReadsAsConfigured)
 TEST_F(WmiReadingTest, TheQueryListsTheVethAdaptersButNotLoopback)
 {
     // Loopback has no hardware address, so the filters drop it.
-    const QList<AdapterSnapshot> snapshots = QueryAdapters(service_);
+    const QList<DiscoveredAdapter> adapters = QueryAdapters(service_);
     QStringList macs;
-    for (const AdapterSnapshot& snapshot : snapshots)
-        macs.append(snapshot[SnapMAC]);
+    for (const DiscoveredAdapter& adapter : adapters)
+        macs.append(adapter.entry.macAddress);
     ASSERT_TRUE(macs.contains(Expected("QUILLON_EXPECT_MAC"))) << macs.join(' ').toStdString();
     EXPECT_FALSE(macs.contains(QString())) << "an adapter without hardware address was listed";
-    for (const AdapterSnapshot& snapshot : snapshots) {
-        if (snapshot[SnapMAC] != Expected("QUILLON_EXPECT_MAC"))
+    for (const DiscoveredAdapter& adapter : adapters) {
+        if (adapter.entry.macAddress != Expected("QUILLON_EXPECT_MAC"))
             continue;
-        const auto [addresses, masks] = Ipv4Entries(snapshot[SnapIPAddresses].split(u','),
-                                                    snapshot[SnapSubnetMasks].split(u','));
-        EXPECT_EQ(addresses, Expected("QUILLON_EXPECT_ADDRESSES"));
-        EXPECT_EQ(masks, Expected("QUILLON_EXPECT_MASKS"));
-        EXPECT_EQ(snapshot[SnapGateways], Expected("QUILLON_EXPECT_GATEWAY"));
+        // The typed state holds the IPv4 entries only, whatever order the service lists them in.
+        QStringList addresses;
+        QStringList masks;
+        for (const IpAddress& address : adapter.state.addresses) {
+            addresses.append(address.address);
+            masks.append(MaskOfPrefix(address.prefixLength));
+        }
+        EXPECT_EQ(addresses.join(u','), Expected("QUILLON_EXPECT_ADDRESSES"));
+        EXPECT_EQ(masks.join(u','), Expected("QUILLON_EXPECT_MASKS"));
+        QStringList gateways;
+        for (const IpGateway& gateway : adapter.state.gateways)
+            gateways.append(gateway.address);
+        EXPECT_EQ(gateways.join(u','), Expected("QUILLON_EXPECT_GATEWAY"));
     }
 }
 

@@ -212,22 +212,24 @@ ResultCode LinuxAdapterConfig::SetWINSServer(const QString& primary, const QStri
     });
 }
 
-Ipv4State LinuxAdapterConfig::ReadIpv4State() const
+AdapterState LinuxAdapterConfig::ReadState() const
 {
-    Ipv4State ipv4;
-    ipv4.dhcp = state_.dhcpEnabled;
+    AdapterState state;
+    state.dhcp = state_.dhcpEnabled;
     for (const AddressRecord& a : state_.addresses)
-        ipv4.addresses.push_back({FormatIpv4(a.address), a.prefixLength,
+        state.addresses.push_back({FormatIpv4(a.address), a.prefixLength,
                                   a.broadcast ? FormatIpv4(*a.broadcast) : QString()});
     for (const RouteRecord& r : state_.gateways)
-        ipv4.gateways.push_back({FormatIpv4(r.gateway), r.priority, r.protocol});
-    return ipv4;
+        state.gateways.push_back({FormatIpv4(r.gateway), r.priority, r.protocol});
+    state.dnsServers = state_.dnsServers;
+    state.dnsDomain = state_.dnsDomain;
+    return state;
 }
 
-ResultCode LinuxAdapterConfig::PutIpv4State(const Ipv4State& wanted)
+ResultCode LinuxAdapterConfig::PutAddressing(const AdapterState& wanted)
 {
     std::vector<AddressRecord> addresses;
-    for (const Ipv4Address& a : wanted.addresses) {
+    for (const IpAddress& a : wanted.addresses) {
         const auto address = ParseIpv4(a.address);
         const auto broadcast =
             a.broadcast && !a.broadcast->isEmpty() ? ParseIpv4(*a.broadcast) : std::nullopt;
@@ -237,7 +239,7 @@ ResultCode LinuxAdapterConfig::PutIpv4State(const Ipv4State& wanted)
         addresses.push_back({0, *address, a.prefixLength, broadcast, a.broadcast.has_value()});
     }
     std::vector<RouteRecord> routes;
-    for (const Ipv4Gateway& g : wanted.gateways) {
+    for (const IpGateway& g : wanted.gateways) {
         const auto gateway = ParseIpv4(g.address);
         if (!gateway || g.origin < 0 || g.origin > 255)
             return rc::InvalidGateway;

@@ -54,7 +54,7 @@ public:
     // smb.conf's `wins server` list, which is the machine's, not one adapter's.
     QString WINSPrimaryServer() const override;
     QString WINSSecondaryServer() const override;
-    Ipv4State ReadIpv4State() const override;
+    AdapterState ReadState() const override;
 
     ResultCode EnableStatic(const QStringList& addresses, const QStringList& masks) override;
     ResultCode SetGateways(const QStringList& gateways,
@@ -65,7 +65,7 @@ public:
     ResultCode SetWINSServer(const QString& primary, const QString& secondary) override;
     // Exactly through rtnetlink: no address at all and metric 0 included; a route put back
     // keeps the protocol it was added with.
-    ResultCode PutIpv4State(const Ipv4State& wanted) override;
+    ResultCode PutAddressing(const AdapterState& wanted) override;
 
 private:
     QStringList WinsServers() const;

@@ -267,25 +267,25 @@ ResultCode NetworkManagerAdapterConfig::SetWINSServer(const QString& primary,
     return netlink_->SetWINSServer(primary, secondary);
 }
 
-Ipv4State NetworkManagerAdapterConfig::ReadIpv4State() const
+AdapterState NetworkManagerAdapterConfig::ReadState() const
 {
-    return NmCurrentValues::of(device_).ipv4();
+    return NmCurrentValues::of(device_).state();
 }
 
-ResultCode NetworkManagerAdapterConfig::PutIpv4State(const Ipv4State& wanted)
+ResultCode NetworkManagerAdapterConfig::PutAddressing(const AdapterState& wanted)
 {
     // A lease brings the addresses and routes itself.
     if (wanted.dhcp)
-        return PutIpv4StateThroughMethods(*this, wanted, ReadIpv4State());
+        return PutAddressingThroughMethods(*this, wanted, ReadState());
     std::vector<AddressRecord> addresses;
-    for (const Ipv4Address& a : wanted.addresses) {
+    for (const IpAddress& a : wanted.addresses) {
         const auto address = ParseIpv4(a.address);
         if (!address || a.prefixLength < 0 || a.prefixLength > 32)
             return rc::InvalidIPAddress;
         addresses.push_back({0, *address, a.prefixLength});
     }
     std::vector<RouteRecord> gateways;
-    for (const Ipv4Gateway& g : wanted.gateways) {
+    for (const IpGateway& g : wanted.gateways) {
         const auto gateway = ParseIpv4(g.address);
         if (!gateway)
             return rc::InvalidGateway;

@@ -61,10 +61,10 @@ public:
 
     // What NetworkManager applies to the device now, read afresh (a checkpoint may have put the
     // connection back since).
-    Ipv4State ReadIpv4State() const override;
+    AdapterState ReadState() const override;
     // Laid over the connection up in memory, in one commit: no address at all is IPv4
     // disabled, and each default route keeps its metric (0 included).
-    ResultCode PutIpv4State(const Ipv4State& wanted) override;
+    ResultCode PutAddressing(const AdapterState& wanted) override;
 
 private:
     QString interfaceName() const;

@@ -47,9 +47,9 @@ public:
     ResultCode SetDNSServerSearchOrder(const std::optional<QStringList>& servers) override;
     ResultCode SetDNSDomain(const QString& domain) override;
     ResultCode SetWINSServer(const QString& primary, const QString& secondary) override;
-    Ipv4State ReadIpv4State() const override { return direct_->ReadIpv4State(); }
+    AdapterState ReadState() const override { return direct_->ReadState(); }
     // Exactly, as the backend the helper runs does.
-    ResultCode PutIpv4State(const Ipv4State& wanted) override;
+    ResultCode PutAddressing(const AdapterState& wanted) override;
 
 private:
     ResultCode run(ApplyOperation operation, const QStringList& values = {}) const;

@@ -49,7 +49,7 @@ public:
     ResultCode SetDNSDomain(const QString& domain) override;
     ResultCode SetWINSServer(const QString& primary, const QString& secondary) override;
     // Exactly, no address and any metric included, as the Linux backend does.
-    ResultCode PutIpv4State(const Ipv4State& wanted) override;
+    ResultCode PutAddressing(const AdapterState& wanted) override;
 
 private:
     using AdapterEffect = std::function<ResultCode(SimAdapter&, SimState&)>;

@@ -1,4 +1,4 @@
-#include "platform/Ipv4State.h"
+#include "platform/AdapterState.h"
 
 #include "platform/AdapterConfig.h"
 
@@ -36,20 +36,25 @@ QString Dotted(std::uint32_t value)
         .arg(value & 0xff);
 }
 
-std::vector<std::tuple<QString, int>> AddressSet(const Ipv4State& state)
+bool IsIpv4(const QString& text)
+{
+    return ParseDotted(text).has_value();
+}
+
+std::vector<std::tuple<QString, int>> AddressSet(const AdapterState& state)
 {
     std::vector<std::tuple<QString, int>> set;
-    for (const Ipv4Address& a : state.addresses)
+    for (const IpAddress& a : state.addresses)
         set.emplace_back(NormalIpv4(a.address), a.prefixLength);
     std::sort(set.begin(), set.end());
     set.erase(std::unique(set.begin(), set.end()), set.end());
     return set;
 }
 
-std::vector<std::tuple<QString, std::uint32_t>> GatewaySet(const Ipv4State& state)
+std::vector<std::tuple<QString, std::uint32_t>> GatewaySet(const AdapterState& state)
 {
     std::vector<std::tuple<QString, std::uint32_t>> set;
-    for (const Ipv4Gateway& g : state.gateways)
+    for (const IpGateway& g : state.gateways)
         set.emplace_back(NormalIpv4(g.address), g.metric);
     std::sort(set.begin(), set.end());
     set.erase(std::unique(set.begin(), set.end()), set.end());
@@ -57,10 +62,10 @@ std::vector<std::tuple<QString, std::uint32_t>> GatewaySet(const Ipv4State& stat
 }
 
 // The configuration service's range of gateway metrics.
-bool MethodsCanSet(const std::vector<Ipv4Gateway>& gateways)
+bool MethodsCanSet(const std::vector<IpGateway>& gateways)
 {
     return std::all_of(gateways.begin(), gateways.end(),
-                       [](const Ipv4Gateway& g) { return g.metric >= 1 && g.metric <= 9999; });
+                       [](const IpGateway& g) { return g.metric >= 1 && g.metric <= 9999; });
 }
 
 ResultCode FirstFailure(ResultCode first, ResultCode next)
@@ -96,28 +101,33 @@ QString MaskOfPrefix(int prefixLength)
     return Dotted(bits == 0 ? 0u : ~0u << (32 - bits));
 }
 
-Ipv4State Ipv4StateFromProperties(const AdapterConfig& adapter)
+AdapterState AdapterStateFromProperties(const AdapterConfig& adapter)
 {
-    Ipv4State state;
+    AdapterState state;
     state.dhcp = adapter.DHCPEnabled() == kTrue;
+    // The service lists IPv6 entries beside IPv4 ones (a mask "64"); the state holds IPv4 only.
     const QStringList addresses = adapter.IPAddress().value_or(QStringList());
     const QStringList masks = adapter.IPSubnet().value_or(QStringList());
     for (qsizetype i = 0; i < addresses.size(); ++i)
-        state.addresses.push_back(
-            {NormalIpv4(addresses[i]), PrefixOfMask(masks.value(i)).value_or(32)});
+        if (IsIpv4(addresses[i]))
+            state.addresses.push_back(
+                {NormalIpv4(addresses[i]), PrefixOfMask(masks.value(i)).value_or(32)});
     const QStringList gateways = adapter.DefaultIPGateway().value_or(QStringList());
     const QStringList metrics = adapter.GatewayCostMetric().value_or(QStringList());
     for (qsizetype i = 0; i < gateways.size(); ++i) {
         bool number = false;
         const uint metric = metrics.size() == gateways.size() ? metrics[i].toUInt(&number) : 0;
-        state.gateways.push_back(
-            {NormalIpv4(gateways[i]), number ? metric : static_cast<std::uint32_t>(i + 1), 0});
+        if (IsIpv4(gateways[i]))
+            state.gateways.push_back(
+                {NormalIpv4(gateways[i]), number ? metric : static_cast<std::uint32_t>(i + 1), 0});
     }
+    state.dnsServers = adapter.DNSServerSearchOrder();
+    state.dnsDomain = adapter.DNSDomain();
     return state;
 }
 
-ResultCode PutIpv4StateThroughMethods(AdapterConfig& adapter, const Ipv4State& wanted,
-                                      const Ipv4State& now)
+ResultCode PutAddressingThroughMethods(AdapterConfig& adapter, const AdapterState& wanted,
+                                      const AdapterState& now)
 {
     if (wanted.dhcp) {
         if (!now.dhcp)
@@ -128,7 +138,7 @@ ResultCode PutIpv4StateThroughMethods(AdapterConfig& adapter, const Ipv4State& w
     if (!wanted.addresses.empty() && (now.dhcp || !SameAddresses(wanted, now))) {
         QStringList addresses;
         QStringList masks;
-        for (const Ipv4Address& a : wanted.addresses) {
+        for (const IpAddress& a : wanted.addresses) {
             addresses << a.address;
             masks << MaskOfPrefix(a.prefixLength);
         }
@@ -137,7 +147,7 @@ ResultCode PutIpv4StateThroughMethods(AdapterConfig& adapter, const Ipv4State& w
     if ((now.dhcp || !SameGateways(wanted, now)) && MethodsCanSet(wanted.gateways)) {
         QStringList gateways;
         QStringList metrics;
-        for (const Ipv4Gateway& g : wanted.gateways) {
+        for (const IpGateway& g : wanted.gateways) {
             gateways << g.address;
             metrics << QString::number(g.metric);
         }
@@ -146,46 +156,46 @@ ResultCode PutIpv4StateThroughMethods(AdapterConfig& adapter, const Ipv4State& w
     return result;
 }
 
-bool SameAddresses(const Ipv4State& a, const Ipv4State& b)
+bool SameAddresses(const AdapterState& a, const AdapterState& b)
 {
     return a.dhcp == b.dhcp && (a.dhcp || AddressSet(a) == AddressSet(b));
 }
 
-bool SameGateways(const Ipv4State& a, const Ipv4State& b)
+bool SameGateways(const AdapterState& a, const AdapterState& b)
 {
     return a.dhcp == b.dhcp && (a.dhcp || GatewaySet(a) == GatewaySet(b));
 }
 
-QString DescribeAddresses(const Ipv4State& state)
+QString DescribeAddresses(const AdapterState& state)
 {
     if (state.dhcp)
         return QStringLiteral("DHCP");
     QStringList parts;
-    for (const Ipv4Address& a : state.addresses)
+    for (const IpAddress& a : state.addresses)
         parts << a.address + QLatin1Char('/') + QString::number(a.prefixLength);
     return parts.isEmpty() ? QStringLiteral("none") : parts.join(QStringLiteral(", "));
 }
 
-QString DescribeGateways(const Ipv4State& state)
+QString DescribeGateways(const AdapterState& state)
 {
     if (state.dhcp)
         return QStringLiteral("DHCP");
     QStringList parts;
-    for (const Ipv4Gateway& g : state.gateways)
+    for (const IpGateway& g : state.gateways)
         parts << g.address + QStringLiteral(" metric ") + QString::number(g.metric);
     return parts.isEmpty() ? QStringLiteral("none") : parts.join(QStringLiteral(", "));
 }
 
 // Beside the functions every restore uses, so that a program that restores always carries them
 // for the backends it loads on demand.
-Ipv4State AdapterConfig::ReadIpv4State() const
+AdapterState AdapterConfig::ReadState() const
 {
-    return Ipv4StateFromProperties(*this);
+    return AdapterStateFromProperties(*this);
 }
 
-ResultCode AdapterConfig::PutIpv4State(const Ipv4State& wanted)
+ResultCode AdapterConfig::PutAddressing(const AdapterState& wanted)
 {
-    return PutIpv4StateThroughMethods(*this, wanted, ReadIpv4State());
+    return PutAddressingThroughMethods(*this, wanted, ReadState());
 }
 
 } // namespace quillon
