@@ -16,7 +16,7 @@ constexpr int kCaptionIndexLength = 11;
 
 bool PassesFilters(const AdapterConfig& adapter)
 {
-    return IsNetworkAdapter(adapter) && adapter.IPEnabled() == QLatin1String("True");
+    return IsNetworkAdapter(adapter) && adapter.IPEnabled();
 }
 
 // The configuration service reports "0.0.0.0" for an adapter without an address; one that
@@ -63,8 +63,8 @@ QStringList RefreshAdapterList(AdapterConfigService& service, IniFile& ini)
     QStringList items;
     QList<AdapterEntry> entries;
     for (const DiscoveredAdapter& adapter : QueryAdapters(service)) {
-        items.append(
-            AdapterListItem(service.ConnectionName(adapter.entry.settingId), adapter.entry.caption));
+        items.append(AdapterListItem(service.ConnectionName(adapter.entry.settingId),
+                                     adapter.entry.caption));
         entries.append(adapter.entry);
     }
     WriteAdapterTable(ini, entries);

@@ -9,8 +9,6 @@ namespace quillon {
 
 namespace {
 
-const QString kTrue = QStringLiteral("True");
-
 std::optional<std::uint32_t> ParseDotted(const QString& text)
 {
     const QStringList parts = text.trimmed().split(QLatin1Char('.'));
@@ -101,19 +99,18 @@ QString MaskOfPrefix(int prefixLength)
     return Dotted(bits == 0 ? 0u : ~0u << (32 - bits));
 }
 
-AdapterState AdapterStateFromProperties(const AdapterConfig& adapter)
+AdapterState AdapterStateOfServiceTexts(const ServiceTexts& texts)
 {
     AdapterState state;
-    state.dhcp = adapter.DHCPEnabled() == kTrue;
-    // The service lists IPv6 entries beside IPv4 ones (a mask "64"); the state holds IPv4 only.
-    const QStringList addresses = adapter.IPAddress().value_or(QStringList());
-    const QStringList masks = adapter.IPSubnet().value_or(QStringList());
+    state.dhcp = texts.dhcp;
+    const QStringList addresses = texts.addresses.value_or(QStringList());
+    const QStringList masks = texts.masks.value_or(QStringList());
     for (qsizetype i = 0; i < addresses.size(); ++i)
         if (IsIpv4(addresses[i]))
             state.addresses.push_back(
                 {NormalIpv4(addresses[i]), PrefixOfMask(masks.value(i)).value_or(32)});
-    const QStringList gateways = adapter.DefaultIPGateway().value_or(QStringList());
-    const QStringList metrics = adapter.GatewayCostMetric().value_or(QStringList());
+    const QStringList gateways = texts.gateways.value_or(QStringList());
+    const QStringList metrics = texts.metrics.value_or(QStringList());
     for (qsizetype i = 0; i < gateways.size(); ++i) {
         bool number = false;
         const uint metric = metrics.size() == gateways.size() ? metrics[i].toUInt(&number) : 0;
@@ -121,13 +118,13 @@ AdapterState AdapterStateFromProperties(const AdapterConfig& adapter)
             state.gateways.push_back(
                 {NormalIpv4(gateways[i]), number ? metric : static_cast<std::uint32_t>(i + 1), 0});
     }
-    state.dnsServers = adapter.DNSServerSearchOrder();
-    state.dnsDomain = adapter.DNSDomain();
+    state.dnsServers = texts.dnsServers;
+    state.dnsDomain = texts.dnsDomain;
     return state;
 }
 
 ResultCode PutAddressingThroughMethods(AdapterConfig& adapter, const AdapterState& wanted,
-                                      const AdapterState& now)
+                                       const AdapterState& now)
 {
     if (wanted.dhcp) {
         if (!now.dhcp)
@@ -186,13 +183,8 @@ QString DescribeGateways(const AdapterState& state)
     return parts.isEmpty() ? QStringLiteral("none") : parts.join(QStringLiteral(", "));
 }
 
-// Beside the functions every restore uses, so that a program that restores always carries them
+// Beside the functions every restore uses, so that a program that restores always carries it
 // for the backends it loads on demand.
-AdapterState AdapterConfig::ReadState() const
-{
-    return AdapterStateFromProperties(*this);
-}
-
 ResultCode AdapterConfig::PutAddressing(const AdapterState& wanted)
 {
     return PutAddressingThroughMethods(*this, wanted, ReadState());

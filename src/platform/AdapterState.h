@@ -60,15 +60,28 @@ struct AdapterState {
     bool operator==(const AdapterState&) const = default;
 };
 
-// The state from an adapter's properties (masks become prefix lengths; without one metric per
-// gateway they are numbered 1, 2, ... as the configuration service does).
-AdapterState AdapterStateFromProperties(const AdapterConfig& adapter);
+// An adapter's state in the texts of the Windows configuration service's properties, which the
+// simulated machine's file keeps alike. A list is nullopt when the service reports none.
+struct ServiceTexts {
+    bool dhcp = false;
+    std::optional<QStringList> addresses;
+    std::optional<QStringList> masks; // masks[i] is the mask of addresses[i]
+    std::optional<QStringList> gateways;
+    std::optional<QStringList> metrics; // metrics[i] is the metric of gateways[i]
+    std::optional<QStringList> dnsServers;
+    QString dnsDomain;
+};
+
+// The state those texts describe: masks become prefix lengths, the IPv4 entries are kept (the
+// service lists IPv6 ones beside them), and without one metric per gateway they are numbered
+// 1, 2, ... as the service does.
+AdapterState AdapterStateOfServiceTexts(const ServiceTexts& texts);
 
 // Makes the adapter's addressing that state's through its configuration methods, changing
 // only what differs from `now`. What those methods cannot express (no address at all, a metric
 // outside 1..9999) is left as it is; the caller reads the state back. The first failing code.
 ResultCode PutAddressingThroughMethods(AdapterConfig& adapter, const AdapterState& wanted,
-                                      const AdapterState& now);
+                                       const AdapterState& now);
 
 // The same address or mask in one form ("010.0.0.1" and "10.0.0.1" are one address); the text
 // as it is when it is no dotted IPv4 address.

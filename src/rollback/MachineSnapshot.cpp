@@ -189,11 +189,16 @@ void PutAdapterBack(AdapterConfig& adapter, const MachineSnapshot& wanted,
 {
     const bool ipv4 =
         Includes(wanted, RestoredGroup::Addresses) || Includes(wanted, RestoredGroup::Gateways);
-    if (ipv4 && (!SameAddresses(wanted.adapter, now.adapter) || !SameGateways(wanted.adapter, now.adapter)))
+    if (ipv4
+        && (!SameAddresses(wanted.adapter, now.adapter)
+            || !SameGateways(wanted.adapter, now.adapter)))
         adapter.PutAddressing(wanted.adapter);
-    if (Includes(wanted, RestoredGroup::Dns) && !SameServers(wanted.adapter.dnsServers, now.adapter.dnsServers))
-        adapter.SetDNSServerSearchOrder(wanted.adapter.dhcp ? std::nullopt : wanted.adapter.dnsServers);
-    if (Includes(wanted, RestoredGroup::DnsDomain) && wanted.adapter.dnsDomain != now.adapter.dnsDomain)
+    if (Includes(wanted, RestoredGroup::Dns)
+        && !SameServers(wanted.adapter.dnsServers, now.adapter.dnsServers))
+        adapter.SetDNSServerSearchOrder(wanted.adapter.dhcp ? std::nullopt
+                                                            : wanted.adapter.dnsServers);
+    if (Includes(wanted, RestoredGroup::DnsDomain)
+        && wanted.adapter.dnsDomain != now.adapter.dnsDomain)
         adapter.SetDNSDomain(wanted.adapter.dnsDomain);
 }
 
@@ -278,14 +283,19 @@ QJsonObject MachineSnapshot::toJson() const
     QJsonArray groupKeys;
     for (const RestoredGroup group : groups)
         groupKeys.append(GroupKey(group));
-    QJsonObject object{
-        {"format", kFormat},      {"settingId", settingId},     {"ipv4", Ipv4ToJson(adapter)},
-        {"dnsDomain", adapter.dnsDomain}, {"winsPrimary", winsPrimary}, {"winsSecondary", winsSecondary},
-        {"hostName", hostName},   {"workgroup", workgroup},     {"defaultPrinter", defaultPrinter},
-        {"groups", groupKeys}};
-    object.insert("dnsServers", adapter.dnsServers
-                                    ? QJsonValue(QJsonArray::fromStringList(*adapter.dnsServers))
-                                    : QJsonValue());
+    QJsonObject object{{"format", kFormat},
+                       {"settingId", settingId},
+                       {"ipv4", Ipv4ToJson(adapter)},
+                       {"dnsDomain", adapter.dnsDomain},
+                       {"winsPrimary", winsPrimary},
+                       {"winsSecondary", winsSecondary},
+                       {"hostName", hostName},
+                       {"workgroup", workgroup},
+                       {"defaultPrinter", defaultPrinter},
+                       {"groups", groupKeys}};
+    object.insert("dnsServers",
+                  adapter.dnsServers ? QJsonValue(QJsonArray::fromStringList(*adapter.dnsServers))
+                                     : QJsonValue());
     object.insert("adapterCheckpointed", adapterCheckpointed);
     return object;
 }

@@ -96,7 +96,10 @@ protected:
     QStringList Addresses()
     {
         SimPlatform machine(statePath());
-        return machine.adapters().Connect().front()->IPAddress().value_or(QStringList());
+        QStringList addresses;
+        for (const IpAddress& a : machine.adapters().Connect().front()->ReadState().addresses)
+            addresses << a.address;
+        return addresses;
     }
 
     // What the watcher reported; it must have ended by itself and left the machine alone.

@@ -2,6 +2,7 @@
 // it under wine inside a private network namespace whose veth adapter it describes in the
 // QUILLON_EXPECT_* variables; without them there is nothing known to compare with.
 #include "engine/AdapterDiscovery.h"
+#include "platform/windows/WmiAdapterConfig.h"
 #include "platform/windows/WmiAdapterConfigService.h"
 #include "support/QStringPrinter.h"
 
@@ -77,14 +78,15 @@ TEST_F(WmiReadingTest, TheVethAdapterReadsAsConfigured)
             veth = adapter.get();
     }
     ASSERT_NE(veth, nullptr) << "no adapter with the veth's hardware address";
-    EXPECT_EQ(veth->IPEnabled(), "True");
+    EXPECT_TRUE(veth->IPEnabled());
     EXPECT_TRUE(veth->SettingID().startsWith(u'{') && veth->SettingID().endsWith(u'}'))
         << veth->SettingID().toStdString();
-    const auto [addresses, masks] = Ipv4Entries(veth->IPAddress().value_or(QStringList()),
-                                                veth->IPSubnet().value_or(QStringList()));
+    const auto& wmi = static_cast<const WmiAdapterConfig&>(*veth);
+    const auto [addresses, masks] = Ipv4Entries(wmi.IPAddress().value_or(QStringList()),
+                                                wmi.IPSubnet().value_or(QStringList()));
     EXPECT_EQ(addresses, Expected("QUILLON_EXPECT_ADDRESSES"));
     EXPECT_EQ(masks, Expected("QUILLON_EXPECT_MASKS"));
-    EXPECT_EQ(veth->DefaultIPGateway().value_or(QStringList()).join(u','),
+    EXPECT_EQ(wmi.DefaultIPGateway().value_or(QStringList()).join(u','),
               Expected("QUILLON_EXPECT_GATEWAY"));
     // Wine's WMI has no Caption: it is made from Index and Description, as Windows makes it.
     EXPECT_TRUE(veth->Caption().startsWith(u'[')) << veth->Caption().toStdString();

@@ -16,9 +16,6 @@ namespace quillon {
 
 namespace {
 
-const QString kTrue = QStringLiteral("True");
-const QString kFalse = QStringLiteral("False");
-
 // How long NetworkManager may take to show the values of a committed change.
 constexpr std::chrono::milliseconds kReadBackBound{3000};
 constexpr std::chrono::milliseconds kReadBackSlice{10};
@@ -160,44 +157,14 @@ QString NetworkManagerAdapterConfig::Caption() const
     return netlink_->Caption() + QStringLiteral(" (NetworkManager)");
 }
 
-QString NetworkManagerAdapterConfig::DNSDomain() const
-{
-    return current_.dnsDomain;
-}
-
-QString NetworkManagerAdapterConfig::IPEnabled() const
+bool NetworkManagerAdapterConfig::IPEnabled() const
 {
     return netlink_->IPEnabled();
 }
 
-QString NetworkManagerAdapterConfig::DHCPEnabled() const
+bool NetworkManagerAdapterConfig::DHCPEnabled() const
 {
-    return current_.dhcp ? kTrue : kFalse;
-}
-
-std::optional<QStringList> NetworkManagerAdapterConfig::IPAddress() const
-{
-    return current_.addresses;
-}
-
-std::optional<QStringList> NetworkManagerAdapterConfig::IPSubnet() const
-{
-    return current_.masks;
-}
-
-std::optional<QStringList> NetworkManagerAdapterConfig::DefaultIPGateway() const
-{
-    return current_.gateways;
-}
-
-std::optional<QStringList> NetworkManagerAdapterConfig::DNSServerSearchOrder() const
-{
-    return current_.dnsServers;
-}
-
-std::optional<QStringList> NetworkManagerAdapterConfig::GatewayCostMetric() const
-{
-    return current_.gatewayMetrics;
+    return current_.dhcp;
 }
 
 QString NetworkManagerAdapterConfig::WINSPrimaryServer() const

@@ -40,14 +40,8 @@ public:
     QString MACAddress() const override;
     QString ServiceName() const override;
     QString Caption() const override;
-    QString DNSDomain() const override;
-    QString IPEnabled() const override;
-    QString DHCPEnabled() const override;
-    std::optional<QStringList> IPAddress() const override;
-    std::optional<QStringList> IPSubnet() const override;
-    std::optional<QStringList> DefaultIPGateway() const override;
-    std::optional<QStringList> DNSServerSearchOrder() const override;
-    std::optional<QStringList> GatewayCostMetric() const override;
+    bool IPEnabled() const override;
+    bool DHCPEnabled() const override;
     QString WINSPrimaryServer() const override;
     QString WINSSecondaryServer() const override;
 

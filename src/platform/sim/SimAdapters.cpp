@@ -138,6 +138,23 @@ ResultCode SimAdapterConfig::SetWINSServer(const QString& primary, const QString
                 });
 }
 
+bool SimAdapterConfig::IPEnabled() const
+{
+    return properties_.ipEnabled == kTrue;
+}
+
+bool SimAdapterConfig::DHCPEnabled() const
+{
+    return properties_.dhcpEnabled == kTrue;
+}
+
+AdapterState SimAdapterConfig::ReadState() const
+{
+    return AdapterStateOfServiceTexts({DHCPEnabled(), properties_.ipAddress, properties_.ipSubnet,
+                                       properties_.defaultIPGateway, properties_.gatewayCostMetric,
+                                       properties_.dnsServerSearchOrder, properties_.dnsDomain});
+}
+
 ResultCode SimAdapterConfig::PutAddressing(const AdapterState& wanted)
 {
     QStringList addresses;
