@@ -13,7 +13,7 @@
 
 #include <vector>
 #else
-#include "platform/linux/RuntimeFolder.h"
+#include "platform/linux/system/RuntimeFolder.h"
 
 #include <unistd.h>
 #endif

@@ -2,10 +2,10 @@
 
 #include "platform/AdapterConfig.h"
 #include "platform/MachineIdentity.h"
-#include "platform/linux/DomainName.h"
-#include "platform/linux/Ipv4Text.h"
-#include "platform/linux/LinuxMachineIdentity.h"
-#include "platform/linux/StaticInput.h"
+#include "platform/linux/dns/DomainName.h"
+#include "platform/linux/identity/LinuxMachineIdentity.h"
+#include "platform/linux/netlink/Ipv4Text.h"
+#include "platform/linux/netlink/StaticInput.h"
 
 #include <algorithm>
 

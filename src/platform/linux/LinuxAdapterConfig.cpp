@@ -1,10 +1,10 @@
 #include "platform/linux/LinuxAdapterConfig.h"
 
-#include "platform/linux/DomainName.h"
-#include "platform/linux/Ipv4Changes.h"
-#include "platform/linux/Ipv4Text.h"
-#include "platform/linux/NetlinkSocket.h"
-#include "platform/linux/StaticInput.h"
+#include "platform/linux/dns/DomainName.h"
+#include "platform/linux/netlink/Ipv4Changes.h"
+#include "platform/linux/netlink/Ipv4Text.h"
+#include "platform/linux/netlink/NetlinkSocket.h"
+#include "platform/linux/netlink/StaticInput.h"
 
 #include <QRegularExpression>
 

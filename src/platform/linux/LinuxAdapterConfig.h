@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/AdapterConfig.h"
-#include "platform/linux/DhcpClients.h"
-#include "platform/linux/DnsConfiguration.h"
-#include "platform/linux/NetlinkState.h"
-#include "platform/linux/SambaConfig.h"
+#include "platform/linux/dns/DnsConfiguration.h"
+#include "platform/linux/identity/SambaConfig.h"
+#include "platform/linux/netlink/NetlinkState.h"
+#include "platform/linux/system/DhcpClients.h"
 
 #include <functional>
 #include <memory>

@@ -2,15 +2,15 @@
 
 #include "platform/PlatformError.h"
 #include "platform/linux/DeviceDescription.h"
-#include "platform/linux/Ipv4Text.h"
 #include "platform/linux/LinuxAdapterConfig.h"
-#include "platform/linux/NetlinkSocket.h"
-#include "platform/linux/NetworkManagerNames.h"
-#include "platform/linux/ResolvConfDns.h"
-#include "platform/linux/ResolvedDns.h"
-#include "platform/linux/RuntimeFolder.h"
-#include "platform/linux/SambaConfig.h"
-#include "platform/linux/SystemBus.h"
+#include "platform/linux/dns/ResolvConfDns.h"
+#include "platform/linux/dns/ResolvedDns.h"
+#include "platform/linux/identity/SambaConfig.h"
+#include "platform/linux/netlink/Ipv4Text.h"
+#include "platform/linux/netlink/NetlinkSocket.h"
+#include "platform/linux/system/NetworkManagerNames.h"
+#include "platform/linux/system/RuntimeFolder.h"
+#include "platform/linux/system/SystemBus.h"
 
 #include <cerrno>
 

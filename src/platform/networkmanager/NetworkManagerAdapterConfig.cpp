@@ -1,10 +1,10 @@
 #include "platform/networkmanager/NetworkManagerAdapterConfig.h"
 
-#include "platform/linux/DomainName.h"
-#include "platform/linux/Ipv4Text.h"
-#include "platform/linux/NetlinkSocket.h"
-#include "platform/linux/NetlinkState.h"
-#include "platform/linux/StaticInput.h"
+#include "platform/linux/dns/DomainName.h"
+#include "platform/linux/netlink/Ipv4Text.h"
+#include "platform/linux/netlink/NetlinkSocket.h"
+#include "platform/linux/netlink/NetlinkState.h"
+#include "platform/linux/netlink/StaticInput.h"
 #include "platform/networkmanager/GlibWait.h"
 #include "platform/networkmanager/NmCheckpoint.h"
 

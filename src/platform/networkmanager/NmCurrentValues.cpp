@@ -1,6 +1,6 @@
 #include "platform/networkmanager/NmCurrentValues.h"
 
-#include "platform/linux/Ipv4Text.h"
+#include "platform/linux/netlink/Ipv4Text.h"
 
 #include <algorithm>
 #include <vector>

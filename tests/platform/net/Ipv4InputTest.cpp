@@ -1,6 +1,6 @@
-#include "platform/linux/DomainName.h"
-#include "platform/linux/Ipv4Text.h"
-#include "platform/linux/StaticInput.h"
+#include "platform/linux/dns/DomainName.h"
+#include "platform/linux/netlink/Ipv4Text.h"
+#include "platform/linux/netlink/StaticInput.h"
 
 #include <gtest/gtest.h>
 

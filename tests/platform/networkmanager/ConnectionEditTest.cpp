@@ -1,7 +1,7 @@
 // How the adapter methods' values are laid over a NetworkManager connection, checked on the
 // settings libnm would send (no daemon needed).
 #include "platform/networkmanager/ConnectionEdit.h"
-#include "platform/linux/Ipv4Text.h"
+#include "platform/linux/netlink/Ipv4Text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Whether a committed change shows in what NetworkManager reports afterwards, group by group.
 #include "platform/networkmanager/GatheredChanges.h"
-#include "platform/linux/Ipv4Text.h"
+#include "platform/linux/netlink/Ipv4Text.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "KernelState.h"
 #include "NetSandbox.h"
 
-#include "platform/linux/DhcpClients.h"
 #include "platform/linux/LinuxAdapterConfigService.h"
+#include "platform/linux/system/DhcpClients.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

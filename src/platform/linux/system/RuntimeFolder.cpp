@@ -1,0 +1,31 @@
+#include "platform/linux/system/RuntimeFolder.h"
+
+#include "files/OwnFolder.h"
+
+#include <QtGlobal>
+
+#include <unistd.h>
+
+namespace quillon {
+
+QString RuntimeFolder()
+{
+    if (::geteuid() == 0) {
+        const OwnFolder run =
+            OwnFolder::Open(QStringLiteral("/run/quillon"), FolderAccess::OthersMayRead);
+        if (run.ok())
+            return run.path();
+    }
+    const OwnFolder user = OwnRuntimeFolder();
+    return user.ok() ? user.path() : QString();
+}
+
+QString PrivateTemporaryFolder()
+{
+    const OwnFolder temporary = OwnTemporaryFolder();
+    if (!temporary.ok())
+        qWarning("Quillon: %s", qPrintable(temporary.error()));
+    return temporary.ok() ? temporary.path() : QString();
+}
+
+} // namespace quillon
