@@ -101,14 +101,12 @@ void ConnectAndReadAll(benchmark::State& state)
     std::size_t read = 0;
     for (auto _ : state) {
         for (const auto& adapter : service.Connect()) {
+            const AdapterState adapterState = adapter->ReadState();
             read += adapter->SettingID().size() + adapter->MACAddress().size()
                 + adapter->ServiceName().size() + adapter->Caption().size()
-                + adapter->DNSDomain().size() + adapter->IPEnabled().size()
-                + adapter->DHCPEnabled().size()
-                + adapter->IPAddress().value_or(QStringList()).size()
-                + adapter->IPSubnet().value_or(QStringList()).size()
-                + adapter->DefaultIPGateway().value_or(QStringList()).size()
-                + adapter->DNSServerSearchOrder().value_or(QStringList()).size();
+                + adapterState.dnsDomain.size() + (adapter->IPEnabled() ? 1 : 0)
+                + adapterState.addresses.size() + adapterState.gateways.size()
+                + adapterState.dnsServers.value_or(QStringList()).size();
         }
     }
     benchmark::DoNotOptimize(read);

@@ -1,7 +1,7 @@
 #include "app/RuntimeDirectory.h"
 
 #ifndef _WIN32
-#include "platform/linux/RuntimeFolder.h"
+#include "platform/linux/system/RuntimeFolder.h"
 
 #include <QFile>
 #include <QtGlobal>

@@ -15,7 +15,7 @@
 
 #include <vector>
 #else
-#include "platform/linux/RuntimeFolder.h"
+#include "platform/linux/system/RuntimeFolder.h"
 
 #include <unistd.h>
 #endif

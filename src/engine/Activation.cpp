@@ -25,7 +25,7 @@ namespace {
 // options that follow it.
 struct ActivationSettings {
     Profile profile;
-    AdapterSnapshot adapter;
+    AdapterEntry adapter;
     NetworkCheckChoice check;
     TrialChoice trial;
 };
@@ -52,7 +52,7 @@ ActivationSettings ReadActivationSettings(const ActivationRequest& request, Acti
     ActivationSettings settings;
     settings.profile = LoadProfile(ini, request.section, ProfileReader::Activation);
     progress.ShowProfileName(settings.profile.name);
-    settings.adapter = StoredSnapshot(ReadProfileAdapter(ini, settings.profile));
+    settings.adapter = ReadProfileAdapter(ini, settings.profile);
     settings.check = ReadNetworkCheckChoice(ini, request.section);
     settings.trial =
         request.trialSeconds > 0 ? TrialChoice{true, request.trialSeconds} : ReadTrialChoice(ini);
@@ -62,7 +62,7 @@ ActivationSettings ReadActivationSettings(const ActivationRequest& request, Acti
 // Runs the ticked groups of the profile on one configuration of its adapter, a stop check
 // before each. False when a stop request ended it.
 bool ApplyGroups(Platform& platform, ActivationProgress& progress, AdapterConfig& config,
-                 const Profile& p, const AdapterSnapshot& adapter)
+                 const Profile& p, const AdapterEntry& adapter)
 {
     const ProfileGroups& on = p.groups;
     ScriptStart before;
@@ -97,7 +97,7 @@ bool ApplyGroups(Platform& platform, ActivationProgress& progress, AdapterConfig
         [&] { ShowCommittedGroups(progress, config); },
         [&] {
             if (on.winsServers)
-                ApplyWINSServers(progress, config, platform.adapters(), adapter[SnapSettingID],
+                ApplyWINSServers(progress, config, platform.adapters(), adapter.settingId,
                                  p.winsServers);
         },
         [&] {
@@ -143,7 +143,7 @@ bool ReadAndApply(Platform& platform, ActivationView& view, ActivationProgress& 
         return false;
     const TrialChoice& trial = settings.trial;
     const bool commandLineTrial = request.trialSeconds > 0;
-    const QString& settingId = settings.adapter[SnapSettingID];
+    const QString& settingId = settings.adapter.settingId;
     // After the last group, unless the activation was stopped or its adapter is not there.
     const auto checkNetwork = [&](bool applied) {
         if (!applied || !settings.check.enabled || !AdapterPresent(configs, settingId))
@@ -190,9 +190,9 @@ private:
 
 bool ApplyProfile(Platform& platform, ActivationProgress& progress,
                   const AdapterConfigList& configs, const Profile& profile,
-                  const AdapterSnapshot& adapter)
+                  const AdapterEntry& adapter)
 {
-    const QString& settingId = adapter[SnapSettingID];
+    const QString& settingId = adapter.settingId;
     // An empty identifier names no adapter (none chosen, or the entry is gone), even when a
     // configuration reports none of its own.
     if (settingId.isEmpty())

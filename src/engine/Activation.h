@@ -41,11 +41,11 @@ void RunActivation(Platform& platform, ActivationView& view, ActivationState& st
                    const ActivationRequest& request);
 
 // Applies the profile's ticked groups, in their order and with a stop check before each, to every
-// configuration in `configs` of the adapter (the one with the snapshot's setting identifier; an
+// configuration in `configs` of the adapter (the one with the entry's setting identifier; an
 // empty identifier names none). False when a stop request ended it.
 bool ApplyProfile(Platform& platform, ActivationProgress& progress,
                   const AdapterConfigList& configs, const Profile& profile,
-                  const AdapterSnapshot& adapter);
+                  const AdapterEntry& adapter);
 
 // Hands RunActivation to the UI thread from a worker that ends with it and frees itself.
 // Returns false, starting nothing, while an activation is under way; the caller then only

@@ -6,7 +6,6 @@
 #include "platform/Printers.h"
 #include "settings/AdapterEntry.h"
 
-
 namespace quillon {
 
 namespace {
@@ -17,64 +16,40 @@ constexpr int kCaptionIndexLength = 11;
 
 bool PassesFilters(const AdapterConfig& adapter)
 {
-    return IsNetworkAdapter(adapter) && adapter.IPEnabled() == QLatin1String("True");
+    return IsNetworkAdapter(adapter) && adapter.IPEnabled();
 }
 
-QString Joined(const std::optional<QStringList>& list)
+// The configuration service reports "0.0.0.0" for an adapter without an address; one that
+// reports no address list at all is taken alike, so that one odd adapter cannot make the whole
+// query fail.
+bool HasAddress(const AdapterState& state)
 {
-    return list ? list->join(QLatin1Char(',')) : QString();
+    return !state.addresses.empty() && state.addresses.front().address != QLatin1String("0.0.0.0");
 }
 
-// An adapter that reports no address list at all is taken like one without an address,
-// so that one odd adapter cannot make the whole query fail.
-bool HasAddress(const std::optional<QStringList>& addresses)
+DiscoveredAdapter Discovered(const AdapterConfig& adapter)
 {
-    return addresses && !addresses->isEmpty() && addresses->first() != QLatin1String("0.0.0.0");
-}
-
-AdapterSnapshot Snapshot(const AdapterConfig& adapter)
-{
-    AdapterSnapshot s;
-    s[SnapCaption] = adapter.Caption();
-    s[SnapMAC] = adapter.MACAddress();
-    s[SnapServiceName] = adapter.ServiceName();
-    s[SnapSettingID] = adapter.SettingID();
-    s[SnapDHCPEnabled] = adapter.DHCPEnabled();
-    s[SnapDNSDomain] = adapter.DNSDomain();
-    const std::optional<QStringList> addresses = adapter.IPAddress();
-    if (HasAddress(addresses)) {
-        s[SnapGateways] = Joined(adapter.DefaultIPGateway());
-        s[SnapDNSServers] = Joined(adapter.DNSServerSearchOrder());
-        s[SnapIPAddresses] = Joined(addresses);
-        s[SnapSubnetMasks] = Joined(adapter.IPSubnet());
+    DiscoveredAdapter discovered{
+        {adapter.Caption(), adapter.MACAddress(), adapter.ServiceName(), adapter.SettingID()},
+        adapter.ReadState()};
+    AdapterState& state = discovered.state;
+    if (!HasAddress(state)) {
+        state.addresses.clear();
+        state.gateways.clear();
+        state.dnsServers.reset();
     }
-    return s;
-}
-
-AdapterEntry EntryOf(const AdapterSnapshot& s)
-{
-    return {s[SnapCaption], s[SnapMAC], s[SnapServiceName], s[SnapSettingID]};
+    return discovered;
 }
 
 } // namespace
 
-AdapterSnapshot StoredSnapshot(const AdapterEntry& entry)
+QList<DiscoveredAdapter> QueryAdapters(AdapterConfigService& service)
 {
-    AdapterSnapshot s;
-    s[SnapCaption] = entry.caption;
-    s[SnapMAC] = entry.macAddress;
-    s[SnapServiceName] = entry.serviceName;
-    s[SnapSettingID] = entry.settingId;
-    return s;
-}
-
-QList<AdapterSnapshot> QueryAdapters(AdapterConfigService& service)
-{
-    QList<AdapterSnapshot> snapshots;
+    QList<DiscoveredAdapter> adapters;
     for (const std::unique_ptr<AdapterConfig>& adapter : service.Connect())
         if (PassesFilters(*adapter))
-            snapshots.append(Snapshot(*adapter));
-    return snapshots;
+            adapters.append(Discovered(*adapter));
+    return adapters;
 }
 
 QString AdapterListItem(const QString& connectionName, const QString& caption)
@@ -85,12 +60,12 @@ QString AdapterListItem(const QString& connectionName, const QString& caption)
 
 QStringList RefreshAdapterList(AdapterConfigService& service, IniFile& ini)
 {
-    const QList<AdapterSnapshot> snapshots = QueryAdapters(service);
     QStringList items;
     QList<AdapterEntry> entries;
-    for (const AdapterSnapshot& s : snapshots) {
-        items.append(AdapterListItem(service.ConnectionName(s[SnapSettingID]), s[SnapCaption]));
-        entries.append(EntryOf(s));
+    for (const DiscoveredAdapter& adapter : QueryAdapters(service)) {
+        items.append(AdapterListItem(service.ConnectionName(adapter.entry.settingId),
+                                     adapter.entry.caption));
+        entries.append(adapter.entry);
     }
     WriteAdapterTable(ini, entries);
     if (items.isEmpty())

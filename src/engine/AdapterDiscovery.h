@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/AdapterState.h"
+#include "settings/AdapterEntry.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <array>
 
 namespace quillon {
 
@@ -12,32 +14,16 @@ class IniFile;
 class MachineIdentity;
 class Printers;
 
-constexpr int kSnapshotFields = 10;
-// caption, hardware address, service name, setting identifier, DHCP state, DNS domain,
-// gateways, DNS servers, IP addresses, subnet masks (lists joined with ",").
-using AdapterSnapshot = std::array<QString, kSnapshotFields>;
-
-enum SnapshotField {
-    SnapCaption = 0,
-    SnapMAC,
-    SnapServiceName,
-    SnapSettingID,
-    SnapDHCPEnabled,
-    SnapDNSDomain,
-    SnapGateways,
-    SnapDNSServers,
-    SnapIPAddresses,
-    SnapSubnetMasks
+// An adapter as the program lists it: what the stored table remembers of it, and its state now
+// (addresses, gateways and DNS servers empty when it has no address).
+struct DiscoveredAdapter {
+    AdapterEntry entry;
+    AdapterState state;
 };
 
 // Adapters that pass the four filters, in the service's order. Throws PlatformError when the
 // service cannot be reached; never a partial list.
-QList<AdapterSnapshot> QueryAdapters(AdapterConfigService& service);
-
-struct AdapterEntry;
-
-// An adapter as the stored table remembers it: the first four fields, the rest empty.
-AdapterSnapshot StoredSnapshot(const AdapterEntry& entry);
+QList<DiscoveredAdapter> QueryAdapters(AdapterConfigService& service);
 
 // connection name + "  (" + caption from its 12th character + ")".
 QString AdapterListItem(const QString& connectionName, const QString& caption);

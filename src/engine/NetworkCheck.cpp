@@ -36,13 +36,12 @@ Questions QuestionsFor(Platform& platform, const QString& settingId,
                        const NetworkCheckChoice& choice)
 {
     const auto adapter = FindAdapter(platform, settingId);
-    const Ipv4State ipv4 = adapter->ReadIpv4State();
-    Questions questions{settingId, std::nullopt,
-                        adapter->DNSServerSearchOrder().value_or(QStringList()), choice};
+    const AdapterState state = adapter->ReadState();
+    Questions questions{settingId, std::nullopt, state.dnsServers.value_or(QStringList()), choice};
     const auto lowest = std::min_element(
-        ipv4.gateways.begin(), ipv4.gateways.end(),
-        [](const Ipv4Gateway& a, const Ipv4Gateway& b) { return a.metric < b.metric; });
-    if (lowest != ipv4.gateways.end())
+        state.gateways.begin(), state.gateways.end(),
+        [](const IpGateway& a, const IpGateway& b) { return a.metric < b.metric; });
+    if (lowest != state.gateways.end())
         questions.gateway = lowest->address;
     return questions;
 }

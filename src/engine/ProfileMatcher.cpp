@@ -123,21 +123,20 @@ bool IdentityMatches(const Profile& profile, const LiveAdapterState& state)
 
 LiveAdapterState ReadLiveState(const AdapterConfig& adapter)
 {
+    const AdapterState now = adapter.ReadState();
     LiveAdapterState state;
-    state.dhcp = adapter.DHCPEnabled() == QLatin1String("True");
-    const QStringList addresses = adapter.IPAddress().value_or(QStringList());
-    const QStringList masks = adapter.IPSubnet().value_or(QStringList());
-    for (qsizetype i = 0; i < addresses.size(); ++i) {
-        const std::optional<QString> address = CanonicalIpv4(addresses[i]);
-        if (!address || *address == QLatin1String("0.0.0.0"))
+    state.dhcp = now.dhcp;
+    for (const IpAddress& a : now.addresses) {
+        const std::optional<QString> address = CanonicalIpv4(a.address);
+        if (a.family != AddressFamily::Ipv4 || !address || *address == QLatin1String("0.0.0.0"))
             continue;
         state.addresses.append(*address);
-        state.masks.append(i < masks.size() ? CanonicalIpv4(masks[i]).value_or(QString())
-                                            : QString());
+        state.masks.append(MaskOfPrefix(a.prefixLength));
     }
-    state.gateways = Ipv4Entries(adapter.DefaultIPGateway().value_or(QStringList()));
-    state.dnsServers = Ipv4Entries(adapter.DNSServerSearchOrder().value_or(QStringList()));
-    state.dnsDomain = adapter.DNSDomain();
+    for (const IpGateway& gateway : now.gateways)
+        state.gateways.append(Ipv4Entries({gateway.address}));
+    state.dnsServers = Ipv4Entries(now.dnsServers.value_or(QStringList()));
+    state.dnsDomain = now.dnsDomain;
     state.winsServers = Ipv4Entries({adapter.WINSPrimaryServer(), adapter.WINSSecondaryServer()});
     return state;
 }

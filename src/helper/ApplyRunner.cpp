@@ -1,6 +1,6 @@
 #include "helper/ApplyRunner.h"
 
-#include "platform/linux/StaticInput.h"
+#include "platform/linux/netlink/StaticInput.h"
 #include "validation/Ipv4Text.h"
 #include "validation/Names.h"
 
@@ -17,17 +17,17 @@ QStringList NonEmpty(const QStringList& values)
     return kept;
 }
 
-ResultCode CheckIpv4State(const QStringList& values)
+ResultCode CheckAddressing(const QStringList& values)
 {
-    const std::optional<Ipv4State> state = Ipv4StateOfValues(values);
+    const std::optional<AdapterState> state = AddressingOfValues(values);
     if (!state)
         return rc::InvalidParameter;
-    for (const Ipv4Address& a : state->addresses) {
+    for (const IpAddress& a : state->addresses) {
         if (!IsValidHostAddress(a.address)
             || (a.broadcast && !a.broadcast->isEmpty() && !ParseIpv4(*a.broadcast)))
             return rc::InvalidIPAddress;
     }
-    for (const Ipv4Gateway& g : state->gateways) {
+    for (const IpGateway& g : state->gateways) {
         if (!IsValidHostAddress(g.address))
             return rc::InvalidGateway;
     }
@@ -61,8 +61,8 @@ ResultCode CheckStep(const ApplyStep& step)
         return IsValidHostName(step.values.front()) ? rc::Done : rc::InvalidHostName;
     case ApplyOperation::JoinWorkgroup:
         return IsValidWorkgroupName(step.values.front()) ? rc::Done : rc::InvalidParameter;
-    case ApplyOperation::PutIpv4State:
-        return CheckIpv4State(step.values);
+    case ApplyOperation::PutAddressing:
+        return CheckAddressing(step.values);
     case ApplyOperation::EnableDHCP:
     case ApplyOperation::UseAutomaticDNS:
         return rc::Done;

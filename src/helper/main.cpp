@@ -10,7 +10,7 @@
 #include "helper/ApplyRunner.h"
 #include "platform/PlatformError.h"
 #include "platform/linux/LinuxAdapterConfigService.h"
-#include "platform/linux/LinuxMachineIdentity.h"
+#include "platform/linux/identity/LinuxMachineIdentity.h"
 #include "platform/privileged/ApplyRequest.h"
 
 #include <QCoreApplication>

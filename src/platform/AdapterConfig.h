@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/AdapterCheckpoint.h"
-#include "platform/Ipv4State.h"
+#include "platform/AdapterState.h"
 #include "platform/ResultCodes.h"
 
 #include <QString>
@@ -20,8 +20,8 @@ struct GroupResult {
     ResultCode code;
 };
 
-// One adapter's IPv4 configuration. Text properties read "" when absent; list properties are
-// nullopt when the adapter reports no list at all. IPEnabled and DHCPEnabled read "True"/"False".
+// One adapter's configuration: who it is, its state typed, and the configuration service's
+// methods. Text properties read "" when absent.
 // Methods return the configuration service's unsigned result code; a failure to reach the
 // service throws PlatformError.
 class AdapterConfig {
@@ -50,19 +50,14 @@ public:
     virtual QString MACAddress() const = 0;
     virtual QString ServiceName() const = 0;
     virtual QString Caption() const = 0;
-    virtual QString DNSDomain() const = 0;
-    virtual QString IPEnabled() const = 0;
-    virtual QString DHCPEnabled() const = 0;
-    virtual std::optional<QStringList> IPAddress() const = 0;
-    virtual std::optional<QStringList> IPSubnet() const = 0;
-    virtual std::optional<QStringList> DefaultIPGateway() const = 0;
-    virtual std::optional<QStringList> DNSServerSearchOrder() const = 0;
-    // The metric of each default gateway, in DefaultIPGateway's order.
-    virtual std::optional<QStringList> GatewayCostMetric() const = 0;
+    // Whether IP runs on the adapter (a link that is up), and whether a DHCP client manages it.
+    virtual bool IPEnabled() const = 0;
+    virtual bool DHCPEnabled() const = 0;
     virtual QString WINSPrimaryServer() const = 0;
     virtual QString WINSSecondaryServer() const = 0;
-    // The IPv4 configuration typed, as the platform has it; by default from the properties.
-    virtual Ipv4State ReadIpv4State() const;
+    // The adapter's state as the platform has it: every address with its prefix, every default
+    // route with its metric, the DNS servers and domain.
+    virtual AdapterState ReadState() const = 0;
 
     virtual ResultCode EnableStatic(const QStringList& addresses, const QStringList& masks) = 0;
     // With metrics: gateway n gets metric n. Without (nullopt): only an empty list is sent.
@@ -73,10 +68,10 @@ public:
     virtual ResultCode SetDNSServerSearchOrder(const std::optional<QStringList>& servers) = 0;
     virtual ResultCode SetDNSDomain(const QString& domain) = 0;
     virtual ResultCode SetWINSServer(const QString& primary, const QString& secondary) = 0;
-    // Makes the IPv4 configuration exactly `wanted` (a trial's restore): DHCP on or off, every
+    // Makes the adapter's addressing exactly `wanted`'s (a trial's restore): DHCP on or off, every
     // address (none included), every default route with its metric (0 included), nothing
     // else. By default through the methods above, which cannot express every state.
-    virtual ResultCode PutIpv4State(const Ipv4State& wanted);
+    virtual ResultCode PutAddressing(const AdapterState& wanted);
 };
 
 using AdapterConfigList = std::vector<std::unique_ptr<AdapterConfig>>;

@@ -44,29 +44,29 @@ bool IsCount(const QJsonValue& value, double highest)
         && value.toDouble() == static_cast<double>(value.toInteger());
 }
 
-QJsonObject Ipv4ToJson(const Ipv4State& ipv4)
+QJsonObject Ipv4ToJson(const AdapterState& ipv4)
 {
     QJsonArray addresses;
-    for (const Ipv4Address& a : ipv4.addresses) {
+    for (const IpAddress& a : ipv4.addresses) {
         QJsonObject address{{"address", a.address}, {"prefixLength", a.prefixLength}};
         if (a.broadcast)
             address.insert("broadcast", *a.broadcast);
         addresses.append(address);
     }
     QJsonArray gateways;
-    for (const Ipv4Gateway& g : ipv4.gateways)
+    for (const IpGateway& g : ipv4.gateways)
         gateways.append(QJsonObject{{"address", g.address},
                                     {"metric", static_cast<qint64>(g.metric)},
                                     {"origin", g.origin}});
     return {{"dhcp", ipv4.dhcp}, {"addresses", addresses}, {"gateways", gateways}};
 }
 
-std::optional<Ipv4State> Ipv4FromJson(const QJsonObject& object)
+std::optional<AdapterState> Ipv4FromJson(const QJsonObject& object)
 {
     if (!object.value("dhcp").isBool() || !object.value("addresses").isArray()
         || !object.value("gateways").isArray())
         return std::nullopt;
-    Ipv4State ipv4;
+    AdapterState ipv4;
     ipv4.dhcp = object.value("dhcp").toBool();
     for (const QJsonValue& entry : object.value("addresses").toArray()) {
         const QJsonObject a = entry.toObject();
@@ -91,7 +91,7 @@ std::optional<Ipv4State> Ipv4FromJson(const QJsonObject& object)
 }
 
 // The earlier form: WMI's texts, metrics numbered 1, 2, ... where there were none.
-std::optional<Ipv4State> EarlierIpv4FromJson(const QJsonObject& object)
+std::optional<AdapterState> EarlierIpv4FromJson(const QJsonObject& object)
 {
     const auto addresses = ToList(object.value("addresses"));
     const auto masks = ToList(object.value("masks"));
@@ -99,7 +99,7 @@ std::optional<Ipv4State> EarlierIpv4FromJson(const QJsonObject& object)
     const auto metrics = ToList(object.value("metrics"));
     if (!addresses || !masks || !gateways || !metrics || !object.value("dhcp").isBool())
         return std::nullopt;
-    Ipv4State ipv4;
+    AdapterState ipv4;
     ipv4.dhcp = object.value("dhcp").toBool();
     for (qsizetype i = 0; i < addresses->size(); ++i) {
         const std::optional<int> prefix = PrefixOfMask(masks->value(i));
@@ -171,12 +171,17 @@ void PutAdapterBack(AdapterConfig& adapter, const MachineSnapshot& wanted,
 {
     const bool ipv4 =
         Includes(wanted, RestoredGroup::Addresses) || Includes(wanted, RestoredGroup::Gateways);
-    if (ipv4 && (!SameAddresses(wanted.ipv4, now.ipv4) || !SameGateways(wanted.ipv4, now.ipv4)))
-        adapter.PutIpv4State(wanted.ipv4);
-    if (Includes(wanted, RestoredGroup::Dns) && !SameServers(wanted.dnsServers, now.dnsServers))
-        adapter.SetDNSServerSearchOrder(wanted.ipv4.dhcp ? std::nullopt : wanted.dnsServers);
-    if (Includes(wanted, RestoredGroup::DnsDomain) && wanted.dnsDomain != now.dnsDomain)
-        adapter.SetDNSDomain(wanted.dnsDomain);
+    if (ipv4
+        && (!SameAddresses(wanted.adapter, now.adapter)
+            || !SameGateways(wanted.adapter, now.adapter)))
+        adapter.PutAddressing(wanted.adapter);
+    if (Includes(wanted, RestoredGroup::Dns)
+        && !SameServers(wanted.adapter.dnsServers, now.adapter.dnsServers))
+        adapter.SetDNSServerSearchOrder(wanted.adapter.dhcp ? std::nullopt
+                                                            : wanted.adapter.dnsServers);
+    if (Includes(wanted, RestoredGroup::DnsDomain)
+        && wanted.adapter.dnsDomain != now.adapter.dnsDomain)
+        adapter.SetDNSDomain(wanted.adapter.dnsDomain);
 }
 
 void PutBack(Platform& platform, const MachineSnapshot& wanted, const MachineSnapshot& now)
@@ -210,23 +215,23 @@ QString Difference(RestoredGroup group, const MachineSnapshot& wanted, const Mac
     };
     switch (group) {
     case RestoredGroup::Addresses:
-        return SameAddresses(wanted.ipv4, now.ipv4)
+        return SameAddresses(wanted.adapter, now.adapter)
             ? QString()
-            : differs(DescribeAddresses(wanted.ipv4), DescribeAddresses(now.ipv4));
+            : differs(DescribeAddresses(wanted.adapter), DescribeAddresses(now.adapter));
     case RestoredGroup::Gateways:
-        return SameGateways(wanted.ipv4, now.ipv4)
+        return SameGateways(wanted.adapter, now.adapter)
             ? QString()
-            : differs(DescribeGateways(wanted.ipv4), DescribeGateways(now.ipv4));
+            : differs(DescribeGateways(wanted.adapter), DescribeGateways(now.adapter));
     case RestoredGroup::Dns:
         // Servers a DHCP lease brings may change at any renewal; handing DNS back to it is the
         // restore.
-        return wanted.ipv4.dhcp || SameServers(wanted.dnsServers, now.dnsServers)
+        return wanted.adapter.dhcp || SameServers(wanted.adapter.dnsServers, now.adapter.dnsServers)
             ? QString()
-            : differs(ServersText(wanted.dnsServers), ServersText(now.dnsServers));
+            : differs(ServersText(wanted.adapter.dnsServers), ServersText(now.adapter.dnsServers));
     case RestoredGroup::DnsDomain:
-        return wanted.dnsDomain == now.dnsDomain
+        return wanted.adapter.dnsDomain == now.adapter.dnsDomain
             ? QString()
-            : differs(Quoted(wanted.dnsDomain), Quoted(now.dnsDomain));
+            : differs(Quoted(wanted.adapter.dnsDomain), Quoted(now.adapter.dnsDomain));
     case RestoredGroup::Wins:
         return wanted.winsPrimary == now.winsPrimary && wanted.winsSecondary == now.winsSecondary
             ? QString()
@@ -260,13 +265,19 @@ QJsonObject MachineSnapshot::toJson() const
     QJsonArray groupKeys;
     for (const RestoredGroup group : groups)
         groupKeys.append(GroupKey(group));
-    QJsonObject object{
-        {"format", kFormat},      {"settingId", settingId},     {"ipv4", Ipv4ToJson(ipv4)},
-        {"dnsDomain", dnsDomain}, {"winsPrimary", winsPrimary}, {"winsSecondary", winsSecondary},
-        {"hostName", hostName},   {"workgroup", workgroup},     {"defaultPrinter", defaultPrinter},
-        {"groups", groupKeys}};
+    QJsonObject object{{"format", kFormat},
+                       {"settingId", settingId},
+                       {"ipv4", Ipv4ToJson(adapter)},
+                       {"dnsDomain", adapter.dnsDomain},
+                       {"winsPrimary", winsPrimary},
+                       {"winsSecondary", winsSecondary},
+                       {"hostName", hostName},
+                       {"workgroup", workgroup},
+                       {"defaultPrinter", defaultPrinter},
+                       {"groups", groupKeys}};
     object.insert("dnsServers",
-                  dnsServers ? QJsonValue(QJsonArray::fromStringList(*dnsServers)) : QJsonValue());
+                  adapter.dnsServers ? QJsonValue(QJsonArray::fromStringList(*adapter.dnsServers))
+                                     : QJsonValue());
     object.insert("adapterCheckpointed", adapterCheckpointed);
     return object;
 }
@@ -275,7 +286,7 @@ std::optional<MachineSnapshot> MachineSnapshot::fromJson(const QJsonObject& obje
 {
     MachineSnapshot s;
     for (const auto& [key, field] : {std::pair{"settingId", &s.settingId},
-                                     {"dnsDomain", &s.dnsDomain},
+                                     {"dnsDomain", &s.adapter.dnsDomain},
                                      {"winsPrimary", &s.winsPrimary},
                                      {"winsSecondary", &s.winsSecondary},
                                      {"hostName", &s.hostName},
@@ -288,13 +299,15 @@ std::optional<MachineSnapshot> MachineSnapshot::fromJson(const QJsonObject& obje
     const QJsonValue format = object.value("format");
     if (!format.isUndefined() && format.toInt() != kFormat)
         return std::nullopt;
-    const std::optional<Ipv4State> ipv4 = format.isUndefined()
+    const std::optional<AdapterState> ipv4 = format.isUndefined()
         ? EarlierIpv4FromJson(object)
         : Ipv4FromJson(object.value("ipv4").toObject());
     const auto groups = GroupsFromJson(object.value("groups"));
     if (!ipv4 || !groups || s.settingId.isEmpty())
         return std::nullopt;
-    s.ipv4 = *ipv4;
+    s.adapter.dhcp = ipv4->dhcp;
+    s.adapter.addresses = ipv4->addresses;
+    s.adapter.gateways = ipv4->gateways;
     s.groups = *groups;
     const QJsonValue checkpointed = object.value("adapterCheckpointed");
     if (!checkpointed.isUndefined() && !checkpointed.isBool())
@@ -302,8 +315,8 @@ std::optional<MachineSnapshot> MachineSnapshot::fromJson(const QJsonObject& obje
     s.adapterCheckpointed = checkpointed.toBool();
     const QJsonValue servers = object.value("dnsServers");
     if (!servers.isNull()) {
-        s.dnsServers = ToList(servers);
-        if (!s.dnsServers)
+        s.adapter.dnsServers = ToList(servers);
+        if (!s.adapter.dnsServers)
             return std::nullopt;
     }
     return s;
@@ -326,9 +339,7 @@ MachineSnapshot TakeSnapshot(Platform& platform, const AdapterConfig& adapter)
 {
     MachineSnapshot s;
     s.settingId = adapter.SettingID();
-    s.ipv4 = adapter.ReadIpv4State();
-    s.dnsServers = adapter.DNSServerSearchOrder();
-    s.dnsDomain = adapter.DNSDomain();
+    s.adapter = adapter.ReadState();
     s.winsPrimary = adapter.WINSPrimaryServer();
     s.winsSecondary = adapter.WINSSecondaryServer();
     s.hostName = platform.identity().HostName();

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "groups/ProfileGroupTable.h"
-#include "platform/Ipv4State.h"
+#include "platform/AdapterState.h"
+#include "platform/AdapterState.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -19,14 +20,12 @@ class Platform;
 // Every group, in the order of the result rows.
 std::vector<RestoredGroup> AllRestoredGroups();
 
-// What an activation may change, as it stood before: one adapter's IPv4 configuration as the
-// platform has it (every address with its prefix, every default route with its metric), its
-// DNS, the machine's WINS servers, name, workgroup and the user's default printer.
+// What an activation may change, as it stood before: one adapter's state as the platform has
+// it (every address with its prefix, every default route with its metric, its DNS), the
+// machine's WINS servers, name, workgroup and the user's default printer.
 struct MachineSnapshot {
     QString settingId;
-    Ipv4State ipv4;
-    std::optional<QStringList> dnsServers; // nullopt: the adapter reported none
-    QString dnsDomain;
+    AdapterState adapter;
     QString winsPrimary;
     QString winsSecondary;
     // Whole, not its NetBIOS form: a name of more labels or over 15 characters comes back uncut.

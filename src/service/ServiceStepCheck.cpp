@@ -36,16 +36,16 @@ ResultCode CheckGateways(const QStringList& gateways, const QStringList& metrics
     return AllOf(metrics, IsValidMetric) ? rc::Done : rc::InvalidParameter;
 }
 
-ResultCode CheckIpv4State(const QStringList& values)
+ResultCode CheckAddressing(const QStringList& values)
 {
-    const std::optional<Ipv4State> state = Ipv4StateOfValues(values);
+    const std::optional<AdapterState> state = AddressingOfValues(values);
     if (!state)
         return rc::InvalidParameter;
-    for (const Ipv4Address& a : state->addresses)
+    for (const IpAddress& a : state->addresses)
         if (!IsAdapterAddress(a.address)
             || (a.broadcast && !a.broadcast->isEmpty() && !ParseIpv4(*a.broadcast)))
             return rc::InvalidIPAddress;
-    for (const Ipv4Gateway& g : state->gateways)
+    for (const IpGateway& g : state->gateways)
         if (!IsValidHostAddress(g.address))
             return rc::InvalidGateway;
     return rc::Done;
@@ -89,8 +89,8 @@ ResultCode CheckServiceStep(const ApplyStep& step)
         return IsValidHostName(step.values.front()) ? rc::Done : rc::InvalidHostName;
     case ApplyOperation::JoinWorkgroup:
         return IsValidWorkgroupName(step.values.front()) ? rc::Done : rc::InvalidParameter;
-    case ApplyOperation::PutIpv4State:
-        return CheckIpv4State(step.values);
+    case ApplyOperation::PutAddressing:
+        return CheckAddressing(step.values);
     case ApplyOperation::EnableDHCP:
     case ApplyOperation::UseAutomaticDNS:
         return rc::Done;

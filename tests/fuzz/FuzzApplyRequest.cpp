@@ -1,10 +1,11 @@
 // Arbitrary bytes as a request to the apply helper: what decodes must encode and decode to the
 // same request, and every value the checks let through must leave resolv.conf and smb.conf with
 // the lines they had, each value on its one line and read back as written.
-#include "platform/linux/LinuxMachineIdentity.h"
-#include "platform/linux/ResolvConfText.h"
-#include "platform/linux/SambaConfig.h"
-#include "platform/linux/StaticInput.h"
+#include "platform/linux/dns/ResolvConfText.h"
+#include "platform/linux/identity/LinuxMachineIdentity.h"
+#include "platform/linux/identity/SambaConfig.h"
+#include "platform/linux/netlink/StaticInput.h"
+#include "validation/Names.h"
 #include "platform/privileged/ApplyRequest.h"
 #include "validation/Names.h"
 

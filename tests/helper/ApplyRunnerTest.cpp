@@ -36,10 +36,12 @@ protected:
     QStringList AddressesOf(const QString& settingId)
     {
         SimPlatform machine(statePath());
+        QStringList addresses;
         for (const auto& adapter : machine.adapters().Connect())
             if (adapter->SettingID() == settingId)
-                return adapter->IPAddress().value_or(QStringList());
-        return {};
+                for (const IpAddress& a : adapter->ReadState().addresses)
+                    addresses << a.address;
+        return addresses;
     }
 
     QString statePath() const { return folder_.filePath("machine.json"); }

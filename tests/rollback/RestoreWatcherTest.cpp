@@ -83,6 +83,28 @@ protected:
         ASSERT_TRUE(machine.identity().SetComputerName("after-pc"));
     }
 
+    // Writes the snapshot as the pending file of a stand-in owner, changes the machine and lets
+    // the watcher restore it once the owner is gone.
+    void RestoreFromPendingFile(const QJsonObject& snapshot)
+    {
+        owner_.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+        ASSERT_TRUE(owner_.waitForStarted());
+        QFile file(pendingPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(
+                       QJsonObject{{"snapshot", snapshot},
+                                   {"deadline",
+                                    QDateTime::currentDateTimeUtc().addSecs(1).toMSecsSinceEpoch()},
+                                   {"owner", owner_.processId()},
+                                   {"nonce", kNonce}})
+                       .toJson());
+        file.close();
+        ChangeTheMachine();
+        StartWatcher();
+        KillTheOwnerAndWaitForTheWatcher();
+        EXPECT_EQ(watcher_.exitCode(), 0) << watcher_.readAllStandardError().constData();
+    }
+
     void StartWatcher(const QString& nonce = kNonce)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -96,7 +118,10 @@ protected:
     QStringList Addresses()
     {
         SimPlatform machine(statePath());
-        return machine.adapters().Connect().front()->IPAddress().value_or(QStringList());
+        QStringList addresses;
+        for (const IpAddress& a : machine.adapters().Connect().front()->ReadState().addresses)
+            addresses << a.address;
+        return addresses;
     }
 
     // What the watcher reported; it must have ended by itself and left the machine alone.
@@ -182,38 +207,54 @@ TEST_F(RestoreWatcher, EndsWithAFailureAndSaysWhatDiffersWhenAGroupDidNotComeBac
 // metrics as texts) is still put back.
 TEST_F(RestoreWatcher, RestoresAPendingFileOfTheEarlierForm)
 {
-    owner_.start(QStringLiteral("sleep"), {QStringLiteral("600")});
-    ASSERT_TRUE(owner_.waitForStarted());
-    const QJsonObject snapshot{{"settingId", kAdapter},
-                               {"dhcp", false},
-                               {"addresses", QJsonArray{"10.1.0.5"}},
-                               {"masks", QJsonArray{"255.255.255.0"}},
-                               {"gateways", QJsonArray{"10.1.0.1"}},
-                               {"metrics", QJsonArray{"1"}},
-                               {"dnsServers", QJsonArray{"10.1.0.53"}},
-                               {"dnsDomain", ""},
-                               {"winsPrimary", ""},
-                               {"winsSecondary", ""},
-                               {"hostName", "before-pc"},
-                               {"workgroup", "BEFORE"},
-                               {"defaultPrinter", ""},
-                               {"adapterCheckpointed", false}};
-    QFile file(pendingPath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(
-        QJsonDocument(QJsonObject{{"snapshot", snapshot},
-                                  {"deadline",
-                                   QDateTime::currentDateTimeUtc().addSecs(1).toMSecsSinceEpoch()},
-                                  {"owner", owner_.processId()},
-                                  {"nonce", kNonce}})
-            .toJson());
-    file.close();
-    ChangeTheMachine();
-    StartWatcher();
-    KillTheOwnerAndWaitForTheWatcher();
-    EXPECT_EQ(watcher_.exitCode(), 0) << watcher_.readAllStandardError().constData();
+    RestoreFromPendingFile({{"settingId", kAdapter},
+                            {"dhcp", false},
+                            {"addresses", QJsonArray{"10.1.0.5"}},
+                            {"masks", QJsonArray{"255.255.255.0"}},
+                            {"gateways", QJsonArray{"10.1.0.1"}},
+                            {"metrics", QJsonArray{"1"}},
+                            {"dnsServers", QJsonArray{"10.1.0.53"}},
+                            {"dnsDomain", ""},
+                            {"winsPrimary", ""},
+                            {"winsSecondary", ""},
+                            {"hostName", "before-pc"},
+                            {"workgroup", "BEFORE"},
+                            {"defaultPrinter", ""},
+                            {"adapterCheckpointed", false}});
     EXPECT_EQ(Addresses(), QStringList{"10.1.0.5"});
     EXPECT_EQ(SimPlatform(statePath()).identity().ComputerName(), "before-pc");
+}
+
+// A snapshot of form 2, as the program wrote it before the adapter's state became one typed
+// form, comes back whole: its addressing with a route of metric 0, its DNS servers and domain.
+TEST_F(RestoreWatcher, RestoresAPendingFileOfForm2)
+{
+    const QJsonObject ipv4{
+        {"dhcp", false},
+        {"addresses",
+         QJsonArray{QJsonObject{{"address", "10.1.0.5"}, {"prefixLength", 24}, {"broadcast", ""}}}},
+        {"gateways",
+         QJsonArray{QJsonObject{{"address", "10.1.0.1"}, {"metric", 0}, {"origin", 3}}}}};
+    RestoreFromPendingFile(
+        {{"format", 2},
+         {"settingId", kAdapter},
+         {"ipv4", ipv4},
+         {"dnsServers", QJsonArray{"10.1.0.54"}},
+         {"dnsDomain", "lab.example"},
+         {"winsPrimary", ""},
+         {"winsSecondary", ""},
+         {"hostName", "before-pc"},
+         {"workgroup", "BEFORE"},
+         {"defaultPrinter", ""},
+         {"groups", QJsonArray{"addresses", "gateways", "dnsServers", "dnsDomain", "hostName"}},
+         {"adapterCheckpointed", false}});
+    SimPlatform machine(statePath());
+    const AdapterState state = machine.adapters().Connect().front()->ReadState();
+    EXPECT_EQ(state.addresses, (std::vector<IpAddress>{{"10.1.0.5", 24}}));
+    EXPECT_EQ(state.gateways, (std::vector<IpGateway>{{"10.1.0.1", 0}}));
+    EXPECT_EQ(state.dnsServers, QStringList{"10.1.0.54"});
+    EXPECT_EQ(state.dnsDomain, "lab.example");
+    EXPECT_EQ(machine.identity().ComputerName(), "before-pc");
 }
 
 TEST_F(RestoreWatcher, APendingFileThatIsNotASnapshotIsLeftAlone)

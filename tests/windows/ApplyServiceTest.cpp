@@ -116,9 +116,12 @@ protected:
     QStringList Addresses()
     {
         SimPlatform machine(statePath());
-        for (const auto& adapter : machine.adapters().Connect())
-            return adapter->IPAddress().value_or(QStringList());
-        return {};
+        const auto adapters = machine.adapters().Connect();
+        QStringList addresses;
+        if (!adapters.empty())
+            for (const IpAddress& address : adapters.front()->ReadState().addresses)
+                addresses << address.address;
+        return addresses;
     }
 
     QString statePath() const { return folder_.filePath("machine.json"); }
@@ -278,10 +281,10 @@ TEST(ServiceStepCheck, RefusesWhatTheSystemWouldRefuse)
         {{ApplyOperation::SetHostName, {"pc.corp.example"}}, rc::Done},
         {{ApplyOperation::JoinWorkgroup, {"WORKGROUP"}}, rc::Done},
         {{ApplyOperation::JoinWorkgroup, {"A*B"}}, rc::InvalidParameter},
-        {{ApplyOperation::PutIpv4State, {"static", "1", "10.0.0.9", "24", "default"}}, rc::Done},
-        {{ApplyOperation::PutIpv4State, {"static", "1", "0.0.0.0", "24", "none"}},
+        {{ApplyOperation::PutAddressing, {"static", "1", "10.0.0.9", "24", "default"}}, rc::Done},
+        {{ApplyOperation::PutAddressing, {"static", "1", "0.0.0.0", "24", "none"}},
          rc::InvalidIPAddress},
-        {{ApplyOperation::PutIpv4State, {"static", "2", "10.0.0.9"}}, rc::InvalidParameter},
+        {{ApplyOperation::PutAddressing, {"static", "2", "10.0.0.9"}}, rc::InvalidParameter},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step.values.join('|').toStdString());

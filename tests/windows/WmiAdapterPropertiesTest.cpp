@@ -60,8 +60,8 @@ TEST_F(WmiAdapterPropertiesTest, TextsBooleansAndArraysRead)
     EXPECT_EQ(adapter.SettingID(), "{6A1C-0042}");
     EXPECT_EQ(adapter.MACAddress(), "02:00:5E:10:00:01");
     EXPECT_EQ(adapter.Caption(), "[00000007] Ethernet Adapter");
-    EXPECT_EQ(adapter.IPEnabled(), "True");
-    EXPECT_EQ(adapter.DHCPEnabled(), "False");
+    EXPECT_TRUE(adapter.IPEnabled());
+    EXPECT_FALSE(adapter.DHCPEnabled());
     EXPECT_EQ(adapter.IPAddress(), QStringList({"192.0.2.10", "fe80::1"}));
     EXPECT_EQ(adapter.IPSubnet(), QStringList({"255.255.255.0", "64"}));
     // Null and absent both mean the adapter reports no list.
@@ -69,6 +69,25 @@ TEST_F(WmiAdapterPropertiesTest, TextsBooleansAndArraysRead)
     EXPECT_EQ(adapter.DNSServerSearchOrder(), std::nullopt);
     EXPECT_EQ(adapter.ServiceName(), "");
     EXPECT_EQ(adapter.DNSDomain(), "");
+}
+
+// The typed state keeps the IPv4 entries with their prefixes and the gateways' metrics; the
+// IPv6 entries the service lists beside them stay out.
+TEST_F(WmiAdapterPropertiesTest, TheStateIsTypedFromTheProperties)
+{
+    instance_->SetProperty("DHCPEnabled", Boolean(false));
+    instance_->SetProperty("IPAddress", Variant::TextArray({"fe80::1", "192.0.2.10"}));
+    instance_->SetProperty("IPSubnet", Variant::TextArray({"64", "255.255.255.0"}));
+    instance_->SetProperty("DefaultIPGateway", Variant::TextArray({"192.0.2.1", "fe80::ff"}));
+    instance_->SetProperty("GatewayCostMetric", Variant::IntegerArray({5, 10}));
+    instance_->SetProperty("DNSServerSearchOrder", Variant::TextArray({"192.0.2.53"}));
+    instance_->SetProperty("DNSDomain", Variant::Text("corp.example"));
+    AdapterState expected;
+    expected.addresses = {{"192.0.2.10", 24}};
+    expected.gateways = {{"192.0.2.1", 5}};
+    expected.dnsServers = QStringList{"192.0.2.53"};
+    expected.dnsDomain = "corp.example";
+    EXPECT_EQ(Adapter().ReadState(), expected);
 }
 
 TEST_F(WmiAdapterPropertiesTest, CaptionIsBuiltFromIndexAndDescriptionWhenTheServiceHasNone)

@@ -2,6 +2,7 @@
 // it under wine inside a private network namespace whose veth adapter it describes in the
 // QUILLON_EXPECT_* variables; without them there is nothing known to compare with.
 #include "engine/AdapterDiscovery.h"
+#include "platform/windows/WmiAdapterConfig.h"
 #include "platform/windows/WmiAdapterConfigService.h"
 #include "support/QStringPrinter.h"
 
@@ -77,14 +78,15 @@ TEST_F(WmiReadingTest, TheVethAdapterReadsAsConfigured)
             veth = adapter.get();
     }
     ASSERT_NE(veth, nullptr) << "no adapter with the veth's hardware address";
-    EXPECT_EQ(veth->IPEnabled(), "True");
+    EXPECT_TRUE(veth->IPEnabled());
     EXPECT_TRUE(veth->SettingID().startsWith(u'{') && veth->SettingID().endsWith(u'}'))
         << veth->SettingID().toStdString();
-    const auto [addresses, masks] = Ipv4Entries(veth->IPAddress().value_or(QStringList()),
-                                                veth->IPSubnet().value_or(QStringList()));
+    const auto& wmi = static_cast<const WmiAdapterConfig&>(*veth);
+    const auto [addresses, masks] = Ipv4Entries(wmi.IPAddress().value_or(QStringList()),
+                                                wmi.IPSubnet().value_or(QStringList()));
     EXPECT_EQ(addresses, Expected("QUILLON_EXPECT_ADDRESSES"));
     EXPECT_EQ(masks, Expected("QUILLON_EXPECT_MASKS"));
-    EXPECT_EQ(veth->DefaultIPGateway().value_or(QStringList()).join(u','),
+    EXPECT_EQ(wmi.DefaultIPGateway().value_or(QStringList()).join(u','),
               Expected("QUILLON_EXPECT_GATEWAY"));
     // Wine's WMI has no Caption: it is made from Index and Description, as Windows makes it.
     EXPECT_TRUE(veth->Caption().startsWith(u'[')) << veth->Caption().toStdString();
@@ -97,20 +99,28 @@ TEST_F(WmiReadingTest, TheVethAdapterReadsAsConfigured)
 TEST_F(WmiReadingTest, TheQueryListsTheVethAdaptersButNotLoopback)
 {
     // Loopback has no hardware address, so the filters drop it.
-    const QList<AdapterSnapshot> snapshots = QueryAdapters(service_);
+    const QList<DiscoveredAdapter> adapters = QueryAdapters(service_);
     QStringList macs;
-    for (const AdapterSnapshot& snapshot : snapshots)
-        macs.append(snapshot[SnapMAC]);
+    for (const DiscoveredAdapter& adapter : adapters)
+        macs.append(adapter.entry.macAddress);
     ASSERT_TRUE(macs.contains(Expected("QUILLON_EXPECT_MAC"))) << macs.join(' ').toStdString();
     EXPECT_FALSE(macs.contains(QString())) << "an adapter without hardware address was listed";
-    for (const AdapterSnapshot& snapshot : snapshots) {
-        if (snapshot[SnapMAC] != Expected("QUILLON_EXPECT_MAC"))
+    for (const DiscoveredAdapter& adapter : adapters) {
+        if (adapter.entry.macAddress != Expected("QUILLON_EXPECT_MAC"))
             continue;
-        const auto [addresses, masks] = Ipv4Entries(snapshot[SnapIPAddresses].split(u','),
-                                                    snapshot[SnapSubnetMasks].split(u','));
-        EXPECT_EQ(addresses, Expected("QUILLON_EXPECT_ADDRESSES"));
-        EXPECT_EQ(masks, Expected("QUILLON_EXPECT_MASKS"));
-        EXPECT_EQ(snapshot[SnapGateways], Expected("QUILLON_EXPECT_GATEWAY"));
+        // The typed state holds the IPv4 entries only, whatever order the service lists them in.
+        QStringList addresses;
+        QStringList masks;
+        for (const IpAddress& address : adapter.state.addresses) {
+            addresses.append(address.address);
+            masks.append(MaskOfPrefix(address.prefixLength));
+        }
+        EXPECT_EQ(addresses.join(u','), Expected("QUILLON_EXPECT_ADDRESSES"));
+        EXPECT_EQ(masks.join(u','), Expected("QUILLON_EXPECT_MASKS"));
+        QStringList gateways;
+        for (const IpGateway& gateway : adapter.state.gateways)
+            gateways.append(gateway.address);
+        EXPECT_EQ(gateways.join(u','), Expected("QUILLON_EXPECT_GATEWAY"));
     }
 }
 

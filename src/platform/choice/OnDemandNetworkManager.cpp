@@ -1,7 +1,7 @@
 #include "platform/choice/OnDemandNetworkManager.h"
 
 #include "platform/choice/NetworkManagerLibrary.h"
-#include "platform/linux/SystemBus.h"
+#include "platform/linux/system/SystemBus.h"
 
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>

@@ -1,6 +1,6 @@
 #include "platform/linux/DeviceDescription.h"
 
-#include "platform/linux/AtomicFile.h"
+#include "platform/linux/system/AtomicFile.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 #include "platform/linux/LinuxAdapterConfig.h"
 
-#include "platform/linux/Ipv4Changes.h"
-#include "platform/linux/NetlinkSocket.h"
-#include "platform/linux/StaticInput.h"
+#include "platform/linux/netlink/Ipv4Changes.h"
+#include "platform/linux/netlink/NetlinkSocket.h"
+#include "platform/linux/netlink/StaticInput.h"
 #include "validation/Ipv4Text.h"
 #include "validation/Names.h"
 
@@ -14,20 +14,7 @@ namespace quillon {
 
 namespace {
 
-const QString kTrue = QStringLiteral("True");
-const QString kFalse = QStringLiteral("False");
 const QString kWinsServer = QStringLiteral("wins server");
-
-template<typename Record, typename Text>
-std::optional<QStringList> ListOf(const std::vector<Record>& records, Text text)
-{
-    if (records.empty())
-        return std::nullopt;
-    QStringList list;
-    for (const Record& record : records)
-        list << text(record);
-    return list;
-}
 
 ResultCode ResultOfSambaWrite(int error)
 {
@@ -79,46 +66,14 @@ QString LinuxAdapterConfig::Caption() const
     return QStringLiteral("[%1] ").arg(state_.link.index, 8, 10, QLatin1Char('0')) + model;
 }
 
-QString LinuxAdapterConfig::DNSDomain() const
+bool LinuxAdapterConfig::IPEnabled() const
 {
-    return state_.dnsDomain;
+    return state_.link.up;
 }
 
-QString LinuxAdapterConfig::IPEnabled() const
+bool LinuxAdapterConfig::DHCPEnabled() const
 {
-    return state_.link.up ? kTrue : kFalse;
-}
-
-QString LinuxAdapterConfig::DHCPEnabled() const
-{
-    return state_.dhcpEnabled ? kTrue : kFalse;
-}
-
-std::optional<QStringList> LinuxAdapterConfig::IPAddress() const
-{
-    return ListOf(state_.addresses, [](const AddressRecord& a) { return FormatIpv4(a.address); });
-}
-
-std::optional<QStringList> LinuxAdapterConfig::IPSubnet() const
-{
-    return ListOf(state_.addresses,
-                  [](const AddressRecord& a) { return PrefixToMask(a.prefixLength); });
-}
-
-std::optional<QStringList> LinuxAdapterConfig::DefaultIPGateway() const
-{
-    return ListOf(state_.gateways, [](const RouteRecord& r) { return FormatIpv4(r.gateway); });
-}
-
-std::optional<QStringList> LinuxAdapterConfig::DNSServerSearchOrder() const
-{
-    return state_.dnsServers;
-}
-
-std::optional<QStringList> LinuxAdapterConfig::GatewayCostMetric() const
-{
-    return ListOf(state_.gateways,
-                  [](const RouteRecord& r) { return QString::number(r.priority); });
+    return state_.dhcpEnabled;
 }
 
 QString LinuxAdapterConfig::WINSPrimaryServer() const
@@ -212,22 +167,24 @@ ResultCode LinuxAdapterConfig::SetWINSServer(const QString& primary, const QStri
     });
 }
 
-Ipv4State LinuxAdapterConfig::ReadIpv4State() const
+AdapterState LinuxAdapterConfig::ReadState() const
 {
-    Ipv4State ipv4;
-    ipv4.dhcp = state_.dhcpEnabled;
+    AdapterState state;
+    state.dhcp = state_.dhcpEnabled;
     for (const AddressRecord& a : state_.addresses)
-        ipv4.addresses.push_back({FormatIpv4(a.address), a.prefixLength,
-                                  a.broadcast ? FormatIpv4(*a.broadcast) : QString()});
+        state.addresses.push_back({FormatIpv4(a.address), a.prefixLength,
+                                   a.broadcast ? FormatIpv4(*a.broadcast) : QString()});
     for (const RouteRecord& r : state_.gateways)
-        ipv4.gateways.push_back({FormatIpv4(r.gateway), r.priority, r.protocol});
-    return ipv4;
+        state.gateways.push_back({FormatIpv4(r.gateway), r.priority, r.protocol});
+    state.dnsServers = state_.dnsServers;
+    state.dnsDomain = state_.dnsDomain;
+    return state;
 }
 
-ResultCode LinuxAdapterConfig::PutIpv4State(const Ipv4State& wanted)
+ResultCode LinuxAdapterConfig::PutAddressing(const AdapterState& wanted)
 {
     std::vector<AddressRecord> addresses;
-    for (const Ipv4Address& a : wanted.addresses) {
+    for (const IpAddress& a : wanted.addresses) {
         const auto address = ParseIpv4(a.address);
         const auto broadcast =
             a.broadcast && !a.broadcast->isEmpty() ? ParseIpv4(*a.broadcast) : std::nullopt;
@@ -237,7 +194,7 @@ ResultCode LinuxAdapterConfig::PutIpv4State(const Ipv4State& wanted)
         addresses.push_back({0, *address, a.prefixLength, broadcast, a.broadcast.has_value()});
     }
     std::vector<RouteRecord> routes;
-    for (const Ipv4Gateway& g : wanted.gateways) {
+    for (const IpGateway& g : wanted.gateways) {
         const auto gateway = ParseIpv4(g.address);
         if (!gateway || g.origin < 0 || g.origin > 255)
             return rc::InvalidGateway;
@@ -266,7 +223,7 @@ ResultCode LinuxAdapterConfig::onCurrentLink(
     const auto link = CurrentLinkByName(socket, state_.link.name);
     if (!link)
         return rc::NotFound;
-    // A link taken down reports IPEnabled "False", so it is not configured, like a disabled
+    // A link taken down reports IP as not enabled, so it is not configured, like a disabled
     // adapter.
     if (!link->up)
         return rc::IPNotEnabled;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/AdapterConfig.h"
-#include "platform/linux/DhcpClients.h"
-#include "platform/linux/DnsConfiguration.h"
-#include "platform/linux/NetlinkState.h"
-#include "platform/linux/SambaConfig.h"
+#include "platform/linux/dns/DnsConfiguration.h"
+#include "platform/linux/identity/SambaConfig.h"
+#include "platform/linux/netlink/NetlinkState.h"
+#include "platform/linux/system/DhcpClients.h"
 
 #include <functional>
 #include <memory>
@@ -43,18 +43,12 @@ public:
     QString MACAddress() const override;
     QString ServiceName() const override;
     QString Caption() const override;
-    QString DNSDomain() const override;
-    QString IPEnabled() const override;
-    QString DHCPEnabled() const override;
-    std::optional<QStringList> IPAddress() const override;
-    std::optional<QStringList> IPSubnet() const override;
-    std::optional<QStringList> DefaultIPGateway() const override;
-    std::optional<QStringList> DNSServerSearchOrder() const override;
-    std::optional<QStringList> GatewayCostMetric() const override;
+    bool IPEnabled() const override;
+    bool DHCPEnabled() const override;
     // smb.conf's `wins server` list, which is the machine's, not one adapter's.
     QString WINSPrimaryServer() const override;
     QString WINSSecondaryServer() const override;
-    Ipv4State ReadIpv4State() const override;
+    AdapterState ReadState() const override;
 
     ResultCode EnableStatic(const QStringList& addresses, const QStringList& masks) override;
     ResultCode SetGateways(const QStringList& gateways,
@@ -65,7 +59,7 @@ public:
     ResultCode SetWINSServer(const QString& primary, const QString& secondary) override;
     // Exactly through rtnetlink: no address at all and metric 0 included; a route put back
     // keeps the protocol it was added with.
-    ResultCode PutIpv4State(const Ipv4State& wanted) override;
+    ResultCode PutAddressing(const AdapterState& wanted) override;
 
 private:
     QStringList WinsServers() const;

@@ -1,7 +1,7 @@
 #include "platform/linux/LinuxPlatform.h"
 
 #include "platform/FileContentsWatch.h"
-#include "platform/linux/NetlinkLinkWatch.h"
+#include "platform/linux/netlink/NetlinkLinkWatch.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/Platform.h"
-#include "platform/linux/CupsPrinters.h"
-#include "platform/linux/LinuxAccounts.h"
 #include "platform/linux/LinuxAdapterConfigService.h"
-#include "platform/linux/LinuxMachineIdentity.h"
 #include "platform/linux/LinuxNetworkProbe.h"
-#include "platform/linux/LinuxShell.h"
-#include "platform/linux/XdgAutostart.h"
+#include "platform/linux/identity/LinuxMachineIdentity.h"
+#include "platform/linux/printers/CupsPrinters.h"
+#include "platform/linux/session/LinuxAccounts.h"
+#include "platform/linux/session/LinuxShell.h"
+#include "platform/linux/session/XdgAutostart.h"
 
 namespace quillon {
 

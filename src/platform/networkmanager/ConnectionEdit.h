@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/linux/NetlinkState.h"
+#include "platform/linux/netlink/NetlinkState.h"
 
 #include "platform/networkmanager/LibNm.h"
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/AdapterConfig.h"
-#include "platform/linux/NetlinkState.h"
+#include "platform/linux/netlink/NetlinkState.h"
 #include "platform/networkmanager/NmCurrentValues.h"
 
 #include <QString>

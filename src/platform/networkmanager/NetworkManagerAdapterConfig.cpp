@@ -1,8 +1,10 @@
 #include "platform/networkmanager/NetworkManagerAdapterConfig.h"
 
-#include "platform/linux/NetlinkSocket.h"
-#include "platform/linux/NetlinkState.h"
-#include "platform/linux/StaticInput.h"
+#include "platform/linux/netlink/NetlinkSocket.h"
+#include "platform/linux/netlink/NetlinkState.h"
+#include "platform/linux/netlink/StaticInput.h"
+#include "validation/Ipv4Text.h"
+#include "validation/Names.h"
 #include "platform/networkmanager/GlibWait.h"
 #include "platform/networkmanager/NmCheckpoint.h"
 #include "validation/Ipv4Text.h"
@@ -15,9 +17,6 @@
 namespace quillon {
 
 namespace {
-
-const QString kTrue = QStringLiteral("True");
-const QString kFalse = QStringLiteral("False");
 
 // How long NetworkManager may take to show the values of a committed change.
 constexpr std::chrono::milliseconds kReadBackBound{3000};
@@ -160,44 +159,14 @@ QString NetworkManagerAdapterConfig::Caption() const
     return netlink_->Caption() + QStringLiteral(" (NetworkManager)");
 }
 
-QString NetworkManagerAdapterConfig::DNSDomain() const
-{
-    return current_.dnsDomain;
-}
-
-QString NetworkManagerAdapterConfig::IPEnabled() const
+bool NetworkManagerAdapterConfig::IPEnabled() const
 {
     return netlink_->IPEnabled();
 }
 
-QString NetworkManagerAdapterConfig::DHCPEnabled() const
+bool NetworkManagerAdapterConfig::DHCPEnabled() const
 {
-    return current_.dhcp ? kTrue : kFalse;
-}
-
-std::optional<QStringList> NetworkManagerAdapterConfig::IPAddress() const
-{
-    return current_.addresses;
-}
-
-std::optional<QStringList> NetworkManagerAdapterConfig::IPSubnet() const
-{
-    return current_.masks;
-}
-
-std::optional<QStringList> NetworkManagerAdapterConfig::DefaultIPGateway() const
-{
-    return current_.gateways;
-}
-
-std::optional<QStringList> NetworkManagerAdapterConfig::DNSServerSearchOrder() const
-{
-    return current_.dnsServers;
-}
-
-std::optional<QStringList> NetworkManagerAdapterConfig::GatewayCostMetric() const
-{
-    return current_.gatewayMetrics;
+    return current_.dhcp;
 }
 
 QString NetworkManagerAdapterConfig::WINSPrimaryServer() const
@@ -267,25 +236,25 @@ ResultCode NetworkManagerAdapterConfig::SetWINSServer(const QString& primary,
     return netlink_->SetWINSServer(primary, secondary);
 }
 
-Ipv4State NetworkManagerAdapterConfig::ReadIpv4State() const
+AdapterState NetworkManagerAdapterConfig::ReadState() const
 {
-    return NmCurrentValues::of(device_).ipv4();
+    return NmCurrentValues::of(device_).state();
 }
 
-ResultCode NetworkManagerAdapterConfig::PutIpv4State(const Ipv4State& wanted)
+ResultCode NetworkManagerAdapterConfig::PutAddressing(const AdapterState& wanted)
 {
     // A lease brings the addresses and routes itself.
     if (wanted.dhcp)
-        return PutIpv4StateThroughMethods(*this, wanted, ReadIpv4State());
+        return PutAddressingThroughMethods(*this, wanted, ReadState());
     std::vector<AddressRecord> addresses;
-    for (const Ipv4Address& a : wanted.addresses) {
+    for (const IpAddress& a : wanted.addresses) {
         const auto address = ParseIpv4(a.address);
         if (!address || a.prefixLength < 0 || a.prefixLength > 32)
             return rc::InvalidIPAddress;
         addresses.push_back({0, *address, a.prefixLength});
     }
     std::vector<RouteRecord> gateways;
-    for (const Ipv4Gateway& g : wanted.gateways) {
+    for (const IpGateway& g : wanted.gateways) {
         const auto gateway = ParseIpv4(g.address);
         if (!gateway)
             return rc::InvalidGateway;

@@ -40,14 +40,8 @@ public:
     QString MACAddress() const override;
     QString ServiceName() const override;
     QString Caption() const override;
-    QString DNSDomain() const override;
-    QString IPEnabled() const override;
-    QString DHCPEnabled() const override;
-    std::optional<QStringList> IPAddress() const override;
-    std::optional<QStringList> IPSubnet() const override;
-    std::optional<QStringList> DefaultIPGateway() const override;
-    std::optional<QStringList> DNSServerSearchOrder() const override;
-    std::optional<QStringList> GatewayCostMetric() const override;
+    bool IPEnabled() const override;
+    bool DHCPEnabled() const override;
     QString WINSPrimaryServer() const override;
     QString WINSSecondaryServer() const override;
 
@@ -61,10 +55,10 @@ public:
 
     // What NetworkManager applies to the device now, read afresh (a checkpoint may have put the
     // connection back since).
-    Ipv4State ReadIpv4State() const override;
+    AdapterState ReadState() const override;
     // Laid over the connection up in memory, in one commit: no address at all is IPv4
     // disabled, and each default route keeps its metric (0 included).
-    ResultCode PutIpv4State(const Ipv4State& wanted) override;
+    ResultCode PutAddressing(const AdapterState& wanted) override;
 
 private:
     QString interfaceName() const;

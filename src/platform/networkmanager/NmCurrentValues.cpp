@@ -118,9 +118,9 @@ NmCurrentValues NmCurrentValues::of(NMDevice* device)
     return values;
 }
 
-Ipv4State NmCurrentValues::ipv4() const
+AdapterState NmCurrentValues::state() const
 {
-    Ipv4State state;
+    AdapterState state;
     state.dhcp = dhcp;
     const QStringList addressList = addresses.value_or(QStringList());
     const QStringList maskList = masks.value_or(QStringList());
@@ -130,6 +130,8 @@ Ipv4State NmCurrentValues::ipv4() const
     const QStringList metricList = gatewayMetrics.value_or(QStringList());
     for (qsizetype i = 0; i < gatewayList.size(); ++i)
         state.gateways.push_back({gatewayList[i], metricList.value(i).toUInt(), 0});
+    state.dnsServers = dnsServers;
+    state.dnsDomain = dnsDomain;
     return state;
 }
 

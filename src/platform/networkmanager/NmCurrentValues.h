@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Ipv4State.h"
+#include "platform/AdapterState.h"
 #include "platform/networkmanager/LibNm.h"
 #include <QString>
 #include <QStringList>
@@ -22,9 +22,9 @@ struct NmCurrentValues {
     bool dhcp = false;
 
     static NmCurrentValues of(NMDevice* device);
-    // The addresses with their prefixes and the default routes with the metrics NetworkManager
-    // applied (0 included), typed.
-    Ipv4State ipv4() const;
+    // Typed: the addresses with their prefixes, the default routes with the metrics
+    // NetworkManager applied (0 included), the DNS servers and domain.
+    AdapterState state() const;
 };
 
 } // namespace quillon

@@ -41,7 +41,7 @@ constexpr std::array kOperations = {
     OperationName{ApplyOperation::SetComputerName, "computer-name", 1, 1, false},
     OperationName{ApplyOperation::SetHostName, "host-name", 1, 1, false},
     OperationName{ApplyOperation::JoinWorkgroup, "workgroup", 1, 1, false},
-    OperationName{ApplyOperation::PutIpv4State, "ipv4-state", 2, MaxValues, false},
+    OperationName{ApplyOperation::PutAddressing, "ipv4-state", 2, MaxValues, false},
 };
 
 const OperationName* FindOperation(const QByteArray& word)
@@ -86,22 +86,22 @@ std::optional<std::uint32_t> NumberUpTo(const QString& text, std::uint32_t highe
 
 } // namespace
 
-QStringList Ipv4StateValues(const Ipv4State& state)
+QStringList AddressingValues(const AdapterState& state)
 {
     QStringList values{state.dhcp ? kDhcpMode : kStaticMode,
                        QString::number(state.addresses.size())};
-    for (const Ipv4Address& a : state.addresses) {
+    for (const IpAddress& a : state.addresses) {
         const QString broadcast = !a.broadcast ? kDefaultBroadcast
             : a.broadcast->isEmpty()           ? kNoBroadcast
                                                : *a.broadcast;
         values << a.address << QString::number(a.prefixLength) << broadcast;
     }
-    for (const Ipv4Gateway& g : state.gateways)
+    for (const IpGateway& g : state.gateways)
         values << g.address << QString::number(g.metric) << QString::number(g.origin);
     return values;
 }
 
-std::optional<Ipv4State> Ipv4StateOfValues(const QStringList& values)
+std::optional<AdapterState> AddressingOfValues(const QStringList& values)
 {
     if (values.size() < 2 || (values[0] != kDhcpMode && values[0] != kStaticMode))
         return std::nullopt;
@@ -109,7 +109,7 @@ std::optional<Ipv4State> Ipv4StateOfValues(const QStringList& values)
     if (!count || values.size() < 2 + 3 * static_cast<qsizetype>(*count)
         || (values.size() - 2 - 3 * static_cast<qsizetype>(*count)) % 3 != 0)
         return std::nullopt;
-    Ipv4State state;
+    AdapterState state;
     state.dhcp = values[0] == kDhcpMode;
     qsizetype i = 2;
     for (std::uint32_t n = 0; n < *count; ++n, i += 3) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/Ipv4State.h"
+#include "platform/AdapterState.h"
+#include "platform/AdapterState.h"
 #include "platform/ResultCodes.h"
 
 #include <QByteArray>
@@ -25,7 +26,7 @@ enum class ApplyOperation {
     SetComputerName, // values: the name
     SetHostName, // values: the whole host name (labels joined by dots)
     JoinWorkgroup, // values: the name
-    PutIpv4State, // values: Ipv4StateValues
+    PutAddressing, // values: AddressingValues
 };
 
 struct ApplyStep {
@@ -62,10 +63,10 @@ DecodedApplyRequest DecodeApplyRequest(const QByteArray& text);
 // A trial's IPv4 state as values: "dhcp" or "static", the number of addresses, then address,
 // prefix length and broadcast ("default" for the subnet's own, "none", or the address) of
 // each, then gateway, metric and origin of each default route.
-QStringList Ipv4StateValues(const Ipv4State& state);
+QStringList AddressingValues(const AdapterState& state);
 // nullopt when the values do not have that form or a number is out of its range; whether the
 // addresses are addresses is for the backend.
-std::optional<Ipv4State> Ipv4StateOfValues(const QStringList& values);
+std::optional<AdapterState> AddressingOfValues(const QStringList& values);
 
 // The largest request the helper reads; more is refused unread.
 inline constexpr qsizetype MaxApplyRequestBytes = 64 * 1024;

@@ -65,8 +65,8 @@ ResultCode RunAdapterStep(const ApplyStep& step, AdapterConfig& adapter,
     case ApplyOperation::WriteNameServerList:
         adapters.WriteNameServerList(adapter.SettingID(), step.values);
         return rc::Done;
-    case ApplyOperation::PutIpv4State:
-        return adapter.PutIpv4State(*Ipv4StateOfValues(step.values));
+    case ApplyOperation::PutAddressing:
+        return adapter.PutAddressing(*AddressingOfValues(step.values));
     default:
         return rc::InvalidParameter;
     }

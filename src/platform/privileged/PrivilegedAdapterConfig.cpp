@@ -68,9 +68,9 @@ ResultCode PrivilegedAdapterConfig::SetGateways(const QStringList& gateways,
     return run(ApplyOperation::SetGateways, Paired(gateways, given));
 }
 
-ResultCode PrivilegedAdapterConfig::PutIpv4State(const Ipv4State& wanted)
+ResultCode PrivilegedAdapterConfig::PutAddressing(const AdapterState& wanted)
 {
-    return run(ApplyOperation::PutIpv4State, Ipv4StateValues(wanted));
+    return run(ApplyOperation::PutAddressing, AddressingValues(wanted));
 }
 
 ResultCode PrivilegedAdapterConfig::EnableDHCP()

@@ -19,24 +19,8 @@ public:
     QString MACAddress() const override { return direct_->MACAddress(); }
     QString ServiceName() const override { return direct_->ServiceName(); }
     QString Caption() const override { return direct_->Caption(); }
-    QString DNSDomain() const override { return direct_->DNSDomain(); }
-    QString IPEnabled() const override { return direct_->IPEnabled(); }
-    QString DHCPEnabled() const override { return direct_->DHCPEnabled(); }
-    std::optional<QStringList> IPAddress() const override { return direct_->IPAddress(); }
-    std::optional<QStringList> IPSubnet() const override { return direct_->IPSubnet(); }
-    std::optional<QStringList> DefaultIPGateway() const override
-    {
-        return direct_->DefaultIPGateway();
-    }
-    std::optional<QStringList> DNSServerSearchOrder() const override
-    {
-        return direct_->DNSServerSearchOrder();
-    }
-
-    std::optional<QStringList> GatewayCostMetric() const override
-    {
-        return direct_->GatewayCostMetric();
-    }
+    bool IPEnabled() const override { return direct_->IPEnabled(); }
+    bool DHCPEnabled() const override { return direct_->DHCPEnabled(); }
     QString WINSPrimaryServer() const override { return direct_->WINSPrimaryServer(); }
     QString WINSSecondaryServer() const override { return direct_->WINSSecondaryServer(); }
 
@@ -47,9 +31,9 @@ public:
     ResultCode SetDNSServerSearchOrder(const std::optional<QStringList>& servers) override;
     ResultCode SetDNSDomain(const QString& domain) override;
     ResultCode SetWINSServer(const QString& primary, const QString& secondary) override;
-    Ipv4State ReadIpv4State() const override { return direct_->ReadIpv4State(); }
+    AdapterState ReadState() const override { return direct_->ReadState(); }
     // Exactly, as the backend the helper runs does.
-    ResultCode PutIpv4State(const Ipv4State& wanted) override;
+    ResultCode PutAddressing(const AdapterState& wanted) override;
 
 private:
     ResultCode run(ApplyOperation operation, const QStringList& values = {}) const;

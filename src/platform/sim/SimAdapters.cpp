@@ -138,21 +138,38 @@ ResultCode SimAdapterConfig::SetWINSServer(const QString& primary, const QString
                 });
 }
 
-ResultCode SimAdapterConfig::PutIpv4State(const Ipv4State& wanted)
+bool SimAdapterConfig::IPEnabled() const
+{
+    return properties_.ipEnabled == kTrue;
+}
+
+bool SimAdapterConfig::DHCPEnabled() const
+{
+    return properties_.dhcpEnabled == kTrue;
+}
+
+AdapterState SimAdapterConfig::ReadState() const
+{
+    return AdapterStateOfServiceTexts({DHCPEnabled(), properties_.ipAddress, properties_.ipSubnet,
+                                       properties_.defaultIPGateway, properties_.gatewayCostMetric,
+                                       properties_.dnsServerSearchOrder, properties_.dnsDomain});
+}
+
+ResultCode SimAdapterConfig::PutAddressing(const AdapterState& wanted)
 {
     QStringList addresses;
     QStringList masks;
-    for (const Ipv4Address& a : wanted.addresses) {
+    for (const IpAddress& a : wanted.addresses) {
         addresses << a.address;
         masks << MaskOfPrefix(a.prefixLength);
     }
     QStringList gateways;
     QStringList metrics;
-    for (const Ipv4Gateway& g : wanted.gateways) {
+    for (const IpGateway& g : wanted.gateways) {
         gateways << g.address;
         metrics << QString::number(g.metric);
     }
-    return call("PutIpv4State",
+    return call("PutAddressing",
                 {SimArgument(wanted.dhcp), SimArgument(addresses), SimArgument(masks),
                  SimArgument(gateways), SimArgument(metrics)},
                 [&](SimAdapter& a, SimState&) {

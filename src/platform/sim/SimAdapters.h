@@ -20,26 +20,11 @@ public:
     QString MACAddress() const override { return properties_.macAddress; }
     QString ServiceName() const override { return properties_.serviceName; }
     QString Caption() const override { return properties_.caption; }
-    QString DNSDomain() const override { return properties_.dnsDomain; }
-    QString IPEnabled() const override { return properties_.ipEnabled; }
-    QString DHCPEnabled() const override { return properties_.dhcpEnabled; }
-    std::optional<QStringList> IPAddress() const override { return properties_.ipAddress; }
-    std::optional<QStringList> IPSubnet() const override { return properties_.ipSubnet; }
-    std::optional<QStringList> DefaultIPGateway() const override
-    {
-        return properties_.defaultIPGateway;
-    }
-    std::optional<QStringList> DNSServerSearchOrder() const override
-    {
-        return properties_.dnsServerSearchOrder;
-    }
-
-    std::optional<QStringList> GatewayCostMetric() const override
-    {
-        return properties_.gatewayCostMetric;
-    }
+    bool IPEnabled() const override;
+    bool DHCPEnabled() const override;
     QString WINSPrimaryServer() const override { return properties_.winsPrimaryServer; }
     QString WINSSecondaryServer() const override { return properties_.winsSecondaryServer; }
+    AdapterState ReadState() const override;
 
     ResultCode EnableStatic(const QStringList& addresses, const QStringList& masks) override;
     ResultCode SetGateways(const QStringList& gateways,
@@ -49,7 +34,7 @@ public:
     ResultCode SetDNSDomain(const QString& domain) override;
     ResultCode SetWINSServer(const QString& primary, const QString& secondary) override;
     // Exactly, no address and any metric included, as the Linux backend does.
-    ResultCode PutIpv4State(const Ipv4State& wanted) override;
+    ResultCode PutAddressing(const AdapterState& wanted) override;
 
 private:
     using AdapterEffect = std::function<ResultCode(SimAdapter&, SimState&)>;

@@ -23,7 +23,8 @@ struct SimLease {
     bool operator==(const SimLease&) const = default;
 };
 
-// One adapter configuration. List properties are nullopt when the adapter reports no list.
+// One adapter configuration. List properties are nullopt when the adapter reports no list; the
+// flags keep the configuration service's texts, "True" or "False", as the machine file has them.
 struct SimAdapter {
     QString settingId;
     QString macAddress;

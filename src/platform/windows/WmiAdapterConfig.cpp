@@ -46,6 +46,12 @@ QString WmiAdapterConfig::Text(const wchar_t* name) const
     return Property(name).toText();
 }
 
+// WMI's booleans read "True" or "False"; anything else (absent, another case) is false.
+bool WmiAdapterConfig::Flag(const wchar_t* name) const
+{
+    return Text(name) == QLatin1String("True");
+}
+
 std::optional<QStringList> WmiAdapterConfig::List(const wchar_t* name) const
 {
     return Property(name).toTextList();
@@ -84,14 +90,20 @@ QString WmiAdapterConfig::DNSDomain() const
     return Text(L"DNSDomain");
 }
 
-QString WmiAdapterConfig::IPEnabled() const
+bool WmiAdapterConfig::IPEnabled() const
 {
-    return Text(L"IPEnabled");
+    return Flag(L"IPEnabled");
 }
 
-QString WmiAdapterConfig::DHCPEnabled() const
+bool WmiAdapterConfig::DHCPEnabled() const
 {
-    return Text(L"DHCPEnabled");
+    return Flag(L"DHCPEnabled");
+}
+
+AdapterState WmiAdapterConfig::ReadState() const
+{
+    return AdapterStateOfServiceTexts({DHCPEnabled(), IPAddress(), IPSubnet(), DefaultIPGateway(),
+                                       GatewayCostMetric(), DNSServerSearchOrder(), DNSDomain()});
 }
 
 std::optional<QStringList> WmiAdapterConfig::IPAddress() const
@@ -141,7 +153,7 @@ QString WmiAdapterConfig::StaticAddress() const
 {
     if (staticAddress_)
         return *staticAddress_;
-    if (DHCPEnabled() == QStringLiteral("True"))
+    if (DHCPEnabled())
         return {};
     // The property lists the IPv6 addresses too.
     for (const QString& address : IPAddress().value_or(QStringList()))

@@ -23,16 +23,22 @@ public:
     // "[<Index, 8 digits>] <Description>" where the service reports no Caption of its own
     // (wine's WMI), which is how Windows builds it.
     QString Caption() const override;
-    QString DNSDomain() const override;
-    QString IPEnabled() const override;
-    QString DHCPEnabled() const override;
-    std::optional<QStringList> IPAddress() const override;
-    std::optional<QStringList> IPSubnet() const override;
-    std::optional<QStringList> DefaultIPGateway() const override;
-    std::optional<QStringList> DNSServerSearchOrder() const override;
-    std::optional<QStringList> GatewayCostMetric() const override;
+    bool IPEnabled() const override;
+    bool DHCPEnabled() const override;
     QString WINSPrimaryServer() const override;
     QString WINSSecondaryServer() const override;
+    // From the properties below, as the service reports them.
+    AdapterState ReadState() const override;
+
+    // The instance's properties in the service's own texts; a list is nullopt when it is null
+    // or absent.
+    QString DNSDomain() const;
+    std::optional<QStringList> IPAddress() const;
+    std::optional<QStringList> IPSubnet() const;
+    std::optional<QStringList> DefaultIPGateway() const;
+    std::optional<QStringList> DNSServerSearchOrder() const;
+    // The metric of each default gateway, in DefaultIPGateway's order.
+    std::optional<QStringList> GatewayCostMetric() const;
 
     ResultCode EnableStatic(const QStringList& addresses, const QStringList& masks) override;
     // An empty list clears the gateways as Microsoft documents it: the gateway set to the
@@ -53,6 +59,7 @@ private:
     QString StaticAddress() const;
     Variant Property(const wchar_t* name) const;
     QString Text(const wchar_t* name) const;
+    bool Flag(const wchar_t* name) const;
     std::optional<QStringList> List(const wchar_t* name) const;
 
     ComPtr<IWbemServices> services_;

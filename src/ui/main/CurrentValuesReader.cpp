@@ -26,18 +26,13 @@ namespace quillon {
 
 namespace {
 
-QStringList CommaList(const QString& text)
+const AdapterState& StateAt(const QList<DiscoveredAdapter>& adapters, int position)
 {
-    return text.isEmpty() ? QStringList() : text.split(QLatin1Char(','));
-}
-
-const AdapterSnapshot& SnapshotAt(const QList<AdapterSnapshot>& snapshots, int position)
-{
-    if (position < 0 || position >= snapshots.size()) {
+    if (position < 0 || position >= adapters.size()) {
         throw SnapshotError(
             QStringLiteral("List index out of bounds (%1)").arg(position).toStdString());
     }
-    return snapshots[position];
+    return adapters[position].state;
 }
 
 // An address the adapter reports, into a row; one that is not dotted in four parts is an error.
@@ -107,34 +102,31 @@ void CurrentValuesReader::ReadAddresses()
     if (c.cboxZeilen->currentText().isEmpty()) {
         return;
     }
-    QList<AdapterSnapshot> snapshots;
+    QList<DiscoveredAdapter> adapters;
     try {
-        snapshots = QueryAdapters(platform_.adapters());
+        adapters = QueryAdapters(platform_.adapters());
     } catch (const std::exception& error) {
         ShowErrorReport(&editor_, QString::fromUtf8(error.what()));
         return;
     }
     try {
-        const AdapterSnapshot& snapshot = SnapshotAt(snapshots, c.cboxZeilen->currentIndex());
-        const QStringList addresses = CommaList(snapshot[SnapIPAddresses]);
-        const QStringList masks = CommaList(snapshot[SnapSubnetMasks]);
-        const QStringList gateways = CommaList(snapshot[SnapGateways]);
-        if (snapshot[SnapDHCPEnabled] == QLatin1String("True")) {
+        const AdapterState& state = StateAt(adapters, c.cboxZeilen->currentIndex());
+        if (state.dhcp) {
             c.radautoip->setChecked(true);
         } else {
             c.radsetip->setChecked(true);
             c.radsetdns->setChecked(true);
         }
-        if (addresses.isEmpty()) {
+        if (state.addresses.empty()) {
             PlainMessage(&editor_, LangText(68) + QStringLiteral("\n\r") + LangText(70));
             return;
         }
-        FillRow(*c.rowIP, addresses.first());
-        FillRow(*c.rowSub, masks.value(0));
-        if (gateways.isEmpty()) {
+        FillRow(*c.rowIP, state.addresses.front().address);
+        FillRow(*c.rowSub, MaskOfPrefix(state.addresses.front().prefixLength));
+        if (state.gateways.empty()) {
             c.rowGate->clear();
         } else {
-            FillRow(*c.rowGate, gateways.first());
+            FillRow(*c.rowGate, state.gateways.front().address);
         }
     } catch (const SnapshotError& error) {
         ShowAdapterError(error);
@@ -149,9 +141,9 @@ void CurrentValuesReader::ReadDnsServers()
         return;
     }
     try {
-        const QList<AdapterSnapshot> snapshots = QueryAdapters(platform_.adapters());
         const QStringList servers =
-            CommaList(SnapshotAt(snapshots, c.cboxZeilen->currentIndex())[SnapDNSServers]);
+            StateAt(QueryAdapters(platform_.adapters()), c.cboxZeilen->currentIndex())
+                .dnsServers.value_or(QStringList());
         if (servers.isEmpty()) {
             c.radautodns->setChecked(true);
             c.rowDNSP->clear();
@@ -182,14 +174,14 @@ void CurrentValuesReader::ReadWorkgroup()
 void CurrentValuesReader::ReadDnsDomain()
 {
     const ProfileEditor::Controls& c = editor_.controls();
-    QList<AdapterSnapshot> snapshots;
+    QList<DiscoveredAdapter> adapters;
     try {
-        snapshots = QueryAdapters(platform_.adapters());
+        adapters = QueryAdapters(platform_.adapters());
     } catch (const PlatformError&) {
         return; // the domain is a convenience; an unreachable service changes nothing
     }
     try {
-        c.txtDNSDomain->setText(SnapshotAt(snapshots, c.cboxZeilen->currentIndex())[SnapDNSDomain]);
+        c.txtDNSDomain->setText(StateAt(adapters, c.cboxZeilen->currentIndex()).dnsDomain);
     } catch (const SnapshotError& error) {
         ShowAdapterError(error);
     }

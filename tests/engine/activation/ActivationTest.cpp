@@ -296,8 +296,8 @@ TEST_F(Activation, ATypedProfileGoesToTheConfigurationsOfItsAdapterOnly)
     profile.addresses = {{"10.0.0.5", "255.255.255.0", "10.0.0.5:255.255.255.0"}};
     profile.gateways = {"10.0.0.1", "10.0.0.2"};
     profile.winsServers = {"10.0.0.7", "10.0.0.8", "10.0.0.9"};
-    AdapterSnapshot adapter;
-    adapter[SnapSettingID] = kAdapterId;
+    AdapterEntry adapter;
+    adapter.settingId = kAdapterId;
 
     sim = std::make_unique<SimPlatform>(machine);
     ActivationProgress progress(view, state, StartMode::Normal);
@@ -316,7 +316,7 @@ TEST_F(Activation, ATypedProfileGoesToTheConfigurationsOfItsAdapterOnly)
     EXPECT_EQ(view.lastResult(ResultRow::WINS), "OK green");
 
     // An empty identifier names no adapter, even a configuration without one.
-    adapter[SnapSettingID].clear();
+    adapter.settingId.clear();
     sim = std::make_unique<SimPlatform>(machine);
     EXPECT_TRUE(ApplyProfile(*sim, progress, sim->adapters().Connect(), profile, adapter));
     EXPECT_TRUE(After().calls.isEmpty());

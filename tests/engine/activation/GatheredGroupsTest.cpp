@@ -26,14 +26,16 @@ public:
     QString MACAddress() const override { return inner_->MACAddress(); }
     QString ServiceName() const override { return inner_->ServiceName(); }
     QString Caption() const override { return inner_->Caption(); }
-    QString DNSDomain() const override { return inner_->DNSDomain(); }
-    QString IPEnabled() const override { return inner_->IPEnabled(); }
-    QString DHCPEnabled() const override { return inner_->DHCPEnabled(); }
-    std::optional<QStringList> IPAddress() const override { return inner_->IPAddress(); }
-    std::optional<QStringList> IPSubnet() const override { return inner_->IPSubnet(); }
-    std::optional<QStringList> DefaultIPGateway() const override { return std::nullopt; }
-    std::optional<QStringList> DNSServerSearchOrder() const override { return std::nullopt; }
-    std::optional<QStringList> GatewayCostMetric() const override { return std::nullopt; }
+    bool IPEnabled() const override { return inner_->IPEnabled(); }
+    bool DHCPEnabled() const override { return inner_->DHCPEnabled(); }
+    // The addresses and the DNS domain; no gateways or DNS servers.
+    AdapterState ReadState() const override
+    {
+        AdapterState state = inner_->ReadState();
+        state.gateways.clear();
+        state.dnsServers.reset();
+        return state;
+    }
     QString WINSPrimaryServer() const override { return inner_->WINSPrimaryServer(); }
     QString WINSSecondaryServer() const override { return inner_->WINSSecondaryServer(); }
     ResultCode EnableStatic(const QStringList&, const QStringList&) override

@@ -279,23 +279,9 @@ public:
     QString MACAddress() const override { return inner_->MACAddress(); }
     QString ServiceName() const override { return inner_->ServiceName(); }
     QString Caption() const override { return inner_->Caption(); }
-    QString DNSDomain() const override { return inner_->DNSDomain(); }
-    QString IPEnabled() const override { return inner_->IPEnabled(); }
-    QString DHCPEnabled() const override { return inner_->DHCPEnabled(); }
-    std::optional<QStringList> IPAddress() const override { return inner_->IPAddress(); }
-    std::optional<QStringList> IPSubnet() const override { return inner_->IPSubnet(); }
-    std::optional<QStringList> DefaultIPGateway() const override
-    {
-        return inner_->DefaultIPGateway();
-    }
-    std::optional<QStringList> DNSServerSearchOrder() const override
-    {
-        return inner_->DNSServerSearchOrder();
-    }
-    std::optional<QStringList> GatewayCostMetric() const override
-    {
-        return inner_->GatewayCostMetric();
-    }
+    bool IPEnabled() const override { return inner_->IPEnabled(); }
+    bool DHCPEnabled() const override { return inner_->DHCPEnabled(); }
+    AdapterState ReadState() const override { return inner_->ReadState(); }
     QString WINSPrimaryServer() const override { return inner_->WINSPrimaryServer(); }
     QString WINSSecondaryServer() const override { return inner_->WINSSecondaryServer(); }
     ResultCode EnableStatic(const QStringList& addresses, const QStringList& masks) override

@@ -8,11 +8,11 @@
 namespace quillon {
 namespace {
 
-QStringList SettingIds(const QList<AdapterSnapshot>& snapshots)
+QStringList SettingIds(const QList<DiscoveredAdapter>& adapters)
 {
     QStringList ids;
-    for (const AdapterSnapshot& s : snapshots)
-        ids.append(s[SnapSettingID]);
+    for (const DiscoveredAdapter& a : adapters)
+        ids.append(a.entry.settingId);
     return ids;
 }
 
@@ -51,29 +51,33 @@ TEST(QueryAdapters, KeepsAddressesThatOnlyLookLikeFilteredOnes)
     EXPECT_EQ(SettingIds(QueryAdapters(sim.adapters())), (QStringList{"{vendor}", "{ndis}"}));
 }
 
-TEST(QueryAdapters, FillsTheTenFieldsInOrder)
+// The service's texts become the typed state: masks prefix lengths, gateways numbered by their
+// order where the service reports no metrics, addresses in their usual form.
+TEST(QueryAdapters, ReadsTheEntryAndTheTypedState)
 {
     SimAdapter two = ListedAdapter("two", "52:54:00:12:34:56");
     two.dhcpEnabled = "True";
-    two.ipAddress = QStringList{"192.168.5.10", "192.168.6.10"};
+    two.ipAddress = QStringList{"192.168.5.10", "192.168.006.010"};
     two.ipSubnet = QStringList{"255.255.255.0", "255.255.0.0"};
     two.defaultIPGateway = QStringList{"192.168.5.1", "192.168.6.1"};
-    two.dnsServerSearchOrder = std::nullopt;
+    two.gatewayCostMetric = std::nullopt;
+    two.dnsServerSearchOrder = QStringList{"192.168.5.53"};
     SimPlatform sim(MachineWith({two}));
 
-    const QList<AdapterSnapshot> snapshots = QueryAdapters(sim.adapters());
-    ASSERT_EQ(snapshots.size(), 1);
-    const AdapterSnapshot expected{"[00000007] two adapter",
-                                   "52:54:00:12:34:56",
-                                   "e1000e",
-                                   "{two}",
-                                   "True",
-                                   "lab.example",
-                                   "192.168.5.1,192.168.6.1",
-                                   "",
-                                   "192.168.5.10,192.168.6.10",
-                                   "255.255.255.0,255.255.0.0"};
-    EXPECT_EQ(snapshots[0], expected);
+    const QList<DiscoveredAdapter> adapters = QueryAdapters(sim.adapters());
+    ASSERT_EQ(adapters.size(), 1);
+    const AdapterEntry entry{"[00000007] two adapter", "52:54:00:12:34:56", "e1000e", "{two}"};
+    EXPECT_EQ(adapters[0].entry.caption, entry.caption);
+    EXPECT_EQ(adapters[0].entry.macAddress, entry.macAddress);
+    EXPECT_EQ(adapters[0].entry.serviceName, entry.serviceName);
+    EXPECT_EQ(adapters[0].entry.settingId, entry.settingId);
+    AdapterState expected;
+    expected.dhcp = true;
+    expected.addresses = {{"192.168.5.10", 24}, {"192.168.6.10", 16}};
+    expected.gateways = {{"192.168.5.1", 1}, {"192.168.6.1", 2}};
+    expected.dnsServers = QStringList{"192.168.5.53"};
+    expected.dnsDomain = "lab.example";
+    EXPECT_EQ(adapters[0].state, expected);
 }
 
 TEST(QueryAdapters, AnAdapterWithoutAddressHasNoAddressFields)
@@ -88,12 +92,14 @@ TEST(QueryAdapters, AnAdapterWithoutAddressHasNoAddressFields)
         SimAdapter a = ListedAdapter("cable", "52:54:00:12:34:56");
         a.ipAddress = addresses;
         SimPlatform sim(MachineWith({a}));
-        const QList<AdapterSnapshot> snapshots = QueryAdapters(sim.adapters());
-        ASSERT_EQ(snapshots.size(), 1) << name;
-        EXPECT_EQ(snapshots[0][SnapSettingID], "{cable}") << name;
-        EXPECT_EQ(snapshots[0][SnapDNSDomain], "lab.example") << name;
-        for (int f : {SnapGateways, SnapDNSServers, SnapIPAddresses, SnapSubnetMasks})
-            EXPECT_EQ(snapshots[0][f], "") << name << " field " << f;
+        const QList<DiscoveredAdapter> adapters = QueryAdapters(sim.adapters());
+        ASSERT_EQ(adapters.size(), 1) << name;
+        const AdapterState& state = adapters[0].state;
+        EXPECT_EQ(adapters[0].entry.settingId, "{cable}") << name;
+        EXPECT_EQ(state.dnsDomain, "lab.example") << name;
+        EXPECT_TRUE(state.addresses.empty()) << name;
+        EXPECT_TRUE(state.gateways.empty()) << name;
+        EXPECT_EQ(state.dnsServers, std::nullopt) << name;
     }
 }
 

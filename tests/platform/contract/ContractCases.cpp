@@ -469,18 +469,19 @@ void ExpectReadersAgree(Platform& platform, const QString& adapterId, const Back
     for (const auto& adapter : platform.adapters().Connect()) {
         if (adapter->SettingID() != adapterId)
             continue;
-        const QStringList addresses = adapter->IPAddress().value_or(QStringList());
-        const QStringList masks = adapter->IPSubnet().value_or(QStringList());
-        ASSERT_EQ(addresses.size(), masks.size());
+        const AdapterState state = adapter->ReadState();
         QStringList withMasks;
-        for (qsizetype i = 0; i < addresses.size(); ++i)
-            withMasks << addresses[i] + QLatin1Char('/') + masks[i];
+        for (const IpAddress& a : state.addresses)
+            withMasks << a.address + QLatin1Char('/') + MaskOfPrefix(a.prefixLength);
         EXPECT_EQ(withMasks, now.addresses);
-        EXPECT_EQ(adapter->DefaultIPGateway().value_or(QStringList()),
-                  FieldOfEach(now.gateways, QLatin1Char(' '), 0));
-        EXPECT_EQ(adapter->DNSServerSearchOrder().value_or(QStringList()), now.dnsServers);
-        EXPECT_EQ(adapter->DNSDomain(), now.dnsDomain);
-        EXPECT_EQ(adapter->DHCPEnabled(), now.dhcp ? "True" : "False");
+        QStringList gateways;
+        for (const IpGateway& g : state.gateways)
+            gateways << g.address;
+        EXPECT_EQ(gateways, FieldOfEach(now.gateways, QLatin1Char(' '), 0));
+        EXPECT_EQ(state.dnsServers.value_or(QStringList()), now.dnsServers);
+        EXPECT_EQ(state.dnsDomain, now.dnsDomain);
+        EXPECT_EQ(state.dhcp, now.dhcp);
+        EXPECT_EQ(adapter->DHCPEnabled(), now.dhcp);
     }
     EXPECT_EQ(platform.identity().ComputerName(),
               now.hostName.section(QLatin1Char('.'), 0, 0).left(15));

@@ -69,7 +69,7 @@ public:
         // Whether a DHCP client runs for the link has no other witness than the backend.
         for (const auto& adapter : LinuxAdapterConfigService().Connect())
             if (adapter->SettingID() == adapterId())
-                s.dhcp = adapter->DHCPEnabled() == QLatin1String("True");
+                s.dhcp = adapter->DHCPEnabled();
         const QString resolvConf = NetSandbox::readFile(kResolvConf);
         s.dnsServers = ValuesOf(resolvConf, QStringLiteral("nameserver\\s"));
         s.dnsDomain = ValuesOf(resolvConf, QStringLiteral("search\\s")).value(0);

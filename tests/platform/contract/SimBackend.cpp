@@ -34,7 +34,7 @@ SimState SimStateOf(const StartingState& start)
     adapter.winsPrimaryServer = s.winsServers.value(0);
     adapter.winsSecondaryServer = s.winsServers.value(1);
     if (start.dhcpServer)
-        adapter.dhcpLease = SimLease{{QStringLiteral("%1100").arg(kLeasedNetwork)},
+        adapter.dhcpLease = SimLease{{QLatin1String(kLeasedNetwork) + QStringLiteral("100")},
                                      {kLeasedMask},
                                      {kLeasedGateway},
                                      {kLeasedDnsServer}};

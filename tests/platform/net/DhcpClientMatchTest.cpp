@@ -1,4 +1,4 @@
-#include "platform/linux/DhcpClients.h"
+#include "platform/linux/system/DhcpClients.h"
 
 #include <gtest/gtest.h>
 

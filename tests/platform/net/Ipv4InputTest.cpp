@@ -1,4 +1,4 @@
-#include "platform/linux/StaticInput.h"
+#include "platform/linux/netlink/StaticInput.h"
 #include "validation/Ipv4Text.h"
 #include "validation/Names.h"
 

@@ -1,5 +1,5 @@
-#include "platform/linux/ResolvConfDns.h"
-#include "platform/linux/ResolvConfText.h"
+#include "platform/linux/dns/ResolvConfDns.h"
+#include "platform/linux/dns/ResolvConfText.h"
 
 #include <QDir>
 #include <QFile>

@@ -94,13 +94,15 @@ TEST(ApplyRequest, TheLimitsAreExact)
 // of each kind and the routes' origin; values of any other form are refused.
 TEST(ApplyRequest, AnIpv4StateReadsBackWholeAndOtherFormsAreRefused)
 {
-    Ipv4State state;
+    AdapterState state;
     state.addresses = {{"10.0.0.2", 24, std::nullopt},
                        {"10.1.0.2", 16, QString()},
                        {"10.2.0.2", 8, QStringLiteral("10.2.255.255")}};
     state.gateways = {{"10.0.0.1", 0, 3}, {"10.1.0.1", 4294967295u, 4}};
-    for (const Ipv4State& sent : {Ipv4State{}, Ipv4State{true, {}, {}}, state}) {
-        const std::optional<Ipv4State> read = Ipv4StateOfValues(Ipv4StateValues(sent));
+    AdapterState dhcp;
+    dhcp.dhcp = true;
+    for (const AdapterState& sent : {AdapterState{}, dhcp, state}) {
+        const std::optional<AdapterState> read = AddressingOfValues(AddressingValues(sent));
         ASSERT_TRUE(read);
         EXPECT_EQ(*read, sent);
         for (std::size_t i = 0; i < sent.addresses.size(); ++i)
@@ -119,7 +121,7 @@ TEST(ApplyRequest, AnIpv4StateReadsBackWholeAndOtherFormsAreRefused)
         {"static", "-1"},
     };
     for (const QStringList& values : refused)
-        EXPECT_FALSE(Ipv4StateOfValues(values)) << qPrintable(values.join(' '));
+        EXPECT_FALSE(AddressingOfValues(values)) << qPrintable(values.join(' '));
 }
 
 struct BadRequest {

@@ -1,7 +1,7 @@
 // libcups is opened on first use; a machine without it (or with something else under its name)
 // has no printers, and nothing crashes.
-#include "platform/linux/CupsLibrary.h"
-#include "platform/linux/CupsPrinters.h"
+#include "platform/linux/printers/CupsLibrary.h"
+#include "platform/linux/printers/CupsPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/linux/LinuxAccounts.h"
+#include "platform/linux/session/LinuxAccounts.h"
 
 #include <gtest/gtest.h>
 

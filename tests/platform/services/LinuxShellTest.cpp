@@ -1,4 +1,4 @@
-#include "platform/linux/LinuxShell.h"
+#include "platform/linux/session/LinuxShell.h"
 
 #include "TempFolder.h"
 

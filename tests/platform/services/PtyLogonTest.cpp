@@ -1,4 +1,4 @@
-#include "platform/linux/PtyLogon.h"
+#include "platform/linux/session/PtyLogon.h"
 
 #include <gtest/gtest.h>
 

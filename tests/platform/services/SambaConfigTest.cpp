@@ -1,4 +1,4 @@
-#include "platform/linux/SambaConfig.h"
+#include "platform/linux/identity/SambaConfig.h"
 
 #include "TempFolder.h"
 

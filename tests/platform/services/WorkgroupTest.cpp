@@ -1,4 +1,4 @@
-#include "platform/linux/LinuxMachineIdentity.h"
+#include "platform/linux/identity/LinuxMachineIdentity.h"
 
 #include "TempFolder.h"
 

@@ -4,7 +4,7 @@
 //   admin-dialog-probe SETTINGS USER   ->  dialogs=N, result=<result line>, outcome=GoOn|End
 #include "app/AdminStartCheck.h"
 #include "lang/LangText.h"
-#include "platform/linux/LinuxAccounts.h"
+#include "platform/linux/session/LinuxAccounts.h"
 
 #include <QApplication>
 #include <QLabel>

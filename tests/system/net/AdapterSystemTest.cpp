@@ -195,8 +195,9 @@ TEST_F(AdapterSystem, DnsServersAndDomainGoToResolvConfKeepingOtherLines)
                              "nameserver 1.1.1.1\noptions timeout:2\nsearch corp.example\n"));
 
     Connected again(QStringLiteral("qa0"));
-    EXPECT_EQ(again.adapter->DNSServerSearchOrder(), (QStringList{"9.9.9.9", "1.1.1.1"}));
-    EXPECT_EQ(again.adapter->DNSDomain(), QStringLiteral("corp.example"));
+    const AdapterState state = again.adapter->ReadState();
+    EXPECT_EQ(state.dnsServers, (QStringList{"9.9.9.9", "1.1.1.1"}));
+    EXPECT_EQ(state.dnsDomain, QStringLiteral("corp.example"));
 
     EXPECT_EQ(qa0.adapter->SetDNSDomain(""), rc::Done);
     EXPECT_EQ(qa0.adapter->SetDNSServerSearchOrder(std::nullopt), rc::Done);
@@ -224,18 +225,17 @@ TEST_F(AdapterSystem, ListingReportsWhatTheKernelHolds)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^([0-9A-F]{2}:){5}[0-9A-F]{2}$"))
                     .match(a.MACAddress())
                     .hasMatch());
-    EXPECT_EQ(a.IPEnabled(), QStringLiteral("True"));
-    EXPECT_EQ(a.DHCPEnabled(), QStringLiteral("False"));
-    EXPECT_EQ(a.IPAddress(), (QStringList{"10.1.0.5", "172.16.0.9"}));
-    EXPECT_EQ(a.IPSubnet(), (QStringList{"255.255.255.0", "255.240.0.0"}));
-    EXPECT_EQ(a.DefaultIPGateway(), (QStringList{"10.1.0.2", "10.1.0.1"}))
+    EXPECT_TRUE(a.IPEnabled());
+    EXPECT_FALSE(a.DHCPEnabled());
+    const AdapterState state = a.ReadState();
+    EXPECT_EQ(state.addresses, (std::vector<IpAddress>{{"10.1.0.5", 24}, {"172.16.0.9", 12}}));
+    EXPECT_EQ(state.gateways, (std::vector<IpGateway>{{"10.1.0.2", 2}, {"10.1.0.1", 5}}))
         << "kernel order: lower metric first";
 
     Connected qa1(QStringLiteral("qa1"));
-    EXPECT_EQ(qa1.adapter->IPEnabled(), QStringLiteral("False"));
-    EXPECT_EQ(qa1.adapter->IPAddress(), std::nullopt);
-    EXPECT_EQ(qa1.adapter->IPSubnet(), std::nullopt);
-    EXPECT_EQ(qa1.adapter->DefaultIPGateway(), std::nullopt);
+    EXPECT_FALSE(qa1.adapter->IPEnabled());
+    EXPECT_TRUE(qa1.adapter->ReadState().addresses.empty());
+    EXPECT_TRUE(qa1.adapter->ReadState().gateways.empty());
 
     Connected lo(QStringLiteral("lo"));
     EXPECT_EQ(lo.adapter->ServiceName(), QStringLiteral("loopback"));

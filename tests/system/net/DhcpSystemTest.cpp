@@ -2,8 +2,8 @@
 #include "KernelState.h"
 #include "NetSandbox.h"
 
-#include "platform/linux/DhcpClients.h"
 #include "platform/linux/LinuxAdapterConfigService.h"
+#include "platform/linux/system/DhcpClients.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -71,7 +71,7 @@ TEST_F(DhcpSystem, LeaseArrivesAndStaticAgainEndsTheClient)
     })) << KernelDefaultRoutes("qa0").join(", ").toStdString();
 
     auto leased = Take(service.Connect(), "{qa0}");
-    EXPECT_EQ(leased->DHCPEnabled(), QStringLiteral("True"));
+    EXPECT_TRUE(leased->DHCPEnabled());
     EXPECT_EQ(leased->EnableDHCP(), rc::Done) << "a second call keeps the running client";
     EXPECT_EQ(ClientsOf("qa0"), 1);
 
@@ -86,7 +86,7 @@ TEST_F(DhcpSystem, LeaseArrivesAndStaticAgainEndsTheClient)
     EXPECT_EQ(leased->EnableStatic({"10.77.0.9"}, {"255.255.255.0"}), rc::Done);
     EXPECT_EQ(ClientsOf("qa0"), 0);
     EXPECT_EQ(KernelAddresses("qa0"), QStringList{"10.77.0.9/24 brd 10.77.0.255"});
-    EXPECT_EQ(Take(service.Connect(), "{qa0}")->DHCPEnabled(), QStringLiteral("False"));
+    EXPECT_FALSE(Take(service.Connect(), "{qa0}")->DHCPEnabled());
 }
 
 // Automatic addressing clears the static gateways before it enables DHCP; on a link that already
@@ -120,7 +120,7 @@ TEST_F(DhcpSystem, UdhcpcServesWhereDhclientIsMissing)
     EXPECT_TRUE(WaitFor([] { return KernelAddresses("qa0").join(' ').startsWith("10.77.0.1"); }))
         << KernelAddresses("qa0").join(", ").toStdString();
     auto leased = Take(service.Connect(), "{qa0}");
-    EXPECT_EQ(leased->DHCPEnabled(), QStringLiteral("True"));
+    EXPECT_TRUE(leased->DHCPEnabled());
     EXPECT_EQ(leased->EnableStatic({"10.77.0.9"}, {"255.255.255.0"}), rc::Done);
     EXPECT_EQ(ClientsOf("qa0"), 0);
 }
@@ -135,8 +135,8 @@ TEST_F(DhcpSystem, AClientStartedByHandIsSeenAndStopped)
     ASSERT_TRUE(WaitFor([] { return QFile::exists("/run/dhclient.qa1.pid"); }));
     LinuxAdapterConfigService service;
     auto qa1 = Take(service.Connect(), "{qa1}");
-    EXPECT_EQ(qa1->DHCPEnabled(), QStringLiteral("True"));
-    EXPECT_EQ(Take(service.Connect(), "{qa0}")->DHCPEnabled(), QStringLiteral("False"));
+    EXPECT_TRUE(qa1->DHCPEnabled());
+    EXPECT_FALSE(Take(service.Connect(), "{qa0}")->DHCPEnabled());
     EXPECT_EQ(qa1->EnableStatic({"10.4.0.1"}, {"255.255.255.0"}), rc::Done);
     EXPECT_TRUE(byHand.waitForFinished(5000)) << "EnableStatic ends the link's client";
     EXPECT_EQ(KernelAddresses("qa1"), QStringList{"10.4.0.1/24 brd 10.4.0.255"});

@@ -1,6 +1,6 @@
 #include "NetSandbox.h"
 
-#include "platform/linux/DhcpClients.h"
+#include "platform/linux/system/DhcpClients.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,8 @@
 // Prints what the program's platform reads for every adapter, one line each:
-// SettingID|Caption|DHCPEnabled|IPAddress|IPSubnet|DefaultIPGateway|GatewayCostMetric|
-// DNSServerSearchOrder|DNSDomain (lists joined by ","), for the system tests to compare with
-// what NetworkManager and the kernel hold.
+// SettingID|Caption|DHCP (True/False)|addresses|masks|gateways|gateway metrics|DNS servers|
+// DNS domain (lists joined by ","), for the system tests to compare with what NetworkManager and
+// the kernel hold.
+#include "platform/AdapterConfig.h"
 #include "platform/PlatformChoice.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,33 @@ QString Joined(const std::optional<QStringList>& list)
     return list ? list->join(QLatin1Char(',')) : QString();
 }
 
+QString Line(const quillon::AdapterConfig& adapter)
+{
+    const quillon::AdapterState state = adapter.ReadState();
+    QStringList addresses;
+    QStringList masks;
+    for (const quillon::IpAddress& a : state.addresses) {
+        addresses << a.address;
+        masks << quillon::MaskOfPrefix(a.prefixLength);
+    }
+    QStringList gateways;
+    QStringList metrics;
+    for (const quillon::IpGateway& g : state.gateways) {
+        gateways << g.address;
+        metrics << QString::number(g.metric);
+    }
+    return QStringList{adapter.SettingID(),
+                       adapter.Caption(),
+                       state.dhcp ? QStringLiteral("True") : QStringLiteral("False"),
+                       addresses.join(QLatin1Char(',')),
+                       masks.join(QLatin1Char(',')),
+                       gateways.join(QLatin1Char(',')),
+                       metrics.join(QLatin1Char(',')),
+                       Joined(state.dnsServers),
+                       state.dnsDomain}
+        .join(QLatin1Char('|'));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -25,17 +53,7 @@ int main(int argc, char** argv)
     try {
         auto platform = quillon::CreatePlatformFromEnvironment();
         for (const auto& adapter : platform->adapters().Connect())
-            out << QStringList{adapter->SettingID(),
-                               adapter->Caption(),
-                               adapter->DHCPEnabled(),
-                               Joined(adapter->IPAddress()),
-                               Joined(adapter->IPSubnet()),
-                               Joined(adapter->DefaultIPGateway()),
-                               Joined(adapter->GatewayCostMetric()),
-                               Joined(adapter->DNSServerSearchOrder()),
-                               adapter->DNSDomain()}
-                       .join(QLatin1Char('|'))
-                << '\n';
+            out << Line(*adapter) << '\n';
     } catch (const std::exception& error) {
         QTextStream(stderr) << error.what() << '\n';
         return 1;

@@ -1,6 +1,6 @@
 // The restart under another account with real su and PAM: two throwaway accounts, one whose
 // password is known and one without rights that calls su, as a limited user of the program would.
-#include "platform/linux/LinuxAccounts.h"
+#include "platform/linux/session/LinuxAccounts.h"
 
 #include "SystemCommand.h"
 #include "TempFolder.h"

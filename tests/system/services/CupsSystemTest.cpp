@@ -1,6 +1,6 @@
 // Printers through libcups against a private cupsd on a socket in a temporary folder, with a
 // private HOME so that the user's default goes to a file of the test.
-#include "platform/linux/CupsPrinters.h"
+#include "platform/linux/printers/CupsPrinters.h"
 
 #include "PrivateCupsd.h"
 #include "SystemCommand.h"

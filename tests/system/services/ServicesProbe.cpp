@@ -2,8 +2,8 @@
 //   computer-name | set-computer-name NAME | workgroup | join-workgroup NAME
 //   current-user | is-admin | relaunch USER PROGRAM [ARGUMENT...]  (the password is read from
 //   stdin)
-#include "platform/linux/LinuxAccounts.h"
-#include "platform/linux/LinuxMachineIdentity.h"
+#include "platform/linux/identity/LinuxMachineIdentity.h"
+#include "platform/linux/session/LinuxAccounts.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

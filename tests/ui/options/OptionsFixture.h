@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/linux/XdgAutostart.h"
+#include "platform/linux/session/XdgAutostart.h"
 #include "platform/sim/SimPlatform.h"
 #include "settings/IniFile.h"
 #include "ui/dialogs/InfoWindow.h"

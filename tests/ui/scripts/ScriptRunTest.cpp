@@ -1,7 +1,7 @@
 // A script made in the editor runs at the next activation, on this system's own terms.
 #include "engine/Activation.h"
 #include "lang/LangText.h"
-#include "platform/linux/LinuxShell.h"
+#include "platform/linux/session/LinuxShell.h"
 #include "platform/sim/SimPlatform.h"
 #include "ui/dialogs/ActivationDialog.h"
 #include "ui/dialogs/ScriptsWindow.h"

@@ -1,0 +1,129 @@
+#include "platform/linux/netlink/NetlinkState.h"
+
+#include "platform/PlatformError.h"
+#include "platform/linux/netlink/NetlinkSocket.h"
+
+#include <netlink/addr.h>
+#include <netlink/cache.h>
+#include <netlink/errno.h>
+#include <netlink/route/addr.h>
+#include <netlink/route/link.h>
+#include <netlink/route/route.h>
+
+#include <arpa/inet.h>
+#include <linux/if.h>
+#include <linux/rtnetlink.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace quillon {
+
+namespace {
+
+struct CacheDeleter {
+    void operator()(nl_cache* cache) const { nl_cache_free(cache); }
+};
+using Cache = std::unique_ptr<nl_cache, CacheDeleter>;
+
+Cache Checked(int err, nl_cache* cache, const char* what)
+{
+    if (err < 0)
+        throw PlatformError(std::string("Unable to read the ") + what + ": " + nl_geterror(err));
+    return Cache(cache);
+}
+
+template<typename Object, typename Visit> void ForEach(nl_cache* cache, Visit visit)
+{
+    for (nl_object* object = nl_cache_get_first(cache); object; object = nl_cache_get_next(object))
+        visit(reinterpret_cast<Object*>(object));
+}
+
+std::optional<std::uint32_t> Ipv4Of(nl_addr* address)
+{
+    if (!address || nl_addr_get_family(address) != AF_INET || nl_addr_get_len(address) != 4)
+        return std::nullopt;
+    std::uint32_t networkOrder = 0;
+    std::memcpy(&networkOrder, nl_addr_get_binary_addr(address), 4);
+    return ntohl(networkOrder);
+}
+
+} // namespace
+
+std::vector<LinkRecord> ReadLinks(NetlinkSocket& socket)
+{
+    nl_cache* raw = nullptr;
+    const int err = rtnl_link_alloc_cache(socket.get(), AF_UNSPEC, &raw);
+    const Cache cache = Checked(err, raw, "links");
+    std::vector<LinkRecord> links;
+    ForEach<rtnl_link>(cache.get(), [&](rtnl_link* link) {
+        LinkRecord record;
+        record.index = rtnl_link_get_ifindex(link);
+        record.name = QString::fromLocal8Bit(rtnl_link_get_name(link));
+        if (const char* kind = rtnl_link_get_type(link))
+            record.kind = QString::fromLatin1(kind);
+        if (nl_addr* hw = rtnl_link_get_addr(link); hw && nl_addr_get_len(hw) > 0)
+            record.hardwareAddress =
+                QByteArray(static_cast<const char*>(nl_addr_get_binary_addr(hw)),
+                           static_cast<qsizetype>(nl_addr_get_len(hw)));
+        const unsigned flags = rtnl_link_get_flags(link);
+        record.up = (flags & IFF_UP) != 0;
+        record.loopback = (flags & IFF_LOOPBACK) != 0;
+        links.push_back(record);
+    });
+    return links;
+}
+
+std::vector<AddressRecord> ReadAddresses(NetlinkSocket& socket)
+{
+    nl_cache* raw = nullptr;
+    const int err = rtnl_addr_alloc_cache(socket.get(), &raw);
+    const Cache cache = Checked(err, raw, "addresses");
+    std::vector<AddressRecord> addresses;
+    ForEach<rtnl_addr>(cache.get(), [&](rtnl_addr* address) {
+        const auto local = Ipv4Of(rtnl_addr_get_local(address));
+        if (rtnl_addr_get_family(address) != AF_INET || !local)
+            return;
+        addresses.push_back({rtnl_addr_get_ifindex(address), *local,
+                             rtnl_addr_get_prefixlen(address),
+                             Ipv4Of(rtnl_addr_get_broadcast(address)), true});
+    });
+    return addresses;
+}
+
+std::vector<RouteRecord> ReadDefaultRoutes(NetlinkSocket& socket)
+{
+    nl_cache* raw = nullptr;
+    const int err = rtnl_route_alloc_cache(socket.get(), AF_INET, 0, &raw);
+    const Cache cache = Checked(err, raw, "routes");
+    std::vector<RouteRecord> routes;
+    ForEach<rtnl_route>(cache.get(), [&](rtnl_route* route) {
+        nl_addr* destination = rtnl_route_get_dst(route);
+        if (rtnl_route_get_table(route) != RT_TABLE_MAIN
+            || rtnl_route_get_type(route) != RTN_UNICAST || !destination
+            || nl_addr_get_prefixlen(destination) != 0 || rtnl_route_get_nnexthops(route) != 1)
+            return;
+        rtnl_nexthop* hop = rtnl_route_nexthop_n(route, 0);
+        const auto gateway = Ipv4Of(rtnl_route_nh_get_gateway(hop));
+        if (!gateway)
+            return;
+        routes.push_back({rtnl_route_nh_get_ifindex(hop), *gateway, rtnl_route_get_priority(route),
+                          rtnl_route_get_protocol(route)});
+    });
+    return routes;
+}
+
+std::optional<CurrentLink> CurrentLinkByName(NetlinkSocket& socket, const QString& name)
+{
+    rtnl_link* link = nullptr;
+    const QByteArray local = name.toLocal8Bit();
+    if (rtnl_link_get_kernel(socket.get(), 0, local.constData(), &link) < 0 || !link)
+        return std::nullopt;
+    const CurrentLink current{rtnl_link_get_ifindex(link),
+                              (rtnl_link_get_flags(link) & IFF_UP) != 0};
+    rtnl_link_put(link);
+    return current;
+}
+
+} // namespace quillon
