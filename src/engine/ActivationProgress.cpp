@@ -13,7 +13,7 @@ ActivationProgress::ActivationProgress(ActivationView& view, ActivationState& st
 
 void ActivationProgress::StartProgress()
 {
-    view_.SetButtonText(LangText(9));
+    view_.SetButtonText(LangText(Text::Cancel));
     state_.StopFlag = false;
     state_.HadError = false;
     view_.ProcessPendingEvents();
@@ -67,7 +67,7 @@ void ActivationProgress::ShowRestored(ResultRow row, bool restored, const QStrin
 {
     if (!restored)
         state_.HadError = true;
-    view_.SetResult(row, LangText(restored ? 365 : 366),
+    view_.SetResult(row, LangText(restored ? Text::Restored : Text::NotRestored),
                     restored ? ResultColour::Green : ResultColour::Red);
     if (!restored)
         view_.SetResultToolTip(row, difference);
@@ -81,7 +81,7 @@ bool ActivationProgress::Reached(ResultRow row) const
 
 void ActivationProgress::ShowCancelled()
 {
-    view_.SetCaption(LangText(126));
+    view_.SetCaption(LangText(Text::Cancelled));
 }
 
 bool ActivationProgress::CancelRequested()
@@ -95,8 +95,8 @@ bool ActivationProgress::CancelRequested()
 void ActivationProgress::FinishProgress()
 {
     state_.StopFlag = true;
-    view_.SetButtonText(LangText(902));
-    view_.SetStatusText(LangText(127));
+    view_.SetButtonText(LangText(Text::Ok));
+    view_.SetStatusText(LangText(Text::Done));
     if (state_.SilentRun && !state_.HadError) {
         view_.Close();
         if (mode_ == StartMode::ActivateSilent || mode_ == StartMode::Trial)

@@ -42,16 +42,17 @@ struct RowNames {
 
 // In the order of ResultRow.
 const RowNames kRows[] = {
-    {"lblIP", "lblIPResult", [] { return LangText(900) + QStringLiteral(" + ") + LangText(41); }},
-    {"lblGateway", "lblGatewayResult", [] { return LangText(42); }},
-    {"lblDNS", "lblDNSResult", [] { return LangText(901); }},
-    {"lblComputername", "lblComputernameResult", [] { return LangText(45); }},
-    {"lblWorkgroup", "lblWorkgroupResult", [] { return LangText(46); }},
-    {"lblDNSDomain", "lblDNSDomainResult", [] { return LangText(48); }},
+    {"lblIP", "lblIPResult",
+     [] { return LangText(Text::Ip) + QStringLiteral(" + ") + LangText(Text::SubnetMask); }},
+    {"lblGateway", "lblGatewayResult", [] { return LangText(Text::DefaultGateway); }},
+    {"lblDNS", "lblDNSResult", [] { return LangText(Text::DnsServer); }},
+    {"lblComputername", "lblComputernameResult", [] { return LangText(Text::PcName); }},
+    {"lblWorkgroup", "lblWorkgroupResult", [] { return LangText(Text::Workgroup); }},
+    {"lblDNSDomain", "lblDNSDomainResult", [] { return LangText(Text::DnsDomain); }},
     {"lblWINS", "lblWINSResult", [] { return QStringLiteral("WINS"); }},
-    {"lblPrinter", "lblPrinterResult", [] { return LangText(49); }},
-    {"lblScript", "lblScriptResult", [] { return LangText(50); }},
-    {"lblNetworkCheck", "lblNetworkCheckResult", [] { return LangText(1160); }},
+    {"lblPrinter", "lblPrinterResult", [] { return LangText(Text::Printer); }},
+    {"lblScript", "lblScriptResult", [] { return LangText(Text::Script); }},
+    {"lblNetworkCheck", "lblNetworkCheckResult", [] { return LangText(Text::NetworkCheck); }},
 };
 static_assert(std::size(kRows) == static_cast<std::size_t>(ResultRow::NetworkCheck) + 1);
 
@@ -170,9 +171,9 @@ KeepAnswer ActivationDialog::AskToKeep(int seconds)
     KeepAnswer answer = KeepAnswer::NoAnswer;
     int left = seconds;
     const QString statusBefore = lblWait_->text();
-    const auto showLeft = [&] { lblWait_->setText(LangText(362).arg(left)); };
-    btnKeep_->setText(LangText(363));
-    btnRestore_->setText(LangText(364));
+    const auto showLeft = [&] { lblWait_->setText(LangText(Text::KeepTheseSettings).arg(left)); };
+    btnKeep_->setText(LangText(Text::Keep));
+    btnRestore_->setText(LangText(Text::Restore));
     Arrange();
     btnClose_->hide();
     btnKeep_->show();
@@ -322,8 +323,8 @@ void ActivationDialog::btnCloseClick()
 void ActivationDialog::FormShow()
 {
     ApplyRowCaptions();
-    setWindowTitle(LangText(125));
-    lblWait_->setText(LangText(119));
+    setWindowTitle(LangText(Text::PleaseWait));
+    lblWait_->setText(LangText(Text::ApplyingNewSettings));
     for (const Row& row : rows_)
         SetTextColour(row.result, QColor(Qt::black));
     for (const Row& row : rows_) {

@@ -32,11 +32,11 @@ constexpr int kResultHeight = 64;
 constexpr int kCheckBoxWidth = 200;
 constexpr int kButtonWidth = 75;
 #ifdef Q_OS_WIN
-constexpr int kAccountRequest = 342; // "... belonging to the Administrator group ..."
+constexpr Text kAccountRequest = Text::EnterAdminAccount;
 #else
 // An account with rights on this computer, as Linux has them, and plainly what keeping it means:
 // hidden only, not encrypted, and root for this user.
-constexpr int kAccountRequest = 1100;
+constexpr Text kAccountRequest = Text::EnterAdminAccountHidden;
 #endif
 const QString kLogoResource = QStringLiteral(":/quillon/logo.png");
 
@@ -120,14 +120,14 @@ void AdminAccountWindow::BuildWindow()
 
 void AdminAccountWindow::FormShow()
 {
-    setWindowTitle(LangText(340));
-    lblAdminMsg->setText(LangText(341));
+    setWindowTitle(LangText(Text::StartInAdminMode));
+    lblAdminMsg->setText(LangText(Text::NoRightsNeedAccount));
     lblResult->setText(LangText(kAccountRequest));
-    lblName->setText(LangText(343));
-    lblDomain->setText(LangText(47));
-    lblPass->setText(LangText(344));
-    chkShowAdminForm->setText(LangText(354));
-    chkShowAdminForm->setToolTip(LangText(355));
+    lblName->setText(LangText(Text::UserName));
+    lblDomain->setText(LangText(Text::Domain));
+    lblPass->setText(LangText(Text::Password));
+    chkShowAdminForm->setText(LangText(Text::DoNotShowAgain));
+    chkShowAdminForm->setToolTip(LangText(Text::DoNotShowAgainHint));
     Arrange();
 }
 

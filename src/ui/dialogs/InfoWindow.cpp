@@ -226,27 +226,27 @@ void InfoWindow::SetCentreOver(QWidget* window)
 
 void InfoWindow::ApplyTexts()
 {
-    setWindowTitle(LangText(5));
+    setWindowTitle(LangText(Text::Info));
     lblInfo->setText(kProductName + u' ' + ProgramVersion() + kLineBreak + QStringLiteral("  ")
-                     + LangText(110) + kReleaseDate);
-    lblQuicklinks->setText(LangText(113));
-    lblContact->setText(LangText(114));
-    lblHelp->setText(LangText(115));
-    chkAutostart->setText(LangText(117));
-    chkMinimized->setText(LangText(118));
-    chkSilent->setText(LangText(108));
-    chkSilent->setToolTip(LangText(82));
-    chkMinimizeOnClose->setText(LangText(350));
-    chkMinimizeOnClose->setToolTip(LangText(351));
-    chkAdminMode->setText(LangText(352));
-    chkAdminMode->setToolTip(LangText(353));
-    chkAskToKeep->setText(LangText(360));
-    chkAskToKeep->setToolTip(LangText(361));
-    spnAskToKeepSeconds->setSuffix(u' ' + LangText(134));
-    spnAskToKeepSeconds->setToolTip(LangText(361));
-    spnAskToKeepSeconds->setAccessibleName(LangText(361));
-    chkNetworkCheck->setText(LangText(1165));
-    chkNetworkCheck->setToolTip(LangText(1166));
+                     + LangText(Text::ReleaseDate) + kReleaseDate);
+    lblQuicklinks->setText(LangText(Text::Quicklinks));
+    lblContact->setText(LangText(Text::Contact));
+    lblHelp->setText(LangText(Text::LocalHelpFile));
+    chkAutostart->setText(LangText(Text::StartAtLogin));
+    chkMinimized->setText(LangText(Text::StartMinimisedInTray));
+    chkSilent->setText(LangText(Text::CloseDialogAutomatically));
+    chkSilent->setToolTip(LangText(Text::DialogClosesAutomaticallyHint));
+    chkMinimizeOnClose->setText(LangText(Text::MinimiseOnClose));
+    chkMinimizeOnClose->setToolTip(LangText(Text::MinimiseOnCloseHint));
+    chkAdminMode->setText(LangText(Text::HideAdminModeDialog));
+    chkAdminMode->setToolTip(LangText(Text::HideAdminModeDialogHint));
+    chkAskToKeep->setText(LangText(Text::AskToKeep));
+    chkAskToKeep->setToolTip(LangText(Text::AskToKeepHint));
+    spnAskToKeepSeconds->setSuffix(u' ' + LangText(Text::Seconds));
+    spnAskToKeepSeconds->setToolTip(LangText(Text::AskToKeepHint));
+    spnAskToKeepSeconds->setAccessibleName(LangText(Text::AskToKeepHint));
+    chkNetworkCheck->setText(LangText(Text::CheckTheNewNetwork));
+    chkNetworkCheck->setToolTip(LangText(Text::CheckTheNewNetworkHint));
     Arrange();
 }
 
@@ -328,7 +328,7 @@ void InfoWindow::cbbLanguageChange(int index)
 void InfoWindow::FormShow()
 {
     ChangeLang(CurrentLanguageCode());
-    setWindowTitle(LangText(5));
+    setWindowTitle(LangText(Text::Info));
     SelectCurrentLanguage();
     LoadAddresses();
     LoadOptions();

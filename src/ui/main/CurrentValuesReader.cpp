@@ -126,7 +126,9 @@ void CurrentValuesReader::ReadAddresses()
             c.radsetdns->setChecked(true);
         }
         if (addresses.isEmpty()) {
-            PlainMessage(&editor_, LangText(68) + QStringLiteral("\n\r") + LangText(70));
+            PlainMessage(&editor_,
+                         LangText(Text::NoConnection) + QStringLiteral("\n\r")
+                             + LangText(Text::CurrentSettingsNeedConnection));
             return;
         }
         FillRow(*c.rowIP, addresses.first());

@@ -23,11 +23,6 @@ constexpr int kDotWidth = 3;
 constexpr long long kOctetMax = 255;
 constexpr std::size_t kUndoSteps = 64;
 
-constexpr int kNotAnOctet = 1120; // "'%1' is no number from 0 to 255."
-constexpr int kIncomplete = 1121;
-constexpr int kNotAMask = 1122;
-constexpr int kPasteRefused = 903;
-
 bool IsOctet(const QString& text)
 {
     const std::optional<long long> value = OctetEdit::ReadWholeNumber(text);
@@ -89,9 +84,9 @@ OctetRowBox::OctetRowBox(const QString& rowName, OctetEdit::Mode mode, QWidget* 
         connect(field, &OctetEdit::aboutToEdit, this, &OctetRowBox::RememberBeforeEdit);
         connect(field, &OctetEdit::undoRequested, this, &OctetRowBox::Undo);
         connect(field, &OctetEdit::notANumber, this,
-                [this](const QString& text) { Mark(LangText(kNotAnOctet).arg(text)); });
+                [this](const QString& text) { Mark(LangText(Text::NotAnOctet).arg(text)); });
         connect(field, &OctetEdit::pasteRefused, this, [this, field] {
-            Mark(LangText(kPasteRefused));
+            Mark(LangText(Text::PasteRefused));
             QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), marked_, field);
         });
         if (i < 3) {
@@ -161,12 +156,12 @@ std::optional<QString> OctetRowBox::Problem() const
         return std::nullopt;
     for (const QString& octet : row) {
         if (!octet.isEmpty() && !IsOctet(octet))
-            return LangText(kNotAnOctet).arg(octet);
+            return LangText(Text::NotAnOctet).arg(octet);
     }
     if (std::any_of(row.begin(), row.end(), [](const QString& text) { return text.isEmpty(); }))
-        return LangText(kIncomplete);
+        return LangText(Text::AddressIncomplete);
     if (holdsMask_ && !IsContiguousMask(row))
-        return LangText(kNotAMask);
+        return LangText(Text::NotAMask);
     return std::nullopt;
 }
 

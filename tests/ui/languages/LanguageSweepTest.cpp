@@ -269,7 +269,7 @@ void LanguageSweepTest::everyWindowIsReadable()
     QVERIFY(QTest::qWaitForWindowExposed(windows.scripts.get()));
     windows.scripts->findChild<QTabBar*>(QStringLiteral("tabBeforeAfter"))->setCurrentIndex(1);
     QCOMPARE(windows.scripts->findChild<QLabel*>(QStringLiteral("lblSecToWait"))->text(),
-             LangText(407));
+             LangText(Text::PauseBeforeScript));
     for (const QString& fault : FaultsOf(*windows.scripts))
         faults.append(QStringLiteral("ScriptsForm, tab 2: ") + fault);
     if (!faults.isEmpty())

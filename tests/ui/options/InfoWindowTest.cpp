@@ -56,8 +56,9 @@ void InfoWindowTest::windowLooksAsDesigned()
         QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0, 0, 128));
     }
-    QCOMPARE(f.box("chkSilent")->toolTip(), quillon::LangText(82));
-    QCOMPARE(f.box("chkAdminMode")->text(), quillon::LangText(352));
+    QCOMPARE(f.box("chkSilent")->toolTip(),
+             quillon::LangText(quillon::Text::DialogClosesAutomaticallyHint));
+    QCOMPARE(f.box("chkAdminMode")->text(), quillon::LangText(quillon::Text::HideAdminModeDialog));
     QCOMPARE(f.find<QPushButton>("btnClose")->text(), QStringLiteral("OK"));
 }
 

@@ -125,8 +125,8 @@ void ScriptRunTest::fileThatCannotRunIsAnErrorWithItsReason()
     TheActivationState().ProfileToActivate = QStringLiteral("0");
     RunActivation(machine, dialog, settings_, StartMode::Normal);
     auto* row = dialog.findChild<QLabel*>(QStringLiteral("lblScriptResult"));
-    QCOMPARE(row->text(), LangText(123));
-    QCOMPARE(row->toolTip(), LangText(1131).arg(notes.fileName()));
+    QCOMPARE(row->text(), LangText(Text::Error));
+    QCOMPARE(row->toolTip(), LangText(Text::ScriptNotRunnable).arg(notes.fileName()));
     QTest::qWait(200);
     QVERIFY(!QFile::exists(dir_->filePath(QStringLiteral("marker"))));
 }

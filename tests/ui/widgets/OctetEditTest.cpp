@@ -538,7 +538,8 @@ void OctetEditTest::mistakesAreMarkedWhenTheRowIsLeft()
     TypeWhereTheFocusIs(typed);
     QCOMPARE(typedInto->markedProblem(), QString());
     rows.after->setFocus();
-    const QString expected = reason == 0 ? QString() : quillon::LangText(reason);
+    const QString expected =
+        reason == 0 ? QString() : quillon::LangText(static_cast<quillon::Text>(reason));
     QCOMPARE(typedInto->markedProblem(), expected);
     QCOMPARE(typedInto->field(2)->toolTip(), expected);
     QVERIFY(typedInto->dotted().startsWith(typed));
@@ -557,7 +558,7 @@ void OctetEditTest::refusedPasteIsMarkedWithoutAModalBox()
     QApplication::clipboard()->setText(QStringLiteral("gateway"));
     QTest::keyClick(rows.gate->field(1), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(rows.gate->dotted(), QStringLiteral("10.0.0.1"));
-    QCOMPARE(rows.gate->markedProblem(), quillon::LangText(903));
+    QCOMPARE(rows.gate->markedProblem(), quillon::LangText(quillon::Text::PasteRefused));
     QTest::qWait(50);
     QCOMPARE(modal.text, QString());
 }
