@@ -8,8 +8,8 @@
 #include "ui/dialogs/AdditionalAddressesWindow.h"
 #include "ui/dialogs/AdminAccountWindow.h"
 #include "ui/dialogs/InfoWindow.h"
-#include "ui/dialogs/ScriptsWindow.h"
 #include "ui/main/MainWindow.h"
+#include "ui/scripts/ScriptsWindow.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "platform/linux/LinuxShell.h"
 #include "platform/sim/SimPlatform.h"
 #include "ui/dialogs/ActivationDialog.h"
-#include "ui/dialogs/ScriptsWindow.h"
+#include "ui/scripts/ScriptsWindow.h"
 
 #include <QFile>
 #include <QLabel>

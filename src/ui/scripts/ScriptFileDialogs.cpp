@@ -1,4 +1,4 @@
-#include "ui/dialogs/ScriptFileDialogs.h"
+#include "ui/scripts/ScriptFileDialogs.h"
 
 #include "lang/LangText.h"
 
