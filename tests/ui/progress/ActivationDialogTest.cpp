@@ -2,7 +2,7 @@
 #include "engine/Activation.h"
 #include "lang/LangText.h"
 #include "platform/sim/SimPlatform.h"
-#include "ui/dialogs/ConsoleResultEcho.h"
+#include "ui/terminal/ConsoleResultEcho.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "ui/dialogs/TerminalKeepQuestion.h"
+#include "ui/terminal/TerminalKeepQuestion.h"
 
 #include "lang/LangText.h"
 

@@ -1,7 +1,7 @@
-#include "ui/dialogs/ConsoleResultEcho.h"
+#include "ui/terminal/ConsoleResultEcho.h"
 
 #include "ui/dialogs/ActivationDialog.h"
-#include "ui/dialogs/TerminalKeepQuestion.h"
+#include "ui/terminal/TerminalKeepQuestion.h"
 
 #include <utility>
 
