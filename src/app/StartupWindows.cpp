@@ -4,7 +4,7 @@
 #include "platform/Platform.h"
 #include "ui/dialogs/ActivationDialog.h"
 #include "ui/dialogs/AdditionalAddressesWindow.h"
-#include "ui/dialogs/InfoWindow.h"
+#include "ui/dialogs/OptionsWindow.h"
 #include "ui/dialogs/ScriptsWindowLibrary.h"
 #include "ui/main/MainWindow.h"
 #include "ui/widgets/AfterFirstPaint.h"

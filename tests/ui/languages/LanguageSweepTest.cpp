@@ -7,7 +7,7 @@
 #include "ui/dialogs/ActivationDialog.h"
 #include "ui/dialogs/AdditionalAddressesWindow.h"
 #include "ui/dialogs/AdminAccountWindow.h"
-#include "ui/dialogs/InfoWindow.h"
+#include "ui/dialogs/OptionsWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/scripts/ScriptsWindow.h"
 

@@ -3,7 +3,7 @@
 #include "platform/linux/XdgAutostart.h"
 #include "platform/sim/SimPlatform.h"
 #include "settings/IniFile.h"
-#include "ui/dialogs/InfoWindow.h"
+#include "ui/dialogs/OptionsWindow.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ui/dialogs/InfoWindow.h"
+#include "ui/dialogs/OptionsWindow.h"
 
 #include "engine/SettingsTrial.h"
 #include "lang/LangText.h"
