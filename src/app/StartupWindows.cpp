@@ -26,7 +26,7 @@ void FillSideWindows(SideWindows& windows, MainWindow* mainWindow, Platform& pla
     // main window at once.
     mainWindow->SetOptionsWindow([&windows, mainWindow, &platform]() -> QWidget& {
         if (!windows.options) {
-            windows.options = std::make_unique<InfoWindow>(
+            windows.options = std::make_unique<OptionsWindow>(
                 platform, [mainWindow](int base) { mainWindow->ApplyLanguage(base); });
             windows.options->SetCentreOver(mainWindow);
         }

@@ -206,8 +206,8 @@ public:
         qputenv("QUILLON_SETTINGS", settings_.toUtf8());
         SelectLanguage(code);
         main = std::make_unique<MainWindow>(machine_);
-        info =
-            std::make_unique<InfoWindow>(machine_, [this](int base) { main->ApplyLanguage(base); });
+        info = std::make_unique<OptionsWindow>(machine_,
+                                               [this](int base) { main->ApplyLanguage(base); });
         const auto section = [] { return QStringLiteral("0"); };
         addresses = std::make_unique<AdditionalAddressesWindow>(section);
         scripts = std::make_unique<ScriptsWindow>(section);
@@ -223,7 +223,7 @@ public:
     }
 
     std::unique_ptr<MainWindow> main;
-    std::unique_ptr<InfoWindow> info;
+    std::unique_ptr<OptionsWindow> info;
     std::unique_ptr<AdditionalAddressesWindow> addresses;
     std::unique_ptr<ScriptsWindow> scripts;
     std::unique_ptr<ActivationDialog> progress;

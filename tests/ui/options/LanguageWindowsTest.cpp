@@ -54,7 +54,7 @@ void LanguageWindowsTest::pickingRussianSwitchesBothWindowsAndStoresRu()
     OptionsFixture f;
     SimPlatform machine{SimState{}};
     MainWindow main(machine);
-    InfoWindow form(*f.platform, [&main](int base) { main.ApplyLanguage(base); });
+    OptionsWindow form(*f.platform, [&main](int base) { main.ApplyLanguage(base); });
     form.SetCentreOver(&main);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
