@@ -136,7 +136,8 @@ int ParseNumber(std::string_view line, std::size_t& pos, const char* missing)
     return std::stoi(std::string(digits));
 }
 
-// Blank lines and `#` comments carry nothing; returns where the line's content starts.
+// Drops a CR line end; blank lines and `#` comments carry nothing, any other line gives where
+// its content starts.
 std::optional<std::size_t> ContentStart(std::string_view& line)
 {
     if (!line.empty() && line.back() == '\r')
