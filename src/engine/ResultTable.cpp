@@ -38,7 +38,7 @@ ResultWord ResultWordFor(StepCode code)
     case StepCode::InvalidWorkgroupName:
         return Failure(LangText(Text::Invalid));
     case StepCode::NotFound:
-        return Failure(LangText(Text::NoConnectionResult));
+        return Failure(LangText(Text::NoConnection));
     case StepCode::WrongPassword:
         return Failure(LangText(Text::WrongPassword));
     case StepCode::NoSuchDomain:

@@ -127,7 +127,7 @@ void CurrentValuesReader::ReadAddresses()
         }
         if (addresses.isEmpty()) {
             PlainMessage(&editor_,
-                         LangText(Text::NoConnection) + QStringLiteral("\n\r")
+                         LangText(Text::CableNotConnected) + QStringLiteral("\n\r")
                              + LangText(Text::CurrentSettingsNeedConnection));
             return;
         }
