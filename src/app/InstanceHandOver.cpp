@@ -1,7 +1,7 @@
 #include "app/InstanceHandOver.h"
 
 #include "app/ExitStatus.h"
-#include "ui/dialogs/ConsoleResultEcho.h"
+#include "ui/terminal/ConsoleResultEcho.h"
 
 #include "app/LocalChannel.h"
 

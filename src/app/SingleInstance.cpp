@@ -112,7 +112,7 @@ InstanceFolder SingleInstanceFolder()
     // first and keep us from starting, or take our knock.
     const PrivateFolderPlace temporary = FindPrivateTemporaryFolder();
     if (temporary.taken)
-        return {{}, LangText(1201).arg(temporary.error)};
+        return {{}, LangText(Text::InstanceFolderTaken).arg(temporary.error)};
     if (!temporary.error.isEmpty())
         qWarning("Quillon: %s", qPrintable(temporary.error));
     return {temporary.path, {}};

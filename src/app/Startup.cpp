@@ -15,8 +15,8 @@
 #include "settings/IniFile.h"
 #include "settings/SettingsPath.h"
 #include "ui/dialogs/ActivationDialog.h"
-#include "ui/dialogs/ConsoleResultEcho.h"
 #include "ui/main/MainWindow.h"
+#include "ui/terminal/ConsoleResultEcho.h"
 
 #include <QDir>
 #include <QFileInfo>

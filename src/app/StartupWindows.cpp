@@ -4,7 +4,7 @@
 #include "platform/Platform.h"
 #include "ui/dialogs/ActivationDialog.h"
 #include "ui/dialogs/AdditionalAddressesWindow.h"
-#include "ui/dialogs/InfoWindow.h"
+#include "ui/dialogs/OptionsWindow.h"
 #include "ui/dialogs/ScriptsWindowLibrary.h"
 #include "ui/main/MainWindow.h"
 #include "ui/widgets/AfterFirstPaint.h"
@@ -26,7 +26,7 @@ void FillSideWindows(SideWindows& windows, MainWindow* mainWindow, Platform& pla
     // main window at once.
     mainWindow->SetOptionsWindow([&windows, mainWindow, &platform]() -> QWidget& {
         if (!windows.options) {
-            windows.options = std::make_unique<InfoWindow>(
+            windows.options = std::make_unique<OptionsWindow>(
                 platform, [mainWindow](int base) { mainWindow->ApplyLanguage(base); });
             windows.options->SetCentreOver(mainWindow);
         }

@@ -10,7 +10,7 @@ struct ActivationState;
 class Platform;
 class MainWindow;
 class ActivationDialog;
-class InfoWindow;
+class OptionsWindow;
 class AdditionalAddressesWindow;
 class ScriptsWindowLibrary;
 class WindowHostName;
@@ -18,7 +18,7 @@ class WindowHostName;
 // The other windows the main window opens. None is needed for its first paint, so they are made once
 // the event loop runs, right after the main window (or the tray icon) is shown.
 struct SideWindows {
-    std::unique_ptr<InfoWindow> options; // made on its first opening
+    std::unique_ptr<OptionsWindow> options; // made on its first opening
     std::unique_ptr<AdditionalAddressesWindow> additionalAddresses;
     std::unique_ptr<ScriptsWindowLibrary> scripts; // the window itself comes on its first opening
 

@@ -10,7 +10,6 @@ namespace quillon {
 
 namespace {
 
-constexpr int kNoAdapterText = 214;
 // The caption starts with the service's bracketed index, "[00000002] ", which the list omits.
 constexpr int kCaptionIndexLength = 11;
 
@@ -69,7 +68,7 @@ QStringList RefreshAdapterList(AdapterConfigService& service, IniFile& ini)
     }
     WriteAdapterTable(ini, entries);
     if (items.isEmpty())
-        items.append(LangText(kNoAdapterText));
+        items.append(LangText(Text::NoAdapterFound));
     return items;
 }
 

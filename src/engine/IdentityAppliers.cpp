@@ -22,7 +22,7 @@ void ApplyComputerName(ActivationProgress& progress, MachineIdentity& identity, 
     progress.ShowResult(ResultRow::Computername, StepCode::UnderWay);
     if (name.toUpper() == CurrentWorkgroupName(identity).toUpper()) {
         progress.ShowResult(ResultRow::Computername, StepCode::NotAcceptable);
-        progress.ShowMessage(LangText(124));
+        progress.ShowMessage(LangText(Text::NameEqualsWorkgroup));
         return;
     }
     progress.ShowResult(ResultRow::Computername, StepCode::UnderWay);

@@ -50,13 +50,13 @@ Questions QuestionsFor(Platform& platform, const QString& settingId,
 std::optional<QString> Ask(NetworkProbe& probe, const Questions& q)
 {
     if (q.gateway && !probe.GatewayAnswers(q.settingId, *q.gateway, kGatewayMs))
-        return LangText(1161).arg(*q.gateway);
+        return LangText(Text::GatewayNoAnswer).arg(*q.gateway);
     for (const QString& server : q.dnsServers)
         if (!probe.DnsServerAnswers(server, kDnsServerMs))
-            return LangText(1162).arg(server);
+            return LangText(Text::DnsServerNoAnswer).arg(server);
     if (!q.choice.host.isEmpty() && !probe.AcceptsTcp(q.choice.host, q.choice.port, kConnectionMs))
-        return LangText(1163).arg(q.choice.host + QLatin1Char(':')
-                                  + QString::number(q.choice.port));
+        return LangText(Text::NoConnectionTo)
+            .arg(q.choice.host + QLatin1Char(':') + QString::number(q.choice.port));
     return std::nullopt;
 }
 
@@ -103,7 +103,7 @@ bool CheckNetwork(Platform& platform, ActivationProgress& progress, const QStrin
     progress.ShowResult(ResultRow::NetworkCheck, StepCode::UnderWay);
     NetworkProbe* probe = platform.networkProbe();
     if (!probe) {
-        progress.ShowFailure(ResultRow::NetworkCheck, LangText(1164));
+        progress.ShowFailure(ResultRow::NetworkCheck, LangText(Text::NotAvailableHere));
         return false;
     }
     const Questions questions = QuestionsFor(platform, settingId, choice);

@@ -23,34 +23,34 @@ ResultWord ResultWordFor(StepCode code)
     case StepCode::UnderWay:
         return {QStringLiteral("..."), ResultColour::WindowText, false};
     case StepCode::Done:
-        return Success(LangText(902));
+        return Success(LangText(Text::Ok));
     case StepCode::DoneRestartNeeded:
-        return Success(LangText(902) + QStringLiteral(". ") + LangText(121));
+        return Success(LangText(Text::Ok) + QStringLiteral(". ") + LangText(Text::Reboot));
     case StepCode::FileNotFound:
-        return Failure(LangText(131));
+        return Failure(LangText(Text::FileNotFound));
     case StepCode::NetAccessDenied:
     case StepCode::AccessDenied:
-        return Failure(LangText(128));
+        return Failure(LangText(Text::AccessDenied));
     case StepCode::NoSuchPrinter:
     case StepCode::NotAcceptable:
     case StepCode::InvalidGateway:
     case StepCode::InvalidParameter:
     case StepCode::InvalidWorkgroupName:
-        return Failure(LangText(120));
+        return Failure(LangText(Text::Invalid));
     case StepCode::NotFound:
-        return Failure(LangText(122));
+        return Failure(LangText(Text::NoConnection));
     case StepCode::WrongPassword:
-        return Failure(LangText(130));
+        return Failure(LangText(Text::WrongPassword));
     case StepCode::NoSuchDomain:
-        return Failure(LangText(210));
+        return Failure(LangText(Text::NoSuchDomain));
     case StepCode::AlreadyJoined:
-        return Failure(LangText(129));
+        return Failure(LangText(Text::AlreadyJoined));
     case StepCode::UnsupportedSystem:
-        return Failure(LangText(213));
+        return Failure(LangText(Text::WindowsVersion));
     case StepCode::Failed:
-        return Failure(LangText(123));
+        return Failure(LangText(Text::Error));
     }
-    return Failure(LangText(123) + QStringLiteral(": ")
+    return Failure(LangText(Text::Error) + QStringLiteral(": ")
                    + QString::number(static_cast<std::int32_t>(code)));
 }
 
@@ -60,28 +60,29 @@ QString FailureReason(ResultRow row, StepCode code)
     case StepCode::NotAcceptable:
         switch (row) {
         case ResultRow::IP:
-            return LangText(1123);
+            return LangText(Text::InvalidAddress);
         case ResultRow::Gateway:
-            return LangText(1125);
+            return LangText(Text::InvalidGateway);
         case ResultRow::DNS:
-            return LangText(1127);
+            return LangText(Text::InvalidDnsServer);
         case ResultRow::Computername:
-            return LangText(124);
+            return LangText(Text::NameEqualsWorkgroup);
         case ResultRow::Workgroup:
-            return LangText(1128);
+            return LangText(Text::WorkgroupTooLong);
         default:
-            return LangText(1126);
+            return LangText(Text::InvalidGroupValue);
         }
     case StepCode::NoSuchPrinter:
-        return LangText(row == ResultRow::Printer ? 1129 : 1124);
+        return LangText(row == ResultRow::Printer ? Text::PrinterNotInstalled : Text::InvalidMask);
     case StepCode::InvalidGateway:
-        return LangText(1125);
+        return LangText(Text::InvalidGateway);
     case StepCode::InvalidParameter:
     case StepCode::InvalidWorkgroupName:
-        return LangText(1126);
+        return LangText(Text::InvalidGroupValue);
     default:
         // The configuration service's own "invalid input parameter" has no word of its own.
-        return code == ToStepCode(rc::InvalidParameter) ? LangText(1126) : QString();
+        return code == ToStepCode(rc::InvalidParameter) ? LangText(Text::InvalidGroupValue)
+                                                        : QString();
     }
 }
 
@@ -96,13 +97,13 @@ RowResult RowResultFor(ResultRow row, StepCode code, const QString& reason)
 RowResult RowResultAs(StepCode code, const QString& account)
 {
     ResultWord word = ResultWordFor(code);
-    word.text = LangText(1200).arg(word.text, account);
+    word.text = LangText(Text::DoneAs).arg(word.text, account);
     return {word, QString()};
 }
 
 ResultWord RestoredWord(bool restored)
 {
-    return restored ? Success(LangText(365)) : Failure(LangText(366));
+    return restored ? Success(LangText(Text::Restored)) : Failure(LangText(Text::NotRestored));
 }
 
 } // namespace quillon

@@ -47,7 +47,8 @@ void WaitWithMessages(qint64 milliseconds)
 
 QString WaitingText(int seconds)
 {
-    return LangText(133) + QStringLiteral(": ") + QString::number(seconds) + LangText(134);
+    return LangText(Text::Wait) + QStringLiteral(": ") + QString::number(seconds)
+        + LangText(Text::Seconds);
 }
 
 ScriptStart StartScript(Shell& shell, const QString& path)
@@ -58,15 +59,16 @@ ScriptStart StartScript(Shell& shell, const QString& path)
     case StartOutcome::Failure::None:
         return {StepCode::Done, {}, outcome.ranAs};
     case StartOutcome::Failure::Missing:
-        return {StepCode::Failed, LangText(1130).arg(file)};
+        return {StepCode::Failed, LangText(Text::ScriptMissing).arg(file)};
     case StartOutcome::Failure::NotRunnable:
         return {StepCode::Failed,
-                outcome.detail.isEmpty() ? LangText(1131).arg(file)
-                                         : LangText(1132).arg(file, outcome.detail)};
+                outcome.detail.isEmpty()
+                    ? LangText(Text::ScriptNotRunnable).arg(file)
+                    : LangText(Text::ScriptInterpreterMissing).arg(file, outcome.detail)};
     case StartOutcome::Failure::NotStarted:
         break;
     }
-    return {StepCode::Failed, LangText(1133).arg(file, outcome.detail)};
+    return {StepCode::Failed, LangText(Text::ScriptNotStarted).arg(file, outcome.detail)};
 }
 
 namespace {

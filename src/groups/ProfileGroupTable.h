@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lang/Text.h"
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -61,9 +63,9 @@ struct ProfileGroupRow {
     std::array<const char*, 4> valueKeys;
     const char* captionLabel;
     const char* resultLabel;
-    // The caption's text numbers, joined with " + "; 0 where there is none. A caption without
-    // any number shows `fixedCaption` in every language.
-    std::array<int, 2> captionTexts;
+    // The caption's texts, joined with " + ". A caption without any text shows `fixedCaption` in
+    // every language.
+    std::array<std::optional<Text>, 2> captionTexts;
     const char* fixedCaption;
     std::optional<RestoredGroup> restored;
     // The restored group's name in the pending file, and in the watcher's messages (English).
@@ -81,7 +83,7 @@ inline constexpr std::array kProfileGroupRows{
                     .valueKeys = {"IPList", "IPradio", nullptr, nullptr},
                     .captionLabel = "lblIP",
                     .resultLabel = "lblIPResult",
-                    .captionTexts = {900, 41},
+                    .captionTexts = {Text::Ip, Text::SubnetMask},
                     .fixedCaption = nullptr,
                     .restored = RestoredGroup::Addresses,
                     .restoredKey = "addresses",
@@ -94,7 +96,7 @@ inline constexpr std::array kProfileGroupRows{
                     .valueKeys = {"GatewayList", nullptr, nullptr, nullptr},
                     .captionLabel = "lblGateway",
                     .resultLabel = "lblGatewayResult",
-                    .captionTexts = {42, 0},
+                    .captionTexts = {Text::DefaultGateway, std::nullopt},
                     .fixedCaption = nullptr,
                     .restored = RestoredGroup::Gateways,
                     .restoredKey = "gateways",
@@ -107,7 +109,7 @@ inline constexpr std::array kProfileGroupRows{
                     .valueKeys = {"DNSList", "DNSradio", nullptr, nullptr},
                     .captionLabel = "lblDNS",
                     .resultLabel = "lblDNSResult",
-                    .captionTexts = {901, 0},
+                    .captionTexts = {Text::DnsServer, std::nullopt},
                     .fixedCaption = nullptr,
                     .restored = RestoredGroup::Dns,
                     .restoredKey = "dnsServers",
@@ -120,7 +122,7 @@ inline constexpr std::array kProfileGroupRows{
                     .valueKeys = {"ComputerName", nullptr, nullptr, nullptr},
                     .captionLabel = "lblComputername",
                     .resultLabel = "lblComputernameResult",
-                    .captionTexts = {45, 0},
+                    .captionTexts = {Text::PcName, std::nullopt},
                     .fixedCaption = nullptr,
                     .restored = RestoredGroup::ComputerName,
                     .restoredKey = "hostName",
@@ -133,7 +135,7 @@ inline constexpr std::array kProfileGroupRows{
                     .valueKeys = {"Workgroup", nullptr, nullptr, nullptr},
                     .captionLabel = "lblWorkgroup",
                     .resultLabel = "lblWorkgroupResult",
-                    .captionTexts = {46, 0},
+                    .captionTexts = {Text::Workgroup, std::nullopt},
                     .fixedCaption = nullptr,
                     .restored = RestoredGroup::Workgroup,
                     .restoredKey = "workgroup",
@@ -146,7 +148,7 @@ inline constexpr std::array kProfileGroupRows{
                     .valueKeys = {"DNSDomain", nullptr, nullptr, nullptr},
                     .captionLabel = "lblDNSDomain",
                     .resultLabel = "lblDNSDomainResult",
-                    .captionTexts = {48, 0},
+                    .captionTexts = {Text::DnsDomain, std::nullopt},
                     .fixedCaption = nullptr,
                     .restored = RestoredGroup::DnsDomain,
                     .restoredKey = "dnsDomain",
@@ -159,7 +161,7 @@ inline constexpr std::array kProfileGroupRows{
                     .valueKeys = {"WINSList", nullptr, nullptr, nullptr},
                     .captionLabel = "lblWINS",
                     .resultLabel = "lblWINSResult",
-                    .captionTexts = {0, 0},
+                    .captionTexts = {std::nullopt, std::nullopt},
                     .fixedCaption = "WINS",
                     .restored = RestoredGroup::Wins,
                     .restoredKey = "wins",
@@ -172,7 +174,7 @@ inline constexpr std::array kProfileGroupRows{
                     .valueKeys = {"PrinterName", nullptr, nullptr, nullptr},
                     .captionLabel = "lblPrinter",
                     .resultLabel = "lblPrinterResult",
-                    .captionTexts = {49, 0},
+                    .captionTexts = {Text::Printer, std::nullopt},
                     .fixedCaption = nullptr,
                     .restored = RestoredGroup::Printer,
                     .restoredKey = "defaultPrinter",
@@ -186,7 +188,7 @@ inline constexpr std::array kProfileGroupRows{
         .valueKeys = {"ScriptPath", "ScriptDelayBefore", "ScriptPath2", "ScriptDelayAfter"},
         .captionLabel = "lblScript",
         .resultLabel = "lblScriptResult",
-        .captionTexts = {50, 0},
+        .captionTexts = {Text::Script, std::nullopt},
         .fixedCaption = nullptr,
         .restored = std::nullopt,
         .restoredKey = nullptr,
@@ -199,7 +201,7 @@ inline constexpr std::array kProfileGroupRows{
                     .valueKeys = {"NetworkCheckHost", nullptr, nullptr, nullptr},
                     .captionLabel = "lblNetworkCheck",
                     .resultLabel = "lblNetworkCheckResult",
-                    .captionTexts = {1160, 0},
+                    .captionTexts = {Text::NetworkCheck, std::nullopt},
                     .fixedCaption = nullptr,
                     .restored = std::nullopt,
                     .restoredKey = nullptr,
@@ -232,7 +234,7 @@ constexpr bool TableIsConsistent()
         const ProfileGroupRow& row = kProfileGroupRows[i];
         if (static_cast<std::size_t>(row.row) != i || row.valueKeys[0] == nullptr)
             return false;
-        if ((row.captionTexts[0] == 0) == (row.fixedCaption == nullptr))
+        if (!row.captionTexts[0].has_value() == (row.fixedCaption == nullptr))
             return false;
         if (row.inAdapterCheckpoint && !row.restored)
             return false;

@@ -7,8 +7,9 @@
 
 namespace quillon {
 
-QString LangText(int n)
+QString LangText(Text text)
 {
+    const int n = static_cast<int>(text);
     // A number outside the range would reach into the neighbouring language's texts.
     if (n < 0 || n >= kCompiledIdsPerLanguage)
         return {};

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "lang/Text.h"
+
 #include <QString>
 #include <optional>
 
 namespace quillon {
 
-// Text n of the current language; "" when the current language has no text n (no fallback) and
-// for any n outside 0..9999. Cut to 254 UTF-16 code units; looked up anew on every call.
-QString LangText(int n);
+// The text in the current language; "" when the current language has no such text (no fallback)
+// and for any number outside 0..9999. Cut to 254 UTF-16 code units; looked up anew on every call.
+QString LangText(Text text);
 
 // Base (index * 1000) of the language whose code is exactly `code`; nullopt for any other text.
 std::optional<int> LanguageBase(const QString& code);

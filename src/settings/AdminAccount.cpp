@@ -1,8 +1,8 @@
 #include "settings/AdminAccount.h"
 
-#include "settings/CredentialCipher.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
+#include "settings/cipher/CredentialCipher.h"
 
 #include <QStringList>
 

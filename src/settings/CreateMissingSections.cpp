@@ -8,11 +8,10 @@ namespace quillon {
 // Kept apart from the other start-up steps: it is the one that needs the text table.
 void CreateMissingSections(IniFile& ini)
 {
-    constexpr int kStandardCategoryText = 326;
     IniBatch batch(ini);
     if (!ini.sectionExists(QStringLiteral("ProCats")))
         ini.writeString(QStringLiteral("ProCats"), QStringLiteral("1"),
-                        LangText(kStandardCategoryText));
+                        LangText(Text::StandardCategory));
     for (int profile = 0; profile <= 5; ++profile) {
         const QString section = QString::number(profile);
         if (!ini.sectionExists(section)) {

@@ -1,6 +1,6 @@
 #include "settings/IniInteger.h"
 
-#include "settings/HexDigit.h"
+#include "settings/cipher/HexDigit.h"
 
 #include <cstdint>
 

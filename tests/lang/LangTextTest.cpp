@@ -29,7 +29,7 @@ TEST_F(LangTextTest, SelectingACodeSetsCodeAndBase)
     SelectLanguage(QStringLiteral("en"));
     EXPECT_EQ(CurrentLanguageCode(), QStringLiteral("en"));
     EXPECT_EQ(CurrentLanguageBase(), 1000);
-    EXPECT_EQ(LangText(3), QStringLiteral("Activate"));
+    EXPECT_EQ(LangText(Text::Activate), QStringLiteral("Activate"));
 }
 
 TEST_F(LangTextTest, AnUnrecognisedCodeChangesOnlyTheCode)
@@ -95,7 +95,7 @@ TEST_F(LangTextTest, EachLanguageShowsItsOwnActivateCaption)
     };
     for (const auto& c : cases) {
         SelectLanguage(QString::fromUtf8(c.code));
-        EXPECT_EQ(LangText(3), QString::fromUtf8(c.text)) << c.code;
+        EXPECT_EQ(LangText(Text::Activate), QString::fromUtf8(c.text)) << c.code;
     }
 }
 
@@ -104,13 +104,15 @@ TEST_F(LangTextTest, TextsThatOnlyOneLanguageHas)
     for (const QString& code : AllCodes()) {
         SelectLanguage(code);
         if (code == QStringLiteral("en"))
-            EXPECT_EQ(LangText(393), kEnglish393);
+            EXPECT_EQ(LangText(Text::CopyAddressHint), kEnglish393);
         else
-            EXPECT_EQ(LangText(393), QString()) << qPrintable(code);
+            EXPECT_EQ(LangText(Text::CopyAddressHint), QString()) << qPrintable(code);
+        // 61 has no name, as English lacks it: only its number can ask for it.
+        const Text portugueseOnly = static_cast<Text>(61);
         if (code == QStringLiteral("pt"))
-            EXPECT_FALSE(LangText(61).isEmpty());
+            EXPECT_FALSE(LangText(portugueseOnly).isEmpty());
         else
-            EXPECT_EQ(LangText(61), QString()) << qPrintable(code);
+            EXPECT_EQ(LangText(portugueseOnly), QString()) << qPrintable(code);
     }
 }
 
@@ -121,7 +123,7 @@ TEST_F(LangTextTest, Text392IsGermanInGermanAndEnglishWordingElsewhere)
         const QString expected = code == QStringLiteral("de")
             ? QStringLiteral("Adressen durch Verschieben mit der Maus anordnen")
             : kEnglish392;
-        EXPECT_EQ(LangText(392), expected) << qPrintable(code);
+        EXPECT_EQ(LangText(Text::ArrangeAddresses), expected) << qPrintable(code);
     }
 }
 
@@ -131,7 +133,8 @@ TEST_F(LangTextTest, NumbersWithoutATextGiveTheEmptyString)
     for (const QString& code : AllCodes()) {
         SelectLanguage(code);
         for (int n : {999, 0, 11, 500, 1003, 10003, -997, -1, 10000, 2000000000, -2147483647 - 1})
-            EXPECT_EQ(LangText(n), QString()) << qPrintable(code) << " text " << n;
+            EXPECT_EQ(LangText(static_cast<Text>(n)), QString())
+                << qPrintable(code) << " text " << n;
     }
 }
 

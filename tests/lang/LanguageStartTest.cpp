@@ -10,7 +10,7 @@ TEST(LanguageStart, BeforeAnySelectionTheTextsAreGermanAndTheCodeIsEmpty)
 {
     EXPECT_EQ(CurrentLanguageBase(), 0);
     EXPECT_EQ(CurrentLanguageCode(), QString());
-    EXPECT_EQ(LangText(3), QStringLiteral("Setzen"));
+    EXPECT_EQ(LangText(Text::Activate), QStringLiteral("Setzen"));
 }
 
 TEST(LanguageStart, AnUnrecognisedStoredCodeKeepsGermanButIsRemembered)
@@ -18,7 +18,7 @@ TEST(LanguageStart, AnUnrecognisedStoredCodeKeepsGermanButIsRemembered)
     SelectLanguage(QStringLiteral("xx"));
     EXPECT_EQ(CurrentLanguageBase(), 0);
     EXPECT_EQ(CurrentLanguageCode(), QStringLiteral("xx"));
-    EXPECT_EQ(LangText(3), QStringLiteral("Setzen"));
+    EXPECT_EQ(LangText(Text::Activate), QStringLiteral("Setzen"));
 }
 
 } // namespace

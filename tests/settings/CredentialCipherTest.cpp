@@ -1,5 +1,5 @@
-#include "settings/CredentialCipher.h"
-#include "settings/Rc4.h"
+#include "settings/cipher/CredentialCipher.h"
+#include "settings/cipher/Rc4.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "platform/windows/WindowsPrinters.h"
 #include "platform/windows/WindowsShell.h"
 #include "platform/windows/WmiAdapterConfigService.h"
-#include "settings/Md5.h"
+#include "settings/cipher/Md5.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // The Windows forms of the settings' platform parts: where settings.ini lives, the key of the
 // stored account from BCrypt's MD5, and the atomic replacement of the file.
-#include "settings/CredentialCipher.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsPath.h"
+#include "settings/cipher/CredentialCipher.h"
 
 #include <QDir>
 #include <QFile>

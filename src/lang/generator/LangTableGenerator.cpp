@@ -1,14 +1,19 @@
 // Turns the translators' text files (src/lang/data/<code>.txt) into a C++ source holding one
-// table of every language, sorted by id (language index * 10000 + text number). Runs at build
-// time; any fault in a data file stops the build with "<file>:<line>: error: <what>".
+// table of every language, sorted by id (language index * 10000 + text number), and the names
+// file (src/lang/TextNames.txt) into a header with one name per text (`Text::Cancel` = 9), so
+// that the code says which text it shows. Runs at build time; any fault in a data file or in the
+// names stops the build with "<file>:<line>: error: <what>".
 //
-// usage: quillon_langgen <output.cpp> <data file of language 0> <data file of language 1> ...
+// usage: quillon_langgen <output.cpp> <output.h> <names file> <data file of language 0> ...
+// The English data file (en.txt) must be among the data files: every English text needs a name
+// and every name an English text.
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -28,6 +33,17 @@ struct DataFileError {
 struct TextLine {
     int number;
     std::string text;
+};
+
+struct NameLine {
+    int number;
+    std::string name;
+};
+
+// One language's texts by number, and the line each stands on (for the names' errors).
+struct LanguageTexts {
+    std::map<int, std::string> texts;
+    std::map<int, int> lineOfNumber;
 };
 
 // Length of the UTF-8 sequence that starts at `s[pos]`, or 0 when the bytes there are not
@@ -104,45 +120,63 @@ std::string ParseQuotedText(std::string_view line, std::size_t pos)
     return text;
 }
 
-// A text line is `<number> "<text>"`; returns nothing for blank lines and `#` comments.
-std::optional<TextLine> ParseLine(std::string_view line)
+// The text number at `line[pos]`, 0 to 9999; `pos` ends after its digits.
+int ParseNumber(std::string_view line, std::size_t& pos, const char* missing)
+{
+    const std::size_t start = pos;
+    while (pos < line.size() && line[pos] >= '0' && line[pos] <= '9')
+        ++pos;
+    if (pos == start)
+        throw DataFileError{missing};
+    const std::string_view digits = line.substr(start, pos - start);
+    const std::size_t firstSignificant = std::min(digits.find_first_not_of('0'), digits.size());
+    if (digits.size() - firstSignificant > 4)
+        throw DataFileError{"text number " + std::string(digits)
+                            + " is too large; numbers go from 0 to 9999"};
+    return std::stoi(std::string(digits));
+}
+
+// Drops a CR line end; blank lines and `#` comments carry nothing, any other line gives where
+// its content starts.
+std::optional<std::size_t> ContentStart(std::string_view& line)
 {
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
     const std::size_t start = line.find_first_not_of(" \t");
     if (start == std::string_view::npos || line[start] == '#')
         return std::nullopt;
+    return start;
+}
 
-    std::size_t pos = start;
-    while (pos < line.size() && line[pos] >= '0' && line[pos] <= '9')
-        ++pos;
-    if (pos == start)
-        throw DataFileError{
-            "expected a text number at the start of the line, like: 3 \"Activate\""};
-    const std::string_view digits = line.substr(start, pos - start);
-    const std::size_t firstSignificant = std::min(digits.find_first_not_of('0'), digits.size());
-    if (digits.size() - firstSignificant > 4)
-        throw DataFileError{"text number " + std::string(digits)
-                            + " is too large; numbers go from 0 to 9999"};
-    const int number = std::stoi(std::string(digits));
+// A text line is `<number> "<text>"`; returns nothing for blank lines and `#` comments.
+std::optional<TextLine> ParseLine(std::string_view line)
+{
+    const std::optional<std::size_t> start = ContentStart(line);
+    if (!start)
+        return std::nullopt;
 
+    std::size_t pos = *start;
+    const int number = ParseNumber(line, pos,
+                                   "expected a text number at the start of the line, "
+                                   "like: 3 \"Activate\"");
     const std::size_t quote = line.find_first_not_of(" \t", pos);
     if (quote == pos || quote == std::string_view::npos || line[quote] != '"')
         throw DataFileError{"expected a blank and then the text in double quotes after the number"};
     return TextLine{number, ParseQuotedText(line, quote)};
 }
 
-// Reads one language; reports every bad line on stderr (so a translator sees all of them at
-// once) and returns false when there was any.
-bool ReadDataFile(const std::string& path, std::map<int, std::string>& texts)
+// Hands each line of a file to `read`, which throws DataFileError for a bad line; reports every
+// bad line on stderr (so a translator sees all of them at once) and returns false when there was
+// any.
+bool ReadLines(const std::string& path, const char* what,
+               const std::function<void(std::string_view line, int lineNumber)>& read)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        std::cerr << path << ": error: cannot open the language data file\n";
+        std::cerr << path << ": error: cannot open the " << what << "\n";
         return false;
     }
     bool valid = true;
-    std::map<int, int> lineOfNumber;
     std::string line;
     int lineNumber = 0;
     while (std::getline(in, line)) {
@@ -150,18 +184,100 @@ bool ReadDataFile(const std::string& path, std::map<int, std::string>& texts)
         if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF"))
             line.erase(0, 3);
         try {
-            const std::optional<TextLine> parsed = ParseLine(line);
-            if (!parsed)
-                continue;
-            const auto [where, inserted] = lineOfNumber.emplace(parsed->number, lineNumber);
-            if (!inserted) {
-                throw DataFileError{"text number " + std::to_string(parsed->number)
-                                    + " appears twice (first on line "
-                                    + std::to_string(where->second) + ")"};
-            }
-            texts.emplace(parsed->number, parsed->text);
+            read(line, lineNumber);
         } catch (const DataFileError& error) {
             std::cerr << path << ":" << lineNumber << ": error: " << error.message << "\n";
+            valid = false;
+        }
+    }
+    return valid;
+}
+
+// Notes that `number` stands on `lineNumber`; a number seen before is an error.
+void NoteNumberOnce(std::map<int, int>& lineOfNumber, int number, int lineNumber)
+{
+    const auto [where, inserted] = lineOfNumber.emplace(number, lineNumber);
+    if (!inserted) {
+        throw DataFileError{"text number " + std::to_string(number)
+                            + " appears twice (first on line " + std::to_string(where->second)
+                            + ")"};
+    }
+}
+
+bool ReadDataFile(const std::string& path, LanguageTexts& language)
+{
+    return ReadLines(path, "language data file", [&](std::string_view line, int lineNumber) {
+        const std::optional<TextLine> parsed = ParseLine(line);
+        if (!parsed)
+            return;
+        NoteNumberOnce(language.lineOfNumber, parsed->number, lineNumber);
+        language.texts.emplace(parsed->number, parsed->text);
+    });
+}
+
+// A name line is `<number> <Name>`: a name starts with a capital letter and goes on with
+// letters and digits, so that it is a C++ name of its own.
+std::optional<NameLine> ParseNameLine(std::string_view line)
+{
+    const std::optional<std::size_t> start = ContentStart(line);
+    if (!start)
+        return std::nullopt;
+    std::size_t pos = *start;
+    const int number =
+        ParseNumber(line, pos, "expected a text number at the start of the line, like: 9 Cancel");
+    const std::size_t nameStart = line.find_first_not_of(" \t", pos);
+    if (nameStart == pos || nameStart == std::string_view::npos)
+        throw DataFileError{"expected a blank and then the text's name after the number"};
+    const std::size_t nameEnd = std::min(line.find_first_of(" \t", nameStart), line.size());
+    const std::string_view name = line.substr(nameStart, nameEnd - nameStart);
+    const bool wellFormed =
+        name[0] >= 'A' && name[0] <= 'Z' && std::ranges::all_of(name, [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        });
+    if (!wellFormed)
+        throw DataFileError{"the name " + std::string(name)
+                            + " must start with a capital letter and have only letters and "
+                              "digits, like: Cancel"};
+    if (line.find_first_not_of(" \t", nameEnd) != std::string_view::npos)
+        throw DataFileError{"unexpected characters after the name"};
+    return NameLine{number, std::string(name)};
+}
+
+// The names by number; a number or a name given twice, or a name for a number that English
+// does not have, is an error.
+bool ReadNamesFile(const std::string& path, const std::map<int, std::string>& english,
+                   std::map<int, std::string>& names)
+{
+    std::map<int, int> lineOfNumber;
+    std::map<std::string, int> lineOfName;
+    return ReadLines(path, "text names file", [&](std::string_view line, int lineNumber) {
+        const std::optional<NameLine> parsed = ParseNameLine(line);
+        if (!parsed)
+            return;
+        NoteNumberOnce(lineOfNumber, parsed->number, lineNumber);
+        const auto [where, inserted] = lineOfName.emplace(parsed->name, lineNumber);
+        if (!inserted) {
+            throw DataFileError{"the name " + parsed->name + " appears twice (first on line "
+                                + std::to_string(where->second) + ")"};
+        }
+        if (!english.contains(parsed->number)) {
+            throw DataFileError{"text number " + std::to_string(parsed->number)
+                                + " has no English text (en.txt)"};
+        }
+        names.emplace(parsed->number, parsed->name);
+    });
+}
+
+// Every English text needs a name, so that the code can show it.
+bool EveryTextHasAName(const std::string& englishPath, const LanguageTexts& english,
+                       const std::map<int, std::string>& names, const std::string& namesPath)
+{
+    bool valid = true;
+    for (const auto& [number, line] : english.lineOfNumber) {
+        if (!names.contains(number)) {
+            std::cerr << englishPath << ":" << line << ": error: text number " << number
+                      << " has no name; add a line \"" << number << " <Name>\" to " << namesPath
+                      << "\n";
             valid = false;
         }
     }
@@ -217,15 +333,41 @@ std::string TableSource(const std::vector<std::map<int, std::string>>& languages
     return out.str();
 }
 
-// Written beside and renamed into place, so that a failed run never leaves half a table behind.
-void WriteTable(const std::string& path, const std::string& content)
+std::string NamesSource(const std::map<int, std::string>& names)
+{
+    std::ostringstream out;
+    out << "// Generated by quillon_langgen from src/lang/TextNames.txt; edit that file, not this "
+           "one.\n\n"
+           "#pragma once\n\n"
+           "namespace quillon {\n\n"
+           "// The interface texts by name; each value is the text's number in src/lang/data.\n"
+           "enum class Text : int {\n";
+    for (const auto& [number, name] : names)
+        out << "    " << name << " = " << number << ",\n";
+    out << "};\n\n"
+           "} // namespace quillon\n";
+    return out.str();
+}
+
+// The same content as the file has: a header rewritten only when a name changes keeps the
+// build from compiling everything again after a translator's edit.
+bool HoldsAlready(const std::string& path, const std::string& content)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream existing;
+    existing << in.rdbuf();
+    return in && existing.str() == content;
+}
+
+// Written beside and renamed into place, so that a failed run never leaves half a file behind.
+void WriteGenerated(const std::string& path, const std::string& content)
 {
     const std::string temporary = path + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << content;
         if (!out.flush()) {
-            std::cerr << temporary << ": error: cannot write the generated text table\n";
+            std::cerr << temporary << ": error: cannot write the generated file\n";
             std::exit(1);
         }
     }
@@ -233,7 +375,7 @@ void WriteTable(const std::string& path, const std::string& content)
     std::error_code failure;
     std::filesystem::rename(temporary, path, failure);
     if (failure) {
-        std::cerr << path << ": error: cannot replace the generated text table\n";
+        std::cerr << path << ": error: cannot replace the generated file\n";
         std::exit(1);
     }
 }
@@ -242,16 +384,39 @@ void WriteTable(const std::string& path, const std::string& content)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::cerr << "usage: quillon_langgen <output.cpp> <language data file>...\n";
+    constexpr int kFirstDataFile = 4;
+    if (argc <= kFirstDataFile) {
+        std::cerr << "usage: quillon_langgen <output.cpp> <output.h> <names file> <language data "
+                     "file>...\n";
         return 2;
     }
-    std::vector<std::map<int, std::string>> languages(static_cast<std::size_t>(argc - 2));
+    const std::string namesPath = argv[3];
+    std::vector<LanguageTexts> languages(static_cast<std::size_t>(argc - kFirstDataFile));
+    std::optional<std::size_t> englishIndex;
     bool valid = true;
-    for (int i = 2; i < argc; ++i)
-        valid = ReadDataFile(argv[i], languages[static_cast<std::size_t>(i - 2)]) && valid;
+    for (int i = kFirstDataFile; i < argc; ++i) {
+        const auto index = static_cast<std::size_t>(i - kFirstDataFile);
+        valid = ReadDataFile(argv[i], languages[index]) && valid;
+        if (std::filesystem::path(argv[i]).filename() == "en.txt")
+            englishIndex = index;
+    }
+    if (!englishIndex) {
+        std::cerr << namesPath << ": error: no English data file (en.txt) to check the names by\n";
+        return 1;
+    }
+    const LanguageTexts& english = languages[*englishIndex];
+    const std::string englishPath = argv[kFirstDataFile + static_cast<int>(*englishIndex)];
+    std::map<int, std::string> names;
+    valid = ReadNamesFile(namesPath, english.texts, names) && valid;
+    valid = EveryTextHasAName(englishPath, english, names, namesPath) && valid;
     if (!valid)
         return 1;
-    WriteTable(argv[1], TableSource(languages));
+    std::vector<std::map<int, std::string>> texts;
+    for (const LanguageTexts& language : languages)
+        texts.push_back(language.texts);
+    WriteGenerated(argv[1], TableSource(texts));
+    const std::string header = NamesSource(names);
+    if (!HoldsAlready(argv[2], header))
+        WriteGenerated(argv[2], header);
     return 0;
 }

@@ -40,9 +40,9 @@ QString CaptionOf(const ProfileGroupRow& group)
     if (group.fixedCaption)
         return QLatin1String(group.fixedCaption);
     QStringList parts;
-    for (const int text : group.captionTexts) {
-        if (text != 0)
-            parts.append(LangText(text));
+    for (const std::optional<Text>& text : group.captionTexts) {
+        if (text)
+            parts.append(LangText(*text));
     }
     return parts.join(QStringLiteral(" + "));
 }
@@ -162,9 +162,9 @@ KeepAnswer ActivationDialog::AskToKeep(int seconds)
     KeepAnswer answer = KeepAnswer::NoAnswer;
     int left = seconds;
     const QString statusBefore = lblWait_->text();
-    const auto showLeft = [&] { lblWait_->setText(LangText(362).arg(left)); };
-    btnKeep_->setText(LangText(363));
-    btnRestore_->setText(LangText(364));
+    const auto showLeft = [&] { lblWait_->setText(LangText(Text::KeepTheseSettings).arg(left)); };
+    btnKeep_->setText(LangText(Text::Keep));
+    btnRestore_->setText(LangText(Text::Restore));
     Arrange();
     btnClose_->hide();
     btnKeep_->show();
@@ -244,7 +244,7 @@ QString ActivationDialog::RowCaption(ResultRow row) const
 
 void ActivationDialog::Started()
 {
-    btnClose_->setText(LangText(9));
+    btnClose_->setText(LangText(Text::Cancel));
     QCoreApplication::processEvents();
 }
 
@@ -294,13 +294,13 @@ void ActivationDialog::GroupRestored(ResultRow row, bool restored, const QString
 
 void ActivationDialog::Cancelled()
 {
-    setWindowTitle(LangText(126));
+    setWindowTitle(LangText(Text::Cancelled));
 }
 
 void ActivationDialog::Finished(const ActivationOutcome& outcome)
 {
-    btnClose_->setText(LangText(902));
-    lblWait_->setText(LangText(127));
+    btnClose_->setText(LangText(Text::Ok));
+    lblWait_->setText(LangText(Text::Done));
     emit activationEnded();
     if (outcome.ClosesDialog())
         close();
@@ -344,8 +344,8 @@ void ActivationDialog::btnCloseClick()
 void ActivationDialog::FormShow()
 {
     ApplyRowCaptions();
-    setWindowTitle(LangText(125));
-    lblWait_->setText(LangText(119));
+    setWindowTitle(LangText(Text::PleaseWait));
+    lblWait_->setText(LangText(Text::ApplyingNewSettings));
     for (const Row& row : rows_)
         SetTextColour(row.result, QColor(Qt::black));
     for (const Row& row : rows_) {

@@ -221,26 +221,28 @@ void AdditionalAddressesWindow::ConnectHandlers()
 
 void AdditionalAddressesWindow::ApplyTexts()
 {
-    setWindowTitle(LangText(380));
-    groups_[IP].box->setTitle(LangText(900));
-    groups_[Gateway].box->setTitle(LangText(381));
-    groups_[DNS].box->setTitle(LangText(901));
-    groups_[WINS].box->setTitle(LangText(51));
-    lblIP->setText(LangText(40));
-    lblSub->setText(LangText(41));
-    lblGateway->setText(LangText(381));
-    lblDNS->setText(LangText(382));
-    lblWINS->setText(LangText(51));
+    setWindowTitle(LangText(Text::AdditionalAddresses));
+    groups_[IP].box->setTitle(LangText(Text::Ip));
+    groups_[Gateway].box->setTitle(LangText(Text::Gateway));
+    groups_[DNS].box->setTitle(LangText(Text::DnsServer));
+    groups_[WINS].box->setTitle(LangText(Text::Wins));
+    lblIP->setText(LangText(Text::IpAddress));
+    lblSub->setText(LangText(Text::SubnetMask));
+    lblGateway->setText(LangText(Text::Gateway));
+    lblDNS->setText(LangText(Text::Dns));
+    lblWINS->setText(LangText(Text::Wins));
     const QString number = QStringLiteral("#");
-    groups_[IP].list->setHeaderLabels({number, LangText(40), LangText(41)});
-    groups_[Gateway].list->setHeaderLabels({number, LangText(381)});
-    groups_[DNS].list->setHeaderLabels({number, LangText(382)});
-    groups_[WINS].list->setHeaderLabels({number, LangText(51)});
-    const QString listHint = LangText(392) + QStringLiteral("\n\r\n\r") + LangText(393);
+    groups_[IP].list->setHeaderLabels(
+        {number, LangText(Text::IpAddress), LangText(Text::SubnetMask)});
+    groups_[Gateway].list->setHeaderLabels({number, LangText(Text::Gateway)});
+    groups_[DNS].list->setHeaderLabels({number, LangText(Text::Dns)});
+    groups_[WINS].list->setHeaderLabels({number, LangText(Text::Wins)});
+    const QString listHint = LangText(Text::ArrangeAddresses) + QStringLiteral("\n\r\n\r")
+        + LangText(Text::CopyAddressHint);
     for (const Group& group : groups_) {
         group.list->setToolTip(listHint);
-        group.deleteButton->setToolTip(LangText(391));
-        group.addButton->setToolTip(LangText(390));
+        group.deleteButton->setToolTip(LangText(Text::RemoveAddress));
+        group.addButton->setToolTip(LangText(Text::AddAddress));
     }
     Arrange();
 }

@@ -36,9 +36,9 @@ constexpr int kButtonWidth = 75;
 QString AccountRequest()
 {
 #ifdef Q_OS_WIN
-    return LangText(1220) + u' ' + LangText(1221);
+    return LangText(Text::EnterAdminAccountHiddenOnly) + u' ' + LangText(Text::AccountElevatesOnlyWithoutUac);
 #else
-    return LangText(1100);
+    return LangText(Text::EnterAdminAccountHidden);
 #endif
 }
 const QString kLogoResource = QStringLiteral(":/quillon/logo.png");
@@ -123,14 +123,14 @@ void AdminAccountWindow::BuildWindow()
 
 void AdminAccountWindow::FormShow()
 {
-    setWindowTitle(LangText(340));
-    lblAdminMsg->setText(LangText(341));
+    setWindowTitle(LangText(Text::StartInAdminMode));
+    lblAdminMsg->setText(LangText(Text::NoRightsNeedAccount));
     lblResult->setText(AccountRequest());
-    lblName->setText(LangText(343));
-    lblDomain->setText(LangText(47));
-    lblPass->setText(LangText(344));
-    chkShowAdminForm->setText(LangText(354));
-    chkShowAdminForm->setToolTip(LangText(355));
+    lblName->setText(LangText(Text::UserName));
+    lblDomain->setText(LangText(Text::Domain));
+    lblPass->setText(LangText(Text::Password));
+    chkShowAdminForm->setText(LangText(Text::DoNotShowAgain));
+    chkShowAdminForm->setToolTip(LangText(Text::DoNotShowAgainHint));
     Arrange();
 }
 

@@ -29,8 +29,8 @@ QString ErrorClassName(const std::exception& error)
 QString AdapterErrorMessage(const std::exception& error)
 {
     return QStringLiteral("Exception-Error") + kLineBreak + ErrorClassName(error) + kLineBreak
-        + QString::fromUtf8(error.what()) + kLineBreak + kLineBreak + LangText(214).mid(4)
-        + QStringLiteral(" (?)");
+        + QString::fromUtf8(error.what()) + kLineBreak + kLineBreak
+        + LangText(Text::NoAdapterFound).mid(4) + QStringLiteral(" (?)");
 }
 
 } // namespace quillon

@@ -10,13 +10,14 @@ namespace quillon {
 bool AskMinimizeOrExit(QWidget* parent)
 {
     const QString lineBreak = QStringLiteral("\n\r");
-    QMessageBox box(QMessageBox::Question, LangText(215),
-                    LangText(216) + lineBreak + LangText(217) + lineBreak + LangText(218),
+    QMessageBox box(QMessageBox::Question, LangText(Text::MinimiseOrExit),
+                    LangText(Text::CloseClicked) + lineBreak + LangText(Text::ExitOrMinimise)
+                        + lineBreak + LangText(Text::ChangeableInInfo),
                     QMessageBox::NoButton, parent);
     box.setObjectName(QStringLiteral("CloseQuestion"));
     box.setTextFormat(Qt::PlainText);
-    QPushButton* minimize = box.addButton(LangText(220), QMessageBox::YesRole);
-    box.addButton(LangText(221), QMessageBox::NoRole);
+    QPushButton* minimize = box.addButton(LangText(Text::MinimiseButton), QMessageBox::YesRole);
+    box.addButton(LangText(Text::ExitButton), QMessageBox::NoRole);
     box.setDefaultButton(minimize);
     box.exec();
     return box.clickedButton() == minimize;

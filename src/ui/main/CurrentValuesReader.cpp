@@ -118,7 +118,7 @@ void CurrentValuesReader::ReadAddresses()
             c.radsetdns->setChecked(true);
         }
         if (state.addresses.empty()) {
-            PlainMessage(&editor_, LangText(68) + QStringLiteral("\n\r") + LangText(70));
+            PlainMessage(&editor_, LangText(Text::CableNotConnected) + QStringLiteral("\n\r") + LangText(Text::CurrentSettingsNeedConnection));
             return;
         }
         FillRow(*c.rowIP, state.addresses.front().address);

@@ -43,8 +43,9 @@ constexpr int kPanelButtonWidth = kClientWidth - kPageWidth - 2 * kPanelGap;
 QString ClearEntriesHint()
 {
     const QString lineBreak = QStringLiteral("\n\r");
-    return LangText(62) + lineBreak + LangText(63) + lineBreak + lineBreak + LangText(64)
-        + QStringLiteral("settings.ini") + lineBreak + LangText(65);
+    return LangText(Text::ClearEntriesHint) + lineBreak + LangText(Text::ClearOneAddressHint)
+        + lineBreak + lineBreak + LangText(Text::ResetAllSettingsHint)
+        + QStringLiteral("settings.ini") + lineBreak + LangText(Text::IniFileLocationHint);
 }
 
 } // namespace
@@ -172,16 +173,16 @@ void MainWindow::ApplyLanguage(int base)
 {
     SetCurrentLanguageBase(base);
     editor_->ApplyTexts();
-    btnActivate->setText(LangText(3));
-    btnActivate->setToolTip(LangText(60));
-    btnInfo->setText(LangText(5));
-    btnClose->setText(LangText(6));
-    Rename1->setText(LangText(1));
-    ClearCurrentSettings1->setText(LangText(7));
+    btnActivate->setText(LangText(Text::Activate));
+    btnActivate->setToolTip(LangText(Text::ActivateHint));
+    btnInfo->setText(LangText(Text::Info));
+    btnClose->setText(LangText(Text::Quit));
+    Rename1->setText(LangText(Text::Rename));
+    ClearCurrentSettings1->setText(LangText(Text::ClearEntries));
     ClearCurrentSettings1->setToolTip(ClearEntriesHint());
-    SaveasFavorite1->setText(LangText(8));
-    ShowinTray1->setText(LangText(4));
-    LoadFavorite1->setText(LangText(10));
+    SaveasFavorite1->setText(LangText(Text::SaveAsFavourite));
+    ShowinTray1->setText(LangText(Text::ActiveInTray));
+    LoadFavorite1->setText(LangText(Text::LoadFavourite));
     tray_->ApplyTexts();
     Arrange();
 }

@@ -173,7 +173,7 @@ void MainWindow::SaveOnClose()
         batch.commit();
     } catch (const std::exception&) {
         QMessageBox::information(this, QStringLiteral("Quillon"),
-                                 QStringLiteral("settings.ini ") + LangText(219));
+                                 QStringLiteral("settings.ini ") + LangText(Text::CouldNotBeSaved));
     }
 }
 

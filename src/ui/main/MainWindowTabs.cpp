@@ -113,7 +113,7 @@ void MainWindow::PrepareTabMenu()
         const IniFile ini(SettingsPath());
         ShowinTray1->setChecked(ReadShowInTray(ini, CurrentSection()));
     });
-    Profile1->setText(LangText(327) + QStringLiteral(" #: ") + CurrentSection());
+    Profile1->setText(LangText(Text::Profile) + QStringLiteral(" #: ") + CurrentSection());
 }
 
 void MainWindow::RenameProfile()
@@ -123,11 +123,11 @@ void MainWindow::RenameProfile()
     const QString caption = QLatin1Char('"') + tabsSet->tabText(profile) + QLatin1Char('"');
     QInputDialog dialog(this);
     dialog.setObjectName(QStringLiteral("RenameDialog"));
-    dialog.setWindowTitle(LangText(100) + caption);
-    dialog.setLabelText(LangText(101) + caption);
+    dialog.setWindowTitle(LangText(Text::NewNameFor) + caption);
+    dialog.setLabelText(LangText(Text::EnterNewNameFor) + caption);
     dialog.setTextValue(QString());
     dialog.setOkButtonText(QStringLiteral("OK"));
-    dialog.setCancelButtonText(LangText(9));
+    dialog.setCancelButtonText(LangText(Text::Cancel));
     if (auto* input = dialog.findChild<QLineEdit*>()) {
         input->setMaxLength(kNameLength);
     }

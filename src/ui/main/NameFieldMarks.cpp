@@ -7,25 +7,17 @@
 
 namespace quillon {
 
-namespace {
-
-constexpr int kNoComputerName = 1203;
-constexpr int kNoWorkgroupName = 1204;
-constexpr int kNoDomainName = 1205;
-
-} // namespace
-
 QString NameProblem(NameField field, const QString& text)
 {
     if (text.isEmpty())
         return {};
     switch (field) {
     case NameField::ComputerName:
-        return IsValidComputerName(text) ? QString() : LangText(kNoComputerName);
+        return IsValidComputerName(text) ? QString() : LangText(Text::PcNameRule);
     case NameField::Workgroup:
-        return IsValidWorkgroupName(text) ? QString() : LangText(kNoWorkgroupName);
+        return IsValidWorkgroupName(text) ? QString() : LangText(Text::WorkgroupRule);
     case NameField::DnsDomain:
-        return IsValidDomainName(text) ? QString() : LangText(kNoDomainName);
+        return IsValidDomainName(text) ? QString() : LangText(Text::DnsDomainRule);
     }
     return {};
 }

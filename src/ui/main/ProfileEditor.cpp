@@ -345,54 +345,54 @@ void ProfileEditor::FilterName(QLineEdit* field, bool allowSpace)
 void ProfileEditor::MarkNames()
 {
     MarkNameField(*c_.txtComputerName,
-                  NameProblem(NameField::ComputerName, c_.txtComputerName->text()), LangText(71));
+                  NameProblem(NameField::ComputerName, c_.txtComputerName->text()), LangText(Text::ChangesRequireReboot));
     MarkNameField(*c_.txtWorkgroup, NameProblem(NameField::Workgroup, c_.txtWorkgroup->text()),
-                  LangText(71));
+                  LangText(Text::ChangesRequireReboot));
     MarkNameField(*c_.txtDNSDomain, NameProblem(NameField::DnsDomain, c_.txtDNSDomain->text()),
                   QString());
 }
 
 void ProfileEditor::ApplyTexts()
 {
-    c_.gbIP->setTitle(kCheckBoxRoom + LangText(900));
-    c_.gbDNS->setTitle(kCheckBoxRoom + LangText(901));
+    c_.gbIP->setTitle(kCheckBoxRoom + LangText(Text::Ip));
+    c_.gbDNS->setTitle(kCheckBoxRoom + LangText(Text::DnsServer));
     PlaceCaptionCheckBox(*c_.gbIP, *c_.chkIP);
     PlaceCaptionCheckBox(*c_.gbDNS, *c_.chkDNS);
-    c_.btnZeilenRefresh->setText(LangText(2));
-    c_.radautoip->setText(LangText(20));
-    c_.radsetip->setText(LangText(21));
-    c_.radautodns->setText(LangText(22));
-    c_.radsetdns->setText(LangText(23));
-    const auto label = [](QLabel* target, int caption, int hint) {
+    c_.btnZeilenRefresh->setText(LangText(Text::Refresh));
+    c_.radautoip->setText(LangText(Text::ObtainAddressAutomatically));
+    c_.radsetip->setText(LangText(Text::UseTheFollowingAddress));
+    c_.radautodns->setText(LangText(Text::ObtainDnsAutomatically));
+    c_.radsetdns->setText(LangText(Text::UseTheFollowingDnsServers));
+    const auto label = [](QLabel* target, Text caption, Text hint) {
         target->setText(LangText(caption));
         target->setToolTip(LangText(hint));
     };
-    label(c_.lblIP, 40, 83);
-    label(c_.lblSub, 41, 83);
-    label(c_.lblGate, 42, 83);
-    label(c_.lblDNSP, 43, 83);
-    label(c_.lblDNSA, 44, 83);
-    label(c_.lblComputerName, 45, 84);
-    label(c_.lblWorkgroup, 46, 84);
-    label(c_.lblDNSDomain, 48, 84);
-    label(c_.lblPrinter, 49, 84);
-    label(c_.lblScript, 50, 83);
-    label(c_.lblWINS, 51, 83);
-    label(c_.lblNetworkCheck, 1160, 1167);
-    c_.chkNetworkCheck->setToolTip(LangText(1167));
-    c_.txtNetworkCheckHost->setToolTip(LangText(1168));
-    c_.gbReboot->setTitle(LangText(80));
-    c_.chkIP->setToolTip(QStringLiteral("IP ") + LangText(66));
-    c_.chkDNS->setToolTip(QStringLiteral("DNS ") + LangText(66));
-    c_.cboxZeilen->setToolTip(LangText(67));
+    label(c_.lblIP, Text::IpAddress, Text::DoubleClickToClear);
+    label(c_.lblSub, Text::SubnetMask, Text::DoubleClickToClear);
+    label(c_.lblGate, Text::DefaultGateway, Text::DoubleClickToClear);
+    label(c_.lblDNSP, Text::PreferredDns, Text::DoubleClickToClear);
+    label(c_.lblDNSA, Text::AlternateDns, Text::DoubleClickToClear);
+    label(c_.lblComputerName, Text::PcName, Text::DoubleClickForCurrentValue);
+    label(c_.lblWorkgroup, Text::Workgroup, Text::DoubleClickForCurrentValue);
+    label(c_.lblDNSDomain, Text::DnsDomain, Text::DoubleClickForCurrentValue);
+    label(c_.lblPrinter, Text::Printer, Text::DoubleClickForCurrentValue);
+    label(c_.lblScript, Text::Script, Text::DoubleClickToClear);
+    label(c_.lblWINS, Text::Wins, Text::DoubleClickToClear);
+    label(c_.lblNetworkCheck, Text::NetworkCheck, Text::ProfileNetworkCheckHint);
+    c_.chkNetworkCheck->setToolTip(LangText(Text::ProfileNetworkCheckHint));
+    c_.txtNetworkCheckHost->setToolTip(LangText(Text::NetworkCheckHostHint));
+    c_.gbReboot->setTitle(LangText(Text::Additional));
+    c_.chkIP->setToolTip(QStringLiteral("IP ") + LangText(Text::ChangedOnlyIfChecked));
+    c_.chkDNS->setToolTip(QStringLiteral("DNS ") + LangText(Text::ChangedOnlyIfChecked));
+    c_.cboxZeilen->setToolTip(LangText(Text::RefreshAdaptersHint));
     MarkNames();
-    c_.btnFavIP->setToolTip(LangText(73));
-    c_.btnGetIP->setToolTip(LangText(74));
-    c_.btnFavDNS->setToolTip(LangText(73));
-    c_.btnGetDNS->setToolTip(LangText(74));
-    c_.btnMoreIP->setToolTip(LangText(380));
-    c_.btnMoreDNS->setToolTip(LangText(380));
-    c_.btnMoreWINS->setToolTip(LangText(380));
+    c_.btnFavIP->setToolTip(LangText(Text::LoadFavouriteHint));
+    c_.btnGetIP->setToolTip(LangText(Text::GetCurrentSettings));
+    c_.btnFavDNS->setToolTip(LangText(Text::LoadFavouriteHint));
+    c_.btnGetDNS->setToolTip(LangText(Text::GetCurrentSettings));
+    c_.btnMoreIP->setToolTip(LangText(Text::AdditionalAddresses));
+    c_.btnMoreDNS->setToolTip(LangText(Text::AdditionalAddresses));
+    c_.btnMoreWINS->setToolTip(LangText(Text::AdditionalAddresses));
     Arrange();
 }
 

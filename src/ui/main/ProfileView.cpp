@@ -61,7 +61,7 @@ ScriptLabelText ScriptLabelFor(const QString& before, const QString& after)
 {
     const auto fileName = [](const QString& path) { return QFileInfo(path).fileName(); };
     if (!before.isEmpty() && !after.isEmpty()) {
-        return {LangText(401) + QStringLiteral(" & ") + LangText(402),
+        return {LangText(Text::Before) + QStringLiteral(" & ") + LangText(Text::After),
                 before + QStringLiteral("\n\r") + after};
     }
     if (!after.isEmpty()) {

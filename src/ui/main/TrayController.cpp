@@ -122,8 +122,9 @@ void TrayController::ApplyTexts()
         return;
     }
     const std::optional<ProfileMatcher::Match>& match = liveState_->match;
-    const QString state =
-        match ? LangText(910).arg(match->profileName, liveState_->adapterName) : LangText(911);
+    const QString state = match
+        ? LangText(Text::ProfileOnAdapter).arg(match->profileName, liveState_->adapterName)
+        : LangText(Text::NoProfileMatches);
     icon_->setToolTip(QStringLiteral("Quillon\n") + state);
     icon_->setIcon(match ? matchedIcon_ : unmatchedIcon_);
 }
@@ -175,7 +176,7 @@ void TrayController::FillMenu()
         }
     });
     menu_->addSeparator();
-    QAction* quit = menu_->addAction(LangText(6));
+    QAction* quit = menu_->addAction(LangText(Text::Quit));
     quit->setObjectName(QStringLiteral("HideWindow2"));
     connect(quit, &QAction::triggered, this, &TrayController::EndProgram);
     QAction* showWindow = menu_->addAction(QStringLiteral("&Quillon"));

@@ -24,12 +24,6 @@ constexpr int kDotWidth = 3;
 constexpr long long kOctetMax = 255;
 constexpr std::size_t kUndoSteps = 64;
 
-constexpr int kNotAnOctet = 1120; // "'%1' is no number from 0 to 255."
-constexpr int kIncomplete = 1121;
-constexpr int kNotAMask = 1122;
-constexpr int kNoHostAddress = 1202;
-constexpr int kPasteRefused = 903;
-
 bool IsOctet(const QString& text)
 {
     const std::optional<long long> value = OctetEdit::ReadWholeNumber(text);
@@ -81,9 +75,9 @@ OctetRowBox::OctetRowBox(const QString& rowName, OctetEdit::Mode mode, QWidget* 
         connect(field, &OctetEdit::aboutToEdit, this, &OctetRowBox::RememberBeforeEdit);
         connect(field, &OctetEdit::undoRequested, this, &OctetRowBox::Undo);
         connect(field, &OctetEdit::notANumber, this,
-                [this](const QString& text) { Mark(LangText(kNotAnOctet).arg(text)); });
+                [this](const QString& text) { Mark(LangText(Text::NotAnOctet).arg(text)); });
         connect(field, &OctetEdit::pasteRefused, this, [this, field] {
-            Mark(LangText(kPasteRefused));
+            Mark(LangText(Text::PasteRefused));
             QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), marked_, field);
         });
         if (i < 3) {
@@ -153,16 +147,16 @@ std::optional<QString> OctetRowBox::Problem() const
         return std::nullopt;
     for (const QString& octet : row) {
         if (!octet.isEmpty() && !IsOctet(octet))
-            return LangText(kNotAnOctet).arg(octet);
+            return LangText(Text::NotAnOctet).arg(octet);
     }
     if (std::any_of(row.begin(), row.end(), [](const QString& text) { return text.isEmpty(); }))
-        return LangText(kIncomplete);
+        return LangText(Text::AddressIncomplete);
     // Judged as the activation and the apply helper judge it, so that an unmarked row applies.
     const QString value = dotted();
     if (holdsMask_)
-        return IsValidSubnetMask(value) ? std::nullopt : std::optional(LangText(kNotAMask));
+        return IsValidSubnetMask(value) ? std::nullopt : std::optional(LangText(Text::NotAMask));
     if (!IsValidHostAddress(value))
-        return LangText(kNoHostAddress).arg(value);
+        return LangText(Text::NoApplicableAddress).arg(value);
     return std::nullopt;
 }
 

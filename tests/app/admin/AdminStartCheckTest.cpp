@@ -205,11 +205,12 @@ void AdminStartCheckTest::failedRestartShowsTheDialogUnlessDontShow()
     QCOMPARE(asking.dialogsShown, 1);
     // The system refused the stored account: it is not kept.
     QCOMPARE(ReadAdminAccount(IniFile(asking.path)).name, QString());
-    QCOMPARE(caption, LangText(340));
+    QCOMPARE(caption, LangText(Text::StartInAdminMode));
 #ifdef _WIN32
-    QCOMPARE(shownText, LangText(1220) + u' ' + LangText(1221));
+    QCOMPARE(shownText, LangText(Text::EnterAdminAccountHiddenOnly) + u' ' + LangText(Text::AccountElevatesOnlyWithoutUac));
 #else
-    QCOMPARE(shownText, LangText(1100)); // an account with rights as Linux has them, plainly said
+    QCOMPARE(shownText, LangText(Text::EnterAdminAccountHidden)); // an account with rights as Linux
+                                                                  // has them, plainly said
 #endif
 }
 
@@ -243,7 +244,7 @@ void AdminStartCheckTest::dialogShowsTheErrorAndForgetsAnAccountTheSystemRefused
 #ifdef _WIN32
     QCOMPARE(result, QStringLiteral("Error 1326\n\r") + f.platform->accounts().ErrorMessage(1326));
 #else
-    QCOMPARE(result, QStringLiteral("Error: ") + LangText(1138));
+    QCOMPARE(result, QStringLiteral("Error: ") + LangText(Text::LogonRefused));
 #endif
     // Refused by the system, so not kept; the dialog's choice is.
     const AdminAccount stored = ReadAdminAccount(IniFile(f.path));
@@ -292,11 +293,11 @@ void AdminStartCheckTest::dialogSpeaksTheStoredLanguage()
     QCOMPARE(f.run(), AdminStartOutcome::GoOn);
     QCOMPARE(shownCaption, caption);
 #ifdef _WIN32
-    QCOMPARE(request, LangText(1220) + u' ' + LangText(1221));
+    QCOMPARE(request, LangText(Text::EnterAdminAccountHiddenOnly) + u' ' + LangText(Text::AccountElevatesOnlyWithoutUac));
     QVERIFY(result.startsWith(error + QStringLiteral(" 1326")));
 #else
-    QCOMPARE(request, LangText(1100));
-    QCOMPARE(result, error + QStringLiteral(": ") + LangText(1138));
+    QCOMPARE(request, LangText(Text::EnterAdminAccountHidden));
+    QCOMPARE(result, error + QStringLiteral(": ") + LangText(Text::LogonRefused));
     QVERIFY(!result.contains(QStringLiteral("1326")));
 #endif
 }

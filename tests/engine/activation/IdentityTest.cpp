@@ -18,7 +18,8 @@ TEST_F(Identity, PCNameEqualToTheWorkgroupInOtherCaseIsRefusedWithAMessage)
     EXPECT_EQ(view.callsStartingWith("result lblComputernameResult"),
               QStringList({"result lblComputernameResult ... window",
                            "result lblComputernameResult Invalid red"}));
-    EXPECT_EQ(view.callsStartingWith("message"), QStringList{"message " + LangText(124)});
+    EXPECT_EQ(view.callsStartingWith("message"),
+              QStringList{"message " + LangText(Text::NameEqualsWorkgroup)});
     EXPECT_TRUE(view.calls().endsWith("status Done"));
 }
 
@@ -67,10 +68,10 @@ TEST_F(Identity, PCNameAndWorkgroupShowWhatTheSystemReported)
         QStringList tips;
     };
     const Case cases[] = {
-        {0, LangText(902) + " green", {}},
-        {1, LangText(902) + ". " + LangText(121) + " green", {}},
-        {5, LangText(128) + " red", {"words for 5"}},
-        {2692, LangText(123) + ": 2692 red", {"words for 2692"}},
+        {0, LangText(Text::Ok) + " green", {}},
+        {1, LangText(Text::Ok) + ". " + LangText(Text::Reboot) + " green", {}},
+        {5, LangText(Text::AccessDenied) + " red", {"words for 5"}},
+        {2692, LangText(Text::Error) + ": 2692 red", {"words for 2692"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result);

@@ -35,7 +35,7 @@ RecordingView::RecordingView(ActivationState& state) : state_(state)
 
 void RecordingView::Started()
 {
-    record("button " + LangText(9));
+    record("button " + LangText(Text::Cancel));
     QCoreApplication::processEvents();
 }
 
@@ -82,13 +82,13 @@ void RecordingView::GroupRestored(ResultRow row, bool restored, const QString& d
 
 void RecordingView::Cancelled()
 {
-    record("caption " + LangText(126));
+    record("caption " + LangText(Text::Cancelled));
 }
 
 void RecordingView::Finished(const ActivationOutcome& outcome)
 {
-    record("button " + LangText(902));
-    record("status " + LangText(127));
+    record("button " + LangText(Text::Ok));
+    record("status " + LangText(Text::Done));
     if (outcome.ClosesDialog())
         record(QStringLiteral("close"));
     if (outcome.EndsProgram())

@@ -1,7 +1,7 @@
 // Administrator mode with real accounts, su and PAM: a user without rights starts Quillon, which
 // restarts itself under the administrator account stored in settings.ini.
-#include "settings/CredentialCipher.h"
 #include "settings/IniFile.h"
+#include "settings/cipher/CredentialCipher.h"
 
 #include "SystemCommand.h"
 #include "ThrowawayAccount.h"

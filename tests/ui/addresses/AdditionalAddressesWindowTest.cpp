@@ -494,16 +494,18 @@ void AdditionalAddressesWindowTest::textsComeFromTheLanguage()
 {
     Show();
     AddressListView* ip = List("IPListView");
-    QCOMPARE(form_->windowTitle(), quillon::LangText(380));
+    QCOMPARE(form_->windowTitle(), quillon::LangText(quillon::Text::AdditionalAddresses));
     QCOMPARE(ip->headerItem()->text(0), QStringLiteral("#"));
-    QCOMPARE(ip->headerItem()->text(2), quillon::LangText(41));
+    QCOMPARE(ip->headerItem()->text(2), quillon::LangText(quillon::Text::SubnetMask));
     QCOMPARE(ip->toolTip(),
-             quillon::LangText(392) + QStringLiteral("\n\r\n\r") + quillon::LangText(393));
+             quillon::LangText(quillon::Text::ArrangeAddresses) + QStringLiteral("\n\r\n\r")
+                 + quillon::LangText(quillon::Text::CopyAddressHint));
     form_->close();
     quillon::SelectLanguage(QStringLiteral("de"));
     Show();
-    QCOMPARE(form_->windowTitle(), quillon::LangText(380));
-    QCOMPARE(List("DNSListView")->toolTip(), quillon::LangText(392) + QStringLiteral("\n\r\n\r"));
+    QCOMPARE(form_->windowTitle(), quillon::LangText(quillon::Text::AdditionalAddresses));
+    QCOMPARE(List("DNSListView")->toolTip(),
+             quillon::LangText(quillon::Text::ArrangeAddresses) + QStringLiteral("\n\r\n\r"));
 }
 
 // Made at start-up, the window leaves its rows and lists until it is first shown; they are

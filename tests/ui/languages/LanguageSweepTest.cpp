@@ -7,9 +7,9 @@
 #include "ui/dialogs/ActivationDialog.h"
 #include "ui/dialogs/AdditionalAddressesWindow.h"
 #include "ui/dialogs/AdminAccountWindow.h"
-#include "ui/dialogs/InfoWindow.h"
-#include "ui/dialogs/ScriptsWindow.h"
+#include "ui/dialogs/OptionsWindow.h"
 #include "ui/main/MainWindow.h"
+#include "ui/scripts/ScriptsWindow.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -206,8 +206,8 @@ public:
         qputenv("QUILLON_SETTINGS", settings_.toUtf8());
         SelectLanguage(code);
         main = std::make_unique<MainWindow>(machine_);
-        info =
-            std::make_unique<InfoWindow>(machine_, [this](int base) { main->ApplyLanguage(base); });
+        info = std::make_unique<OptionsWindow>(machine_,
+                                               [this](int base) { main->ApplyLanguage(base); });
         const auto section = [] { return QStringLiteral("0"); };
         addresses = std::make_unique<AdditionalAddressesWindow>(section);
         scripts = std::make_unique<ScriptsWindow>(section);
@@ -223,7 +223,7 @@ public:
     }
 
     std::unique_ptr<MainWindow> main;
-    std::unique_ptr<InfoWindow> info;
+    std::unique_ptr<OptionsWindow> info;
     std::unique_ptr<AdditionalAddressesWindow> addresses;
     std::unique_ptr<ScriptsWindow> scripts;
     std::unique_ptr<ActivationDialog> progress;
@@ -269,7 +269,7 @@ void LanguageSweepTest::everyWindowIsReadable()
     QVERIFY(QTest::qWaitForWindowExposed(windows.scripts.get()));
     windows.scripts->findChild<QTabBar*>(QStringLiteral("tabBeforeAfter"))->setCurrentIndex(1);
     QCOMPARE(windows.scripts->findChild<QLabel*>(QStringLiteral("lblSecToWait"))->text(),
-             LangText(407));
+             LangText(Text::PauseBeforeScript));
     for (const QString& fault : FaultsOf(*windows.scripts))
         faults.append(QStringLiteral("ScriptsForm, tab 2: ") + fault);
     if (!faults.isEmpty())

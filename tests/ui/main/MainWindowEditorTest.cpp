@@ -378,19 +378,19 @@ void MainWindowEditorTest::wrongMaskIsMarkedWhenLeftAndExplainedAtActivate()
     QApplication::clipboard()->setText(QStringLiteral(" 10.1.2.3/16 "));
     QTest::keyClick(mask, Qt::Key_V, Qt::ControlModifier);
     f.find<QLineEdit>("txtComputerName")->setFocus(Qt::TabFocusReason);
-    QCOMPARE(mask->toolTip(), quillon::LangText(1122));
+    QCOMPARE(mask->toolTip(), quillon::LangText(quillon::Text::NotAMask));
 
     auto* tabs = f.find<QTabBar>("tabsSet");
     tabs->setCurrentIndex(2);
     QCOMPARE(f.read("1", "IPList"), QStringLiteral("10.1.0.5:10.1.2.3|"));
     tabs->setCurrentIndex(1);
-    QCOMPARE(mask->toolTip(), quillon::LangText(1122));
+    QCOMPARE(mask->toolTip(), quillon::LangText(quillon::Text::NotAMask));
 
     QTest::mouseClick(f.find<QPushButton>("btnActivate"), Qt::LeftButton);
     QTRY_VERIFY(!activation.Running);
     auto* ipRow = progress.findChild<QLabel*>(QStringLiteral("lblIPResult"));
-    QTRY_COMPARE(ipRow->text(), quillon::LangText(120));
-    QCOMPARE(ipRow->toolTip(), quillon::LangText(1124));
+    QTRY_COMPARE(ipRow->text(), quillon::LangText(quillon::Text::Invalid));
+    QCOMPARE(ipRow->toolTip(), quillon::LangText(quillon::Text::InvalidMask));
 }
 
 void MainWindowEditorTest::scriptLabelShowsFileNamesAndDoubleClickRemovesScripts()

@@ -25,13 +25,13 @@ void Pick(QComboBox* list, const QString& item)
         QTest::keyClick(list, direction);
 }
 
-QString TextIn(const char* code, int n)
+QString TextIn(const char* code, Text text)
 {
     const QString before = CurrentLanguageCode();
     SelectLanguage(QString::fromLatin1(code));
-    const QString text = LangText(n);
+    const QString shown = LangText(text);
     SelectLanguage(before);
-    return text;
+    return shown;
 }
 
 } // namespace
@@ -54,7 +54,7 @@ void LanguageWindowsTest::pickingRussianSwitchesBothWindowsAndStoresRu()
     OptionsFixture f;
     SimPlatform machine{SimState{}};
     MainWindow main(machine);
-    InfoWindow form(*f.platform, [&main](int base) { main.ApplyLanguage(base); });
+    OptionsWindow form(*f.platform, [&main](int base) { main.ApplyLanguage(base); });
     form.SetCentreOver(&main);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -64,13 +64,14 @@ void LanguageWindowsTest::pickingRussianSwitchesBothWindowsAndStoresRu()
     QCOMPARE(CurrentLanguageCode(), QStringLiteral("ru"));
     QCOMPARE(CurrentLanguageBase(), 10000);
     QCOMPARE(f.read("Language"), QStringLiteral("ru"));
-    QCOMPARE(form.windowTitle(), TextIn("ru", 5));
-    QCOMPARE(form.findChild<QLabel*>("lblHelp")->text(), TextIn("ru", 115));
-    QCOMPARE(form.findChild<QCheckBox*>("chkMinimizeOnClose")->toolTip(), TextIn("ru", 351));
-    QVERIFY(form.findChild<QLabel*>("lblInfo")->text().endsWith(TextIn("ru", 110)
+    QCOMPARE(form.windowTitle(), TextIn("ru", Text::Info));
+    QCOMPARE(form.findChild<QLabel*>("lblHelp")->text(), TextIn("ru", Text::LocalHelpFile));
+    QCOMPARE(form.findChild<QCheckBox*>("chkMinimizeOnClose")->toolTip(),
+             TextIn("ru", Text::MinimiseOnCloseHint));
+    QVERIFY(form.findChild<QLabel*>("lblInfo")->text().endsWith(TextIn("ru", Text::ReleaseDate)
                                                                 + QUILLON_RELEASE_DATE));
-    QCOMPARE(main.findChild<QPushButton*>("btnInfo")->text(), TextIn("ru", 5));
-    QCOMPARE(main.findChild<QPushButton*>("btnActivate")->text(), TextIn("ru", 3));
+    QCOMPARE(main.findChild<QPushButton*>("btnInfo")->text(), TextIn("ru", Text::Info));
+    QCOMPARE(main.findChild<QPushButton*>("btnActivate")->text(), TextIn("ru", Text::Activate));
 }
 
 void LanguageWindowsTest::unknownStoredCodeKeepsGermanLookupsAndWritesNothing()
@@ -78,7 +79,7 @@ void LanguageWindowsTest::unknownStoredCodeKeepsGermanLookupsAndWritesNothing()
     OptionsFixture f("[Settings]\r\nLanguage=xx\r\n");
     SetCurrentLanguageBase(0);
     SelectLanguage(QStringLiteral("xx"));
-    QCOMPARE(LangText(5), TextIn("de", 5));
+    QCOMPARE(LangText(Text::Info), TextIn("de", Text::Info));
     const QByteArray before = f.bytes();
 
     f.show();
@@ -91,7 +92,7 @@ void LanguageWindowsTest::unknownStoredCodeKeepsGermanLookupsAndWritesNothing()
     Pick(list, QStringLiteral("English"));
     QCOMPARE(f.appliedBases, QList<int>{1000});
     QCOMPARE(f.read("Language"), QStringLiteral("en"));
-    QCOMPARE(f.find<QLabel>("lblHelp")->text(), TextIn("en", 115));
+    QCOMPARE(f.find<QLabel>("lblHelp")->text(), TextIn("en", Text::LocalHelpFile));
 }
 
 void LanguageWindowsTest::showingSelectsTheCurrentLanguage_data()

@@ -3,7 +3,7 @@
 #include "platform/linux/session/XdgAutostart.h"
 #include "platform/sim/SimPlatform.h"
 #include "settings/IniFile.h"
-#include "ui/dialogs/InfoWindow.h"
+#include "ui/dialogs/OptionsWindow.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -38,7 +38,7 @@ public:
         qputenv("QUILLON_SETTINGS", path.toUtf8());
         platform =
             std::make_unique<SimWithDesktopAutostart>(dir.filePath(QStringLiteral("config")));
-        form = std::make_unique<quillon::InfoWindow>(
+        form = std::make_unique<quillon::OptionsWindow>(
             *platform, [this](int base) { appliedBases.append(base); });
     }
 
@@ -80,6 +80,6 @@ public:
     QTemporaryDir dir;
     QString path;
     std::unique_ptr<SimWithDesktopAutostart> platform;
-    std::unique_ptr<quillon::InfoWindow> form;
+    std::unique_ptr<quillon::OptionsWindow> form;
     QList<int> appliedBases;
 };

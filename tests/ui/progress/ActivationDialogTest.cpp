@@ -2,7 +2,7 @@
 #include "engine/Activation.h"
 #include "lang/LangText.h"
 #include "platform/sim/SimPlatform.h"
-#include "ui/dialogs/ConsoleResultEcho.h"
+#include "ui/terminal/ConsoleResultEcho.h"
 
 #include <QFile>
 #include <QLabel>
@@ -133,8 +133,8 @@ void ActivationDialogTest::showingResetsCaptionsTextsAndColours()
         {"lblScript", "Script"}};
     for (const auto& [name, text] : captions)
         QCOMPARE(dialog.findChild<QLabel*>(name)->text(), text);
-    QCOMPARE(dialog.windowTitle(), LangText(125));
-    QCOMPARE(dialog.findChild<QLabel*>("lblWait")->text(), LangText(119));
+    QCOMPARE(dialog.windowTitle(), LangText(Text::PleaseWait));
+    QCOMPARE(dialog.findChild<QLabel*>("lblWait")->text(), LangText(Text::ApplyingNewSettings));
     for (const QString& name : kResultNames) {
         const QLabel* result = dialog.findChild<QLabel*>(name);
         QVERIFY2(result->text().isEmpty(), qPrintable(name));
@@ -303,11 +303,11 @@ void ActivationDialogTest::silentRunWithAnErrorStaysOpenDone()
 
     QVERIFY(dialog.isVisible());
     const QLabel* dns = dialog.findChild<QLabel*>("lblDNSResult");
-    QCOMPARE(dns->text(), LangText(120));
+    QCOMPARE(dns->text(), LangText(Text::Invalid));
     QCOMPARE(TextColour(dns), QColor(255, 0, 0));
     QCOMPARE(dialog.windowTitle(), QString("Office"));
     QCOMPARE(dialog.findChild<QPushButton*>("btnClose")->text(), QString("OK"));
-    QCOMPARE(dialog.findChild<QLabel*>("lblWait")->text(), LangText(127));
+    QCOMPARE(dialog.findChild<QLabel*>("lblWait")->text(), LangText(Text::Done));
 
     QTest::mouseClick(dialog.findChild<QPushButton*>("btnClose"), Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
@@ -328,11 +328,11 @@ void ActivationDialogTest::cancelOnceStopsBeforeTheAddresses()
     RunActivation(machine.platform, dialog, state_, {settings, "0", StartMode::Normal});
 
     QVERIFY(dialog.isVisible());
-    QCOMPARE(dialog.windowTitle(), LangText(126));
+    QCOMPARE(dialog.windowTitle(), LangText(Text::Cancelled));
     QCOMPARE(dialog.findChild<QLabel*>("lblIPResult")->text(), QString("..."));
     QVERIFY(dialog.findChild<QLabel*>("lblDNSResult")->text().isEmpty());
     QCOMPARE(button->text(), QString("OK"));
-    QCOMPARE(dialog.findChild<QLabel*>("lblWait")->text(), LangText(127));
+    QCOMPARE(dialog.findChild<QLabel*>("lblWait")->text(), LangText(Text::Done));
     QCOMPARE(machine.EnableStaticCalls(), 0);
 }
 
@@ -424,10 +424,10 @@ void ActivationDialogTest::rowsAndReasonsSpeakTheLanguage()
     RunActivation(machine.platform, echo, state_, {settings, "0", StartMode::Normal});
 
     const QString caption = dialog.findChild<QLabel*>("lblIP")->text();
-    QCOMPARE(dialog.findChild<QLabel*>("lblIPResult")->text(), LangText(120));
-    QCOMPARE(dialog.findChild<QLabel*>("lblIPResult")->toolTip(), LangText(1124));
-    QVERIFY(out.contains(caption + ": " + LangText(120)));
-    QCOMPARE(err, QStringList{caption + ": " + LangText(1124)});
+    QCOMPARE(dialog.findChild<QLabel*>("lblIPResult")->text(), LangText(Text::Invalid));
+    QCOMPARE(dialog.findChild<QLabel*>("lblIPResult")->toolTip(), LangText(Text::InvalidMask));
+    QVERIFY(out.contains(caption + ": " + LangText(Text::Invalid)));
+    QCOMPARE(err, QStringList{caption + ": " + LangText(Text::InvalidMask)});
 }
 
 QTEST_MAIN(ActivationDialogTest)

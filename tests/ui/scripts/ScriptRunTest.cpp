@@ -4,7 +4,7 @@
 #include "platform/linux/session/LinuxShell.h"
 #include "platform/sim/SimPlatform.h"
 #include "ui/dialogs/ActivationDialog.h"
-#include "ui/dialogs/ScriptsWindow.h"
+#include "ui/scripts/ScriptsWindow.h"
 
 #include <QFile>
 #include <QLabel>
@@ -124,8 +124,8 @@ void ScriptRunTest::fileThatCannotRunIsAnErrorWithItsReason()
     dialog.show();
     RunActivation(machine, dialog, state_, {settings_, QStringLiteral("0"), StartMode::Normal});
     auto* row = dialog.findChild<QLabel*>(QStringLiteral("lblScriptResult"));
-    QCOMPARE(row->text(), LangText(123));
-    QCOMPARE(row->toolTip(), LangText(1131).arg(notes.fileName()));
+    QCOMPARE(row->text(), LangText(Text::Error));
+    QCOMPARE(row->toolTip(), LangText(Text::ScriptNotRunnable).arg(notes.fileName()));
     QTest::qWait(200);
     QVERIFY(!QFile::exists(dir_->filePath(QStringLiteral("marker"))));
 }

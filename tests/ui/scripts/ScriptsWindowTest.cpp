@@ -1,4 +1,4 @@
-#include "ui/dialogs/ScriptsWindow.h"
+#include "ui/scripts/ScriptsWindow.h"
 #include "lang/LangText.h"
 #include "settings/IniFile.h"
 

@@ -513,24 +513,24 @@ void OctetEditTest::mistakesAreMarkedWhenTheRowIsLeft_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("reason"); // 0: none
     QTest::newRow("an address as the mask") << "mask"
-                                            << "10.1.2.3" << 1122;
+                                            << "10.1.2.3" << int(quillon::Text::NotAMask);
     QTest::newRow("a mask with a gap") << "mask"
-                                       << "255.0.255.0" << 1122;
+                                       << "255.0.255.0" << int(quillon::Text::NotAMask);
     QTest::newRow("a good mask") << "mask"
                                  << "255.255.252.0" << 0;
     QTest::newRow("an address as the address") << "ip"
                                                << "10.1.2.3" << 0;
     QTest::newRow("a field left empty") << "gate"
-                                        << "10.1.2" << 1121;
+                                        << "10.1.2" << int(quillon::Text::AddressIncomplete);
     // Judged as the activation and the apply helper judge them.
     QTest::newRow("a mask without a network part") << "mask"
-                                                   << "0.0.0.0" << 1122;
+                                                   << "0.0.0.0" << int(quillon::Text::NotAMask);
     QTest::newRow("a multicast gateway") << "gate"
-                                         << "224.0.0.1" << 1202;
+                                         << "224.0.0.1" << int(quillon::Text::NoApplicableAddress);
     QTest::newRow("an address of this network") << "ip"
-                                                << "0.1.2.3" << 1202;
+                                                << "0.1.2.3" << int(quillon::Text::NoApplicableAddress);
     QTest::newRow("the broadcast address") << "ip"
-                                           << "255.255.255.255" << 1202;
+                                           << "255.255.255.255" << int(quillon::Text::NoApplicableAddress);
 }
 
 // Leaving a row that no activation could use marks it with the reason as its tool tip; the
@@ -548,8 +548,9 @@ void OctetEditTest::mistakesAreMarkedWhenTheRowIsLeft()
     QCOMPARE(typedInto->markedProblem(), QString());
     rows.after->setFocus();
     const QString expected = reason == 0 ? QString()
-        : reason == 1202                 ? quillon::LangText(reason).arg(typed)
-                                         : quillon::LangText(reason);
+        : reason == int(quillon::Text::NoApplicableAddress)
+        ? quillon::LangText(quillon::Text::NoApplicableAddress).arg(typed)
+        : quillon::LangText(static_cast<quillon::Text>(reason));
     QCOMPARE(typedInto->markedProblem(), expected);
     QCOMPARE(typedInto->field(2)->toolTip(), expected);
     QVERIFY(typedInto->dotted().startsWith(typed));
@@ -569,7 +570,7 @@ void OctetEditTest::refusedPasteIsMarkedWithoutAModalBox()
     QApplication::clipboard()->setText(QStringLiteral("gateway"));
     QTest::keyClick(rows.gate->field(1), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(rows.gate->dotted(), QStringLiteral("10.0.0.1"));
-    QCOMPARE(rows.gate->markedProblem(), quillon::LangText(903));
+    QCOMPARE(rows.gate->markedProblem(), quillon::LangText(quillon::Text::PasteRefused));
     QTest::qWait(50);
     QCOMPARE(modal.text, QString());
 }

@@ -1,8 +1,8 @@
-#include "ui/dialogs/ConsoleResultEcho.h"
+#include "ui/terminal/ConsoleResultEcho.h"
 
 #include "lang/LangText.h"
 #include "ui/dialogs/ActivationDialog.h"
-#include "ui/dialogs/TerminalKeepQuestion.h"
+#include "ui/terminal/TerminalKeepQuestion.h"
 
 #include <utility>
 
@@ -76,7 +76,7 @@ void ConsoleResultEcho::Cancelled()
 
 void ConsoleResultEcho::Finished(const ActivationOutcome& outcome)
 {
-    out_(LangText(127));
+    out_(LangText(Text::Done));
     if (finished_)
         finished_();
     dialog_.Finished(outcome);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/dialogs/ScriptFile.h"
-#include "ui/dialogs/ScriptFileDialogs.h"
-#include "ui/dialogs/ScriptLexers.h"
+#include "ui/scripts/ScriptFile.h"
+#include "ui/scripts/ScriptFileDialogs.h"
+#include "ui/scripts/ScriptLexers.h"
 
 #include <QPointer>
 #include <QString>

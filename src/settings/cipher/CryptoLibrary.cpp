@@ -1,4 +1,4 @@
-#include "settings/CryptoLibrary.h"
+#include "settings/cipher/CryptoLibrary.h"
 
 #include <openssl/opensslv.h>
 

@@ -1,6 +1,6 @@
 // The entry of the quillon-scripts library, which ScriptsWindowLibrary loads.
-#include "ui/dialogs/ScriptsWindow.h"
 #include "ui/dialogs/ScriptsWindowLibrary.h"
+#include "ui/scripts/ScriptsWindow.h"
 
 extern "C" Q_DECL_EXPORT QWidget*
 quillon_make_scripts_window(const quillon::ScriptsWindowSetup& setup)

@@ -1,4 +1,4 @@
-#include "ui/dialogs/InfoWindow.h"
+#include "ui/dialogs/OptionsWindow.h"
 
 #include "engine/SettingsTrial.h"
 #include "lang/LangText.h"
@@ -114,8 +114,8 @@ QString HelpFilePath(const QString& languageCode)
     return HelpFolder() + QStringLiteral("qln2help_") + languageCode + QStringLiteral(".htm");
 }
 
-InfoWindow::InfoWindow(Platform& platform, std::function<void(int base)> applyLanguage,
-                       QWidget* parent)
+OptionsWindow::OptionsWindow(Platform& platform, std::function<void(int base)> applyLanguage,
+                             QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                   | Qt::CustomizeWindowHint),
@@ -133,7 +133,7 @@ InfoWindow::InfoWindow(Platform& platform, std::function<void(int base)> applyLa
     ApplyTexts();
 }
 
-QLabel* InfoWindow::AddLabel(const char* name, QWidget* parent, const QRect& geometry)
+QLabel* OptionsWindow::AddLabel(const char* name, QWidget* parent, const QRect& geometry)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
@@ -141,7 +141,7 @@ QLabel* InfoWindow::AddLabel(const char* name, QWidget* parent, const QRect& geo
     return label;
 }
 
-QLabel* InfoWindow::AddLink(const char* name, QWidget* parent, const QRect& geometry)
+QLabel* OptionsWindow::AddLink(const char* name, QWidget* parent, const QRect& geometry)
 {
     QLabel* label = AddLabel(name, parent, geometry);
     SetLinkLook(label);
@@ -149,7 +149,7 @@ QLabel* InfoWindow::AddLink(const char* name, QWidget* parent, const QRect& geom
     return label;
 }
 
-void InfoWindow::BuildInfoArea()
+void OptionsWindow::BuildInfoArea()
 {
     lblInfo = AddLabel("lblInfo", this, {8, 8, 180, 40});
     lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -174,7 +174,7 @@ void InfoWindow::BuildInfoArea()
     lblMail = AddLink("lblMail", pnlInfoLinks, link);
 }
 
-QCheckBox* InfoWindow::AddCheckBox(const char* name, int row)
+QCheckBox* OptionsWindow::AddCheckBox(const char* name, int row)
 {
     auto* box = new QCheckBox(pnlSettings);
     box->setObjectName(QLatin1String(name));
@@ -182,7 +182,7 @@ QCheckBox* InfoWindow::AddCheckBox(const char* name, int row)
     return box;
 }
 
-void InfoWindow::BuildSettingsPanel()
+void OptionsWindow::BuildSettingsPanel()
 {
     pnlSettings = new QFrame(this);
     pnlSettings->setObjectName(QStringLiteral("pnlSettings"));
@@ -196,7 +196,7 @@ void InfoWindow::BuildSettingsPanel()
     cbbLanguage->setEditable(false);
     cbbLanguage->setMaxVisibleItems(15);
     cbbLanguage->addItems(LanguageItemTexts());
-    connect(cbbLanguage, &QComboBox::currentIndexChanged, this, &InfoWindow::cbbLanguageChange);
+    connect(cbbLanguage, &QComboBox::currentIndexChanged, this, &OptionsWindow::cbbLanguageChange);
 
     chkAutostart = AddCheckBox("chkAutostart", 0);
     chkMinimized = AddCheckBox("chkMinimized", 1);
@@ -211,46 +211,46 @@ void InfoWindow::BuildSettingsPanel()
     spnAskToKeepSeconds->resize(kSecondsWidth, kSecondsHeight);
     spnAskToKeepSeconds->setRange(BoundedTrialSeconds(0), BoundedTrialSeconds(INT_MAX));
     connect(chkAskToKeep, &QCheckBox::toggled, spnAskToKeepSeconds, &QWidget::setEnabled);
-    connect(chkAutostart, &QCheckBox::toggled, this, &InfoWindow::chkAutostartClick);
+    connect(chkAutostart, &QCheckBox::toggled, this, &OptionsWindow::chkAutostartClick);
 
     btnClose = new QPushButton(QStringLiteral("OK"), pnlSettings);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setDefault(true);
-    connect(btnClose, &QPushButton::clicked, this, &InfoWindow::btnCloseClick);
+    connect(btnClose, &QPushButton::clicked, this, &OptionsWindow::btnCloseClick);
 }
 
-void InfoWindow::SetCentreOver(QWidget* window)
+void OptionsWindow::SetCentreOver(QWidget* window)
 {
     centreOver_ = window;
 }
 
-void InfoWindow::ApplyTexts()
+void OptionsWindow::ApplyTexts()
 {
-    setWindowTitle(LangText(5));
+    setWindowTitle(LangText(Text::Info));
     lblInfo->setText(kProductName + u' ' + ProgramVersion() + kLineBreak + QStringLiteral("  ")
-                     + LangText(110) + kReleaseDate);
-    lblQuicklinks->setText(LangText(113));
-    lblContact->setText(LangText(114));
-    lblHelp->setText(LangText(115));
-    chkAutostart->setText(LangText(117));
-    chkMinimized->setText(LangText(118));
-    chkSilent->setText(LangText(108));
-    chkSilent->setToolTip(LangText(82));
-    chkMinimizeOnClose->setText(LangText(350));
-    chkMinimizeOnClose->setToolTip(LangText(351));
-    chkAdminMode->setText(LangText(352));
-    chkAdminMode->setToolTip(LangText(353));
-    chkAskToKeep->setText(LangText(360));
-    chkAskToKeep->setToolTip(LangText(361));
-    spnAskToKeepSeconds->setSuffix(u' ' + LangText(134));
-    spnAskToKeepSeconds->setToolTip(LangText(361));
-    spnAskToKeepSeconds->setAccessibleName(LangText(361));
-    chkNetworkCheck->setText(LangText(1165));
-    chkNetworkCheck->setToolTip(LangText(1166));
+                     + LangText(Text::ReleaseDate) + kReleaseDate);
+    lblQuicklinks->setText(LangText(Text::Quicklinks));
+    lblContact->setText(LangText(Text::Contact));
+    lblHelp->setText(LangText(Text::LocalHelpFile));
+    chkAutostart->setText(LangText(Text::StartAtLogin));
+    chkMinimized->setText(LangText(Text::StartMinimisedInTray));
+    chkSilent->setText(LangText(Text::CloseDialogAutomatically));
+    chkSilent->setToolTip(LangText(Text::DialogClosesAutomaticallyHint));
+    chkMinimizeOnClose->setText(LangText(Text::MinimiseOnClose));
+    chkMinimizeOnClose->setToolTip(LangText(Text::MinimiseOnCloseHint));
+    chkAdminMode->setText(LangText(Text::HideAdminModeDialog));
+    chkAdminMode->setToolTip(LangText(Text::HideAdminModeDialogHint));
+    chkAskToKeep->setText(LangText(Text::AskToKeep));
+    chkAskToKeep->setToolTip(LangText(Text::AskToKeepHint));
+    spnAskToKeepSeconds->setSuffix(u' ' + LangText(Text::Seconds));
+    spnAskToKeepSeconds->setToolTip(LangText(Text::AskToKeepHint));
+    spnAskToKeepSeconds->setAccessibleName(LangText(Text::AskToKeepHint));
+    chkNetworkCheck->setText(LangText(Text::CheckTheNewNetwork));
+    chkNetworkCheck->setToolTip(LangText(Text::CheckTheNewNetworkHint));
     Arrange();
 }
 
-void InfoWindow::Arrange()
+void OptionsWindow::Arrange()
 {
     // Texts that a language makes longer wrap or take the room below, and the window grows
     // downwards; only a check box caption too long for the designed width widens the window.
@@ -300,7 +300,7 @@ void InfoWindow::Arrange()
     setFixedSize(clientWidth, infoHeight + settingsHeight + 3 * kMargin);
 }
 
-void InfoWindow::ChangeLang(const QString& code)
+void OptionsWindow::ChangeLang(const QString& code)
 {
     SetCurrentLanguageCode(code);
     const std::optional<int> base = LanguageBase(code);
@@ -311,7 +311,7 @@ void InfoWindow::ChangeLang(const QString& code)
     ChangeInfoLang(*base, code);
 }
 
-void InfoWindow::ChangeInfoLang(int base, const QString& code)
+void OptionsWindow::ChangeInfoLang(int base, const QString& code)
 {
     SetCurrentLanguageBase(base);
     ApplyTexts();
@@ -319,22 +319,22 @@ void InfoWindow::ChangeInfoLang(int base, const QString& code)
     WriteTextSetting(ini, SettingKey::Language, code);
 }
 
-void InfoWindow::cbbLanguageChange(int index)
+void OptionsWindow::cbbLanguageChange(int index)
 {
     if (const std::optional<QString> code = LanguageCodeOfItem(cbbLanguage->itemText(index)))
         ChangeLang(*code);
 }
 
-void InfoWindow::FormShow()
+void OptionsWindow::FormShow()
 {
     ChangeLang(CurrentLanguageCode());
-    setWindowTitle(LangText(5));
+    setWindowTitle(LangText(Text::Info));
     SelectCurrentLanguage();
     LoadAddresses();
     LoadOptions();
 }
 
-void InfoWindow::SelectCurrentLanguage()
+void OptionsWindow::SelectCurrentLanguage()
 {
     QStringList items;
     for (int i = 0; i < cbbLanguage->count(); ++i)
@@ -345,7 +345,7 @@ void InfoWindow::SelectCurrentLanguage()
         LanguageItemToSelect(items, LanguageSelectionKey(CurrentLanguageBase())));
 }
 
-void InfoWindow::LoadAddresses()
+void OptionsWindow::LoadAddresses()
 {
     const IniFile ini(SettingsPath());
     webSite_ = ReadTextSetting(ini, SettingKey::WebSite);
@@ -354,7 +354,7 @@ void InfoWindow::LoadAddresses()
     lblMail->setText(contactMail_);
 }
 
-void InfoWindow::LoadOptions()
+void OptionsWindow::LoadOptions()
 {
     const IniFile ini(SettingsPath());
     chkAutostart->setChecked(ReadBoolSetting(ini, SettingKey::Autostart));
@@ -373,7 +373,7 @@ void InfoWindow::LoadOptions()
     chkAutostartClick();
 }
 
-void InfoWindow::chkAutostartClick()
+void OptionsWindow::chkAutostartClick()
 {
     if (chkAutostart->isChecked()) {
         chkMinimized->setEnabled(true);
@@ -383,14 +383,14 @@ void InfoWindow::chkAutostartClick()
     chkMinimized->setEnabled(false);
 }
 
-void InfoWindow::btnCloseClick()
+void OptionsWindow::btnCloseClick()
 {
     StoreOptions();
     StoreAutostart();
     hide();
 }
 
-void InfoWindow::StoreOptions()
+void OptionsWindow::StoreOptions()
 {
     IniFile ini(SettingsPath());
     IniBatch batch(ini);
@@ -410,7 +410,7 @@ void InfoWindow::StoreOptions()
     batch.commit();
 }
 
-void InfoWindow::StoreAutostart()
+void OptionsWindow::StoreAutostart()
 {
     const QString program = QCoreApplication::applicationFilePath();
     Autostart& autostart = platform_.autostart();
@@ -427,7 +427,7 @@ void InfoWindow::StoreAutostart()
                             "session was not changed");
 }
 
-QString InfoWindow::WebSite() const
+QString OptionsWindow::WebSite() const
 {
     if (!IsPlainWebAddress(webSite_))
         throw std::invalid_argument(QStringLiteral("The web site \"%1\" in settings.ini (Settings, "
@@ -440,22 +440,22 @@ QString InfoWindow::WebSite() const
     return site;
 }
 
-void InfoWindow::lblHelpClick()
+void OptionsWindow::lblHelpClick()
 {
     OpenInBrowser(platform_.shell(), HelpFilePath(CurrentLanguageCode()));
 }
 
-void InfoWindow::lblForumClick()
+void OptionsWindow::lblForumClick()
 {
     OpenInBrowser(platform_.shell(), WebSite() + QStringLiteral("/support/"));
 }
 
-void InfoWindow::lblHomeLinkClick()
+void OptionsWindow::lblHomeLinkClick()
 {
     OpenInBrowser(platform_.shell(), WebSite() + QStringLiteral("/index.php?ref=qln"));
 }
 
-void InfoWindow::lblMailClick()
+void OptionsWindow::lblMailClick()
 {
     if (!IsPlainMailAddress(contactMail_))
         throw std::invalid_argument(QStringLiteral("The contact address \"%1\" in settings.ini "
@@ -465,7 +465,7 @@ void InfoWindow::lblMailClick()
     platform_.shell().OpenAddress(QStringLiteral("mailto:") + contactMail_);
 }
 
-void InfoWindow::showEvent(QShowEvent* event)
+void OptionsWindow::showEvent(QShowEvent* event)
 {
     // The window system's own show events (e.g. un-minimising) are no new showing.
     if (!event->spontaneous()) {
@@ -475,7 +475,7 @@ void InfoWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-void InfoWindow::keyPressEvent(QKeyEvent* event)
+void OptionsWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -490,7 +490,7 @@ void InfoWindow::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-bool InfoWindow::eventFilter(QObject* watched, QEvent* event)
+bool OptionsWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {

@@ -1,4 +1,4 @@
-#include "ui/dialogs/TerminalKeepQuestion.h"
+#include "ui/terminal/TerminalKeepQuestion.h"
 
 #include "lang/LangText.h"
 
@@ -156,8 +156,9 @@ void Write(std::FILE* out, const QString& text)
 KeepAnswer AskOnTerminal(std::FILE* out, int seconds)
 {
     Write(out,
-          LangText(362).arg(seconds) + QStringLiteral(" [Enter: ") + LangText(363)
-              + QStringLiteral(", Ctrl+C: ") + LangText(364) + QStringLiteral("] "));
+          LangText(Text::KeepTheseSettings).arg(seconds) + QStringLiteral(" [Enter: ")
+              + LangText(Text::Keep) + QStringLiteral(", Ctrl+C: ") + LangText(Text::Restore)
+              + QStringLiteral("] "));
     const KeepAnswer answer = WaitForAnswer(seconds);
     Write(out, QStringLiteral("\n"));
     return answer;

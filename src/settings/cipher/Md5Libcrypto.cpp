@@ -1,6 +1,6 @@
-#include "settings/Md5.h"
+#include "settings/cipher/Md5.h"
 
-#include "settings/CryptoLibrary.h"
+#include "settings/cipher/CryptoLibrary.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "ui/dialogs/ScriptFile.h"
+#include "ui/scripts/ScriptFile.h"
 
 #include "files/FileReplacement.h"
 

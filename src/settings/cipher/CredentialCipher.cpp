@@ -1,9 +1,9 @@
-#include "settings/CredentialCipher.h"
+#include "settings/cipher/CredentialCipher.h"
 
-#include "settings/CredentialPassphrase.h"
-#include "settings/HexDigit.h"
-#include "settings/Md5.h"
-#include "settings/Rc4.h"
+#include "settings/cipher/CredentialPassphrase.h"
+#include "settings/cipher/HexDigit.h"
+#include "settings/cipher/Md5.h"
+#include "settings/cipher/Rc4.h"
 
 namespace quillon {
 

@@ -1,4 +1,4 @@
-#include "ui/dialogs/ScriptLexers.h"
+#include "ui/scripts/ScriptLexers.h"
 
 #include <QSet>
 #include <Qsci/qscilexerbash.h>

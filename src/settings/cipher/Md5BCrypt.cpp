@@ -1,4 +1,4 @@
-#include "settings/Md5.h"
+#include "settings/cipher/Md5.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "ui/dialogs/ScriptsWindow.h"
+#include "ui/scripts/ScriptsWindow.h"
 
 #include "engine/Scripts.h"
 #include "lang/LangText.h"
@@ -221,16 +221,16 @@ void ScriptsWindow::ConnectHandlers()
 
 void ScriptsWindow::ApplyTexts()
 {
-    setWindowTitle(LangText(400));
-    tabBeforeAfter->setTabText(0, LangText(401));
-    tabBeforeAfter->setTabText(1, LangText(402));
-    bicNew->setToolTip(LangText(403));
-    bicOpen->setToolTip(LangText(404));
-    bicClear->setToolTip(LangText(405));
-    lblSecToWait->setToolTip(LangText(408));
-    txtSecToWait->setToolTip(LangText(408));
-    btnCancel->setText(LangText(9));
-    btnSave->setText(LangText(902));
+    setWindowTitle(LangText(Text::Scripts));
+    tabBeforeAfter->setTabText(0, LangText(Text::Before));
+    tabBeforeAfter->setTabText(1, LangText(Text::After));
+    bicNew->setToolTip(LangText(Text::NewScriptFile));
+    bicOpen->setToolTip(LangText(Text::OpenScriptFile));
+    bicClear->setToolTip(LangText(Text::RemoveScript));
+    lblSecToWait->setToolTip(LangText(Text::PauseHint));
+    txtSecToWait->setToolTip(LangText(Text::PauseHint));
+    btnCancel->setText(LangText(Text::Cancel));
+    btnSave->setText(LangText(Text::Ok));
     // The two buttons keep their designed size unless a caption needs more, and stay centred
     // side by side.
     const int width = std::max({kButtonWidth, CaptionWidth(*btnSave), CaptionWidth(*btnCancel)});
@@ -360,11 +360,12 @@ void ScriptsWindow::tabBeforeAfterChange()
     editor.setText(script.text.join(QStringLiteral("\r\n")).replace(QChar(0), QChar(0x2400)));
     // Undo must not bring back the text of the other tab or of the file shown before.
     editor.SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
-    lblSecToWait->setText(LangText(shownTab_ == 1 ? 407 : 406));
+    lblSecToWait->setText(
+        LangText(shownTab_ == 1 ? Text::PauseBeforeScript : Text::PauseBeforeSettings));
     txtSecToWait->setText(QString::number(script.delay));
     lblScriptPath->setText(CurrentPath);
     editor.setEnabled(!CurrentPath.isEmpty());
-    lblNoScript_->setText(LangText(1134));
+    lblNoScript_->setText(LangText(Text::NoScriptYet));
     lblNoScript_->setVisible(CurrentPath.isEmpty());
     editor.setReadOnly(script.keptAsIs);
     if (const std::optional<ScriptHighlighter> highlighter = HighlighterForPath(CurrentPath))

@@ -1,4 +1,4 @@
-#include "ui/dialogs/ScriptFileDialogs.h"
+#include "ui/scripts/ScriptFileDialogs.h"
 
 #include "lang/LangText.h"
 
@@ -68,8 +68,9 @@ ScriptFileDialogs StandardScriptFileDialogs()
     ScriptFileDialogs dialogs;
     const auto filters = [] {
         return QStringList{
-            NameFilter(LangText(1135) + QStringLiteral(" (*.sh)"), QStringLiteral("*.sh")),
-            NameFilter(LangText(1136) + QStringLiteral(" (*)"), QStringLiteral("*"))};
+            NameFilter(LangText(Text::ShellScript) + QStringLiteral(" (*.sh)"),
+                       QStringLiteral("*.sh")),
+            NameFilter(LangText(Text::AllFiles) + QStringLiteral(" (*)"), QStringLiteral("*"))};
     };
     dialogs.chooseNew = [filters](QWidget* owner, const QString& startFolder) {
         return RunDialog(owner, startFolder, QFileDialog::AcceptSave, filters(),

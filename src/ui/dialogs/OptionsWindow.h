@@ -33,12 +33,12 @@ QString HelpFilePath(const QString& languageCode);
 // contact address, the language list and the global options. Made once, shown by the main
 // window's "Info" button; every showing reloads the options, "OK" stores them, the close box
 // drops the changes.
-class InfoWindow : public QWidget {
+class OptionsWindow : public QWidget {
     Q_OBJECT
 public:
     // applyLanguage re-texts the main window in the language of a base (MainWindow::ApplyLanguage).
-    InfoWindow(Platform& platform, std::function<void(int base)> applyLanguage,
-               QWidget* parent = nullptr);
+    OptionsWindow(Platform& platform, std::function<void(int base)> applyLanguage,
+                  QWidget* parent = nullptr);
 
     // The window this one is centred over when shown; none: the screen.
     void SetCentreOver(QWidget* window);

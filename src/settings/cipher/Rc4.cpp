@@ -1,4 +1,4 @@
-#include "settings/Rc4.h"
+#include "settings/cipher/Rc4.h"
 
 #ifdef _WIN32
 #include <windows.h>

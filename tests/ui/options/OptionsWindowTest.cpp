@@ -14,7 +14,7 @@
 
 using quillon::PlatformError;
 
-class InfoWindowTest : public QObject {
+class OptionsWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void init() { quillon::SelectLanguage(QStringLiteral("en")); }
@@ -37,7 +37,7 @@ private slots:
     void addressesThatAreNoPlainLinksAreRefused();
 };
 
-void InfoWindowTest::windowLooksAsDesigned()
+void OptionsWindowTest::windowLooksAsDesigned()
 {
     OptionsFixture f;
     f.show();
@@ -56,12 +56,13 @@ void InfoWindowTest::windowLooksAsDesigned()
         QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0, 0, 128));
     }
-    QCOMPARE(f.box("chkSilent")->toolTip(), quillon::LangText(82));
-    QCOMPARE(f.box("chkAdminMode")->text(), quillon::LangText(352));
+    QCOMPARE(f.box("chkSilent")->toolTip(),
+             quillon::LangText(quillon::Text::DialogClosesAutomaticallyHint));
+    QCOMPARE(f.box("chkAdminMode")->text(), quillon::LangText(quillon::Text::HideAdminModeDialog));
     QCOMPARE(f.find<QPushButton>("btnClose")->text(), QStringLiteral("OK"));
 }
 
-void InfoWindowTest::okWritesTheAutostartEntry_data()
+void OptionsWindowTest::okWritesTheAutostartEntry_data()
 {
     QTest::addColumn<bool>("autostart");
     QTest::addColumn<bool>("minimized");
@@ -73,7 +74,7 @@ void InfoWindowTest::okWritesTheAutostartEntry_data()
     QTest::newRow("not at all") << false << false << QString();
 }
 
-void InfoWindowTest::okWritesTheAutostartEntry()
+void OptionsWindowTest::okWritesTheAutostartEntry()
 {
     QFETCH(bool, autostart);
     QFETCH(bool, minimized);
@@ -103,7 +104,7 @@ void InfoWindowTest::okWritesTheAutostartEntry()
     QVERIFY(content.contains("\nName=Quillon\n"));
 }
 
-void InfoWindowTest::removingAnAbsentEntryIsNoError()
+void OptionsWindowTest::removingAnAbsentEntryIsNoError()
 {
     OptionsFixture f;
     f.show();
@@ -112,7 +113,7 @@ void InfoWindowTest::removingAnAbsentEntryIsNoError()
     QVERIFY(!QDir(f.dir.filePath("config/autostart")).exists());
 }
 
-void InfoWindowTest::untickingAutostartUnticksAndDisablesMinimized()
+void OptionsWindowTest::untickingAutostartUnticksAndDisablesMinimized()
 {
     OptionsFixture f("[Settings]\r\nLanguage=en\r\nAutostart=1\r\nAutostartMinimized=1\r\n");
     f.show();
@@ -129,7 +130,7 @@ void InfoWindowTest::untickingAutostartUnticksAndDisablesMinimized()
     QVERIFY(!minimized->isChecked());
 }
 
-void InfoWindowTest::minimizedWithoutAutostartInTheFileIsShownOff()
+void OptionsWindowTest::minimizedWithoutAutostartInTheFileIsShownOff()
 {
     // A hand-edited file: OK must not register a hidden start while "Start with Windows" is off.
     OptionsFixture f("[Settings]\r\nLanguage=en\r\nAutostart=0\r\nAutostartMinimized=1\r\n");
@@ -141,7 +142,7 @@ void InfoWindowTest::minimizedWithoutAutostartInTheFileIsShownOff()
     QCOMPARE(f.read("AutostartMinimized"), QStringLiteral("0"));
 }
 
-void InfoWindowTest::closeBoxStoresNothing()
+void OptionsWindowTest::closeBoxStoresNothing()
 {
     OptionsFixture f("[Settings]\r\nLanguage=en\r\nSilentMode=1\r\n");
     f.show();
@@ -159,7 +160,7 @@ void InfoWindowTest::closeBoxStoresNothing()
     QVERIFY(!f.box("chkAdminMode")->isChecked());
 }
 
-void InfoWindowTest::escapeIsTheCloseBoxAndEnterIsOk()
+void OptionsWindowTest::escapeIsTheCloseBoxAndEnterIsOk()
 {
     OptionsFixture f("[Settings]\r\nLanguage=en\r\nSilentMode=0\r\n");
     f.show();
@@ -185,7 +186,7 @@ void InfoWindowTest::escapeIsTheCloseBoxAndEnterIsOk()
     QVERIFY(seconds.top() <= box.center().y() && seconds.bottom() >= box.center().y());
 }
 
-void InfoWindowTest::absentMinimizeNotExitShowsUncheckedAndOkStoresFalse()
+void OptionsWindowTest::absentMinimizeNotExitShowsUncheckedAndOkStoresFalse()
 {
     OptionsFixture f("[Settings]\r\nLanguage=en\r\nMinimizeNotExit=1\r\n");
     f.show();
@@ -202,7 +203,7 @@ void InfoWindowTest::absentMinimizeNotExitShowsUncheckedAndOkStoresFalse()
     QCOMPARE(g.read("ADontShow"), QStringLiteral("0"));
 }
 
-void InfoWindowTest::askToKeepIsStoredOnceChosenWithItsSecondsInRange()
+void OptionsWindowTest::askToKeepIsStoredOnceChosenWithItsSecondsInRange()
 {
     OptionsFixture untouched;
     untouched.show();
@@ -226,7 +227,7 @@ void InfoWindowTest::askToKeepIsStoredOnceChosenWithItsSecondsInRange()
     QCOMPARE(f.read("AskToKeepSeconds"), QStringLiteral("10"));
 }
 
-void InfoWindowTest::networkCheckIsOffByDefaultAndStoredOnceChosen()
+void OptionsWindowTest::networkCheckIsOffByDefaultAndStoredOnceChosen()
 {
     OptionsFixture untouched;
     untouched.show();
@@ -244,7 +245,7 @@ void InfoWindowTest::networkCheckIsOffByDefaultAndStoredOnceChosen()
     QCOMPARE(f.read("NetworkCheck"), QStringLiteral("1"));
 }
 
-void InfoWindowTest::unopenableAutostartFolderIsReportedAfterTheOptionsAreStored()
+void OptionsWindowTest::unopenableAutostartFolderIsReportedAfterTheOptionsAreStored()
 {
     OptionsFixture f;
     // The config home is a plain file, so no autostart folder can be made in it.
@@ -261,7 +262,7 @@ void InfoWindowTest::unopenableAutostartFolderIsReportedAfterTheOptionsAreStored
     QCOMPARE(f.read("SilentMode"), QStringLiteral("1"));
 }
 
-void InfoWindowTest::linksOpenTheirAddresses()
+void OptionsWindowTest::linksOpenTheirAddresses()
 {
     OptionsFixture f("[Settings]\r\nLanguage=en\r\nWebSite=https://net.example.com/quillon/\r\n"
                      "ContactMail=team@example.com\r\n");
@@ -278,7 +279,7 @@ void InfoWindowTest::linksOpenTheirAddresses()
                           "mailto:team@example.com"}));
 }
 
-void InfoWindowTest::helpPageIsTheCurrentLanguagesInTheSettingsFolder()
+void OptionsWindowTest::helpPageIsTheCurrentLanguagesInTheSettingsFolder()
 {
     OptionsFixture f("[Settings]\r\nLanguage=vn\r\n");
     QVERIFY(QDir(f.dir.path()).mkdir("QLN-Help"));
@@ -289,7 +290,7 @@ void InfoWindowTest::helpPageIsTheCurrentLanguagesInTheSettingsFolder()
              QStringList{f.dir.filePath("QLN-Help/qln2help_vn.htm")});
 }
 
-void InfoWindowTest::addressesThatAreNoPlainLinksAreRefused_data()
+void OptionsWindowTest::addressesThatAreNoPlainLinksAreRefused_data()
 {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QString>("link");
@@ -301,7 +302,7 @@ void InfoWindowTest::addressesThatAreNoPlainLinksAreRefused_data()
     QTest::newRow("mail without at") << QByteArray("ContactMail=nobody") << "mail";
 }
 
-void InfoWindowTest::addressesThatAreNoPlainLinksAreRefused()
+void OptionsWindowTest::addressesThatAreNoPlainLinksAreRefused()
 {
     QFETCH(QByteArray, settings);
     QFETCH(QString, link);
@@ -316,5 +317,5 @@ void InfoWindowTest::addressesThatAreNoPlainLinksAreRefused()
     QVERIFY(f.platform->state().openedAddresses.isEmpty());
 }
 
-QTEST_MAIN(InfoWindowTest)
-#include "InfoWindowTest.moc"
+QTEST_MAIN(OptionsWindowTest)
+#include "OptionsWindowTest.moc"
