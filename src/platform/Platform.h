@@ -5,6 +5,7 @@
 #include "platform/Autostart.h"
 #include "platform/LinkWatch.h"
 #include "platform/MachineIdentity.h"
+#include "platform/NetworkFingerprint.h"
 #include "platform/NetworkProbe.h"
 #include "platform/Printers.h"
 #include "platform/Shell.h"
@@ -26,6 +27,8 @@ public:
     virtual std::unique_ptr<LinkWatch> WatchLinks(LinksChanged changed) = 0;
     // Checks that a new network works; nullptr where this machine offers none.
     virtual NetworkProbe* networkProbe() { return nullptr; }
+    // Tells which network an adapter is on; nullptr where this machine cannot.
+    virtual NetworkFingerprintReader* fingerprints() { return nullptr; }
 };
 
 } // namespace quillon

@@ -66,6 +66,8 @@ public:
     std::unique_ptr<LinkWatch> WatchLinks(LinksChanged changed) override;
     // The machine's own: a managed adapter's network answers the same way.
     NetworkProbe* networkProbe() override { return machine_->networkProbe(); }
+    // The machine's own, which asks NetworkManager for what only it knows (the SSID).
+    NetworkFingerprintReader* fingerprints() override { return machine_->fingerprints(); }
 
 private:
     std::unique_ptr<Platform> machine_;

@@ -3,6 +3,7 @@
 #include "platform/linux/DomainName.h"
 #include "platform/linux/Ipv4Changes.h"
 #include "platform/linux/Ipv4Text.h"
+#include "platform/linux/LinuxNetworkFingerprints.h"
 #include "platform/linux/NetlinkSocket.h"
 #include "platform/linux/StaticInput.h"
 
@@ -60,12 +61,7 @@ QString LinuxAdapterConfig::SettingID() const
 
 QString LinuxAdapterConfig::MACAddress() const
 {
-    QStringList pairs;
-    for (const char byte : state_.link.hardwareAddress)
-        pairs << QStringLiteral("%1")
-                     .arg(static_cast<unsigned char>(byte), 2, 16, QLatin1Char('0'))
-                     .toUpper();
-    return pairs.join(QLatin1Char(':'));
+    return MacText(state_.link.hardwareAddress);
 }
 
 QString LinuxAdapterConfig::ServiceName() const

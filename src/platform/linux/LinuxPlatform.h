@@ -5,6 +5,7 @@
 #include "platform/linux/LinuxAccounts.h"
 #include "platform/linux/LinuxAdapterConfigService.h"
 #include "platform/linux/LinuxMachineIdentity.h"
+#include "platform/linux/LinuxNetworkFingerprints.h"
 #include "platform/linux/LinuxNetworkProbe.h"
 #include "platform/linux/LinuxShell.h"
 #include "platform/linux/XdgAutostart.h"
@@ -22,6 +23,7 @@ public:
     Accounts& accounts() override;
     std::unique_ptr<LinkWatch> WatchLinks(LinksChanged changed) override;
     NetworkProbe* networkProbe() override { return &probe_; }
+    NetworkFingerprintReader* fingerprints() override { return &fingerprints_; }
 
 private:
     LinuxAdapterConfigService adapters_;
@@ -31,6 +33,7 @@ private:
     XdgAutostart autostart_;
     LinuxAccounts accounts_;
     LinuxNetworkProbe probe_;
+    LinuxNetworkFingerprints fingerprints_{probe_};
 };
 
 } // namespace quillon

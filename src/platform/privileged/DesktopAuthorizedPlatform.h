@@ -49,6 +49,7 @@ public:
     }
     // Asking the network needs no rights.
     NetworkProbe* networkProbe() override { return direct_->networkProbe(); }
+    NetworkFingerprintReader* fingerprints() override { return direct_->fingerprints(); }
 
 private:
     std::unique_ptr<Platform> direct_;
