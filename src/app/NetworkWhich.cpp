@@ -1,5 +1,6 @@
 #include "app/NetworkWhich.h"
 
+#include "engine/KnownNetworks.h"
 #include "engine/NetworkRecognition.h"
 #include "platform/Platform.h"
 #include "platform/PlatformChoice.h"
@@ -46,12 +47,13 @@ int PrintProfilesOfNetworks(int argc, char** argv)
     bool found = false;
     for (const RecognizedNetwork& network : *networks) {
         found = found || network.profile.has_value();
-        WriteLine(stdout,
-                  network.profile ? QStringLiteral("%1\t%2\t%3")
-                                        .arg(network.settingId)
-                                        .arg(*network.profile)
-                                        .arg(network.profileName)
-                                  : QStringLiteral("%1\tnone").arg(network.settingId));
+        // The network in the form a profile's Networks key keeps it.
+        WriteLine(
+            stdout,
+            QStringLiteral("%1\t%2\t%3\t%4")
+                .arg(network.settingId,
+                     network.profile ? QString::number(*network.profile) : QStringLiteral("none"),
+                     network.profileName, NetworkToText(network.seen)));
     }
     return found ? 0 : 1;
 }

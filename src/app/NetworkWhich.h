@@ -10,9 +10,11 @@ namespace quillon {
 class Platform;
 struct RecognizedNetwork;
 
-// quillon --which: one line per adapter a profile with networks applies to, the adapter and the
-// profile of the network seen there ("none" when no profile knows it). 0 when a profile was
-// found, 1 when none was or the adapters could not be read (the reason on the error output).
+// quillon --which: one line per adapter a profile with networks applies to, tab-separated: the
+// adapter, the number of the profile of the network seen there ("none" when no profile knows
+// it), the profile's name and the network as a profile's Networks key keeps it. 0 when a
+// profile was found, 1 when none was or the adapters could not be read (the reason on the
+// error output).
 int PrintProfilesOfNetworks(int argc, char** argv);
 
 // quillon --auto: the profile of the network seen on the first adapter where one is known;

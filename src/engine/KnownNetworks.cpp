@@ -15,6 +15,9 @@ const QString kNetworksKey = QStringLiteral("Networks");
 const QString kArrivalKey = QStringLiteral("OnArrival");
 const QString kOfferedKey = QStringLiteral("NetworkOffered");
 
+// MAC and IPv6 addresses stay readable; what separates fields and networks is encoded.
+const QByteArray kKeptAsIs = QByteArrayLiteral(":");
+
 const std::pair<const char*, QString NetworkFingerprint::*> kFields[] = {
     {"gateway", &NetworkFingerprint::gateway},
     {"gatewayMac", &NetworkFingerprint::gatewayMac},
@@ -46,7 +49,7 @@ QString NetworkToText(const NetworkFingerprint& network)
     for (const auto& [name, field] : kFields)
         if (!(network.*field).isEmpty())
             fields << QLatin1String(name) + QLatin1Char('=')
-                    + QString::fromLatin1(QUrl::toPercentEncoding(network.*field));
+                    + QString::fromLatin1(QUrl::toPercentEncoding(network.*field, kKeptAsIs));
     return fields.join(QLatin1Char(';'));
 }
 

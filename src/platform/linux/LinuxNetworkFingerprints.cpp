@@ -8,7 +8,16 @@
 #include "platform/linux/NetworkManagerNames.h"
 #include "platform/linux/RuntimeFolder.h"
 
+#include "files/FileDescriptor.h"
+
+#include <QElapsedTimer>
 #include <QStringList>
+
+#include <arpa/inet.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -18,11 +27,13 @@ namespace {
 
 // Long enough for an ARP answer on any working link, short enough for the tray to stay quick.
 constexpr int kResolveMs = 1000;
+constexpr int kPollMs = 50;
+constexpr quint16 kDiscardPort = 9;
 
 struct KernelNetwork {
     int linkIndex = 0;
     QString gateway;
-    QString router6;
+    QStringList routers6; // in the kernel's order
 };
 
 std::optional<KernelNetwork> GatewaysOf(NetlinkSocket& socket, const QString& linkName)
@@ -38,8 +49,8 @@ std::optional<KernelNetwork> GatewaysOf(NetlinkSocket& socket, const QString& li
     });
     if (!routes.empty())
         network.gateway = FormatIpv4(routes.front().gateway);
-    if (const auto routers = OfLink(ReadIpv6DefaultGateways(socket), link->index); !routers.empty())
-        network.router6 = routers.front().gateway;
+    for (const Ipv6GatewayRecord& router : OfLink(ReadIpv6DefaultGateways(socket), link->index))
+        network.routers6 << router.gateway;
     return network;
 }
 
@@ -52,8 +63,8 @@ const NeighbourRecord* NeighbourOf(const std::vector<NeighbourRecord>& neighbour
     return found == neighbours.end() ? nullptr : &*found;
 }
 
-// A router that advertised itself on the link, for a link that has no IPv6 default route (its
-// advertisements may say it is no default router) but heard one.
+// A router that advertised itself on the link: the routes do not always tell (several routers'
+// routes of one metric read as one, advertisements that offer no default route).
 const NeighbourRecord* AdvertisedRouter(const std::vector<NeighbourRecord>& neighbours,
                                         int linkIndex)
 {
@@ -62,6 +73,51 @@ const NeighbourRecord* AdvertisedRouter(const std::vector<NeighbourRecord>& neig
             && entry.address.startsWith(QLatin1String("fe80:"));
     });
     return found == neighbours.end() ? nullptr : &*found;
+}
+
+std::optional<NeighbourRecord> KnownRouter(const std::vector<NeighbourRecord>& neighbours,
+                                           const KernelNetwork& network)
+{
+    for (const QString& address : network.routers6)
+        if (const auto* router = NeighbourOf(neighbours, network.linkIndex, address))
+            return *router;
+    if (const auto* router = AdvertisedRouter(neighbours, network.linkIndex))
+        return *router;
+    return std::nullopt;
+}
+
+// Makes the kernel solicit the neighbour: a datagram its way on the link (the discard port).
+void SolicitIpv6(const QString& linkName, const QString& address)
+{
+    sockaddr_in6 target{};
+    target.sin6_family = AF_INET6;
+    target.sin6_port = htons(kDiscardPort);
+    target.sin6_scope_id = ::if_nametoindex(linkName.toLocal8Bit().constData());
+    const FileDescriptor datagram(::socket(AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (datagram.get() >= 0
+        && inet_pton(AF_INET6, address.toLatin1().constData(), &target.sin6_addr) == 1)
+        ::sendto(datagram.get(), "", 0, 0, reinterpret_cast<const sockaddr*>(&target),
+                 sizeof target);
+}
+
+// A router that left the link keeps its route until the advertised lifetime ends: the one that
+// answers is the router of this network. Routers the kernel has no entry of are asked.
+std::optional<NeighbourRecord> RouterOfThisNetwork(NetlinkSocket& socket, const QString& linkName,
+                                                   const KernelNetwork& network,
+                                                   const std::vector<NeighbourRecord>& neighbours)
+{
+    if (auto router = KnownRouter(neighbours, network); router || network.routers6.isEmpty())
+        return router;
+    for (const QString& address : network.routers6)
+        SolicitIpv6(linkName, address);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kResolveMs) {
+        ::usleep(kPollMs * 1000);
+        if (auto router = KnownRouter(ReadNeighbours(socket), network))
+            return router;
+    }
+    return std::nullopt;
 }
 
 void ReadKernelTables(const QString& settingId, const QString& linkName, NetworkProbe& probe,
@@ -81,10 +137,8 @@ void ReadKernelTables(const QString& settingId, const QString& linkName, Network
     }
     if (const auto* gateway = NeighbourOf(neighbours, network->linkIndex, fingerprint.gateway))
         fingerprint.gatewayMac = MacText(gateway->hardwareAddress);
-    const NeighbourRecord* router = network->router6.isEmpty()
-        ? AdvertisedRouter(neighbours, network->linkIndex)
-        : NeighbourOf(neighbours, network->linkIndex, network->router6);
-    fingerprint.router6 = router ? router->address : network->router6;
+    const auto router = RouterOfThisNetwork(socket, linkName, *network, neighbours);
+    fingerprint.router6 = router ? router->address : network->routers6.value(0);
     if (router)
         fingerprint.router6Mac = MacText(router->hardwareAddress);
 }

@@ -2,7 +2,9 @@
 
 #include <QString>
 
+// In this order: the IP helper's table functions are declared only after ws2ipdef.h.
 #include <winsock2.h>
+#include <ws2ipdef.h>
 
 #include <iphlpapi.h>
 
