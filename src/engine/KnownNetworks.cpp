@@ -104,6 +104,14 @@ ArrivalAction ReadArrivalAction(const IniFile& ini, const QString& section)
     return ArrivalAction::Ask;
 }
 
+void WriteArrivalAction(IniFile& ini, const QString& section, ArrivalAction action)
+{
+    const char* text = action == ArrivalAction::Apply ? "apply"
+        : action == ArrivalAction::Nothing            ? "nothing"
+                                                      : "ask";
+    ini.writeString(section, kArrivalKey, QLatin1String(text));
+}
+
 bool ReadNetworkOffered(const IniFile& ini, const QString& section)
 {
     return ini.readBool(section, kOfferedKey, false);

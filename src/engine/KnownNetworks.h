@@ -26,6 +26,7 @@ void RememberProfileNetwork(IniFile& ini, const QString& section,
 void ForgetProfileNetworks(IniFile& ini, const QString& section);
 
 ArrivalAction ReadArrivalAction(const IniFile& ini, const QString& section);
+void WriteArrivalAction(IniFile& ini, const QString& section, ArrivalAction action);
 bool ReadNetworkOffered(const IniFile& ini, const QString& section);
 void WriteNetworkOffered(IniFile& ini, const QString& section);
 
