@@ -9,8 +9,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../../scripts/private-machine.sh"
 # shellcheck source=../activation/checks.sh
 source "$here/../activation/checks.sh"
-# shellcheck source=routers.sh
-source "$here/routers.sh"
+# shellcheck source=../../../scripts/routers.sh
+source "$here/../../../scripts/routers.sh"
 
 readonly OFFICE_MAC=02:00:00:00:0A:01 HOME_MAC=02:00:00:00:0B:01 STRANGER_MAC=02:00:00:00:0C:01
 
@@ -62,7 +62,7 @@ expect_network_soon() {
 
 test_office_by_its_gateway_and_lease() {
   local work=$1 out status=0
-  move_adapter_to "$work" office
+  move_peer_to "$work" "$PEER" office
   run_quillon "$work" -as 1 >/dev/null || fail "-as 1 (DHCP) failed"
   wait_for_default_route
   out=$(run_quillon "$work" --which) || status=$?
@@ -80,7 +80,7 @@ test_office_by_its_gateway_and_lease() {
 
 test_home_and_a_stranger_at_the_same_address() {
   local work=$1 out status=0
-  move_adapter_to "$work" home
+  move_peer_to "$work" "$PEER" home
   out=$(run_quillon "$work" --which) || status=$?
   expect_equal "--which at home: status" 0 "$status"
   expect_equal "--which at home: profile" 2 "$(which_field "$out" 2)"
@@ -88,7 +88,7 @@ test_home_and_a_stranger_at_the_same_address() {
   # The office's router left its IPv6 route behind; the router seen is the one that is here.
   expect_network_soon "$work" "router6Mac=$HOME_MAC"
 
-  move_adapter_to "$work" stranger
+  move_peer_to "$work" "$PEER" stranger
   status=0
   out=$(run_quillon "$work" --which) || status=$?
   expect_equal "--which at a stranger's 192.168.1.1: status" 1 "$status"
@@ -103,7 +103,7 @@ test_home_and_a_stranger_at_the_same_address() {
 
 test_auto_applies_the_profile_of_the_network() {
   local work=$1 out status=0
-  move_adapter_to "$work" home
+  move_peer_to "$work" "$PEER" home
   out=$(run_quillon "$work" --auto) || status=$?
   expect_equal "--auto at home: status" 0 "$status"
   expect_equal "--auto at home: addresses" 192.168.1.60/24 "$(addresses)"
@@ -114,10 +114,10 @@ test_auto_applies_the_profile_of_the_network() {
 inside() {
   local work=$1
   private_machine "$work"
-  start_router office "$OFFICE_MAC" office.test
-  start_router home "$HOME_MAC" home.test
-  start_router stranger "$STRANGER_MAC" stranger.test
-  add_routed_adapter
+  start_router "$work" office "$OFFICE_MAC" office.test
+  start_router "$work" home "$HOME_MAC" home.test
+  start_router "$work" stranger "$STRANGER_MAC" stranger.test
+  add_routed_adapter "$ADAPTER" "$PEER"
   test_office_by_its_gateway_and_lease "$work"
   test_home_and_a_stranger_at_the_same_address "$work"
   test_auto_applies_the_profile_of_the_network "$work"
