@@ -52,9 +52,11 @@ void NetworkOffer::AfterActivation(const ActivationState& state)
         return;
     const QString name = ReadProfileName(ini, section);
     const auto answer = QMessageBox::question(&window_, LangText(1249), LangText(1250).arg(name));
+    IniBatch batch(ini);
     WriteNetworkOffered(ini, section);
     if (answer == QMessageBox::Yes)
         RememberProfileNetwork(ini, section, *network);
+    batch.commit();
 }
 
 } // namespace quillon
