@@ -24,6 +24,12 @@
 # server behind it, so profile 1 "Home" takes it too), adapter 1 is not. `nmcli` and
 # `resolvectl` in that machine show what Quillon made of it: start a shell as the before script.
 #
+# Adapter 1 reaches one of two networks that are both 192.168.1.1 with DHCP: "home", which
+# profile 1 "Home" belongs to, and a café's, which is another router (another MAC address). The
+# command that moves it to the other network is printed at start (scripts/sandbox.sh --move
+# WORK NETWORK, from another terminal): the tray then asks to apply Home on arriving home, and
+# `quillon --which` names the profile of the network seen.
+#
 # Without arguments the main window opens. Without DISPLAY (or WAYLAND_DISPLAY) Quillon runs
 # headless and prints its result lines. The sample profiles: 0 "Office" (static, adapter 0),
 # 1 "Home" (DHCP, adapter 1), 2 "Lab" (PC name, workgroup, DNS domain).
@@ -37,8 +43,11 @@ source "$top/scripts/private-machine.sh"
 source "$top/scripts/nm-bed.sh"
 # shellcheck source=polkit-bed.sh
 source "$top/scripts/polkit-bed.sh"
+# shellcheck source=routers.sh
+source "$top/scripts/routers.sh"
 
 readonly ADAPTER0=quillon0 PEER0=qpeer0 PEER1=qpeer1
+readonly HOME_MAC=02:00:00:00:0B:01 CAFE_MAC=02:00:00:00:0C:01
 ADAPTER1=quillon1 HOME_DEVICE=1
 if [ -n "${QUILLON_SANDBOX_NM:-}" ]; then
   ADAPTER1=$NM_UNMANAGED HOME_DEVICE=0
@@ -68,6 +77,7 @@ chkIP=1
 IPradio=0
 chkDNS=1
 DNSradio=0
+$([ -n "${QUILLON_SANDBOX_NM:-}" ] || echo "Networks=gateway=192.168.1.1;gatewayMac=$HOME_MAC")
 [2]
 name=Lab
 ShowInTray=1
@@ -228,9 +238,16 @@ inside() {
     hide_host_services "$work"
     start_peer_namespace
     add_veth "$ADAPTER0" "$PEER0" 10.77.0.1/24
-    add_veth "$ADAPTER1" "$PEER1" 192.168.77.1/24
-    start_dhcp_server "$work" "$PEER1" 192.168.77.1 192.168.77.50 192.168.77.150
-    echo "sandbox: adapters $ADAPTER0 (static) and $ADAPTER1 (DHCP from 192.168.77.1)" >&2
+    start_router "$work" home "$HOME_MAC" home.test
+    start_router "$work" cafe "$CAFE_MAC" cafe.test
+    add_routed_adapter "$ADAPTER1" "$PEER1"
+    move_peer_to "$work" "$PEER1" home
+    # An address of its own to start with, so that Home (DHCP) is not in effect yet.
+    ip addr add 192.168.1.60/24 dev "$ADAPTER1"
+    ip route add default via 192.168.1.1 dev "$ADAPTER1"
+    echo "sandbox: adapters $ADAPTER0 (static) and $ADAPTER1 (192.168.1.60, at home)" >&2
+    echo "sandbox: to move $ADAPTER1 to the café's 192.168.1.1 (another router) and back:" \
+         "$0 --move $work cafe | home" >&2
   fi
   export QUILLON_SETTINGS=$work/settings.ini
   [ -z "${QUILLON_SANDBOX_AS_USER:-}" ] || as_user_setup "$work"
@@ -252,6 +269,18 @@ if [ "${1:-}" = "--inside" ]; then
   # This shell is the PID namespace's first process: when it ends, the kernel ends the DHCP
   # server, the DHCP clients and everything else that runs in the sandbox.
   exit "$status"
+fi
+
+# --move WORK NETWORK: into the running sandbox's namespaces (those of its first process, the
+# PID namespace's too: the routers are known by their pids there), then the adapter's far end
+# goes to that network's router.
+if [ "${1:-}" = "--move" ]; then
+  holder=$(pgrep -o -f "^unshare .* --inside $2( |$)") && first=$(pgrep -o -P "$holder") \
+    || { echo "sandbox: no sandbox runs in $2" >&2; exit 1; }
+  exec nsenter -t "$first" --user --net --mount --pid --preserve-credentials \
+    bash -c 'source "$1/scripts/private-machine.sh"; source "$1/scripts/routers.sh";
+             move_peer_to "$2" "$3" "$4" && echo "sandbox: $3 now reaches the $4 network"' \
+    - "$top" "$2" "$PEER1" "$3"
 fi
 
 if [ "${1:-}" = "--as-user" ]; then

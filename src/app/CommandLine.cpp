@@ -18,6 +18,10 @@ CommandLineRequest RequestFromArgument(const QString& firstArgument)
         return CommandLineRequest::Version;
     if (firstArgument == QStringLiteral("--forget"))
         return CommandLineRequest::Forget;
+    if (firstArgument == QStringLiteral("--which"))
+        return CommandLineRequest::Which;
+    if (firstArgument == QStringLiteral("--auto"))
+        return CommandLineRequest::Auto;
     return CommandLineRequest::Start;
 }
 
@@ -28,9 +32,12 @@ CommandLine ReadCommandLine(const QStringList& arguments)
     CommandLine line;
     if (arguments.size() > 1) {
         line.request = RequestFromArgument(arguments.at(1));
-        line.mode = StartModeFromArgument(arguments.at(1));
+        line.mode = line.request == CommandLineRequest::Auto
+            ? StartMode::ActivateSilent
+            : StartModeFromArgument(arguments.at(1));
     }
-    if (arguments.size() > 2)
+    // --auto finds its profile itself.
+    if (arguments.size() > 2 && line.request != CommandLineRequest::Auto)
         line.profile = arguments.at(2);
     if (line.mode == StartMode::Trial && arguments.size() > 3)
         line.trialSeconds = arguments.at(3);

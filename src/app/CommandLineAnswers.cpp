@@ -26,8 +26,11 @@ std::optional<int> AnswerBeforeStart(const CommandLine& line)
         return Print(stdout, kCommandLineHelpText, 0);
     case CommandLineRequest::Version:
         return Print(stdout, kVersionLine, 0);
+    case CommandLineRequest::Which:
+        return std::nullopt; // printed, never shown
     case CommandLineRequest::Start:
     case CommandLineRequest::Forget:
+    case CommandLineRequest::Auto:
         break;
     }
     // Asking for the offscreen platform outright is a choice (tests, screenshots); a missing

@@ -5,6 +5,7 @@
 #include "app/ForceForegroundWindow.h"
 #include "app/HeadlessDisplay.h"
 #include "app/InstanceHandOver.h"
+#include "app/NetworkWhich.h"
 #include "app/ParentConsole.h"
 #include "app/QuillonApplication.h"
 #include "app/RuntimeDirectory.h"
@@ -53,9 +54,17 @@ Startup::~Startup() = default;
 
 int Startup::Run()
 {
+    // --auto knows its profile before a running Quillon is asked to apply it.
+    if (commandLine_.request == CommandLineRequest::Auto) {
+        platform_ = CreatePlatformFromEnvironment();
+        commandLine_.profile = ProfileOfTheNetworkHere(*platform_, SettingsPath());
+        if (!commandLine_.profile)
+            return kNoSuchProfileStatus;
+    }
     if (const std::optional<int> handedOver = BecomeOnlyInstance())
         return *handedOver;
-    platform_ = CreatePlatformFromEnvironment();
+    if (!platform_)
+        platform_ = CreatePlatformFromEnvironment();
     SetTitleAndHelpFile();
     if (!AdministratorCheckLetsStartupContinue())
         return 0;

@@ -7,6 +7,7 @@
 #include "ui/dialogs/OptionsWindow.h"
 #include "ui/dialogs/ScriptsWindowLibrary.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/NetworkOffer.h"
 #include "ui/widgets/AfterFirstPaint.h"
 #include "ui/widgets/WindowHostName.h"
 
@@ -52,7 +53,9 @@ void FillSideWindows(SideWindows& windows, MainWindow* mainWindow, Platform& pla
 } // namespace
 
 AppWindows::AppWindows(StartMode mode, ActivationState& state, Platform& platform)
-    : state_(state), hostName_(std::make_unique<WindowHostName>(platform.identity()))
+    : state_(state),
+      platform_(platform),
+      hostName_(std::make_unique<WindowHostName>(platform.identity()))
 {
     if (IsActivationMode(mode))
         MakeProgress(true);
@@ -83,6 +86,14 @@ void AppWindows::MakeProgress(bool programMainWindow)
     progress_->SetProgramMainWindow(programMainWindow);
     QObject::connect(progress_.get(), &ActivationDialog::activationEnded, hostName_.get(),
                      &WindowHostName::CheckSoon);
+    // A start that only applies (-a, -as) ends with the activation: nobody to ask.
+    if (!programMainWindow) {
+        networkOffer_ = std::make_unique<NetworkOffer>(platform_, *mainWindow_);
+        QObject::connect(progress_.get(), &ActivationDialog::activationEnded, networkOffer_.get(),
+                         [this](const ActivationOutcome& outcome) {
+                             networkOffer_->AfterActivation(state_, outcome);
+                         });
+    }
 }
 
 void AppWindows::CreateSideWindows(Platform& platform)

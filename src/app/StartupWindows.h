@@ -14,9 +14,10 @@ class OptionsWindow;
 class AdditionalAddressesWindow;
 class ScriptsWindowLibrary;
 class WindowHostName;
+class NetworkOffer;
 
-// The other windows the main window opens. None is needed for its first paint, so they are made once
-// the event loop runs, right after the main window (or the tray icon) is shown.
+// The other windows the main window opens. None is needed for its first paint, so they are made
+// once the event loop runs, right after the main window (or the tray icon) is shown.
 struct SideWindows {
     std::unique_ptr<OptionsWindow> options; // made on its first opening
     std::unique_ptr<AdditionalAddressesWindow> additionalAddresses;
@@ -48,9 +49,12 @@ private:
     void MakeProgress(bool programMainWindow);
 
     ActivationState& state_;
+    Platform& platform_;
     // After every activation, a renamed machine's name goes to the windows' host name.
     std::unique_ptr<WindowHostName> hostName_;
     std::unique_ptr<ActivationDialog> progress_;
+    // Asks after a successful activation to remember its network.
+    std::unique_ptr<NetworkOffer> networkOffer_;
     std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<SideWindows> side_;
 };

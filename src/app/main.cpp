@@ -1,4 +1,5 @@
 #include "app/CommandLineAnswers.h"
+#include "app/NetworkWhich.h"
 #include "app/OwnSettingsRemoval.h"
 #include "app/ParentConsole.h"
 #include "app/Startup.h"
@@ -13,5 +14,7 @@ int main(int argc, char** argv)
         return *status;
     if (commandLine.request == quillon::CommandLineRequest::Forget)
         return quillon::RemoveOwnSettings(argc, argv);
+    if (commandLine.request == quillon::CommandLineRequest::Which)
+        return quillon::PrintProfilesOfNetworks(argc, argv);
     return quillon::RunQuillon(argc, argv, commandLine.mode);
 }

@@ -212,7 +212,7 @@ void RunActivation(Platform& platform, ActivationView& view, ActivationState& st
     const RunningMark running(state);
     state.Restored = false;
     state.NetworkCheckFailed = false;
-    ActivationProgress progress(view, state, request.mode);
+    ActivationProgress progress(view, state, request.mode, request.section);
     progress.StartProgress();
     try {
         if (ReadAndApply(platform, view, progress, request, state))

@@ -5,8 +5,9 @@
 
 namespace quillon {
 
-ActivationProgress::ActivationProgress(ActivationView& view, ActivationState& state, StartMode mode)
-    : view_(view), state_(state), mode_(mode)
+ActivationProgress::ActivationProgress(ActivationView& view, ActivationState& state, StartMode mode,
+                                       QString section)
+    : view_(view), state_(state), mode_(mode), section_(std::move(section))
 {
 }
 
@@ -80,6 +81,7 @@ bool ActivationProgress::CancelRequested()
 {
     if (!state_.StopFlag)
         return false;
+    cancelled_ = true;
     view_.Cancelled();
     return true;
 }
@@ -88,7 +90,7 @@ void ActivationProgress::FinishProgress()
 {
     // The dialog's button closes it from now on.
     state_.StopFlag = true;
-    view_.Finished({mode_, state_.SilentRun, state_.HadError});
+    view_.Finished({mode_, state_.SilentRun, state_.HadError, section_, cancelled_});
 }
 
 void ActivationProgress::FailAndFinish(const std::exception& error)

@@ -17,7 +17,9 @@ struct ActivationState;
 // while the error flag, the row under way, the rows reached and the stop request are kept here.
 class ActivationProgress {
 public:
-    ActivationProgress(ActivationView& view, ActivationState& state, StartMode mode);
+    // SECTION is the profile's, for whoever acts on the outcome.
+    ActivationProgress(ActivationView& view, ActivationState& state, StartMode mode,
+                       QString section = QString());
 
     void StartProgress();
     void ShowProfileName(const QString& name);
@@ -46,7 +48,9 @@ private:
     ActivationView& view_;
     ActivationState& state_;
     StartMode mode_;
+    QString section_;
     std::optional<ResultRow> rowUnderWay_;
+    bool cancelled_ = false;
     std::set<ResultRow> reached_;
 };
 

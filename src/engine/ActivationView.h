@@ -15,6 +15,8 @@ struct ActivationOutcome {
     StartMode mode = StartMode::Normal;
     bool silentRun = false;
     bool hadError = false;
+    QString section; // the profile section that was activated
+    bool cancelled = false; // stopped on request before its last group
 
     // A silent run without an error closes its dialog, and from the command line (-as, --try)
     // ends the program as well.

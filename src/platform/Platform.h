@@ -5,6 +5,7 @@
 #include "platform/Autostart.h"
 #include "platform/LinkWatch.h"
 #include "platform/MachineIdentity.h"
+#include "platform/NetworkFingerprint.h"
 #include "platform/NetworkProbe.h"
 #include "platform/Printers.h"
 #include "platform/Shell.h"
@@ -38,6 +39,8 @@ public:
     // A backend that asks for the rights to each change (pkexec) asks at most once while the
     // session is held; nullptr where nothing is asked.
     virtual std::unique_ptr<ChangeSession> OpenChangeSession() { return nullptr; }
+    // Tells which network an adapter is on; nullptr where this machine cannot.
+    virtual NetworkFingerprintReader* fingerprints() { return nullptr; }
 };
 
 } // namespace quillon

@@ -40,6 +40,8 @@ constexpr std::array kSettings{
     // After every activation, check that the new network answers; on trial, a failed check
     // restores at once.
     SettingDefinition{NetworkCheck, "NetworkCheck", Boolean, false, {}, nullptr},
+    // When a link comes up on a network a profile belongs to, act as that profile says.
+    SettingDefinition{RecognizeNetworks, "RecognizeNetworks", Boolean, true, {}, nullptr},
 };
 
 constexpr bool HoldsType(const SettingValue& value, SettingType type)
@@ -66,7 +68,7 @@ constexpr bool TableIsConsistent()
         if (kSettings[i].otherDefault.has_value() != (kSettings[i].otherReader != nullptr))
             return false;
     }
-    return kSettings.size() == static_cast<std::size_t>(NetworkCheck) + 1;
+    return kSettings.size() == static_cast<std::size_t>(RecognizeNetworks) + 1;
 }
 static_assert(TableIsConsistent());
 

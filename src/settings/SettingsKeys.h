@@ -31,6 +31,7 @@ enum class SettingKey {
     AskToKeep,
     AskToKeepSeconds,
     NetworkCheck,
+    RecognizeNetworks,
 };
 
 enum class SettingType { Text, Integer, Boolean };

@@ -2,6 +2,7 @@
 // it under wine inside a private network namespace whose veth adapter it describes in the
 // QUILLON_EXPECT_* variables; without them there is nothing known to compare with.
 #include "engine/AdapterDiscovery.h"
+#include "platform/windows/WindowsNetworkFingerprints.h"
 #include "platform/windows/WmiAdapterConfig.h"
 #include "platform/windows/WmiAdapterConfigService.h"
 #include "support/QStringPrinter.h"
@@ -122,6 +123,21 @@ TEST_F(WmiReadingTest, TheQueryListsTheVethAdaptersButNotLoopback)
             gateways.append(gateway.address);
         EXPECT_EQ(gateways.join(u','), Expected("QUILLON_EXPECT_GATEWAY"));
     }
+}
+
+// The network behind the veth: its gateway with the MAC address of the neighbour table; no
+// wireless connection and no lease on a static adapter.
+TEST_F(WmiReadingTest, TheNetworksFingerprintIsTheGatewayWithItsMac)
+{
+    WindowsNetworkFingerprints reader;
+    const NetworkFingerprint seen =
+        reader.ReadFingerprint(IpHelperAdapterName(Expected("QUILLON_EXPECT_MAC")));
+    EXPECT_EQ(seen.gateway, Expected("QUILLON_EXPECT_GATEWAY"));
+    EXPECT_EQ(seen.gatewayMac, Expected("QUILLON_EXPECT_GATEWAY_MAC"));
+    EXPECT_EQ(seen.ssid, QString());
+    EXPECT_EQ(seen.dhcpServer, QString());
+    EXPECT_EQ(reader.ReadFingerprint("{00000000-0000-0000-0000-000000000000}"),
+              NetworkFingerprint{});
 }
 
 TEST_F(WmiReadingTest, AnUnknownAdapterHasNoConnectionName)

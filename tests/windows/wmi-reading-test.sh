@@ -42,11 +42,14 @@ ip addr add 198.51.100.7/25 dev qa
 ip link set qa up
 ip link set qb up
 ip route add default via 192.0.2.1 dev qa
+# The gateway's MAC address as the neighbour table holds it, for the network's fingerprint.
+ip neigh add 192.0.2.1 lladdr 02:00:5e:10:00:09 dev qa nud permanent
 
 export WINEPREFIX=$work/prefix
 export QUILLON_EXPECT_MAC=02:00:5E:10:00:01
 export QUILLON_EXPECT_ADDRESSES=192.0.2.10,198.51.100.7
 export QUILLON_EXPECT_MASKS=255.255.255.0,255.255.255.128
 export QUILLON_EXPECT_GATEWAY=192.0.2.1
+export QUILLON_EXPECT_GATEWAY_MAC=02:00:5E:10:00:09
 export QUILLON_EXPECT_NAME=qa
 "$emulator" "$test_exe"

@@ -71,6 +71,8 @@ public:
     {
         return machine_->OpenChangeSession();
     }
+    // The machine's own, which asks NetworkManager for what only it knows (the SSID).
+    NetworkFingerprintReader* fingerprints() override { return machine_->fingerprints(); }
 
 private:
     std::unique_ptr<Platform> machine_;

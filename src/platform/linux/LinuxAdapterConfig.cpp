@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxAdapterConfig.h"
 
+#include "platform/linux/LinuxNetworkFingerprints.h"
 #include "platform/linux/netlink/Ipv4Changes.h"
 #include "platform/linux/netlink/NetlinkSocket.h"
 #include "platform/linux/netlink/StaticInput.h"
@@ -47,12 +48,7 @@ QString LinuxAdapterConfig::SettingID() const
 
 QString LinuxAdapterConfig::MACAddress() const
 {
-    QStringList pairs;
-    for (const char byte : state_.link.hardwareAddress)
-        pairs << QStringLiteral("%1")
-                     .arg(static_cast<unsigned char>(byte), 2, 16, QLatin1Char('0'))
-                     .toUpper();
-    return pairs.join(QLatin1Char(':'));
+    return MacText(state_.link.hardwareAddress);
 }
 
 QString LinuxAdapterConfig::ServiceName() const

@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "platform/linux/LinuxAdapterConfigService.h"
+#include "platform/linux/LinuxNetworkFingerprints.h"
 #include "platform/linux/LinuxNetworkProbe.h"
 #include "platform/linux/identity/LinuxMachineIdentity.h"
 #include "platform/linux/printers/CupsPrinters.h"
@@ -22,6 +23,7 @@ public:
     Accounts& accounts() override;
     std::unique_ptr<LinkWatch> WatchLinks(LinksChanged changed) override;
     NetworkProbe* networkProbe() override { return &probe_; }
+    NetworkFingerprintReader* fingerprints() override { return &fingerprints_; }
 
 private:
     LinuxAdapterConfigService adapters_;
@@ -31,6 +33,7 @@ private:
     XdgAutostart autostart_;
     LinuxAccounts accounts_;
     LinuxNetworkProbe probe_;
+    LinuxNetworkFingerprints fingerprints_{probe_};
 };
 
 } // namespace quillon

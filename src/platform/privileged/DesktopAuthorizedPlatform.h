@@ -51,6 +51,7 @@ public:
     NetworkProbe* networkProbe() override { return direct_->networkProbe(); }
     // One pkexec, one authorization, for every change of the session.
     std::unique_ptr<ChangeSession> OpenChangeSession() override { return helper_->OpenSession(); }
+    NetworkFingerprintReader* fingerprints() override { return direct_->fingerprints(); }
 
 private:
     std::unique_ptr<Platform> direct_;

@@ -18,6 +18,8 @@
 //       "IPAddress", "IPSubnet", "DefaultIPGateway", "GatewayCostMetric",
 //       "DNSServerSearchOrder": [text]  (absent or null: the adapter reports no list)
 //       "WINSPrimaryServer", "WINSSecondaryServer": text
+//       "network": { "gateway", "gatewayMac", "dhcpServer", "dhcpDomain", "router6", "router6Mac",
+//                    "ssid", "bssid": text }   the network it is on (absent: none known)
 //       "DHCPLease": { "IPAddress", "IPSubnet", "DefaultIPGateway", "DNSServerSearchOrder": [text]
 //       }
 //                                  what EnableDHCP gets; without a lease it reports 0.0.0.0
@@ -64,6 +66,7 @@ public:
     // process changes.
     std::unique_ptr<LinkWatch> WatchLinks(LinksChanged changed) override;
     NetworkProbe* networkProbe() override { return &probe_; }
+    NetworkFingerprintReader* fingerprints() override { return &fingerprints_; }
 
     // The current state (empty when the state file cannot be read).
     SimState state();
@@ -80,6 +83,7 @@ private:
     SimAutostart autostart_{machine_};
     SimAccounts accounts_{machine_};
     SimNetworkProbe probe_{machine_};
+    SimNetworkFingerprints fingerprints_{machine_};
 };
 
 } // namespace quillon

@@ -224,4 +224,11 @@ bool SimNetworkProbe::AcceptsTcp(const QString& host, quint16 port, int)
     return Answers(host + QLatin1Char(':') + QString::number(port));
 }
 
+NetworkFingerprint SimNetworkFingerprints::ReadFingerprint(const QString& settingId)
+{
+    const SimState* state = machine_.read();
+    const SimAdapter* adapter = state ? state->adapter(settingId) : nullptr;
+    return adapter ? adapter->network : NetworkFingerprint{};
+}
+
 } // namespace quillon

@@ -3,6 +3,7 @@
 #include "platform/Accounts.h"
 #include "platform/Autostart.h"
 #include "platform/MachineIdentity.h"
+#include "platform/NetworkFingerprint.h"
 #include "platform/NetworkProbe.h"
 #include "platform/Printers.h"
 #include "platform/Shell.h"
@@ -72,6 +73,17 @@ public:
 private:
     bool Answers(const QString& address);
 
+    SimMachine& machine_;
+};
+
+// The "network" of the adapter in the state; nothing for an unknown adapter or a machine that
+// cannot be read.
+class SimNetworkFingerprints : public NetworkFingerprintReader {
+public:
+    explicit SimNetworkFingerprints(SimMachine& machine) : machine_(machine) { }
+    NetworkFingerprint ReadFingerprint(const QString& settingId) override;
+
+private:
     SimMachine& machine_;
 };
 

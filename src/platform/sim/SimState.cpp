@@ -179,6 +179,34 @@ QJsonObject LeaseToJson(const SimLease& lease)
             {"DNSServerSearchOrder", ToJson(lease.dnsServers)}};
 }
 
+// The fingerprint's fields under their names in the state file.
+const std::pair<const char*, QString NetworkFingerprint::*> kNetworkFields[] = {
+    {"gateway", &NetworkFingerprint::gateway},
+    {"gatewayMac", &NetworkFingerprint::gatewayMac},
+    {"dhcpServer", &NetworkFingerprint::dhcpServer},
+    {"dhcpDomain", &NetworkFingerprint::dhcpDomain},
+    {"router6", &NetworkFingerprint::router6},
+    {"router6Mac", &NetworkFingerprint::router6Mac},
+    {"ssid", &NetworkFingerprint::ssid},
+    {"bssid", &NetworkFingerprint::bssid}};
+
+NetworkFingerprint NetworkFromJson(const JsonReader& r)
+{
+    NetworkFingerprint network;
+    for (const auto& [key, field] : kNetworkFields)
+        network.*field = r.text(QLatin1String(key));
+    return network;
+}
+
+QJsonObject NetworkToJson(const NetworkFingerprint& network)
+{
+    QJsonObject json;
+    for (const auto& [key, field] : kNetworkFields)
+        if (!(network.*field).isEmpty())
+            json.insert(QLatin1String(key), network.*field);
+    return json;
+}
+
 SimAdapter AdapterFromJson(const JsonReader& r)
 {
     SimAdapter a;
@@ -198,6 +226,7 @@ SimAdapter AdapterFromJson(const JsonReader& r)
     a.winsSecondaryServer = r.text("WINSSecondaryServer");
     if (r.has("DHCPLease"))
         a.dhcpLease = LeaseFromJson(JsonReader(r.object("DHCPLease"), r.where("DHCPLease.")));
+    a.network = NetworkFromJson(JsonReader(r.object("network"), r.where("network.")));
     return a;
 }
 
@@ -219,6 +248,8 @@ QJsonObject AdapterToJson(const SimAdapter& a)
     PutOptional(json, "DNSServerSearchOrder", a.dnsServerSearchOrder);
     if (a.dhcpLease)
         json.insert("DHCPLease", LeaseToJson(*a.dhcpLease));
+    if (a.network != NetworkFingerprint{})
+        json.insert("network", NetworkToJson(a.network));
     return json;
 }
 

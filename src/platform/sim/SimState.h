@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/NetworkFingerprint.h"
 #include "platform/Printers.h"
 
 #include <QJsonArray>
@@ -41,6 +42,7 @@ struct SimAdapter {
     QString winsPrimaryServer;
     QString winsSecondaryServer;
     std::optional<SimLease> dhcpLease;
+    NetworkFingerprint network; // the network the adapter is on
 
     bool operator==(const SimAdapter&) const = default;
 };

@@ -5,6 +5,7 @@
 #include "platform/windows/RunKeyAutostart.h"
 #include "platform/windows/WindowsAccounts.h"
 #include "platform/windows/WindowsMachineIdentity.h"
+#include "platform/windows/WindowsNetworkFingerprints.h"
 #include "platform/windows/WindowsPrinters.h"
 #include "platform/windows/WindowsShell.h"
 #include "platform/windows/WmiAdapterConfigService.h"
@@ -24,6 +25,7 @@ public:
     {
         return std::make_unique<IpHelperLinkWatch>(std::move(changed));
     }
+    NetworkFingerprintReader* fingerprints() override { return &fingerprints_; }
 
 private:
     WmiAdapterConfigService adapters_;
@@ -32,6 +34,7 @@ private:
     WindowsShell shell_;
     RunKeyAutostart autostart_;
     WindowsAccounts accounts_;
+    WindowsNetworkFingerprints fingerprints_;
 };
 
 } // namespace quillon

@@ -301,7 +301,7 @@ void ActivationDialog::Finished(const ActivationOutcome& outcome)
 {
     btnClose_->setText(LangText(Text::Ok));
     lblWait_->setText(LangText(Text::Done));
-    emit activationEnded();
+    emit activationEnded(outcome);
     if (outcome.ClosesDialog())
         close();
     if (outcome.EndsProgram())

@@ -61,7 +61,7 @@ signals:
     // The dialog as the program's main window was closed, or the activation asked to end.
     void programEndRequested();
     // The activation has reached its end state (its status line is written only then).
-    void activationEnded();
+    void activationEnded(const ActivationOutcome& outcome);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -205,6 +205,7 @@ void OptionsWindow::BuildSettingsPanel()
     chkAdminMode = AddCheckBox("chkAdminMode", 4);
     chkAskToKeep = AddCheckBox("chkAskToKeep", 5);
     chkNetworkCheck = AddCheckBox("chkNetworkCheck", 6);
+    chkRecognizeNetworks = AddCheckBox("chkRecognizeNetworks", 7);
     // The seconds to answer in stand right of their check box, whose caption names them.
     spnAskToKeepSeconds = new QSpinBox(pnlSettings);
     spnAskToKeepSeconds->setObjectName(QStringLiteral("spnAskToKeepSeconds"));
@@ -247,6 +248,8 @@ void OptionsWindow::ApplyTexts()
     spnAskToKeepSeconds->setAccessibleName(LangText(Text::AskToKeepHint));
     chkNetworkCheck->setText(LangText(Text::CheckTheNewNetwork));
     chkNetworkCheck->setToolTip(LangText(Text::CheckTheNewNetworkHint));
+    chkRecognizeNetworks->setText(LangText(Text::RecogniseNetworks));
+    chkRecognizeNetworks->setToolTip(LangText(Text::RecogniseNetworksHint));
     Arrange();
 }
 
@@ -254,8 +257,9 @@ void OptionsWindow::Arrange()
 {
     // Texts that a language makes longer wrap or take the room below, and the window grows
     // downwards; only a check box caption too long for the designed width widens the window.
-    const QList<QCheckBox*> boxes{chkAutostart, chkMinimized, chkSilent,      chkMinimizeOnClose,
-                                  chkAdminMode, chkAskToKeep, chkNetworkCheck};
+    const QList<QCheckBox*> boxes{chkAutostart,       chkMinimized,        chkSilent,
+                                  chkMinimizeOnClose, chkAdminMode,        chkAskToKeep,
+                                  chkNetworkCheck,    chkRecognizeNetworks};
     const int secondsRoom = kSecondsGap + kSecondsWidth;
     int widestBox = kCheckBoxWidth;
     for (const QCheckBox* box : boxes)
@@ -368,6 +372,8 @@ void OptionsWindow::LoadOptions()
     spnAskToKeepSeconds->setEnabled(loadedTrial_.ask);
     loadedNetworkCheck_ = ReadBoolSetting(ini, SettingKey::NetworkCheck);
     chkNetworkCheck->setChecked(loadedNetworkCheck_);
+    loadedRecognizeNetworks_ = ReadBoolSetting(ini, SettingKey::RecognizeNetworks);
+    chkRecognizeNetworks->setChecked(loadedRecognizeNetworks_);
     // Also for a file that says "minimised" without "autostart": OK must not register a start
     // that the unticked box says is off.
     chkAutostartClick();
@@ -407,6 +413,8 @@ void OptionsWindow::StoreOptions()
     }
     if (chkNetworkCheck->isChecked() != loadedNetworkCheck_)
         WriteBoolSetting(ini, SettingKey::NetworkCheck, chkNetworkCheck->isChecked());
+    if (chkRecognizeNetworks->isChecked() != loadedRecognizeNetworks_)
+        WriteBoolSetting(ini, SettingKey::RecognizeNetworks, chkRecognizeNetworks->isChecked());
     batch.commit();
 }
 

@@ -102,8 +102,10 @@ private:
     QCheckBox* chkAskToKeep = nullptr;
     QSpinBox* spnAskToKeepSeconds = nullptr;
     QCheckBox* chkNetworkCheck = nullptr;
+    QCheckBox* chkRecognizeNetworks = nullptr;
     TrialChoice loadedTrial_;
     bool loadedNetworkCheck_ = false;
+    bool loadedRecognizeNetworks_ = true;
     QPushButton* btnClose = nullptr;
 };
 

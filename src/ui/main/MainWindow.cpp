@@ -9,6 +9,7 @@
 #include "settings/StartupReading.h"
 #include "ui/dialogs/ActivationDialog.h"
 #include "ui/main/CurrentValuesReader.h"
+#include "ui/main/NetworkMenuEntries.h"
 #include "ui/main/ProfileEditor.h"
 #include "ui/main/TrayController.h"
 #include "ui/widgets/CaptionRoom.h"
@@ -167,6 +168,8 @@ void MainWindow::BuildTabMenu()
     item(LoadFavorite1, "LoadFavorite1");
     item(ShowinTray1, "ShowinTray1");
     ShowinTray1->setCheckable(true);
+    networkEntries_ = new NetworkMenuEntries(
+        *Tab_PopUp_, platform_, [this] { return CurrentSection(); }, *this);
 }
 
 void MainWindow::ApplyLanguage(int base)
@@ -182,6 +185,7 @@ void MainWindow::ApplyLanguage(int base)
     ClearCurrentSettings1->setToolTip(ClearEntriesHint());
     SaveasFavorite1->setText(LangText(Text::SaveAsFavourite));
     ShowinTray1->setText(LangText(Text::ActiveInTray));
+    networkEntries_->ApplyTexts();
     LoadFavorite1->setText(LangText(Text::LoadFavourite));
     tray_->ApplyTexts();
     Arrange();

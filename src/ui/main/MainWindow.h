@@ -25,6 +25,7 @@ class CurrentValuesReader;
 class IniFile;
 class Platform;
 class ProfileEditor;
+class NetworkMenuEntries;
 class TrayController;
 
 // The main window: the six profile tabs with their menu, the editor of the shown profile under
@@ -140,6 +141,7 @@ private:
     ProfileEditor* editor_ = nullptr;
     CurrentValuesReader* reader_ = nullptr;
     TrayController* tray_ = nullptr;
+    NetworkMenuEntries* networkEntries_ = nullptr;
     QPushButton* btnActivate = nullptr;
     QPushButton* btnInfo = nullptr;
     QPushButton* btnClose = nullptr;

@@ -4,6 +4,7 @@
 #include "settings/IniFile.h"
 #include "settings/Profile.h"
 #include "settings/SettingsPath.h"
+#include "ui/main/NetworkMenuEntries.h"
 #include "ui/main/ProfileEditor.h"
 #include "ui/widgets/ErrorReport.h"
 
@@ -112,6 +113,7 @@ void MainWindow::PrepareTabMenu()
         }
         const IniFile ini(SettingsPath());
         ShowinTray1->setChecked(ReadShowInTray(ini, CurrentSection()));
+        networkEntries_->Prepare();
     });
     Profile1->setText(LangText(Text::Profile) + QStringLiteral(" #: ") + CurrentSection());
 }

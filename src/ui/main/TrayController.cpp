@@ -5,6 +5,7 @@
 #include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsPath.h"
+#include "ui/main/ArrivalNotices.h"
 #include "ui/main/CloseQuestion.h"
 #include "ui/main/TrayEntries.h"
 #include "ui/widgets/AfterFirstPaint.h"
@@ -91,8 +92,13 @@ void TrayController::WatchLiveState()
         liveState_.reset();
         ApplyTexts();
     });
+    arrivals_ = new ArrivalNotices(*icon_, platform_, SettingsPath(), activate_, activationUnderWay_,
+                                   this);
     // Not before the event loop runs: the first look at the links waits for nothing at start.
-    QTimer::singleShot(0, live_, [this] { live_->Start(); });
+    QTimer::singleShot(0, live_, [this] {
+        live_->Start();
+        arrivals_->Start();
+    });
 }
 
 void TrayController::CheckLiveStateSoon()

@@ -16,6 +16,7 @@ class QWidget;
 
 namespace quillon {
 
+class ArrivalNotices;
 class LiveProfileWatch;
 class Platform;
 
@@ -80,6 +81,7 @@ private:
     QIcon matchedIcon_;
     QIcon unmatchedIcon_;
     LiveProfileWatch* live_ = nullptr;
+    ArrivalNotices* arrivals_ = nullptr;
     std::optional<ProfileMatcher::Result> liveState_;
     QString startHint_;
     QString lastFailure_;

@@ -47,6 +47,7 @@ chkDNS=1
 DNSradio=0
 chkDNSDomain=1
 DNSDomain=home.example
+Networks=gateway=10.77.0.254;gatewayMac=$HOME_ROUTER_MAC
 [3]
 name=Lab
 DeviceID=1
@@ -204,6 +205,38 @@ test_dhcp_profile_leases_through_networkmanager() {
   expect_equal "no second DHCP client" "" "$(dhcp_clients)"
   expect_match "current values of the lease" "^\\{$NM_ADAPTER\\}\\|[^|]*\\|True\\|10\\.77\\.0\\.1[0-5][0-9]\\|255\\.255\\.255\\.0\\|10\\.77\\.0\\.254\\|" \
     <("$PROBE")
+}
+
+readonly HOME_ROUTER_MAC=02:00:00:00:0B:01 OTHER_ROUTER_MAC=02:00:00:00:0C:01
+
+# The peer becomes the router of MAC, and NetworkManager connects the adapter again (the
+# addresses go with the disconnect, and the kernel's neighbour entries with them).
+reconnect_to_router() {
+  local mac=$1
+  in_peer ip link set "$NM_PEER" address "$mac"
+  nmcli device disconnect "$NM_ADAPTER" >/dev/null
+  nmcli device connect "$NM_ADAPTER" >/dev/null
+  nm_wait_for "a lease behind $mac" 20 bash -c \
+    "ip -4 addr show dev $NM_ADAPTER | grep -q 'inet 10.77.0.1[0-5][0-9]/24'" \
+    || fail "no lease behind $mac: $(addresses_of "$NM_ADAPTER")"
+}
+
+# A reconnect to another router at the same address is another network; the lease's server is
+# what NetworkManager's DHCP client got.
+test_networks_told_apart_through_networkmanager() {
+  local work=$1 out status=0
+  reconnect_to_router "$HOME_ROUTER_MAC"
+  out=$(run_quillon "$work" --which) || status=$?
+  expect_equal "--which at home: status" 0 "$status"
+  expect_equal "--which at home" \
+    "{$NM_ADAPTER}	2	Home	gateway=10.77.0.254;gatewayMac=$HOME_ROUTER_MAC;dhcpServer=10.77.0.254" \
+    "$(grep "^{$NM_ADAPTER}" <<<"$out" | sed -E 's/;router6=[^;]*(;router6Mac=[^;]*)?$//')"
+  reconnect_to_router "$OTHER_ROUTER_MAC"
+  status=0
+  out=$(run_quillon "$work" --which) || status=$?
+  expect_equal "--which behind another router: status" 1 "$status"
+  expect_match "--which behind another router" "^\{$NM_ADAPTER\}	none		.*gatewayMac=$OTHER_ROUTER_MAC" \
+    <(cat <<<"$out")
 }
 
 # The user changes their own connection (nmcli, then a reapply), then applies a profile that
@@ -375,6 +408,7 @@ inside() {
   add_users_connection
   test_static_profile_is_laid_over_the_users_connection "$work"
   test_dhcp_profile_leases_through_networkmanager "$work"
+  test_networks_told_apart_through_networkmanager "$work"
   test_unticked_groups_keep_what_the_user_has_now "$work"
   test_old_connections_of_ours_go "$work"
   test_forget_leaves_nothing_of_ours "$work"

@@ -8,10 +8,12 @@
 #include <netlink/errno.h>
 #include <netlink/route/addr.h>
 #include <netlink/route/link.h>
+#include <netlink/route/neighbour.h>
 #include <netlink/route/route.h>
 
 #include <arpa/inet.h>
 #include <linux/if.h>
+#include <linux/neighbour.h>
 #include <linux/rtnetlink.h>
 
 #include <cstring>
@@ -47,6 +49,17 @@ std::optional<std::uint32_t> Ipv4Of(nl_addr* address)
     std::uint32_t networkOrder = 0;
     std::memcpy(&networkOrder, nl_addr_get_binary_addr(address), 4);
     return ntohl(networkOrder);
+}
+
+QString AddressText(nl_addr* address)
+{
+    const int family = address ? nl_addr_get_family(address) : AF_UNSPEC;
+    if (family != AF_INET && family != AF_INET6)
+        return {};
+    char text[INET6_ADDRSTRLEN] = {};
+    if (!inet_ntop(family, nl_addr_get_binary_addr(address), text, sizeof text))
+        return {};
+    return QString::fromLatin1(text);
 }
 
 } // namespace
@@ -112,6 +125,48 @@ std::vector<RouteRecord> ReadDefaultRoutes(NetlinkSocket& socket)
                           rtnl_route_get_protocol(route)});
     });
     return routes;
+}
+
+std::vector<NeighbourRecord> ReadNeighbours(NetlinkSocket& socket)
+{
+    nl_cache* raw = nullptr;
+    const int err = rtnl_neigh_alloc_cache(socket.get(), &raw);
+    const Cache cache = Checked(err, raw, "neighbours");
+    constexpr int kUnknownAddress = NUD_INCOMPLETE | NUD_FAILED | NUD_NONE;
+    std::vector<NeighbourRecord> neighbours;
+    ForEach<rtnl_neigh>(cache.get(), [&](rtnl_neigh* neighbour) {
+        nl_addr* hw = rtnl_neigh_get_lladdr(neighbour);
+        const QString address = AddressText(rtnl_neigh_get_dst(neighbour));
+        if ((rtnl_neigh_get_state(neighbour) & kUnknownAddress) != 0 || !hw
+            || nl_addr_get_len(hw) == 0 || address.isEmpty())
+            return;
+        neighbours.push_back({rtnl_neigh_get_ifindex(neighbour), address,
+                              QByteArray(static_cast<const char*>(nl_addr_get_binary_addr(hw)),
+                                         static_cast<qsizetype>(nl_addr_get_len(hw))),
+                              (rtnl_neigh_get_flags(neighbour) & NTF_ROUTER) != 0});
+    });
+    return neighbours;
+}
+
+std::vector<Ipv6GatewayRecord> ReadIpv6DefaultGateways(NetlinkSocket& socket)
+{
+    nl_cache* raw = nullptr;
+    const int err = rtnl_route_alloc_cache(socket.get(), AF_INET6, 0, &raw);
+    const Cache cache = Checked(err, raw, "IPv6 routes");
+    std::vector<Ipv6GatewayRecord> gateways;
+    ForEach<rtnl_route>(cache.get(), [&](rtnl_route* route) {
+        nl_addr* destination = rtnl_route_get_dst(route);
+        if (rtnl_route_get_table(route) != RT_TABLE_MAIN || !destination
+            || nl_addr_get_prefixlen(destination) != 0)
+            return;
+        for (int n = 0; n < rtnl_route_get_nnexthops(route); ++n) {
+            rtnl_nexthop* hop = rtnl_route_nexthop_n(route, n);
+            if (const QString gateway = AddressText(rtnl_route_nh_get_gateway(hop));
+                !gateway.isEmpty())
+                gateways.push_back({rtnl_route_nh_get_ifindex(hop), gateway});
+        }
+    });
+    return gateways;
 }
 
 std::optional<CurrentLink> CurrentLinkByName(NetlinkSocket& socket, const QString& name)

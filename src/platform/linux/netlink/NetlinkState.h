@@ -53,10 +53,27 @@ struct RouteRecord {
     }
 };
 
+// An entry of the kernel's neighbour table that holds a link-layer address.
+struct NeighbourRecord {
+    int linkIndex = 0;
+    QString address; // IPv4 or IPv6, as inet_ntop writes it
+    QByteArray hardwareAddress; // raw bytes
+    bool router = false; // IPv6: the neighbour advertises itself as a router
+};
+
+// An IPv6 default route's gateway (a router's link-local address) on one link.
+struct Ipv6GatewayRecord {
+    int linkIndex = 0;
+    QString gateway;
+};
+
 // Dumps of the kernel's tables, in the kernel's order. Throw PlatformError when a dump fails.
 std::vector<LinkRecord> ReadLinks(NetlinkSocket& socket);
 std::vector<AddressRecord> ReadAddresses(NetlinkSocket& socket);
 std::vector<RouteRecord> ReadDefaultRoutes(NetlinkSocket& socket);
+// Only entries whose link-layer address is known (not incomplete or failed).
+std::vector<NeighbourRecord> ReadNeighbours(NetlinkSocket& socket);
+std::vector<Ipv6GatewayRecord> ReadIpv6DefaultGateways(NetlinkSocket& socket);
 
 template<typename Record>
 std::vector<Record> OfLink(const std::vector<Record>& records, int linkIndex)

@@ -249,6 +249,22 @@ QStringList DhcpClients::leaseNameServers(const QString& interfaceName) const
     return servers;
 }
 
+QString DhcpClients::leaseOption(const QString& interfaceName, const QString& option) const
+{
+    if (runtimeFolder_.isEmpty())
+        return {};
+    QByteArray leases;
+    ReadWholeFile(stateFile(QStringLiteral("dhclient"), interfaceName, QStringLiteral("leases")),
+                  leases);
+    const QRegularExpression line(
+        QStringLiteral("option\\s+%1\\s+\"?([^\";]*)\"?;").arg(QRegularExpression::escape(option)));
+    QString value;
+    auto matches = line.globalMatch(QString::fromUtf8(leases));
+    while (matches.hasNext())
+        value = matches.next().captured(1).trimmed();
+    return value;
+}
+
 QString DhcpClients::stateFile(const QString& client, const QString& interfaceName,
                                const QString& suffix) const
 {

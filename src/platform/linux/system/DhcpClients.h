@@ -39,6 +39,8 @@ public:
     ResultCode stop(const QString& interfaceName) const;
     // The DNS servers of the newest lease our dhclient holds for the link; empty when none.
     QStringList leaseNameServers(const QString& interfaceName) const;
+    // One option of that newest lease as dhclient wrote it (quotes removed), "" when none.
+    QString leaseOption(const QString& interfaceName, const QString& option) const;
 
 private:
     // The first installed client: its path and its name, or two empty texts.
