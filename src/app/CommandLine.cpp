@@ -18,6 +18,10 @@ CommandLineRequest RequestFromArgument(const QString& firstArgument)
         return CommandLineRequest::Version;
     if (firstArgument == QStringLiteral("--forget"))
         return CommandLineRequest::Forget;
+    for (const char* flag : {"--list", "--show", "--export", "--import"}) {
+        if (firstArgument == QLatin1String(flag))
+            return CommandLineRequest::ProfileData;
+    }
     return CommandLineRequest::Start;
 }
 

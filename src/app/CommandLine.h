@@ -8,9 +8,10 @@
 
 namespace quillon {
 
-// What a start is asked for: the program itself, only its help or version text, or removing
-// what it left in the system's services (--forget).
-enum class CommandLineRequest { Start, Help, Version, Forget };
+// What a start is asked for: the program itself, only its help or version text, removing
+// what it left in the system's services (--forget), or reading and moving profiles (--list,
+// --show, --export, --import).
+enum class CommandLineRequest { Start, Help, Version, Forget, ProfileData };
 
 // What the first two command-line arguments ask for (three for --try); later ones are not
 // looked at.

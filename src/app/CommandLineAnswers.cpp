@@ -27,6 +27,8 @@ std::optional<int> AnswerBeforeStart(const CommandLine& line)
     case CommandLineRequest::Version:
         return Print(stdout, kVersionLine, 0);
     case CommandLineRequest::Start:
+    case CommandLineRequest::ProfileData: // answered on the terminal, never in a window
+        return std::nullopt;
     case CommandLineRequest::Forget:
         break;
     }

@@ -1,6 +1,7 @@
 #include "app/CommandLineAnswers.h"
 #include "app/OwnSettingsRemoval.h"
 #include "app/ParentConsole.h"
+#include "app/ProfileCommandLine.h"
 #include "app/Startup.h"
 
 int main(int argc, char** argv)
@@ -9,6 +10,8 @@ int main(int argc, char** argv)
     const quillon::CommandLine commandLine =
         quillon::ReadCommandLine(quillon::ArgumentsOf(argc, argv));
     quillon::AttachParentConsoleFor(commandLine);
+    if (const auto command = quillon::ReadProfileCommand(quillon::ArgumentsOf(argc, argv)))
+        return quillon::RunProfileCommandLine(argc, argv, *command);
     if (const auto status = quillon::AnswerBeforeStart(commandLine))
         return *status;
     if (commandLine.request == quillon::CommandLineRequest::Forget)
