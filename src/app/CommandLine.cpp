@@ -36,7 +36,9 @@ CommandLine ReadCommandLine(const QStringList& arguments)
     }
     if (arguments.size() > 2)
         line.profile = arguments.at(2);
-    if (line.mode == StartMode::Trial && arguments.size() > 3)
+    const QString json = QStringLiteral("--json");
+    line.json = IsActivationMode(line.mode) && arguments.mid(3).contains(json);
+    if (line.mode == StartMode::Trial && arguments.size() > 3 && arguments.at(3) != json)
         line.trialSeconds = arguments.at(3);
     return line;
 }

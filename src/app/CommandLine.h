@@ -14,12 +14,13 @@ namespace quillon {
 enum class CommandLineRequest { Start, Help, Version, Forget, ProfileData };
 
 // What the first two command-line arguments ask for (three for --try); later ones are not
-// looked at.
+// looked at, but for --json after an activation's profile.
 struct CommandLine {
     CommandLineRequest request = CommandLineRequest::Start;
     StartMode mode = StartMode::Normal;
     std::optional<QString> profile; // the second argument, as typed
     std::optional<QString> trialSeconds; // --try's third argument, as typed
+    bool json = false; // -as N --json, --try N [SECONDS] --json: the results as one document
 };
 
 // arguments as QCoreApplication::arguments() gives them, the program first.

@@ -26,9 +26,9 @@ std::optional<int> AnswerBeforeStart(const CommandLine& line)
         return Print(stdout, kCommandLineHelpText, 0);
     case CommandLineRequest::Version:
         return Print(stdout, kVersionLine, 0);
-    case CommandLineRequest::Start:
     case CommandLineRequest::ProfileData: // answered on the terminal, never in a window
         return std::nullopt;
+    case CommandLineRequest::Start:
     case CommandLineRequest::Forget:
         break;
     }

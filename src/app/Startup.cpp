@@ -9,6 +9,7 @@
 #include "app/QuillonApplication.h"
 #include "app/RuntimeDirectory.h"
 #include "app/SingleInstance.h"
+#include "cli/ActivationResultsJson.h"
 #include "engine/Activation.h"
 #include "platform/Platform.h"
 #include "platform/PlatformChoice.h"
@@ -219,7 +220,9 @@ void Startup::StartCommandLineActivation()
     QObject::connect(&dialog, &ActivationDialog::programEndRequested, &app_,
                      [this] { QCoreApplication::exit(ActivationExitStatus()); });
     ActivationView* view = &dialog;
-    if (app_.IsHeadless()) {
+    if (commandLine_.json) {
+        view = JsonResultsView(dialog);
+    } else if (app_.IsHeadless()) {
         // Nobody can click "OK": the run ends with its end state.
         echo_ = std::make_unique<ConsoleResultEcho>(
             dialog, stdout, stderr, [this] { QCoreApplication::exit(ActivationExitStatus()); });
@@ -241,6 +244,25 @@ void Startup::StartCommandLineActivation()
         dialog.setWindowFlags((dialog.windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
     dialog.show();
     StartActivationWorker(*platform_, *view, settingsPath_, commandLine_.mode);
+}
+
+// Standard output carries only the document; the result lines and questions go to standard
+// error, and a dialog that can be seen still asks and ends the run itself.
+ActivationView* Startup::JsonResultsView(ActivationDialog& dialog)
+{
+    const bool headless = app_.IsHeadless();
+    echo_ = std::make_unique<ConsoleResultEcho>(dialog, stderr, stderr, [this, headless] {
+        const QByteArray document =
+            jsonResults_->Document(*commandLine_.profile, ActivationExitStatus());
+        std::fwrite(document.constData(), 1, static_cast<size_t>(document.size()), stdout);
+        std::fflush(stdout);
+        if (headless)
+            QCoreApplication::exit(ActivationExitStatus());
+    });
+    if (!headless)
+        echo_->AlsoShowMessagesAndQuestionsInTheDialog();
+    jsonResults_ = std::make_unique<ActivationResultsJson>(*echo_);
+    return jsonResults_.get();
 }
 
 QString Startup::NoSuchProfileText(const std::optional<QString>& profile) const

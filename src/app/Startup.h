@@ -10,6 +10,9 @@
 
 namespace quillon {
 
+class ActivationDialog;
+class ActivationResultsJson;
+class ActivationView;
 class ConsoleResultEcho;
 class FontConfigWarmUp;
 class InstanceReply;
@@ -43,6 +46,7 @@ private:
     void RunHandedOverActivation(const std::optional<QString>& profile, InstanceReply* reply);
     void EndWithTheMainWindow();
     void StartCommandLineActivation();
+    ActivationView* JsonResultsView(ActivationDialog& dialog);
     QString NoSuchProfileText(const std::optional<QString>& profile) const;
     int ActivationExitStatus() const;
 
@@ -54,6 +58,7 @@ private:
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<AppWindows> windows_;
     std::unique_ptr<ConsoleResultEcho> echo_;
+    std::unique_ptr<ActivationResultsJson> jsonResults_;
     std::unique_ptr<ConsoleResultEcho> handedOverEcho_;
 };
 

@@ -22,6 +22,7 @@ void ActivationProgress::StartProgress()
 void ActivationProgress::ShowResult(ResultRow row, StepCode code, const QString& reason)
 {
     const ResultWord word = ResultWordFor(code);
+    view_.NoteResultCode(row, static_cast<int>(code));
     view_.SetResult(row, word.text, word.colour);
     const QString why = !word.isError ? QString()
         : reason.isEmpty()            ? FailureReason(row, code)
@@ -40,6 +41,7 @@ void ActivationProgress::ShowResult(ResultRow row, StepCode code, const QString&
 
 void ActivationProgress::ShowFailure(ResultRow row, const QString& text)
 {
+    view_.NoteResultCode(row, static_cast<int>(StepCode::Failed));
     view_.SetResult(row, text, ResultColour::Red);
     reached_.insert(row);
     state_.HadError = true;
@@ -67,6 +69,7 @@ void ActivationProgress::ShowRestored(ResultRow row, bool restored, const QStrin
 {
     if (!restored)
         state_.HadError = true;
+    view_.NoteResultCode(row, static_cast<int>(restored ? StepCode::Done : StepCode::Failed));
     view_.SetResult(row, LangText(restored ? 365 : 366),
                     restored ? ResultColour::Green : ResultColour::Red);
     if (!restored)

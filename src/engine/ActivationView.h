@@ -31,6 +31,9 @@ public:
     virtual void SetButtonText(const QString& text) = 0;
     virtual void SetStatusText(const QString& text) = 0;
     virtual void SetResult(ResultRow row, const QString& text, ResultColour colour) = 0;
+    // The result code behind the row's next SetResult, for a view that reports codes (the
+    // machine-readable results); the others only show the word.
+    virtual void NoteResultCode(ResultRow /*row*/, int /*code*/) { }
     // Text only, the colour stays (the script pause's waiting text).
     virtual void SetResultText(ResultRow row, const QString& text) = 0;
     // Why a step failed; SetResult on the row clears it.

@@ -160,3 +160,42 @@ TEST(ProfileCommandLine, ABadImportNamesTheLineAndWritesNothing)
 }
 
 } // namespace
+
+struct ActivationCase {
+    const char* name;
+    QStringList arguments;
+    int exitCode;
+    const char* group;
+    int code; // the group's result code
+};
+
+class ActivationJson : public ::testing::TestWithParam<ActivationCase> { };
+
+// Standard output holds the document alone; the result lines go to standard error.
+TEST_P(ActivationJson, GivesEachGroupsWordAndCodeAndTheStatus)
+{
+    QuillonWorld world;
+    world.WriteSettings(kTwoProfiles);
+
+    const auto run = world.Run(GetParam().arguments);
+
+    EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.err.constData();
+    EXPECT_EQ(SchemaProblem(run.out), QString()) << run.out.constData();
+    const QJsonObject document = QJsonDocument::fromJson(run.out).object();
+    EXPECT_EQ(document["status"].toInt(), GetParam().exitCode);
+    bool seen = false;
+    for (const QJsonValue result : document["results"].toArray()) {
+        if (result["group"].toString() == GetParam().group) {
+            seen = true;
+            EXPECT_EQ(result["code"].toInt(), GetParam().code) << run.out.constData();
+        }
+    }
+    EXPECT_TRUE(seen) << run.out.constData();
+    EXPECT_TRUE(run.err.contains("Done")) << run.err.constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, ActivationJson,
+    ::testing::Values(ActivationCase{"Applied", {"-as", "0", "--json"}, 0, "dnsServers", 0},
+                      ActivationCase{"BadAddress", {"-as", "1", "--json"}, 1, "addresses", 70}),
+    [](const auto& info) { return std::string(info.param.name); });
