@@ -15,6 +15,7 @@
 #include "platform/PlatformChoice.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsPath.h"
+#include "transfer/ProvidedActivation.h"
 #include "ui/dialogs/ActivationDialog.h"
 #include "ui/dialogs/ConsoleResultEcho.h"
 #include "ui/main/MainWindow.h"
@@ -64,9 +65,15 @@ int Startup::Run()
     const bool activating = IsActivationMode(commandLine_.mode);
     settingsPath_ = SettingsPath();
     // Judged on the file as it was given, before the main window adds missing sections.
-    if (activating && !NamesExistingProfile(commandLine_.profile, settingsPath_)) {
-        WriteLine(stderr, NoSuchProfileText(commandLine_.profile));
-        return kNoSuchProfileStatus;
+    if (activating) {
+        QString refusal;
+        const std::optional<QString> source =
+            SettingsToActivate(commandLine_.profile, provided_, refusal);
+        if (!source) {
+            WriteLine(stderr, refusal);
+            return kNoSuchProfileStatus;
+        }
+        activationSettings_ = *source;
     }
     if (commandLine_.mode == StartMode::Trial && !TrialSecondsOf(commandLine_, settingsPath_)) {
         WriteLine(stderr,
@@ -174,7 +181,8 @@ void Startup::BringToFrontForSecondStart()
 // it would have had on its own.
 void Startup::RunHandedOverActivation(const std::optional<QString>& profile, InstanceReply* reply)
 {
-    if (!NamesExistingProfile(profile, settingsPath_)) {
+    const bool provided = profile && ProvidedProfileSettings::NamesProvidedProfile(*profile);
+    if (!provided && !NamesExistingProfile(profile, settingsPath_)) {
         reply->Err(NoSuchProfileText(profile));
         reply->End(kNoSuchProfileStatus);
         return;
@@ -185,6 +193,14 @@ void Startup::RunHandedOverActivation(const std::optional<QString>& profile, Ins
                                   "was not applied")
                        .arg(ArgumentForMessage(*profile)));
         reply->End(kBusyStatus);
+        return;
+    }
+    // Not while another activation reads the copy of the one before.
+    QString refusal;
+    const std::optional<QString> source = SettingsToActivate(profile, handedOverProvided_, refusal);
+    if (!source) {
+        reply->Err(refusal);
+        reply->End(kNoSuchProfileStatus);
         return;
     }
     const QPointer<InstanceReply> answer(reply);
@@ -204,7 +220,7 @@ void Startup::RunHandedOverActivation(const std::optional<QString>& profile, Ins
         });
     state.ProfileToActivate = *profile;
     windows_->Progress().ShowAndRaise();
-    StartActivationWorker(*platform_, *handedOverEcho_, settingsPath_, StartMode::Normal);
+    StartActivationWorker(*platform_, *handedOverEcho_, *source, StartMode::Normal);
     reply->Started();
 }
 
@@ -243,7 +259,7 @@ void Startup::StartCommandLineActivation()
     if (app_.IsHeadless())
         dialog.setWindowFlags((dialog.windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
     dialog.show();
-    StartActivationWorker(*platform_, *view, settingsPath_, commandLine_.mode);
+    StartActivationWorker(*platform_, *view, activationSettings_, commandLine_.mode);
 }
 
 // Standard output carries only the document; the result lines and questions go to standard
@@ -263,6 +279,27 @@ ActivationView* Startup::JsonResultsView(ActivationDialog& dialog)
         echo_->AlsoShowMessagesAndQuestionsInTheDialog();
     jsonResults_ = std::make_unique<ActivationResultsJson>(*echo_);
     return jsonResults_.get();
+}
+
+std::optional<QString>
+Startup::SettingsToActivate(const std::optional<QString>& profile,
+                            std::unique_ptr<ProvidedProfileSettings>& provided, QString& refusal)
+{
+    if (profile && ProvidedProfileSettings::NamesProvidedProfile(*profile)) {
+        QString problem;
+        provided = ProvidedProfileSettings::Prepare(settingsPath_, *profile, platform_->adapters(),
+                                                    problem);
+        if (!provided) {
+            refusal = QStringLiteral("Quillon: %1; nothing applied").arg(problem);
+            return std::nullopt;
+        }
+        return provided->path();
+    }
+    if (!NamesExistingProfile(profile, settingsPath_)) {
+        refusal = NoSuchProfileText(profile);
+        return std::nullopt;
+    }
+    return settingsPath_;
 }
 
 QString Startup::NoSuchProfileText(const std::optional<QString>& profile) const

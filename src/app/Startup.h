@@ -14,6 +14,7 @@ class ActivationDialog;
 class ActivationResultsJson;
 class ActivationView;
 class ConsoleResultEcho;
+class ProvidedProfileSettings;
 class FontConfigWarmUp;
 class InstanceReply;
 class Platform;
@@ -47,6 +48,12 @@ private:
     void EndWithTheMainWindow();
     void StartCommandLineActivation();
     ActivationView* JsonResultsView(ActivationDialog& dialog);
+    // The settings.ini an activation of the profile reads: the user's, or for a provided
+    // profile a private copy that `provided` keeps; nothing, with the refusal, when there is
+    // no such profile.
+    std::optional<QString> SettingsToActivate(const std::optional<QString>& profile,
+                                              std::unique_ptr<ProvidedProfileSettings>& provided,
+                                              QString& refusal);
     QString NoSuchProfileText(const std::optional<QString>& profile) const;
     int ActivationExitStatus() const;
 
@@ -54,6 +61,9 @@ private:
     FontConfigWarmUp& fonts_;
     CommandLine commandLine_;
     QString settingsPath_;
+    QString activationSettings_; // what the command line's activation reads
+    std::unique_ptr<ProvidedProfileSettings> provided_;
+    std::unique_ptr<ProvidedProfileSettings> handedOverProvided_;
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<AppWindows> windows_;

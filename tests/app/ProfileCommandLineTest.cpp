@@ -199,3 +199,47 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ActivationCase{"Applied", {"-as", "0", "--json"}, 0, "dnsServers", 0},
                       ActivationCase{"BadAddress", {"-as", "1", "--json"}, 1, "addresses", 70}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Applied from a private copy: the user's settings.ini stays as it was, broken or unmatched
+// provided profiles are refused with the reason.
+TEST(ProvidedProfile, IsAppliedLikeTheUsersOwnWithoutTouchingTheirFile)
+{
+    QuillonWorld world;
+    QFile machine(world.FilePath("machine.json"));
+    ASSERT_TRUE(machine.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    machine.write(R"({"adapters":[{"SettingID":"{sim0}","Caption":"[00000001] sim",)"
+                  R"("MACAddress":"52:54:00:00:00:01","IPAddress":["10.0.0.1"],)"
+                  R"("IPSubnet":["255.0.0.0"]}]})");
+    machine.close();
+    world.WriteSettings(kSettings);
+    world.ProvideProfile("10-site.ini",
+                         "[Quillon]\nFormat=1\n[Adapter]\nName=elsewhere\n"
+                         "MACAddress=52-54-00-00-00-01\n[Profile]\nname=Site\n"
+                         "chkIP=1\nIPradio=1\nIPList=10.44.0.7:255.255.255.0|\n");
+    world.ProvideProfile("20-broken.ini", kBrokenProvided);
+    world.ProvideProfile("30-other.ini",
+                         "[Quillon]\nFormat=1\n[Adapter]\nName=wlan9\n"
+                         "[Profile]\nname=Other\n");
+    const QByteArray before = world.Settings();
+
+    const auto check = world.Run({"-as", "6", "--check"});
+    const auto applied = world.Run({"-as", "6"});
+    const auto again = world.Run({"-as", "6", "--check"});
+    const auto broken = world.Run({"-as", "7"});
+    const auto unmatched = world.Run({"-as", "8"});
+    const auto missing = world.Run({"-as", "9"});
+
+    EXPECT_EQ(check.exitCode, kWouldChangeStatus) << check.out.constData();
+    EXPECT_EQ(applied.exitCode, 0) << applied.err.constData();
+    EXPECT_EQ(again.exitCode, 0) << again.out.constData();
+    EXPECT_TRUE(QJsonDocument(world.MachineCalls()).toJson().contains("10.44.0.7"));
+    EXPECT_EQ(broken.exitCode, kRefusedStatus);
+    EXPECT_TRUE(broken.err.contains("20-broken.ini:5: chkIP")) << broken.err.constData();
+    EXPECT_EQ(unmatched.exitCode, kRefusedStatus);
+    EXPECT_TRUE(unmatched.err.contains("wlan9")) << unmatched.err.constData();
+    EXPECT_EQ(missing.exitCode, kRefusedStatus);
+    // A start adds the sections the first start makes; nothing else may come in.
+    const QString after = QString::fromUtf8(world.Settings());
+    EXPECT_TRUE(after.startsWith(QString::fromUtf8(before))) << after.toStdString();
+    EXPECT_FALSE(after.contains("Site")) << after.toStdString();
+}
