@@ -6,6 +6,7 @@
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsPath.h"
 #include "ui/main/CloseQuestion.h"
+#include "ui/main/ProfileFilesMenu.h"
 #include "ui/main/TrayEntries.h"
 #include "ui/widgets/AfterFirstPaint.h"
 #include "ui/widgets/CompiledPicture.h"
@@ -171,6 +172,7 @@ void TrayController::FillMenu()
             const int profile = entry.profile;
             connect(item, &QAction::triggered, this, [this, profile] { activate_(profile); });
         }
+        AddProvidedProfileItems(*menu_, activate_);
     });
     menu_->addSeparator();
     QAction* quit = menu_->addAction(LangText(6));
