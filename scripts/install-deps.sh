@@ -13,6 +13,8 @@ packages=(
   cups-daemon cups-client openssl xdg-utils jq
   # the schema of the machine-readable command line, checked by its tests
   python3-jsonschema
+  # the fleet example: Ansible over SSH to machines in private namespaces
+  ansible openssh-server python3-apt
   # desktop authorization: polkit and pkexec on a private system bus
   polkitd pkexec dbus-daemon
   # NetworkManager, its client library and a bus of their own (dbus-daemon above) for the NetworkManager tests
