@@ -181,8 +181,8 @@ void Startup::BringToFrontForSecondStart()
 // it would have had on its own.
 void Startup::RunHandedOverActivation(const std::optional<QString>& profile, InstanceReply* reply)
 {
-    const bool provided = profile && ProvidedProfileSettings::NamesProvidedProfile(*profile);
-    if (!provided && !NamesExistingProfile(profile, settingsPath_)) {
+    if (!NamesExistingProfile(profile, settingsPath_)
+        && !(profile && ProvidedProfileSettings::NamesProvidedProfile(*profile))) {
         reply->Err(NoSuchProfileText(profile));
         reply->End(kNoSuchProfileStatus);
         return;
@@ -281,25 +281,25 @@ ActivationView* Startup::JsonResultsView(ActivationDialog& dialog)
     return jsonResults_.get();
 }
 
+// A section of settings.ini goes first, so that no stored profile ever changes its meaning.
 std::optional<QString>
 Startup::SettingsToActivate(const std::optional<QString>& profile,
                             std::unique_ptr<ProvidedProfileSettings>& provided, QString& refusal)
 {
-    if (profile && ProvidedProfileSettings::NamesProvidedProfile(*profile)) {
-        QString problem;
-        provided = ProvidedProfileSettings::Prepare(settingsPath_, *profile, platform_->adapters(),
-                                                    problem);
-        if (!provided) {
-            refusal = QStringLiteral("Quillon: %1; nothing applied").arg(problem);
-            return std::nullopt;
-        }
-        return provided->path();
-    }
-    if (!NamesExistingProfile(profile, settingsPath_)) {
+    if (NamesExistingProfile(profile, settingsPath_))
+        return settingsPath_;
+    if (!profile || !ProvidedProfileSettings::NamesProvidedProfile(*profile)) {
         refusal = NoSuchProfileText(profile);
         return std::nullopt;
     }
-    return settingsPath_;
+    QString problem;
+    provided =
+        ProvidedProfileSettings::Prepare(settingsPath_, *profile, platform_->adapters(), problem);
+    if (!provided) {
+        refusal = QStringLiteral("Quillon: %1; nothing applied").arg(problem);
+        return std::nullopt;
+    }
+    return provided->path();
 }
 
 QString Startup::NoSuchProfileText(const std::optional<QString>& profile) const

@@ -11,17 +11,39 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace quillon {
 
 namespace {
 
-QList<AdapterSnapshot> PresentAdapters(AdapterConfigService& adapters)
+QList<AdapterSnapshot> PresentAdapters(AdapterConfigService& adapters, QString& problem)
 {
     try {
         return QueryAdapters(adapters);
-    } catch (const PlatformError&) {
+    } catch (const PlatformError& error) {
+        problem = QString::fromStdString(error.what());
         return {};
     }
+}
+
+// The user's six, and any other section of settings.ini named by a number, as -as takes it.
+QList<int> StoredProfileNumbers(const IniFile& settings)
+{
+    QList<int> numbers;
+    for (int number = 0; number < kUserProfileCount; ++number) {
+        if (settings.sectionExists(QString::number(number)))
+            numbers.append(number);
+    }
+    for (const QString& section : settings.sectionNames()) {
+        bool ok = false;
+        const int number = section.toInt(&ok);
+        if (ok && number >= kUserProfileCount && QString::number(number) == section
+            && !numbers.contains(number))
+            numbers.append(number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 } // namespace
@@ -29,10 +51,9 @@ QList<AdapterSnapshot> PresentAdapters(AdapterConfigService& adapters)
 QList<ListedProfile> ListProfiles(const IniFile& settings, AdapterConfigService& adapters)
 {
     QList<ListedProfile> listed;
-    for (int number = 0; number < kUserProfileCount; ++number) {
+    const QList<int> stored = StoredProfileNumbers(settings);
+    for (const int number : stored) {
         const QString section = QString::number(number);
-        if (!settings.sectionExists(section))
-            continue;
         ListedProfile entry;
         entry.number = number;
         entry.file = ProfileFileOf(settings, section, adapters);
@@ -40,12 +61,16 @@ QList<ListedProfile> ListProfiles(const IniFile& settings, AdapterConfigService&
         listed.append(entry);
     }
     const QList<ProvidedProfile> provided = ReadProvidedProfiles();
+    QString queryProblem;
     const QList<AdapterSnapshot> present =
-        provided.isEmpty() ? QList<AdapterSnapshot>() : PresentAdapters(adapters);
+        provided.isEmpty() ? QList<AdapterSnapshot>() : PresentAdapters(adapters, queryProblem);
     int number = kUserProfileCount;
     for (const ProvidedProfile& file : provided) {
         ListedProfile entry;
         entry.number = number++;
+        // A stored section of that number is what -as applies; the provided one stays hidden.
+        if (stored.contains(entry.number))
+            continue;
         entry.provided = true;
         entry.source = QDir::toNativeSeparators(file.path);
         if (const auto* problem = std::get_if<ProfileFileProblem>(&file.contents)) {
@@ -56,6 +81,12 @@ QList<ListedProfile> ListProfiles(const IniFile& settings, AdapterConfigService&
             entry.file = std::get<ProfileFile>(file.contents);
             if (const auto match = MatchingAdapter(present, adapters, entry.file->adapter))
                 entry.settingId = present.at(*match)[SnapSettingID];
+            else
+                entry.adapterProblem = !queryProblem.isEmpty()
+                    ? queryProblem
+                    : QStringLiteral("no adapter here has the MAC address \"%1\" or the name "
+                                     "\"%2\"")
+                          .arg(entry.file->adapter.macAddress, entry.file->adapter.name);
         }
         listed.append(entry);
     }

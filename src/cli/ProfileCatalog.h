@@ -21,9 +21,11 @@ struct ListedProfile {
     std::optional<ProfileFile> file; // nothing for a broken provided file
     QString problem; // what is wrong with it
     QString settingId; // the adapter it applies to here; "" for none
+    QString adapterProblem; // why a provided profile has none here
 };
 
-// The user's profiles (the sections 0 to 5 that exist), then the provided ones. Adapters are
+// The user's profiles (the sections of settings.ini named by a number), then the provided
+// ones, except where a stored section has their number. Adapters are
 // asked for only when a provided profile needs matching; a failure leaves those without one.
 QList<ListedProfile> ListProfiles(const IniFile& settings, AdapterConfigService& adapters);
 

@@ -70,6 +70,12 @@ public:
             return Refused(QStringLiteral("profile %1 cannot be read: %2: %3")
                                .arg(profile->number)
                                .arg(profile->source, profile->problem));
+        // As -as refuses it: applying would change nothing, but not because it is in effect.
+        if (command_.kind == ProfileCommandKind::Check && profile->provided
+            && profile->settingId.isEmpty())
+            return Refused(QStringLiteral("provided profile %1: %2")
+                               .arg(profile->number)
+                               .arg(profile->adapterProblem));
         if (command_.kind == ProfileCommandKind::Check)
             return Check(*profile);
         if (command_.kind == ProfileCommandKind::Show && command_.json)

@@ -15,7 +15,8 @@ bool ProvidedProfileSettings::NamesProvidedProfile(const QString& number)
 {
     bool ok = false;
     const int value = number.toInt(&ok);
-    return ok && value >= kUserProfileCount && QString::number(value) == number;
+    return ok && value >= kUserProfileCount && QString::number(value) == number
+        && value - kUserProfileCount < ReadProvidedProfiles().size();
 }
 
 std::unique_ptr<ProvidedProfileSettings>

@@ -15,7 +15,8 @@ class AdapterConfigService;
 // `number` with the adapter that matches it here. The user's own file is never written.
 class ProvidedProfileSettings {
 public:
-    // The number names a provided profile: decimal text, from 6 on.
+    // The number names a provided profile that is there (broken or not): decimal text, from 6
+    // on, within the count of the folder's files.
     static bool NamesProvidedProfile(const QString& number);
 
     // Nothing, with the reason in problem, when the profile is broken, not there, or no adapter

@@ -227,6 +227,7 @@ TEST(ProvidedProfile, IsAppliedLikeTheUsersOwnWithoutTouchingTheirFile)
     const auto again = world.Run({"-as", "6", "--check"});
     const auto broken = world.Run({"-as", "7"});
     const auto unmatched = world.Run({"-as", "8"});
+    const auto unmatchedCheck = world.Run({"-as", "8", "--check"});
     const auto missing = world.Run({"-as", "9"});
 
     EXPECT_EQ(check.exitCode, kWouldChangeStatus) << check.out.constData();
@@ -237,6 +238,8 @@ TEST(ProvidedProfile, IsAppliedLikeTheUsersOwnWithoutTouchingTheirFile)
     EXPECT_TRUE(broken.err.contains("20-broken.ini:5: chkIP")) << broken.err.constData();
     EXPECT_EQ(unmatched.exitCode, kRefusedStatus);
     EXPECT_TRUE(unmatched.err.contains("wlan9")) << unmatched.err.constData();
+    EXPECT_EQ(unmatchedCheck.exitCode, kRefusedStatus) << "nothing to change, said of no adapter";
+    EXPECT_TRUE(unmatchedCheck.err.contains("wlan9")) << unmatchedCheck.err.constData();
     EXPECT_EQ(missing.exitCode, kRefusedStatus);
     // A start adds the sections the first start makes; nothing else may come in.
     const QString after = QString::fromUtf8(world.Settings());

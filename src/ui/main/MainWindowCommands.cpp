@@ -2,11 +2,11 @@
 
 #include "engine/Activation.h"
 #include "lang/LangText.h"
+#include "platform/Platform.h"
 #include "settings/IniFile.h"
 #include "settings/Profile.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsPath.h"
-#include "platform/Platform.h"
 #include "transfer/ProvidedActivation.h"
 #include "ui/dialogs/ActivationDialog.h"
 #include "ui/main/CurrentValuesReader.h"
@@ -114,7 +114,7 @@ void MainWindow::ActivateProfile(int profile)
     const QString number = QString::number(profile);
     QString settings = SettingsPath();
     // A provided profile is applied from a private copy; never the copy a running one reads.
-    if (ProvidedProfileSettings::NamesProvidedProfile(number) && !TheActivationState().Running) {
+    if (profile >= kProfileCount && !TheActivationState().Running) {
         QString problem;
         providedSettings_ =
             ProvidedProfileSettings::Prepare(settings, number, platform_.adapters(), problem);
