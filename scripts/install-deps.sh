@@ -11,6 +11,10 @@ packages=(
   # the machine the program and its tests work on
   iproute2 util-linux procps passwd dnsmasq-base isc-dhcp-client udhcpc
   cups-daemon cups-client openssl xdg-utils jq
+  # the schema of the machine-readable command line, checked by its tests
+  python3-jsonschema
+  # the fleet example: Ansible over SSH to machines in private namespaces
+  ansible openssh-server python3-apt
   # desktop authorization: polkit and pkexec on a private system bus
   polkitd pkexec dbus-daemon
   # NetworkManager, its client library and a bus of their own (dbus-daemon above) for the NetworkManager tests

@@ -22,6 +22,10 @@ CommandLineRequest RequestFromArgument(const QString& firstArgument)
         return CommandLineRequest::Which;
     if (firstArgument == QStringLiteral("--auto"))
         return CommandLineRequest::Auto;
+    for (const char* flag : {"--list", "--show", "--export", "--import"}) {
+        if (firstArgument == QLatin1String(flag))
+            return CommandLineRequest::ProfileData;
+    }
     return CommandLineRequest::Start;
 }
 
@@ -39,7 +43,9 @@ CommandLine ReadCommandLine(const QStringList& arguments)
     // --auto finds its profile itself.
     if (arguments.size() > 2 && line.request != CommandLineRequest::Auto)
         line.profile = arguments.at(2);
-    if (line.mode == StartMode::Trial && arguments.size() > 3)
+    const QString json = QStringLiteral("--json");
+    line.json = IsActivationMode(line.mode) && arguments.mid(3).contains(json);
+    if (line.mode == StartMode::Trial && arguments.size() > 3 && arguments.at(3) != json)
         line.trialSeconds = arguments.at(3);
     return line;
 }

@@ -10,16 +10,18 @@ namespace quillon {
 
 // What a start is asked for: the program itself, only its help or version text, removing
 // what it left in the system's services (--forget), naming the profiles of the networks here
-// (--which), or applying the one of this network as -as would (--auto).
-enum class CommandLineRequest { Start, Help, Version, Forget, Which, Auto };
+// (--which), applying the one of this network as -as would (--auto), or reading and moving
+// profiles (--list, --show, --export, --import).
+enum class CommandLineRequest { Start, Help, Version, Forget, Which, Auto, ProfileData };
 
 // What the first two command-line arguments ask for (three for --try); later ones are not
-// looked at.
+// looked at, but for --json after an activation's profile.
 struct CommandLine {
     CommandLineRequest request = CommandLineRequest::Start;
     StartMode mode = StartMode::Normal;
     std::optional<QString> profile; // the second argument, as typed
     std::optional<QString> trialSeconds; // --try's third argument, as typed
+    bool json = false; // -as N --json, --try N [SECONDS] --json: the results as one document
 };
 
 // arguments as QCoreApplication::arguments() gives them, the program first.

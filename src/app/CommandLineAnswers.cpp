@@ -28,6 +28,8 @@ std::optional<int> AnswerBeforeStart(const CommandLine& line)
         return Print(stdout, kVersionLine, 0);
     case CommandLineRequest::Which:
         return std::nullopt; // printed, never shown
+    case CommandLineRequest::ProfileData: // answered on the terminal, never in a window
+        return std::nullopt;
     case CommandLineRequest::Start:
     case CommandLineRequest::Forget:
     case CommandLineRequest::Auto:

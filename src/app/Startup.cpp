@@ -10,11 +10,13 @@
 #include "app/QuillonApplication.h"
 #include "app/RuntimeDirectory.h"
 #include "app/SingleInstance.h"
+#include "cli/ActivationResultsJson.h"
 #include "engine/Activation.h"
 #include "platform/Platform.h"
 #include "platform/PlatformChoice.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsPath.h"
+#include "transfer/ProvidedActivation.h"
 #include "ui/dialogs/ActivationDialog.h"
 #include "ui/main/MainWindow.h"
 #include "ui/terminal/ConsoleResultEcho.h"
@@ -72,9 +74,15 @@ int Startup::Run()
     const bool activating = IsActivationMode(commandLine_.mode);
     settingsPath_ = SettingsPath();
     // Judged on the file as it was given, before the main window adds missing sections.
-    if (activating && !NamesExistingProfile(commandLine_.profile, settingsPath_)) {
-        WriteLine(stderr, NoSuchProfileText(commandLine_.profile));
-        return kNoSuchProfileStatus;
+    if (activating) {
+        QString refusal;
+        const std::optional<QString> source =
+            SettingsToActivate(commandLine_.profile, provided_, refusal);
+        if (!source) {
+            WriteLine(stderr, refusal);
+            return kNoSuchProfileStatus;
+        }
+        activationSettings_ = *source;
     }
     if (commandLine_.mode == StartMode::Trial && !TrialSecondsOf(commandLine_, settingsPath_)) {
         WriteLine(stderr,
@@ -187,7 +195,8 @@ void Startup::BringToFrontForSecondStart()
 // it would have had on its own.
 void Startup::RunHandedOverActivation(const std::optional<QString>& profile, InstanceReply* reply)
 {
-    if (!NamesExistingProfile(profile, settingsPath_)) {
+    if (!NamesExistingProfile(profile, settingsPath_)
+        && !(profile && ProvidedProfileSettings::NamesProvidedProfile(*profile))) {
         reply->Err(NoSuchProfileText(profile));
         reply->End(kNoSuchProfileStatus);
         return;
@@ -197,6 +206,14 @@ void Startup::RunHandedOverActivation(const std::optional<QString>& profile, Ins
                                   "was not applied")
                        .arg(ArgumentForMessage(*profile)));
         reply->End(kBusyStatus);
+        return;
+    }
+    // Not while another activation reads the copy of the one before.
+    QString refusal;
+    const std::optional<QString> source = SettingsToActivate(profile, handedOverProvided_, refusal);
+    if (!source) {
+        reply->Err(refusal);
+        reply->End(kNoSuchProfileStatus);
         return;
     }
     const QPointer<InstanceReply> answer(reply);
@@ -216,7 +233,7 @@ void Startup::RunHandedOverActivation(const std::optional<QString>& profile, Ins
         });
     windows_->Progress().ShowAndRaise();
     StartActivationWorker(*platform_, *handedOverEcho_, activation_,
-                          {settingsPath_, *profile, StartMode::Normal});
+                          {*source, *profile, StartMode::Normal});
     reply->Started();
 }
 
@@ -232,7 +249,9 @@ void Startup::StartCommandLineActivation()
     QObject::connect(&dialog, &ActivationDialog::programEndRequested, &app_,
                      [this] { QCoreApplication::exit(ActivationExitStatus()); });
     ActivationView* view = &dialog;
-    if (app_.IsHeadless()) {
+    if (commandLine_.json) {
+        view = JsonResultsView(dialog);
+    } else if (app_.IsHeadless()) {
         // Nobody can click "OK": the run ends with its end state.
         echo_ = std::make_unique<ConsoleResultEcho>(
             dialog, stdout, stderr, [this] { QCoreApplication::exit(ActivationExitStatus()); });
@@ -245,7 +264,7 @@ void Startup::StartCommandLineActivation()
         view = echo_.get();
     }
     dialog.SetCentreOver(nullptr);
-    ActivationRequest request{settingsPath_, *commandLine_.profile, commandLine_.mode};
+    ActivationRequest request{activationSettings_, *commandLine_.profile, commandLine_.mode};
     if (commandLine_.mode == StartMode::Trial)
         request.trialSeconds = *TrialSecondsOf(commandLine_, settingsPath_);
     // Offscreen the dialog is an ordinary window: showing a tool window raises it, which that
@@ -254,6 +273,46 @@ void Startup::StartCommandLineActivation()
         dialog.setWindowFlags((dialog.windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
     dialog.show();
     StartActivationWorker(*platform_, *view, activation_, request);
+}
+
+// Standard output carries only the document; the result lines and questions go to standard
+// error, and a dialog that can be seen still asks and ends the run itself.
+ActivationView* Startup::JsonResultsView(ActivationDialog& dialog)
+{
+    const bool headless = app_.IsHeadless();
+    echo_ = std::make_unique<ConsoleResultEcho>(dialog, stderr, stderr, [this, headless] {
+        const QByteArray document =
+            jsonResults_->Document(*commandLine_.profile, ActivationExitStatus());
+        std::fwrite(document.constData(), 1, static_cast<size_t>(document.size()), stdout);
+        std::fflush(stdout);
+        if (headless)
+            QCoreApplication::exit(ActivationExitStatus());
+    });
+    if (!headless)
+        echo_->AlsoShowMessagesAndQuestionsInTheDialog();
+    jsonResults_ = std::make_unique<ActivationResultsJson>(*echo_);
+    return jsonResults_.get();
+}
+
+// A section of settings.ini goes first, so that no stored profile ever changes its meaning.
+std::optional<QString>
+Startup::SettingsToActivate(const std::optional<QString>& profile,
+                            std::unique_ptr<ProvidedProfileSettings>& provided, QString& refusal)
+{
+    if (NamesExistingProfile(profile, settingsPath_))
+        return settingsPath_;
+    if (!profile || !ProvidedProfileSettings::NamesProvidedProfile(*profile)) {
+        refusal = NoSuchProfileText(profile);
+        return std::nullopt;
+    }
+    QString problem;
+    provided =
+        ProvidedProfileSettings::Prepare(settingsPath_, *profile, platform_->adapters(), problem);
+    if (!provided) {
+        refusal = QStringLiteral("Quillon: %1; nothing applied").arg(problem);
+        return std::nullopt;
+    }
+    return provided->path();
 }
 
 QString Startup::NoSuchProfileText(const std::optional<QString>& profile) const

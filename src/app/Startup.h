@@ -11,7 +11,11 @@
 
 namespace quillon {
 
+class ActivationDialog;
+class ActivationResultsJson;
+class ActivationView;
 class ConsoleResultEcho;
+class ProvidedProfileSettings;
 class FontConfigWarmUp;
 class InstanceReply;
 class Platform;
@@ -44,6 +48,13 @@ private:
     void RunHandedOverActivation(const std::optional<QString>& profile, InstanceReply* reply);
     void EndWithTheMainWindow();
     void StartCommandLineActivation();
+    ActivationView* JsonResultsView(ActivationDialog& dialog);
+    // The settings.ini an activation of the profile reads: the user's, or for a provided
+    // profile a private copy that `provided` keeps; nothing, with the refusal, when there is
+    // no such profile.
+    std::optional<QString> SettingsToActivate(const std::optional<QString>& profile,
+                                              std::unique_ptr<ProvidedProfileSettings>& provided,
+                                              QString& refusal);
     QString NoSuchProfileText(const std::optional<QString>& profile) const;
     int ActivationExitStatus() const;
 
@@ -51,12 +62,16 @@ private:
     FontConfigWarmUp& fonts_;
     CommandLine commandLine_;
     QString settingsPath_;
+    QString activationSettings_; // what the command line's activation reads
+    std::unique_ptr<ProvidedProfileSettings> provided_;
+    std::unique_ptr<ProvidedProfileSettings> handedOverProvided_;
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<Platform> platform_;
     // Before the windows, which share it, and after them gone.
     ActivationState activation_;
     std::unique_ptr<AppWindows> windows_;
     std::unique_ptr<ConsoleResultEcho> echo_;
+    std::unique_ptr<ActivationResultsJson> jsonResults_;
     std::unique_ptr<ConsoleResultEcho> handedOverEcho_;
 };
 

@@ -2,6 +2,7 @@
 #include "app/NetworkWhich.h"
 #include "app/OwnSettingsRemoval.h"
 #include "app/ParentConsole.h"
+#include "app/ProfileCommandLine.h"
 #include "app/Startup.h"
 
 int main(int argc, char** argv)
@@ -10,6 +11,8 @@ int main(int argc, char** argv)
     const quillon::CommandLine commandLine =
         quillon::ReadCommandLine(quillon::ArgumentsOf(argc, argv));
     quillon::AttachParentConsoleFor(commandLine);
+    if (const auto command = quillon::ReadProfileCommand(quillon::ArgumentsOf(argc, argv)))
+        return quillon::RunProfileCommandLine(argc, argv, *command);
     if (const auto status = quillon::AnswerBeforeStart(commandLine))
         return *status;
     if (commandLine.request == quillon::CommandLineRequest::Forget)

@@ -41,6 +41,17 @@ void QuillonWorld::WriteSettings(const QByteArray& contents) const
     WriteFile(dir_.filePath("settings.ini"), contents);
 }
 
+QString QuillonWorld::FilePath(const QString& name) const
+{
+    return dir_.filePath(name);
+}
+
+void QuillonWorld::ProvideProfile(const QString& fileName, const QByteArray& contents) const
+{
+    QDir(dir_.path()).mkdir("provided");
+    WriteFile(dir_.filePath("provided/" + fileName), contents);
+}
+
 void QuillonWorld::MakeSettingsUnwritable() const
 {
     // A folder where settings.ini belongs: it reads as empty and no write can replace it,
@@ -105,6 +116,7 @@ std::unique_ptr<QProcess> QuillonWorld::Start(const QStringList& arguments) cons
     env.insert("QUILLON_PLATFORM", "sim");
     env.insert("QUILLON_SIM_STATE", dir_.filePath("machine.json"));
     env.insert("QUILLON_SETTINGS", dir_.filePath("settings.ini"));
+    env.insert("QUILLON_PROVIDED_PROFILES", dir_.filePath("provided"));
     if (temporaryFolder_.isEmpty()) {
         env.insert("XDG_RUNTIME_DIR", RuntimeFolder());
     } else {

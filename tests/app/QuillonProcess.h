@@ -15,6 +15,11 @@ public:
     QuillonWorld();
 
     void WriteSettings(const QByteArray& contents) const;
+    // A file of this world (a profile to import, say).
+    QString FilePath(const QString& name) const;
+    // A profile an administrator provides; the folder of them is this world's own, never the
+    // system's.
+    void ProvideProfile(const QString& fileName, const QByteArray& contents) const;
     void MakeSettingsUnwritable() const;
     QByteArray Settings() const;
     // The calls of the simulated machine that changed something.

@@ -7,6 +7,7 @@
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsPath.h"
 #include "settings/StartupReading.h"
+#include "transfer/ProvidedActivation.h"
 #include "ui/dialogs/ActivationDialog.h"
 #include "ui/main/CurrentValuesReader.h"
 #include "ui/main/NetworkMenuEntries.h"

@@ -26,6 +26,7 @@ class IniFile;
 class Platform;
 class ProfileEditor;
 class NetworkMenuEntries;
+class ProvidedProfileSettings;
 class TrayController;
 
 // The main window: the six profile tabs with their menu, the editor of the shown profile under
@@ -136,6 +137,8 @@ private:
     // The file as the start read it, for a first showing that is part of the start; dropped
     // once the event loop runs, after which every showing reads the file afresh.
     std::unique_ptr<IniFile> startSettings_;
+    // The private settings.ini the last provided profile was applied from.
+    std::unique_ptr<ProvidedProfileSettings> providedSettings_;
 
     QTabBar* tabsSet = nullptr;
     ProfileEditor* editor_ = nullptr;

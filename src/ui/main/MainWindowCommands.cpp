@@ -2,13 +2,16 @@
 
 #include "engine/Activation.h"
 #include "lang/LangText.h"
+#include "platform/Platform.h"
 #include "settings/IniFile.h"
 #include "settings/Profile.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsPath.h"
+#include "transfer/ProvidedActivation.h"
 #include "ui/dialogs/ActivationDialog.h"
 #include "ui/main/CurrentValuesReader.h"
 #include "ui/main/ProfileEditor.h"
+#include "ui/main/ProfileFilesMenu.h"
 #include "ui/main/TrayController.h"
 #include "ui/widgets/ErrorReport.h"
 #include "ui/widgets/ProgramVersion.h"
@@ -50,6 +53,17 @@ void MainWindow::ConnectHandlers()
     connect(SaveasFavorite1, &QAction::triggered, this, &MainWindow::SaveAsFavorite);
     connect(LoadFavorite1, &QAction::triggered, this, &MainWindow::LoadFavoriteIntoProfile);
     connect(ShowinTray1, &QAction::triggered, this, &MainWindow::ToggleShowInTray);
+    new ProfileFilesMenu(*Tab_PopUp_, *this, platform_,
+                         {[this] {
+                              if (editor_->HasChanges())
+                                  SaveEditor(CurrentSection());
+                          },
+                          [this] { return CurrentProfile(); },
+                          [this] {
+                              FillOnShow();
+                              RefillTrayMenu();
+                          },
+                          [this](int profile) { ActivateProfile(profile); }});
 }
 
 void MainWindow::ShowSideWindow(QWidget* window)
@@ -97,11 +111,23 @@ void MainWindow::ActivateProfile(int profile)
     if (!progress_) {
         return;
     }
+    const QString number = QString::number(profile);
+    QString settings = SettingsPath();
+    // A provided profile is applied from a private copy; never the copy a running one reads.
+    if (profile >= kProfileCount && !activation_->Running) {
+        QString problem;
+        providedSettings_ =
+            ProvidedProfileSettings::Prepare(settings, number, platform_.adapters(), problem);
+        if (!providedSettings_) {
+            QMessageBox::warning(this, QStringLiteral("Quillon"), problem);
+            return;
+        }
+        settings = providedSettings_->path();
+    }
     QCoreApplication::processEvents();
     ActivationDialog& progress = progress_();
     progress.ShowAndRaise();
-    StartActivationWorker(platform_, progress, *activation_,
-                          {SettingsPath(), QString::number(profile), StartMode::Normal});
+    StartActivationWorker(platform_, progress, *activation_, {settings, number, StartMode::Normal});
     tray_->CheckLiveStateSoon();
 }
 

@@ -7,6 +7,7 @@
 #include "settings/SettingsPath.h"
 #include "ui/main/ArrivalNotices.h"
 #include "ui/main/CloseQuestion.h"
+#include "ui/main/ProfileFilesMenu.h"
 #include "ui/main/TrayEntries.h"
 #include "ui/widgets/AfterFirstPaint.h"
 #include "ui/widgets/CompiledPicture.h"
@@ -180,6 +181,7 @@ void TrayController::FillMenu()
             const int profile = entry.profile;
             connect(item, &QAction::triggered, this, [this, profile] { activate_(profile); });
         }
+        AddProvidedProfileItems(*menu_, activate_);
     });
     menu_->addSeparator();
     QAction* quit = menu_->addAction(LangText(Text::Quit));
