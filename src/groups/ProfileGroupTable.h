@@ -18,6 +18,7 @@ enum class ResultRow {
     WINS,
     Printer,
     Script,
+    Proxy,
     NetworkCheck // shown only when the activation checks its network
 };
 
@@ -43,6 +44,7 @@ struct ProfileGroups {
     bool winsServers = false;
     bool printer = false;
     bool scripts = false;
+    bool proxy = false;
 };
 
 // One group as every layer knows it, a row of the progress dialog each: the profile's box and
@@ -192,6 +194,23 @@ inline constexpr std::array kProfileGroupRows{
         .restoredKey = nullptr,
         .restoredName = nullptr,
         .inAdapterCheckpoint = false},
+    ProfileGroupRow{.row = ResultRow::Proxy,
+                    .tick = &ProfileGroups::proxy,
+                    .tickKey = "chkProxy",
+                    .tickedInTheEditor = false,
+                    // The mode (0 none, 1 manual, 2 automatic), the servers ("host:port" for
+                    // all, else "http=host:port;https=…;ftp=…;socks=…"), the hosts reached
+                    // directly (";" between), the configuration script's address.
+                    .valueKeys = {"ProxyMode", "ProxyServer", "ProxyOverride",
+                                  "ProxyAutoConfigURL"},
+                    .captionLabel = "lblProxy",
+                    .resultLabel = "lblProxyResult",
+                    .captionTexts = {300, 0},
+                    .fixedCaption = nullptr,
+                    .restored = std::nullopt,
+                    .restoredKey = nullptr,
+                    .restoredName = nullptr,
+                    .inAdapterCheckpoint = false},
     ProfileGroupRow{.row = ResultRow::NetworkCheck,
                     .tick = nullptr,
                     .tickKey = "chkNetworkCheck",

@@ -3,6 +3,7 @@
 #include "platform/Accounts.h"
 #include "platform/AdapterConfig.h"
 #include "platform/Autostart.h"
+#include "platform/DesktopProxy.h"
 #include "platform/LinkWatch.h"
 #include "platform/MachineIdentity.h"
 #include "platform/NetworkProbe.h"
@@ -26,6 +27,8 @@ public:
     virtual std::unique_ptr<LinkWatch> WatchLinks(LinksChanged changed) = 0;
     // Checks that a new network works; nullptr where this machine offers none.
     virtual NetworkProbe* networkProbe() { return nullptr; }
+    // The user's desktop proxy; nullptr where this machine keeps none.
+    virtual DesktopProxy* desktopProxy() { return nullptr; }
 };
 
 } // namespace quillon

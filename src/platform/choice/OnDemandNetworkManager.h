@@ -66,6 +66,7 @@ public:
     std::unique_ptr<LinkWatch> WatchLinks(LinksChanged changed) override;
     // The machine's own: a managed adapter's network answers the same way.
     NetworkProbe* networkProbe() override { return machine_->networkProbe(); }
+    DesktopProxy* desktopProxy() override { return machine_->desktopProxy(); }
 
 private:
     std::unique_ptr<Platform> machine_;

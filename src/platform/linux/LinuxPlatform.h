@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/desktop/SessionDesktopProxy.h"
 #include "platform/linux/CupsPrinters.h"
 #include "platform/linux/LinuxAccounts.h"
 #include "platform/linux/LinuxAdapterConfigService.h"
@@ -22,6 +23,7 @@ public:
     Accounts& accounts() override;
     std::unique_ptr<LinkWatch> WatchLinks(LinksChanged changed) override;
     NetworkProbe* networkProbe() override { return &probe_; }
+    DesktopProxy* desktopProxy() override { return &proxy_; }
 
 private:
     LinuxAdapterConfigService adapters_;
@@ -31,6 +33,7 @@ private:
     XdgAutostart autostart_;
     LinuxAccounts accounts_;
     LinuxNetworkProbe probe_;
+    SessionDesktopProxy proxy_;
 };
 
 } // namespace quillon

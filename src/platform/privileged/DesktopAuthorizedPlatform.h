@@ -49,6 +49,7 @@ public:
     }
     // Asking the network needs no rights.
     NetworkProbe* networkProbe() override { return direct_->networkProbe(); }
+    DesktopProxy* desktopProxy() override { return direct_->desktopProxy(); }
 
 private:
     std::unique_ptr<Platform> direct_;

@@ -64,6 +64,7 @@ public:
     // process changes.
     std::unique_ptr<LinkWatch> WatchLinks(LinksChanged changed) override;
     NetworkProbe* networkProbe() override { return &probe_; }
+    DesktopProxy* desktopProxy() override { return &proxy_; }
 
     // The current state (empty when the state file cannot be read).
     SimState state();
@@ -80,6 +81,7 @@ private:
     SimAutostart autostart_{machine_};
     SimAccounts accounts_{machine_};
     SimNetworkProbe probe_{machine_};
+    SimDesktopProxy proxy_{machine_};
 };
 
 } // namespace quillon

@@ -276,7 +276,8 @@ quillon::Profile ProfileEditor::ShownProfile(const IniFile& ini, const QString& 
     shown.groups = {c_.chkIP->isChecked(),           c_.chkDNS->isChecked(),
                     c_.chkComputerName->isChecked(), c_.chkWorkgroup->isChecked(),
                     c_.chkDNSDomain->isChecked(),    c_.chkWINS->isChecked(),
-                    c_.chkPrinter->isChecked(),      c_.chkScript->isChecked()};
+                    c_.chkPrinter->isChecked(),      c_.chkScript->isChecked(),
+                    shown.groups.proxy};
     shown.computerName = c_.txtComputerName->text();
     shown.workgroup = c_.txtWorkgroup->text();
     shown.dnsDomain = c_.txtDNSDomain->text();
