@@ -2,7 +2,6 @@
 
 #include "lang/LangText.h"
 
-#include <QHostAddress>
 #include <QRegularExpression>
 #include <QUrl>
 #include <array>
@@ -32,12 +31,34 @@ bool IsHostName(const QString& host)
     return label.match(host).hasMatch();
 }
 
+bool IsIpv4Address(const QString& text)
+{
+    const QStringList octets = text.split(QLatin1Char('.'));
+    if (octets.size() != 4)
+        return false;
+    for (const QString& octet : octets) {
+        bool number = false;
+        const int value = octet.toInt(&number);
+        if (!number || octet.size() > 3 || value < 0 || value > 255)
+            return false;
+    }
+    return true;
+}
+
+// QUrl knows IPv6's forms; the program takes nothing else from the network library.
+bool IsIpv6Address(const QString& text)
+{
+    if (text.isEmpty() || !text.contains(QLatin1Char(':')))
+        return false;
+    const QUrl url(QStringLiteral("http://[") + text + QStringLiteral("]/"), QUrl::StrictMode);
+    return url.isValid() && !url.host().isEmpty();
+}
+
 bool IsHost(const QString& host)
 {
     if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
-        return QHostAddress(host.mid(1, host.size() - 2)).protocol()
-            == QAbstractSocket::IPv6Protocol;
-    return IsHostName(host) || !QHostAddress(host).isNull();
+        return IsIpv6Address(host.mid(1, host.size() - 2));
+    return IsIpv4Address(host) || IsHostName(host) || IsIpv6Address(host);
 }
 
 // "host:port", an IPv6 address in brackets; none when either part is not valid.
@@ -73,9 +94,8 @@ bool IsDirectHost(const QString& entry)
         bool number = false;
         const int prefix = host.mid(slash + 1).toInt(&number);
         host = host.left(slash);
-        const QHostAddress network(host);
-        const int longest = network.protocol() == QAbstractSocket::IPv4Protocol ? 32 : 128;
-        if (!number || prefix < 0 || prefix > longest || network.isNull())
+        const bool ipv4 = IsIpv4Address(host);
+        if (!number || prefix < 0 || prefix > (ipv4 ? 32 : 128) || !(ipv4 || IsIpv6Address(host)))
             return false;
     }
     return IsHost(host);

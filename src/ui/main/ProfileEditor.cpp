@@ -5,6 +5,7 @@
 #include "settings/IniFile.h"
 #include "settings/Profile.h"
 #include "settings/SettingsPath.h"
+#include "ui/dialogs/ProxyWindow.h"
 #include "ui/main/NameFilters.h"
 #include "ui/main/ProfileView.h"
 #include "ui/widgets/DropDownBox.h"
@@ -80,6 +81,7 @@ ProfileEditor::ProfileEditor(QTabBar& tabs, QWidget* parent) : QFrame(parent), t
 
 void ProfileEditor::ConnectFields()
 {
+    connect(c_.btnProxy, &QPushButton::clicked, this, &ProfileEditor::EditProxy);
     connect(c_.radautoip, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             AutomaticAddressChosen();
@@ -109,7 +111,8 @@ void ProfileEditor::WatchChangeTriggers()
     for (QWidget* control : std::initializer_list<QWidget*>{
              c_.radsetip, c_.radautoip, c_.chkIP, c_.radsetdns, c_.radautodns, c_.chkDNS,
              c_.cboxZeilen, c_.chkComputerName, c_.chkWorkgroup, c_.chkDNSDomain, c_.chkWINS,
-             c_.chkPrinter, c_.chkScript, c_.chkNetworkCheck, c_.txtComputerName, c_.txtWorkgroup,
+             c_.chkPrinter, c_.chkScript, c_.chkNetworkCheck, c_.chkProxy, c_.txtComputerName,
+             c_.txtWorkgroup,
              c_.txtDNSDomain, c_.txtNetworkCheckHost}) {
         control->installEventFilter(this);
     }
@@ -189,6 +192,9 @@ void ProfileEditor::LoadFrom(const IniFile& ini, const QString& section)
     c_.chkWINS->setChecked(groups.winsServers);
     c_.chkPrinter->setChecked(groups.printer);
     c_.chkScript->setChecked(groups.scripts);
+    c_.chkProxy->setChecked(groups.proxy);
+    proxy_ = profile.proxy;
+    ShowProxyHint();
     c_.txtComputerName->setText(profile.computerName);
     c_.txtWorkgroup->setText(profile.workgroup);
     c_.txtDNSDomain->setText(profile.dnsDomain);
@@ -205,6 +211,26 @@ void ProfileEditor::ShowScriptLabel(const QString& before, const QString& after)
     const ScriptLabelText text = ScriptLabelFor(before, after);
     c_.lblScriptPath->setText(text.caption);
     c_.lblScriptPath->setToolTip(text.hint);
+}
+
+void ProfileEditor::EditProxy()
+{
+    ProxyWindow window(proxy_, this);
+    if (window.exec() != QDialog::Accepted)
+        return;
+    proxy_ = window.proxy();
+    ChangesMade();
+    ShowProxyHint();
+}
+
+// The proxy's mode in words and its servers or script, on the button that edits it.
+void ProfileEditor::ShowProxyHint()
+{
+    const int modeText[] = {301, 302, proxy_.autoConfigUrl.isEmpty() ? 303 : 304};
+    const bool known = proxy_.mode >= 0 && proxy_.mode <= 2;
+    const QString detail = proxy_.mode == 1 ? proxy_.servers : proxy_.autoConfigUrl;
+    c_.btnProxy->setToolTip(
+        (known ? LangText(modeText[proxy_.mode]) : QString()) + QLatin1Char(' ') + detail);
 }
 
 void ProfileEditor::SelectPrinterItem(const QString& name)
@@ -277,7 +303,8 @@ quillon::Profile ProfileEditor::ShownProfile(const IniFile& ini, const QString& 
                     c_.chkComputerName->isChecked(), c_.chkWorkgroup->isChecked(),
                     c_.chkDNSDomain->isChecked(),    c_.chkWINS->isChecked(),
                     c_.chkPrinter->isChecked(),      c_.chkScript->isChecked(),
-                    shown.groups.proxy};
+                    c_.chkProxy->isChecked()};
+    shown.proxy = proxy_;
     shown.computerName = c_.txtComputerName->text();
     shown.workgroup = c_.txtWorkgroup->text();
     shown.dnsDomain = c_.txtDNSDomain->text();
@@ -367,6 +394,8 @@ void ProfileEditor::ApplyTexts()
     label(c_.lblScript, 50, 83);
     label(c_.lblWINS, 51, 83);
     label(c_.lblNetworkCheck, 1160, 1167);
+    label(c_.lblProxy, 300, 1347);
+    ShowProxyHint();
     c_.chkNetworkCheck->setToolTip(LangText(1167));
     c_.txtNetworkCheckHost->setToolTip(LangText(1168));
     c_.gbReboot->setTitle(LangText(80));

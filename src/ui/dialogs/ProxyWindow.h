@@ -1,0 +1,45 @@
+#pragma once
+
+#include "settings/Profile.h"
+
+#include <QDialog>
+#include <array>
+
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+class QSpinBox;
+
+namespace quillon {
+
+// The proxy of one profile: none, manual (a server per protocol, or one for all, and the hosts
+// reached directly) or automatic (a configuration script, or the network's discovery). OK
+// keeps the dialog open with a message while a value cannot be applied.
+class ProxyWindow : public QDialog {
+    Q_OBJECT
+public:
+    ProxyWindow(const ProfileProxy& proxy, QWidget* parent);
+    ProfileProxy proxy() const;
+
+    void accept() override;
+
+private:
+    struct ServerFields {
+        QLineEdit* host = nullptr;
+        QSpinBox* port = nullptr;
+    };
+
+    void Show(const ProfileProxy& proxy);
+    void EnableFields();
+
+    QRadioButton* radNone_ = nullptr;
+    QRadioButton* radManual_ = nullptr;
+    QRadioButton* radDiscover_ = nullptr;
+    QRadioButton* radScript_ = nullptr;
+    std::array<ServerFields, 4> servers_{}; // HTTP, HTTPS, FTP, SOCKS
+    QCheckBox* chkSameForAll_ = nullptr;
+    QLineEdit* txtDirectHosts_ = nullptr;
+    QLineEdit* txtScript_ = nullptr;
+};
+
+} // namespace quillon
