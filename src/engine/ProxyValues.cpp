@@ -1,6 +1,7 @@
 #include "engine/ProxyValues.h"
 
 #include "lang/LangText.h"
+#include "platform/ProxyServerList.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -73,11 +74,6 @@ std::optional<ProxyServer> ParseServer(const QString& text)
     if (!number || port < 1 || port > kMaxPort || !IsHost(host))
         return std::nullopt;
     return ProxyServer{host, port};
-}
-
-QString ServerText(const ProxyServer& server)
-{
-    return server.host + QLatin1Char(':') + QString::number(server.port);
 }
 
 // A host the desktops send directly: a name or address, with a leading "*." or a "/prefix",
@@ -185,19 +181,8 @@ ProfileProxy StoredProfileProxy(const ProxySettings& proxy)
     stored.directHosts = proxy.directHosts.join(QLatin1Char(';'));
     if (proxy.mode == ProxyMode::Automatic)
         stored.autoConfigUrl = proxy.autoConfigUrl;
-    if (proxy.mode != ProxyMode::Manual)
-        return stored;
-    if (proxy.sameForAll) {
-        stored.servers = ServerText(proxy.http);
-        return stored;
-    }
-    QStringList parts;
-    for (const Protocol& protocol : kProtocols) {
-        const ProxyServer& server = proxy.*protocol.server;
-        if (!server.host.isEmpty())
-            parts.append(QLatin1String(protocol.name) + QLatin1Char('=') + ServerText(server));
-    }
-    stored.servers = parts.join(QLatin1Char(';'));
+    if (proxy.mode == ProxyMode::Manual)
+        stored.servers = ProxyServerList(proxy);
     return stored;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/windows/InternetSettingsProxy.h"
 #include "platform/windows/IpHelperLinkWatch.h"
 #include "platform/windows/RunKeyAutostart.h"
 #include "platform/windows/WindowsAccounts.h"
@@ -24,6 +25,7 @@ public:
     {
         return std::make_unique<IpHelperLinkWatch>(std::move(changed));
     }
+    DesktopProxy* desktopProxy() override { return &proxy_; }
 
 private:
     WmiAdapterConfigService adapters_;
@@ -32,6 +34,7 @@ private:
     WindowsShell shell_;
     RunKeyAutostart autostart_;
     WindowsAccounts accounts_;
+    InternetSettingsProxy proxy_;
 };
 
 } // namespace quillon
