@@ -31,7 +31,8 @@ enum class RestoredGroup {
     Wins,
     ComputerName,
     Workgroup,
-    Printer
+    Printer,
+    Proxy
 };
 
 // The groups a profile applies, one box each.
@@ -207,9 +208,9 @@ inline constexpr std::array kProfileGroupRows{
                     .resultLabel = "lblProxyResult",
                     .captionTexts = {300, 0},
                     .fixedCaption = nullptr,
-                    .restored = std::nullopt,
-                    .restoredKey = nullptr,
-                    .restoredName = nullptr,
+                    .restored = RestoredGroup::Proxy,
+                    .restoredKey = "proxy",
+                    .restoredName = "proxy",
                     .inAdapterCheckpoint = false},
     ProfileGroupRow{.row = ResultRow::NetworkCheck,
                     .tick = nullptr,
@@ -273,7 +274,7 @@ constexpr bool TableIsConsistent()
     for (const ProfileGroupRow& row : kProfileGroupRows)
         restoredRows += row.restored ? 1 : 0;
     return kProfileGroupRows.size() == static_cast<std::size_t>(ResultRow::NetworkCheck) + 1
-        && restoredRows == static_cast<std::size_t>(RestoredGroup::Printer) + 1;
+        && restoredRows == static_cast<std::size_t>(RestoredGroup::Proxy) + 1;
 }
 static_assert(TableIsConsistent());
 

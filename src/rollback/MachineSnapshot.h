@@ -1,6 +1,7 @@
 #pragma once
 
 #include "groups/ProfileGroupTable.h"
+#include "platform/DesktopProxy.h"
 #include "platform/Ipv4State.h"
 
 #include <QJsonObject>
@@ -21,7 +22,7 @@ std::vector<RestoredGroup> AllRestoredGroups();
 
 // What an activation may change, as it stood before: one adapter's IPv4 configuration as the
 // platform has it (every address with its prefix, every default route with its metric), its
-// DNS, the machine's WINS servers, name, workgroup and the user's default printer.
+// DNS, the machine's WINS servers, name, workgroup, the user's default printer and proxy.
 struct MachineSnapshot {
     QString settingId;
     Ipv4State ipv4;
@@ -33,6 +34,8 @@ struct MachineSnapshot {
     QString hostName;
     QString workgroup;
     QString defaultPrinter;
+    // The user's desktop proxy; none where the desktop keeps none.
+    std::optional<ProxySettings> proxy;
     // The adapter's own groups (addresses, gateways, DNS servers and domain) come back through
     // its service's checkpoint; a restore from here leaves them alone.
     bool adapterCheckpointed = false;
