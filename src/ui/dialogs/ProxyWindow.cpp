@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QToolButton>
 
 namespace quillon {
 
@@ -24,7 +25,8 @@ constexpr int kMaxPort = 65535;
 
 } // namespace
 
-ProxyWindow::ProxyWindow(const ProfileProxy& proxy, QWidget* parent) : QDialog(parent)
+ProxyWindow::ProxyWindow(const ProfileProxy& proxy, ProxySources sources, QWidget* parent)
+    : QDialog(parent), sources_(std::move(sources))
 {
     setObjectName(QStringLiteral("frmProxy"));
     setWindowTitle(LangText(300));
@@ -33,7 +35,17 @@ ProxyWindow::ProxyWindow(const ProfileProxy& proxy, QWidget* parent) : QDialog(p
     radNone_->setText(LangText(301));
     radManual_ = Named<QRadioButton>(QStringLiteral("radProxyManual"), this);
     radManual_->setText(LangText(302));
-    grid->addWidget(radNone_, 0, 0, 1, 4);
+    grid->addWidget(radNone_, 0, 0, 1, 2);
+    auto* get = Named<QToolButton>(QStringLiteral("btnGetProxy"), this);
+    get->setText(QStringLiteral("\u21BB"));
+    get->setToolTip(LangText(74));
+    auto* favourite = Named<QToolButton>(QStringLiteral("btnFavProxy"), this);
+    favourite->setText(QStringLiteral("\u2605"));
+    favourite->setToolTip(LangText(73));
+    grid->addWidget(get, 0, 2);
+    grid->addWidget(favourite, 0, 3);
+    connect(get, &QToolButton::clicked, this, &ProxyWindow::TakeCurrent);
+    connect(favourite, &QToolButton::clicked, this, [this] { Show(sources_.favourite()); });
     grid->addWidget(radManual_, 1, 0, 1, 4);
     int row = 2;
     for (std::size_t i = 0; i < servers_.size(); ++i, ++row) {
@@ -99,6 +111,16 @@ void ProxyWindow::Show(const ProfileProxy& stored)
         (proxy.autoConfigUrl.isEmpty() ? radDiscover_ : radScript_)->setChecked(true);
         break;
     }
+}
+
+void ProxyWindow::TakeCurrent()
+{
+    const std::optional<ProfileProxy> current = sources_.current();
+    if (!current) {
+        QMessageBox::warning(this, LangText(300), LangText(1340));
+        return;
+    }
+    Show(*current);
 }
 
 void ProxyWindow::EnableFields()

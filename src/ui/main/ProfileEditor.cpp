@@ -5,7 +5,6 @@
 #include "settings/IniFile.h"
 #include "settings/Profile.h"
 #include "settings/SettingsPath.h"
-#include "ui/dialogs/ProxyWindow.h"
 #include "ui/main/NameFilters.h"
 #include "ui/main/ProfileView.h"
 #include "ui/widgets/DropDownBox.h"
@@ -215,7 +214,7 @@ void ProfileEditor::ShowScriptLabel(const QString& before, const QString& after)
 
 void ProfileEditor::EditProxy()
 {
-    ProxyWindow window(proxy_, this);
+    ProxyWindow window(proxy_, proxySources_, this);
     if (window.exec() != QDialog::Accepted)
         return;
     proxy_ = window.proxy();

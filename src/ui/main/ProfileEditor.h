@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/Profile.h"
+#include "ui/dialogs/ProxyWindow.h"
 
 #include <QFrame>
 #include <QString>
@@ -114,6 +115,8 @@ public:
     void SetAdapterItems(const QStringList& items);
     // The printer list holds only `name` until it is opened.
     void SelectPrinterItem(const QString& name);
+    // Where the proxy dialog reads the desktop's proxy and the favourite's.
+    void SetProxySources(ProxySources sources) { proxySources_ = std::move(sources); }
     // Selects or clears one radio button of an exclusive pair.
     static void SetRadio(QRadioButton* button, bool selected);
 
@@ -142,6 +145,7 @@ private:
     int profile_ = 0;
     // The proxy as its dialog last left it; saved with the fields.
     ProfileProxy proxy_;
+    ProxySources proxySources_;
     bool changes_ = false;
     int arrangedWidth_ = 0;
     bool loading_ = false;
