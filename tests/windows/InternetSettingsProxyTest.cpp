@@ -1,10 +1,14 @@
 // The proxy in the user's Internet Settings under wine: the values read back as the registry
-// holds them, and the proxy put back exactly.
+// holds them, and the proxy put back exactly. Wine's InternetSetOptionW refuses both notices
+// without a handle, so they are recorded here.
 #include "platform/PlatformError.h"
 #include "platform/windows/InternetSettingsProxy.h"
 #include "platform/windows/Registry.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
+#include <wininet.h>
 
 namespace quillon {
 namespace {
@@ -14,7 +18,11 @@ const QString kKeyPath =
 
 TEST(InternetSettingsProxyTest, ValuesAreWrittenWhereWinInetReadsThemAndPutBack)
 {
-    InternetSettingsProxy windows;
+    std::vector<DWORD> told;
+    InternetSettingsProxy windows([&](DWORD option) {
+        told.push_back(option);
+        return true;
+    });
     ASSERT_TRUE(windows.Available());
     const std::optional<ProxySettings> before = windows.Read();
     ASSERT_TRUE(before.has_value());
@@ -32,6 +40,7 @@ TEST(InternetSettingsProxyTest, ValuesAreWrittenWhereWinInetReadsThemAndPutBack)
     EXPECT_EQ(key.text(QStringLiteral("ProxyOverride")),
               QStringLiteral("*.office.example;<local>"));
     EXPECT_EQ(windows.Read(), office);
+    EXPECT_EQ(told, (std::vector<DWORD>{INTERNET_OPTION_SETTINGS_CHANGED, INTERNET_OPTION_REFRESH}));
 
     ProxySettings script;
     script.mode = ProxyMode::Automatic;
@@ -49,6 +58,14 @@ TEST(InternetSettingsProxyTest, ValuesAreWrittenWhereWinInetReadsThemAndPutBack)
     windows.Apply(*before);
     EXPECT_EQ(windows.Read()->mode, before->mode);
     EXPECT_FALSE(key.text(QStringLiteral("AutoConfigURL")).has_value());
+}
+
+TEST(InternetSettingsProxyTest, ProgramsThatCannotBeToldMakeAnErrorNotAnOk)
+{
+    InternetSettingsProxy windows([](DWORD) { return false; });
+    const std::optional<ProxySettings> before = windows.Read();
+    ASSERT_TRUE(before.has_value());
+    EXPECT_THROW(windows.Apply(*before), PlatformError);
 }
 
 } // namespace

@@ -61,6 +61,11 @@ void ReadServers(const QString& list, ProxySettings& proxy)
 
 } // namespace
 
+bool InternetSettingsProxy::TellWinInet(DWORD option)
+{
+    return InternetSetOptionW(nullptr, option, nullptr, 0);
+}
+
 bool InternetSettingsProxy::Available()
 {
     return RegistryKey(HKEY_CURRENT_USER, kKeyPath, KEY_QUERY_VALUE).isOpen();
@@ -85,8 +90,7 @@ void InternetSettingsProxy::Apply(const ProxySettings& proxy)
     else
         Check(key.remove(kScript), kScript);
     // Running programs read the settings again only when told.
-    if (!InternetSetOptionW(nullptr, INTERNET_OPTION_SETTINGS_CHANGED, nullptr, 0)
-        || !InternetSetOptionW(nullptr, INTERNET_OPTION_REFRESH, nullptr, 0))
+    if (!tell_(INTERNET_OPTION_SETTINGS_CHANGED) || !tell_(INTERNET_OPTION_REFRESH))
         throw PlatformError(
             (QStringLiteral("Windows: running programs could not be told of the new proxy: ")
              + SystemMessage(GetLastError()))
