@@ -27,6 +27,9 @@
 //   "nameServerListError": 0 | 1 | 2               makes WriteNameServerList throw "(1)" / "(2)"
 //   "hostName", "workgroup": text                  ComputerName is the first label, 15 characters
 //   "printers": [ {"name", "device", "driver", "port"} ], "defaultPrinter": text
+//   "desktopProxy": { "mode": "none"|"manual"|"auto", "http", "https", "ftp", "socks": "host:port",
+//                     "sameForAll", "directHosts": [text], "autoConfigUrl" }
+//                                  absent: the desktop keeps no proxy; SetProxy changes it
 //   "startedFiles", "openedAddresses": [text]      what the shell was asked to start
 //   "autostartAvailable": bool (true), "autostart": { entry name: command line }
 //   "isAdmin": bool (true), "currentUser": text
