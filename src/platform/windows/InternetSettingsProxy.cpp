@@ -61,7 +61,7 @@ void ReadServers(const QString& list, ProxySettings& proxy)
 
 } // namespace
 
-bool InternetSettingsProxy::TellWinInet(DWORD option)
+bool InternetSettingsProxy::TellWinInet(unsigned long option)
 {
     return InternetSetOptionW(nullptr, option, nullptr, 0);
 }

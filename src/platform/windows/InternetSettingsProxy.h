@@ -2,8 +2,6 @@
 
 #include "platform/DesktopProxy.h"
 
-#include <windows.h>
-
 #include <functional>
 
 namespace quillon {
@@ -13,10 +11,11 @@ namespace quillon {
 // InternetSetOptionW.
 class InternetSettingsProxy : public DesktopProxy {
 public:
-    // Sends one InternetSetOptionW option without data; false when it failed.
-    using TellPrograms = std::function<bool(DWORD option)>;
+    // Sends one InternetSetOptionW option without data; false when it failed. The option is a
+    // DWORD, spelled so that this header leaves <windows.h> and its macros out.
+    using TellPrograms = std::function<bool(unsigned long option)>;
     // WinINet's own InternetSetOptionW.
-    static bool TellWinInet(DWORD option);
+    static bool TellWinInet(unsigned long option);
 
     explicit InternetSettingsProxy(TellPrograms tell = TellWinInet) : tell_(std::move(tell))
     {
