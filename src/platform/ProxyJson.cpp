@@ -21,10 +21,11 @@ constexpr std::array<std::pair<const char*, ProxyServer ProxySettings::*>, 4> kS
     {"socks", &ProxySettings::socks},
 }};
 
+// A desktop keeps a port without a host too (GNOME's 8080): it comes back as it was.
 QString ServerText(const ProxyServer& server)
 {
-    return server.host.isEmpty() ? QString()
-                                 : server.host + QLatin1Char(':') + QString::number(server.port);
+    return server == ProxyServer{} ? QString()
+                                   : server.host + QLatin1Char(':') + QString::number(server.port);
 }
 
 ProxyServer ServerFrom(const QString& text)
