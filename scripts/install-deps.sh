@@ -19,6 +19,10 @@ packages=(
   polkitd pkexec dbus-daemon
   # NetworkManager, its client library and a bus of their own (dbus-daemon above) for the NetworkManager tests
   network-manager libnm-dev
+  # the desktop's proxy: GIO's GSettings, dconf on a private session bus, the proxy schemas and
+  # dbus-monitor for KDE's notice
+  libglib2.0-dev libglib2.0-bin dconf-service dconf-gsettings-backend gsettings-desktop-schemas
+  dbus-bin
   # windows without a screen, a window manager and the tray host, screenshots, icons, a font
   # with Chinese glyphs
   xvfb xauth openbox trayer xdotool x11-utils imagemagick librsvg2-bin fonts-dejavu-core

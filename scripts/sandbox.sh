@@ -32,7 +32,8 @@
 #
 # Without arguments the main window opens. Without DISPLAY (or WAYLAND_DISPLAY) Quillon runs
 # headless and prints its result lines. The sample profiles: 0 "Office" (static, adapter 0),
-# 1 "Home" (DHCP, adapter 1), 2 "Lab" (PC name, workgroup, DNS domain).
+# 1 "Home" (DHCP, adapter 1), 2 "Lab" (PC name, workgroup, DNS domain), 3 "Office proxy" (the
+# desktop's proxy only; with QUILLON_SANDBOX_GNOME=1 a GNOME session's, printed at the end).
 top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/scripts/failure-report.sh"
 build=${QUILLON_BUILD_DIR:-$top/build}
@@ -90,7 +91,41 @@ chkWorkgroup=1
 Workgroup=LABGROUP
 chkDNSDomain=1
 DNSDomain=lab.example
+[3]
+name=Office proxy
+ShowInTray=1
+DeviceID=0
+chkIP=0
+chkDNS=0
+chkProxy=1
+ProxyMode=1
+ProxyServer=proxy.office.example:3128
+ProxyOverride=localhost;*.office.example
 EOF
+}
+
+# QUILLON_SANDBOX_GNOME=1: a GNOME session's settings of its own (a private session bus with
+# dconf on it, its files under the sandbox's work folder), whose proxy is printed when Quillon
+# ends, e.g. after profile 3 "Office proxy".
+gnome_session_up() {
+  local work=$1
+  mkdir -p "$work/gnome/config" "$work/gnome/runtime"
+  chmod 700 "$work/gnome/runtime"
+  export XDG_CONFIG_HOME=$work/gnome/config XDG_RUNTIME_DIR=$work/gnome/runtime
+  export GSETTINGS_BACKEND=dconf
+  DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address)
+  export DBUS_SESSION_BUS_ADDRESS
+  echo "sandbox: a GNOME session's settings on $DBUS_SESSION_BUS_ADDRESS" >&2
+}
+
+gnome_proxy_report() {
+  local schema key
+  for schema in org.gnome.system.proxy org.gnome.system.proxy.http; do
+    for key in mode ignore-hosts host port; do
+      gsettings writable "$schema" "$key" >/dev/null 2>&1 || continue
+      echo "sandbox: gsettings get $schema $key: $(gsettings get "$schema" "$key")" >&2
+    done
+  done
 }
 
 ensure_built() {
@@ -250,6 +285,7 @@ inside() {
          "$0 --move $work cafe | home" >&2
   fi
   export QUILLON_SETTINGS=$work/settings.ini
+  [ -z "${QUILLON_SANDBOX_GNOME:-}" ] || gnome_session_up "$work"
   [ -z "${QUILLON_SANDBOX_AS_USER:-}" ] || as_user_setup "$work"
   echo "sandbox: settings in $QUILLON_SETTINGS" >&2
   local status=0
@@ -258,6 +294,7 @@ inside() {
   else
     "$quillon" "$@" || status=$?
   fi
+  [ -z "${QUILLON_SANDBOX_GNOME:-}" ] || gnome_proxy_report
   echo "sandbox: Quillon ended with status $status; what it changed is gone" >&2
   return "$status"
 }

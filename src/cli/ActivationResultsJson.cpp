@@ -33,6 +33,8 @@ QString ResultRowName(ResultRow row)
         return QStringLiteral("scripts");
     case ResultRow::NetworkCheck:
         return QStringLiteral("networkCheck");
+    case ResultRow::Proxy:
+        return QStringLiteral("proxy");
     }
     return {};
 }

@@ -6,6 +6,7 @@
 #include "engine/AdapterDiscovery.h"
 #include "engine/IdentityAppliers.h"
 #include "engine/NetworkCheck.h"
+#include "engine/ProxyApplier.h"
 #include "engine/Scripts.h"
 #include "engine/SettingsTrial.h"
 #include "platform/Platform.h"
@@ -103,6 +104,10 @@ bool ApplyGroups(Platform& platform, ActivationProgress& progress, AdapterConfig
         [&] {
             if (on.printer)
                 ApplyDefaultPrinter(progress, platform.printers(), p.printerName);
+        },
+        [&] {
+            if (on.proxy)
+                ApplyProxy(progress, platform.desktopProxy(), p.proxy);
         },
         [&] {
             if (on.scripts)

@@ -1,5 +1,6 @@
 #include "engine/ProfileMatcher.h"
 
+#include "engine/ProxyValues.h"
 #include "platform/AdapterConfig.h"
 #include "platform/MachineIdentity.h"
 #include "platform/Platform.h"
@@ -99,6 +100,7 @@ struct ReadableGroups {
     bool dnsDomain;
     bool winsServers;
     bool printer;
+    bool proxy; // one the activation would apply: its keys are valid
 };
 
 ReadableGroups ReadableGroupsOf(const Profile& profile)
@@ -106,7 +108,8 @@ ReadableGroups ReadableGroupsOf(const Profile& profile)
     const ProfileGroups& on = profile.groups;
     // An empty name is not applied, so it sets nothing.
     return {on.computerName && !profile.computerName.isEmpty(),
-            on.workgroup && !profile.workgroup.isEmpty(), on.dnsDomain, on.winsServers, on.printer};
+            on.workgroup && !profile.workgroup.isEmpty(), on.dnsDomain, on.winsServers, on.printer,
+            on.proxy && std::holds_alternative<ProxySettings>(ReadProfileProxy(profile.proxy))};
 }
 
 bool IdentityMatches(const Profile& profile, const LiveAdapterState& state)
@@ -116,7 +119,11 @@ bool IdentityMatches(const Profile& profile, const LiveAdapterState& state)
         && (!on.workgroup || SameName(profile.workgroup, state.workgroup))
         && (!on.dnsDomain || profile.dnsDomain.compare(state.dnsDomain, Qt::CaseInsensitive) == 0)
         && (!on.winsServers || Ipv4Entries(profile.winsServers).mid(0, 2) == state.winsServers)
-        && (!on.printer || SameName(profile.printerName, state.defaultPrinter));
+        && (!on.printer || SameName(profile.printerName, state.defaultPrinter))
+        && (!on.proxy
+            || (state.proxy
+                && SameEffect(std::get<ProxySettings>(ReadProfileProxy(profile.proxy)),
+                              *state.proxy)));
 }
 
 } // namespace
@@ -146,7 +153,7 @@ bool ProfileMatcher::Matches(const Profile& profile, const LiveAdapterState& sta
     const ProfileGroups& groups = profile.groups;
     const ReadableGroups identity = ReadableGroupsOf(profile);
     if (!groups.addresses && !groups.dnsServers && !identity.computerName && !identity.workgroup
-        && !identity.dnsDomain && !identity.winsServers && !identity.printer)
+        && !identity.dnsDomain && !identity.winsServers && !identity.printer && !identity.proxy)
         return false;
     return (!groups.addresses || AddressesMatch(profile, state))
         && (!groups.dnsServers || DnsServersMatch(profile, state))
@@ -208,6 +215,9 @@ void ProfileMatcher::ReadMachineWideValues(const QList<std::pair<QString, Profil
             state.workgroup = platform_.identity().WorkgroupName();
         if (on.printer && !state.defaultPrinter)
             state.defaultPrinter = platform_.printers().DefaultPrinter();
+        DesktopProxy* desktop = platform_.desktopProxy();
+        if (on.proxy && !state.proxy && desktop != nullptr && desktop->Available())
+            state.proxy = desktop->Read();
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DesktopProxy.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +31,7 @@ struct LiveAdapterState {
     std::optional<QString> computerName; // NetBIOS form
     std::optional<QString> workgroup;
     std::optional<QString> defaultPrinter;
+    std::optional<ProxySettings> proxy; // none where the desktop keeps none or it was not read
 };
 
 LiveAdapterState ReadLiveState(const AdapterConfig& adapter);
@@ -48,7 +51,8 @@ public:
     // Whether the adapter and the machine now have what every ticked group of the profile that
     // can be read back sets: DHCP, or exactly the static addresses with their masks and the
     // gateways in order; automatic DNS, or exactly the servers in order; the PC name, the
-    // workgroup, the DNS domain, the first two WINS servers and the default printer. A profile
+    // workgroup, the DNS domain, the first two WINS servers, the default printer and the proxy
+    // (as the desktop's programs would use it). A profile
     // that ticks none of these sets nothing to tell it by and matches nothing; a name or printer
     // it sets that was not read counts as different.
     static bool Matches(const Profile& profile, const LiveAdapterState& state);

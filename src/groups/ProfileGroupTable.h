@@ -20,6 +20,7 @@ enum class ResultRow {
     WINS,
     Printer,
     Script,
+    Proxy,
     NetworkCheck // shown only when the activation checks its network
 };
 
@@ -32,7 +33,8 @@ enum class RestoredGroup {
     Wins,
     ComputerName,
     Workgroup,
-    Printer
+    Printer,
+    Proxy
 };
 
 // The groups a profile applies, one box each.
@@ -45,6 +47,7 @@ struct ProfileGroups {
     bool winsServers = false;
     bool printer = false;
     bool scripts = false;
+    bool proxy = false;
 };
 
 // One group as every layer knows it, a row of the progress dialog each: the profile's box and
@@ -194,6 +197,23 @@ inline constexpr std::array kProfileGroupRows{
         .restoredKey = nullptr,
         .restoredName = nullptr,
         .inAdapterCheckpoint = false},
+    ProfileGroupRow{.row = ResultRow::Proxy,
+                    .tick = &ProfileGroups::proxy,
+                    .tickKey = "chkProxy",
+                    .tickedInTheEditor = false,
+                    // The mode (0 none, 1 manual, 2 automatic), the servers ("host:port" for
+                    // all, else "http=host:port;https=…;ftp=…;socks=…"), the hosts reached
+                    // directly (";" between), the configuration script's address.
+                    .valueKeys = {"ProxyMode", "ProxyServer", "ProxyOverride",
+                                  "ProxyAutoConfigURL"},
+                    .captionLabel = "lblProxy",
+                    .resultLabel = "lblProxyResult",
+                    .captionTexts = {Text::Proxy, std::nullopt},
+                    .fixedCaption = nullptr,
+                    .restored = RestoredGroup::Proxy,
+                    .restoredKey = "proxy",
+                    .restoredName = "proxy",
+                    .inAdapterCheckpoint = false},
     ProfileGroupRow{.row = ResultRow::NetworkCheck,
                     .tick = nullptr,
                     .tickKey = "chkNetworkCheck",
@@ -256,7 +276,7 @@ constexpr bool TableIsConsistent()
     for (const ProfileGroupRow& row : kProfileGroupRows)
         restoredRows += row.restored ? 1 : 0;
     return kProfileGroupRows.size() == static_cast<std::size_t>(ResultRow::NetworkCheck) + 1
-        && restoredRows == static_cast<std::size_t>(RestoredGroup::Printer) + 1;
+        && restoredRows == static_cast<std::size_t>(RestoredGroup::Proxy) + 1;
 }
 static_assert(TableIsConsistent());
 

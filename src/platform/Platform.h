@@ -3,6 +3,7 @@
 #include "platform/Accounts.h"
 #include "platform/AdapterConfig.h"
 #include "platform/Autostart.h"
+#include "platform/DesktopProxy.h"
 #include "platform/LinkWatch.h"
 #include "platform/MachineIdentity.h"
 #include "platform/NetworkFingerprint.h"
@@ -41,6 +42,8 @@ public:
     virtual std::unique_ptr<ChangeSession> OpenChangeSession() { return nullptr; }
     // Tells which network an adapter is on; nullptr where this machine cannot.
     virtual NetworkFingerprintReader* fingerprints() { return nullptr; }
+    // The user's desktop proxy; nullptr where this machine keeps none.
+    virtual DesktopProxy* desktopProxy() { return nullptr; }
 };
 
 } // namespace quillon

@@ -2,6 +2,8 @@
 
 #include "platform/Platform.h"
 #include "platform/PlatformError.h"
+#include "platform/ProxyJson.h"
+#include "platform/ProxyServerList.h"
 
 #include <QJsonArray>
 
@@ -17,7 +19,8 @@ constexpr int kFormat = 2;
 constexpr RestoredGroup kGroups[] = {RestoredGroup::Addresses, RestoredGroup::Gateways,
                                      RestoredGroup::Dns,       RestoredGroup::DnsDomain,
                                      RestoredGroup::Wins,      RestoredGroup::ComputerName,
-                                     RestoredGroup::Workgroup, RestoredGroup::Printer};
+                                     RestoredGroup::Workgroup, RestoredGroup::Printer,
+                                     RestoredGroup::Proxy};
 
 // The groups' names in the file.
 QString GroupKey(RestoredGroup group)
@@ -204,6 +207,27 @@ void PutBack(Platform& platform, const MachineSnapshot& wanted, const MachineSna
             if (printer.name == wanted.defaultPrinter)
                 platform.printers().MakeDefault(printer);
     }
+    DesktopProxy* desktop = platform.desktopProxy();
+    if (Includes(wanted, RestoredGroup::Proxy) && wanted.proxy && wanted.proxy != now.proxy
+        && desktop != nullptr)
+        desktop->Apply(*wanted.proxy);
+}
+
+QString DescribeProxy(const std::optional<ProxySettings>& proxy)
+{
+    if (!proxy)
+        return QStringLiteral("none kept");
+    switch (proxy->mode) {
+    case ProxyMode::None:
+        return QStringLiteral("no proxy");
+    case ProxyMode::Automatic:
+        return proxy->autoConfigUrl.isEmpty() ? QStringLiteral("discovery")
+                                              : Quoted(proxy->autoConfigUrl);
+    case ProxyMode::Manual:
+        break;
+    }
+    return Quoted(ProxyServerList(*proxy)) + QStringLiteral(" except ")
+        + Quoted(proxy->directHosts.join(QLatin1Char(';')));
 }
 
 // What differs in the group between the state wanted and the one read back; empty when
@@ -249,6 +273,11 @@ QString Difference(RestoredGroup group, const MachineSnapshot& wanted, const Mac
         return wanted.defaultPrinter == now.defaultPrinter
             ? QString()
             : differs(Quoted(wanted.defaultPrinter), Quoted(now.defaultPrinter));
+    case RestoredGroup::Proxy:
+        // A desktop that kept no proxy before has none to put back.
+        return !wanted.proxy || wanted.proxy == now.proxy
+            ? QString()
+            : differs(DescribeProxy(wanted.proxy), DescribeProxy(now.proxy));
     }
     return QString();
 }
@@ -279,6 +308,8 @@ QJsonObject MachineSnapshot::toJson() const
                   adapter.dnsServers ? QJsonValue(QJsonArray::fromStringList(*adapter.dnsServers))
                                      : QJsonValue());
     object.insert("adapterCheckpointed", adapterCheckpointed);
+    if (proxy)
+        object.insert("proxy", ProxyToJson(*proxy));
     return object;
 }
 
@@ -313,6 +344,12 @@ std::optional<MachineSnapshot> MachineSnapshot::fromJson(const QJsonObject& obje
     if (!checkpointed.isUndefined() && !checkpointed.isBool())
         return std::nullopt;
     s.adapterCheckpointed = checkpointed.toBool();
+    const QJsonValue proxy = object.value("proxy");
+    if (!proxy.isUndefined()) {
+        s.proxy = ProxyFromJson(proxy.toObject());
+        if (!s.proxy)
+            return std::nullopt;
+    }
     const QJsonValue servers = object.value("dnsServers");
     if (!servers.isNull()) {
         s.adapter.dnsServers = ToList(servers);
@@ -345,6 +382,8 @@ MachineSnapshot TakeSnapshot(Platform& platform, const AdapterConfig& adapter)
     s.hostName = platform.identity().HostName();
     s.workgroup = platform.identity().WorkgroupName();
     s.defaultPrinter = platform.printers().DefaultPrinter();
+    if (DesktopProxy* desktop = platform.desktopProxy(); desktop != nullptr && desktop->Available())
+        s.proxy = desktop->Read();
     return s;
 }
 

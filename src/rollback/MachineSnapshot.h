@@ -2,7 +2,7 @@
 
 #include "groups/ProfileGroupTable.h"
 #include "platform/AdapterState.h"
-#include "platform/AdapterState.h"
+#include "platform/DesktopProxy.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -22,7 +22,7 @@ std::vector<RestoredGroup> AllRestoredGroups();
 
 // What an activation may change, as it stood before: one adapter's state as the platform has
 // it (every address with its prefix, every default route with its metric, its DNS), the
-// machine's WINS servers, name, workgroup and the user's default printer.
+// machine's WINS servers, name, workgroup, the user's default printer and proxy.
 struct MachineSnapshot {
     QString settingId;
     AdapterState adapter;
@@ -32,6 +32,8 @@ struct MachineSnapshot {
     QString hostName;
     QString workgroup;
     QString defaultPrinter;
+    // The user's desktop proxy; none where the desktop keeps none.
+    std::optional<ProxySettings> proxy;
     // The adapter's own groups (addresses, gateways, DNS servers and domain) come back through
     // its service's checkpoint; a restore from here leaves them alone.
     bool adapterCheckpointed = false;

@@ -28,7 +28,7 @@ QString TickKey(ResultRow row)
     return QLatin1String(GroupRowOf(row).tickKey);
 }
 
-// The boxes in the order WriteProfile writes them.
+// The boxes in the order WriteProfile writes them; the proxy's box goes with its keys.
 constexpr ResultRow kTickWriteOrder[] = {
     ResultRow::IP,        ResultRow::DNS,  ResultRow::Computername, ResultRow::Workgroup,
     ResultRow::DNSDomain, ResultRow::WINS, ResultRow::Script,       ResultRow::Printer};
@@ -112,6 +112,10 @@ Profile LoadProfile(const IniFile& ini, const QString& section, ProfileReader re
     profile.dnsDomain = text(ResultRow::DNSDomain);
     profile.printerName = text(ResultRow::Printer);
     profile.scripts = ReadProfileScripts(ini, section);
+    profile.proxy.mode = ini.readInteger(section, GroupKey(ResultRow::Proxy, 0), 0);
+    profile.proxy.servers = ini.readString(section, GroupKey(ResultRow::Proxy, 1), {});
+    profile.proxy.directHosts = ini.readString(section, GroupKey(ResultRow::Proxy, 2), {});
+    profile.proxy.autoConfigUrl = ini.readString(section, GroupKey(ResultRow::Proxy, 3), {});
     if (editor)
         profile.showInTray = ReadShowInTray(ini, section);
     return profile;
@@ -137,6 +141,16 @@ void WriteProfile(IniFile& ini, const QString& section, const Profile& profile)
     writeText(ResultRow::Workgroup, profile.workgroup);
     writeText(ResultRow::DNSDomain, profile.dnsDomain);
     writeText(ResultRow::Printer, profile.printerName);
+    // A profile that never had a proxy keeps a section without its keys.
+    if (profile.groups.proxy || profile.proxy != ProfileProxy{}
+        || ini.valueExists(section, TickKey(ResultRow::Proxy))
+        || ini.valueExists(section, GroupKey(ResultRow::Proxy))) {
+        ini.writeBool(section, TickKey(ResultRow::Proxy), profile.groups.proxy);
+        ini.writeInteger(section, GroupKey(ResultRow::Proxy, 0), profile.proxy.mode);
+        ini.writeString(section, GroupKey(ResultRow::Proxy, 1), profile.proxy.servers);
+        ini.writeString(section, GroupKey(ResultRow::Proxy, 2), profile.proxy.directHosts);
+        ini.writeString(section, GroupKey(ResultRow::Proxy, 3), profile.proxy.autoConfigUrl);
+    }
     batch.commit();
 }
 

@@ -35,6 +35,15 @@ struct ProfileScripts {
     ProfileScript after;
 };
 
+// The proxy group's keys as stored; the engine reads them into the desktop's proxy.
+struct ProfileProxy {
+    int mode = 0; // 0 none, 1 manual, 2 automatic
+    QString servers; // "host:port" for every protocol, or "http=host:port;https=…;ftp=…;socks=…"
+    QString directHosts; // ";" between hosts
+    QString autoConfigUrl; // empty with mode 2: the network's discovery
+    bool operator==(const ProfileProxy&) const = default;
+};
+
 // One profile (sections "0" to "5"), its lists split into entries.
 struct Profile {
     QString name;
@@ -53,6 +62,7 @@ struct Profile {
     QString dnsDomain;
     QString printerName;
     ProfileScripts scripts;
+    ProfileProxy proxy;
     bool showInTray = false; // not read by the activation
 };
 
@@ -63,7 +73,7 @@ Profile LoadProfile(const IniFile& ini, const QString& section, ProfileReader re
 
 // Writes what the main window edits, in one replacement of the file and in this order: name,
 // DeviceID (deviceId as a number), the four lists, the two radio pairs, the eight group boxes,
-// the names and the printer. Scripts and ShowInTray have writes of their own; other keys stay.
+// the names, the printer and the proxy. Scripts and ShowInTray have writes of their own; other keys stay.
 void WriteProfile(IniFile& ini, const QString& section, const Profile& profile);
 
 // The keys the tab captions and the tray menu read, without the rest of the profile.

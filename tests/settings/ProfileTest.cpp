@@ -150,6 +150,33 @@ TEST_F(ProfileTest, WriteProfileWritesTheEditedKeysAndKeepsOtherKeys)
     EXPECT_FALSE(back.staticAddresses);
 }
 
+TEST_F(ProfileTest, ProxyKeysAreWrittenOnceAProfileHasAProxyAndReadBack)
+{
+    const QString path = settingsWith("[2]\nname=Home\n[3]\nname=Office\n");
+    IniFile ini(path);
+    WriteProfile(ini, "2", LoadProfile(ini, "2", ProfileReader::Editor));
+    EXPECT_FALSE(ini.valueExists("2", "chkProxy"));
+    EXPECT_FALSE(ini.valueExists("2", "ProxyMode"));
+
+    Profile office = LoadProfile(ini, "3", ProfileReader::Editor);
+    office.groups.proxy = true;
+    office.proxy = {1, "http=proxy.example:3128;socks=[fd00::1]:1080", "localhost;*.corp", ""};
+    WriteProfile(ini, "3", office);
+    EXPECT_EQ(ini.readString("3", "chkProxy", {}), "1");
+    EXPECT_EQ(ini.readString("3", "ProxyServer", {}), office.proxy.servers);
+    const Profile read = LoadProfile(ini, "3", ProfileReader::Activation);
+    EXPECT_TRUE(read.groups.proxy);
+    EXPECT_EQ(read.proxy, office.proxy);
+
+    // Unticked later, the keys stay written with the box cleared.
+    office.groups.proxy = false;
+    office.proxy = {};
+    WriteProfile(ini, "3", office);
+    EXPECT_EQ(ini.readString("3", "chkProxy", {}), "0");
+    EXPECT_EQ(ini.readString("3", "ProxyMode", {}), "0");
+    EXPECT_EQ(ini.readString("3", "ProxyServer", "absent"), "");
+}
+
 TEST_F(ProfileTest, SaveFavoriteCopiesEveryKeyAndKeepsKeysOnlyInFav)
 {
     const QString path =

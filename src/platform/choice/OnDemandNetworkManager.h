@@ -73,6 +73,7 @@ public:
     }
     // The machine's own, which asks NetworkManager for what only it knows (the SSID).
     NetworkFingerprintReader* fingerprints() override { return machine_->fingerprints(); }
+    DesktopProxy* desktopProxy() override { return machine_->desktopProxy(); }
 
 private:
     std::unique_ptr<Platform> machine_;

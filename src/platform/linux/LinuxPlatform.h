@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/desktop/SessionDesktopProxy.h"
+#include "platform/linux/printers/CupsPrinters.h"
+#include "platform/linux/session/LinuxAccounts.h"
 #include "platform/linux/LinuxAdapterConfigService.h"
 #include "platform/linux/LinuxNetworkFingerprints.h"
 #include "platform/linux/LinuxNetworkProbe.h"
@@ -24,6 +27,7 @@ public:
     std::unique_ptr<LinkWatch> WatchLinks(LinksChanged changed) override;
     NetworkProbe* networkProbe() override { return &probe_; }
     NetworkFingerprintReader* fingerprints() override { return &fingerprints_; }
+    DesktopProxy* desktopProxy() override { return &proxy_; }
 
 private:
     LinuxAdapterConfigService adapters_;
@@ -34,6 +38,7 @@ private:
     LinuxAccounts accounts_;
     LinuxNetworkProbe probe_;
     LinuxNetworkFingerprints fingerprints_{probe_};
+    SessionDesktopProxy proxy_;
 };
 
 } // namespace quillon

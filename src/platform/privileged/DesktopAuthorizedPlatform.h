@@ -52,6 +52,7 @@ public:
     // One pkexec, one authorization, for every change of the session.
     std::unique_ptr<ChangeSession> OpenChangeSession() override { return helper_->OpenSession(); }
     NetworkFingerprintReader* fingerprints() override { return direct_->fingerprints(); }
+    DesktopProxy* desktopProxy() override { return direct_->desktopProxy(); }
 
 private:
     std::unique_ptr<Platform> direct_;

@@ -29,6 +29,9 @@
 //   "nameServerListError": 0 | 1 | 2               makes WriteNameServerList throw "(1)" / "(2)"
 //   "hostName", "workgroup": text                  ComputerName is the first label, 15 characters
 //   "printers": [ {"name", "device", "driver", "port"} ], "defaultPrinter": text
+//   "desktopProxy": { "mode": "none"|"manual"|"auto", "http", "https", "ftp", "socks": "host:port",
+//                     "sameForAll", "directHosts": [text], "autoConfigUrl" }
+//                                  absent: the desktop keeps no proxy; SetProxy changes it
 //   "startedFiles", "openedAddresses": [text]      what the shell was asked to start
 //   "autostartAvailable": bool (true), "autostart": { entry name: command line }
 //   "isAdmin": bool (true), "currentUser": text
@@ -67,6 +70,7 @@ public:
     std::unique_ptr<LinkWatch> WatchLinks(LinksChanged changed) override;
     NetworkProbe* networkProbe() override { return &probe_; }
     NetworkFingerprintReader* fingerprints() override { return &fingerprints_; }
+    DesktopProxy* desktopProxy() override { return &proxy_; }
 
     // The current state (empty when the state file cannot be read).
     SimState state();
@@ -84,6 +88,7 @@ private:
     SimAccounts accounts_{machine_};
     SimNetworkProbe probe_{machine_};
     SimNetworkFingerprints fingerprints_{machine_};
+    SimDesktopProxy proxy_{machine_};
 };
 
 } // namespace quillon

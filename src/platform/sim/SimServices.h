@@ -2,6 +2,7 @@
 
 #include "platform/Accounts.h"
 #include "platform/Autostart.h"
+#include "platform/DesktopProxy.h"
 #include "platform/MachineIdentity.h"
 #include "platform/NetworkFingerprint.h"
 #include "platform/NetworkProbe.h"
@@ -24,6 +25,19 @@ public:
     bool SetHostName(const QString& name) override;
     QString WorkgroupName() const override;
     std::int32_t JoinWorkgroup(const QString& name) override;
+
+private:
+    SimMachine& machine_;
+};
+
+// The desktop's proxy, kept in the state's "desktopProxy"; each change is recorded as a
+// "SetProxy" call.
+class SimDesktopProxy : public DesktopProxy {
+public:
+    explicit SimDesktopProxy(SimMachine& machine) : machine_(machine) { }
+    bool Available() override;
+    void Apply(const ProxySettings& proxy) override;
+    std::optional<ProxySettings> Read() override;
 
 private:
     SimMachine& machine_;

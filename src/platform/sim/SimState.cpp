@@ -400,6 +400,8 @@ SimState SimStateFromJson(const QJsonObject& json)
     s.nameServerListError = r.integer("nameServerListError");
     s.hostName = r.text("hostName");
     s.workgroup = r.text("workgroup");
+    if (json.value(QStringLiteral("desktopProxy")).isObject())
+        s.desktopProxy = json.value(QStringLiteral("desktopProxy")).toObject();
     s.printers = ListFromJson<PrinterInfo>(r, "printers", PrinterFromJson);
     s.defaultPrinter = r.text("defaultPrinter");
     s.silentAddresses = r.texts("silentAddresses");
@@ -418,7 +420,7 @@ SimState SimStateFromJson(const QJsonObject& json)
 
 QJsonObject SimStateToJson(const SimState& s)
 {
-    return {{"connectFails", s.connectFails},
+    QJsonObject json{{"connectFails", s.connectFails},
             {"adapters", ListToJson(s.adapters, AdapterToJson)},
             {"connectionNames", TextMapToJson(s.connectionNames)},
             {"nameServerLists", ListMapToJson(s.nameServerLists)},
@@ -438,6 +440,9 @@ QJsonObject SimStateToJson(const SimState& s)
             {"launches", ListToJson(s.launches, LaunchToJson)},
             {"scriptedResults", ScriptedToJson(s.scriptedResults)},
             {"calls", ListToJson(s.calls, SimCallToJson)}};
+    if (s.desktopProxy)
+        json.insert(QStringLiteral("desktopProxy"), *s.desktopProxy);
+    return json;
 }
 
 } // namespace quillon

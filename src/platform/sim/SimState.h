@@ -81,6 +81,10 @@ struct SimState {
 
     QString hostName;
     QString workgroup;
+    // The desktop's proxy as its JSON object ("mode": "none" | "manual" | "auto", "http",
+    // "https", "ftp", "socks": "host:port", "sameForAll", "directHosts", "autoConfigUrl");
+    // none: the desktop keeps no proxy.
+    std::optional<QJsonObject> desktopProxy;
 
     QList<PrinterInfo> printers;
     QString defaultPrinter;

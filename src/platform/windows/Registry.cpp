@@ -47,6 +47,23 @@ std::optional<QString> RegistryKey::text(const QString& name) const
     return QString::fromWCharArray(buffer.data());
 }
 
+std::optional<DWORD> RegistryKey::number(const QString& name) const
+{
+    DWORD value = 0;
+    DWORD bytes = sizeof(value);
+    if (!key_
+        || RegGetValueW(key_, nullptr, Wide(name), RRF_RT_REG_DWORD, nullptr, &value, &bytes)
+            != ERROR_SUCCESS)
+        return std::nullopt;
+    return value;
+}
+
+LSTATUS RegistryKey::setNumber(const QString& name, DWORD value)
+{
+    return RegSetValueExW(key_, Wide(name), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                          sizeof(value));
+}
+
 LSTATUS RegistryKey::setText(const QString& name, const QString& text)
 {
     return SetValue(key_, name, REG_SZ, text);

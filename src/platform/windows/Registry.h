@@ -21,7 +21,10 @@ public:
     bool isOpen() const { return key_ != nullptr; }
     // A REG_SZ or REG_EXPAND_SZ value as stored; nullopt when missing or of another type.
     std::optional<QString> text(const QString& name) const;
+    // A REG_DWORD value; nullopt when missing or of another type.
+    std::optional<DWORD> number(const QString& name) const;
     // Each returns the system error number, ERROR_SUCCESS when done.
+    LSTATUS setNumber(const QString& name, DWORD value);
     LSTATUS setText(const QString& name, const QString& text);
     // REG_MULTI_SZ: every entry followed by a zero character, and one more at the end.
     LSTATUS setMultiText(const QString& name, const QStringList& entries);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/windows/InternetSettingsProxy.h"
 #include "platform/windows/IpHelperLinkWatch.h"
 #include "platform/windows/RunKeyAutostart.h"
 #include "platform/windows/WindowsAccounts.h"
@@ -26,6 +27,7 @@ public:
         return std::make_unique<IpHelperLinkWatch>(std::move(changed));
     }
     NetworkFingerprintReader* fingerprints() override { return &fingerprints_; }
+    DesktopProxy* desktopProxy() override { return &proxy_; }
 
 private:
     WmiAdapterConfigService adapters_;
@@ -35,6 +37,7 @@ private:
     RunKeyAutostart autostart_;
     WindowsAccounts accounts_;
     WindowsNetworkFingerprints fingerprints_;
+    InternetSettingsProxy proxy_;
 };
 
 } // namespace quillon

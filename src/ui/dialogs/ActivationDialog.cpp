@@ -47,10 +47,12 @@ QString CaptionOf(const ProfileGroupRow& group)
     return parts.join(QStringLiteral(" + "));
 }
 
-// Rows that show only once they have a result, each making the window a line taller.
+// Rows that show only once they have a result, each making the window a line taller: the
+// network check and the proxy, which most profiles leave alone.
 bool ShownWhenSet(qsizetype row)
 {
-    return row == static_cast<qsizetype>(ResultRow::NetworkCheck);
+    return row == static_cast<qsizetype>(ResultRow::NetworkCheck)
+        || row == static_cast<qsizetype>(ResultRow::Proxy);
 }
 
 void SetTextColour(QLabel* label, const QColor& colour)

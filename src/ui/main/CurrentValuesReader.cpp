@@ -1,6 +1,7 @@
 #include "ui/main/CurrentValuesReader.h"
 
 #include "engine/AdapterDiscovery.h"
+#include "engine/ProxyValues.h"
 #include "lang/LangText.h"
 #include "platform/Platform.h"
 #include "platform/PlatformError.h"
@@ -64,6 +65,12 @@ CurrentValuesReader::CurrentValuesReader(Platform& platform, ProfileEditor& edit
     connect(c.btnFavIP, &QToolButton::clicked, this, &CurrentValuesReader::TakeFavoriteAddresses);
     connect(c.btnFavDNS, &QToolButton::clicked, this, &CurrentValuesReader::TakeFavoriteDnsServers);
     connect(c.btnZeilenRefresh, &QPushButton::clicked, this, &CurrentValuesReader::RefreshAdapters);
+    editor.SetProxySources({[this] { return CurrentProxy(); },
+                            [] {
+                                return LoadProfile(IniFile(SettingsPath()), kFavoriteSection,
+                                                   ProfileReader::Editor)
+                                    .proxy;
+                            }});
     connect(c.cboxPrinter, &DropDownBox::listOpening, this, &CurrentValuesReader::ListPrinters);
     for (QLabel* label : {c.lblComputerName, c.lblWorkgroup, c.lblDNSDomain, c.lblPrinter}) {
         label->installEventFilter(this);
@@ -243,6 +250,17 @@ void CurrentValuesReader::FillFavoriteRows(const IniFile& ini, const QList<Octet
             rows[r]->setDotted(fromLists[r]);
         }
     }
+}
+
+std::optional<ProfileProxy> CurrentValuesReader::CurrentProxy()
+{
+    DesktopProxy* desktop = platform_.desktopProxy();
+    if (desktop == nullptr || !desktop->Available())
+        return std::nullopt;
+    const std::optional<ProxySettings> proxy = desktop->Read();
+    if (!proxy)
+        return std::nullopt;
+    return StoredProfileProxy(*proxy);
 }
 
 void CurrentValuesReader::TakeFavoriteAddresses()

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QStringList>
+#include <optional>
 
 namespace quillon {
 
@@ -10,11 +11,13 @@ class IniFile;
 class OctetRowBox;
 class Platform;
 class ProfileEditor;
+struct ProfileProxy;
 
 // Fills the editor's fields from the machine and from the favourite: the Get buttons read the
 // chosen adapter's addresses and DNS servers, a double-click on a name or printer label reads
 // that value, the printer list opens with the installed printers, Refresh lists the adapters
-// anew, and the favourite buttons copy the favourite's address group.
+// anew, and the favourite buttons copy the favourite's address group; the proxy dialog's ↻ and
+// ★ read the desktop's proxy and the favourite's.
 class CurrentValuesReader : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +36,8 @@ private:
     void ReadWorkgroup();
     void ReadDnsDomain();
     void ReadDefaultPrinter();
+    // The desktop's proxy in the profile's keys; none where it keeps none.
+    std::optional<ProfileProxy> CurrentProxy();
     void ListPrinters();
     void RefreshAdapters();
     void TakeFavoriteAddresses();

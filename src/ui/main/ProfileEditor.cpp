@@ -81,6 +81,7 @@ ProfileEditor::ProfileEditor(QTabBar& tabs, QWidget* parent) : QFrame(parent), t
 
 void ProfileEditor::ConnectFields()
 {
+    connect(c_.btnProxy, &QPushButton::clicked, this, &ProfileEditor::EditProxy);
     connect(c_.radautoip, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             AutomaticAddressChosen();
@@ -112,7 +113,8 @@ void ProfileEditor::WatchChangeTriggers()
     for (QWidget* control : std::initializer_list<QWidget*>{
              c_.radsetip, c_.radautoip, c_.chkIP, c_.radsetdns, c_.radautodns, c_.chkDNS,
              c_.cboxZeilen, c_.chkComputerName, c_.chkWorkgroup, c_.chkDNSDomain, c_.chkWINS,
-             c_.chkPrinter, c_.chkScript, c_.chkNetworkCheck, c_.txtComputerName, c_.txtWorkgroup,
+             c_.chkPrinter, c_.chkScript, c_.chkNetworkCheck, c_.chkProxy, c_.txtComputerName,
+             c_.txtWorkgroup,
              c_.txtDNSDomain, c_.txtNetworkCheckHost}) {
         control->installEventFilter(this);
     }
@@ -192,6 +194,9 @@ void ProfileEditor::LoadFrom(const IniFile& ini, const QString& section)
     c_.chkWINS->setChecked(groups.winsServers);
     c_.chkPrinter->setChecked(groups.printer);
     c_.chkScript->setChecked(groups.scripts);
+    c_.chkProxy->setChecked(groups.proxy);
+    proxy_ = profile.proxy;
+    ShowProxyHint();
     c_.txtComputerName->setText(profile.computerName);
     c_.txtWorkgroup->setText(profile.workgroup);
     c_.txtDNSDomain->setText(profile.dnsDomain);
@@ -208,6 +213,28 @@ void ProfileEditor::ShowScriptLabel(const QString& before, const QString& after)
     const ScriptLabelText text = ScriptLabelFor(before, after);
     c_.lblScriptPath->setText(text.caption);
     c_.lblScriptPath->setToolTip(text.hint);
+}
+
+void ProfileEditor::EditProxy()
+{
+    ProxyWindow window(proxy_, proxySources_, this);
+    if (window.exec() != QDialog::Accepted)
+        return;
+    proxy_ = window.proxy();
+    ChangesMade();
+    ShowProxyHint();
+}
+
+// The proxy's mode in words and its servers or script, on the button that edits it.
+void ProfileEditor::ShowProxyHint()
+{
+    const Text modeText[] = {Text::NoProxy, Text::ManualProxy,
+                             proxy_.autoConfigUrl.isEmpty() ? Text::AutoDetectProxy
+                                                            : Text::ProxyScript};
+    const bool known = proxy_.mode >= 0 && proxy_.mode <= 2;
+    const QString detail = proxy_.mode == 1 ? proxy_.servers : proxy_.autoConfigUrl;
+    c_.btnProxy->setToolTip(
+        (known ? LangText(modeText[proxy_.mode]) : QString()) + QLatin1Char(' ') + detail);
 }
 
 void ProfileEditor::SelectPrinterItem(const QString& name)
@@ -279,7 +306,9 @@ quillon::Profile ProfileEditor::ShownProfile(const IniFile& ini, const QString& 
     shown.groups = {c_.chkIP->isChecked(),           c_.chkDNS->isChecked(),
                     c_.chkComputerName->isChecked(), c_.chkWorkgroup->isChecked(),
                     c_.chkDNSDomain->isChecked(),    c_.chkWINS->isChecked(),
-                    c_.chkPrinter->isChecked(),      c_.chkScript->isChecked()};
+                    c_.chkPrinter->isChecked(),      c_.chkScript->isChecked(),
+                    c_.chkProxy->isChecked()};
+    shown.proxy = proxy_;
     shown.computerName = c_.txtComputerName->text();
     shown.workgroup = c_.txtWorkgroup->text();
     shown.dnsDomain = c_.txtDNSDomain->text();
@@ -379,6 +408,8 @@ void ProfileEditor::ApplyTexts()
     label(c_.lblScript, Text::Script, Text::DoubleClickToClear);
     label(c_.lblWINS, Text::Wins, Text::DoubleClickToClear);
     label(c_.lblNetworkCheck, Text::NetworkCheck, Text::ProfileNetworkCheckHint);
+    label(c_.lblProxy, Text::Proxy, Text::ProxyHint);
+    ShowProxyHint();
     c_.chkNetworkCheck->setToolTip(LangText(Text::ProfileNetworkCheckHint));
     c_.txtNetworkCheckHost->setToolTip(LangText(Text::NetworkCheckHostHint));
     c_.gbReboot->setTitle(LangText(Text::Additional));

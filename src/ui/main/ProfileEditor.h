@@ -1,5 +1,8 @@
 #pragma once
 
+#include "settings/Profile.h"
+#include "ui/dialogs/ProxyWindow.h"
+
 #include <QFrame>
 #include <QString>
 
@@ -18,7 +21,6 @@ class DropDownBox;
 class IniFile;
 class OctetRowBox;
 struct MoreMarks;
-struct Profile;
 
 // The page under the profile tabs: the adapter list and the groups and fields of one profile.
 // It keeps no copy of the profile: loading reads the profile's section of settings.ini into the
@@ -77,6 +79,9 @@ public:
         QLabel* lblScript = nullptr;
         QLabel* lblScriptPath = nullptr;
         QPushButton* btnScript = nullptr;
+        QCheckBox* chkProxy = nullptr;
+        QLabel* lblProxy = nullptr;
+        QPushButton* btnProxy = nullptr;
         QCheckBox* chkNetworkCheck = nullptr;
         QLabel* lblNetworkCheck = nullptr;
         QLineEdit* txtNetworkCheckHost = nullptr;
@@ -110,6 +115,8 @@ public:
     void SetAdapterItems(const QStringList& items);
     // The printer list holds only `name` until it is opened.
     void SelectPrinterItem(const QString& name);
+    // Where the proxy dialog reads the desktop's proxy and the favourite's.
+    void SetProxySources(ProxySources sources) { proxySources_ = std::move(sources); }
     // Selects or clears one radio button of an exclusive pair.
     static void SetRadio(QRadioButton* button, bool selected);
 
@@ -131,11 +138,16 @@ private:
     quillon::Profile ShownProfile(const IniFile& ini, const QString& section) const;
     void ShowScriptLabel(const QString& before, const QString& after);
     void ColourMoreButtons(const MoreMarks& marks);
+    void EditProxy();
+    void ShowProxyHint();
     OctetRowBox* rowOf(const QString& labelName) const;
 
     QTabBar& tabs_;
     Controls c_;
     int profile_ = 0;
+    // The proxy as its dialog last left it; saved with the fields.
+    ProfileProxy proxy_;
+    ProxySources proxySources_;
     bool changes_ = false;
     int arrangedWidth_ = 0;
     bool loading_ = false;

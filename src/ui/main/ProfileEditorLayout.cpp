@@ -151,6 +151,8 @@ void BuildAdditionalGroup(QWidget* page, ProfileEditor::Controls& c)
     c.btnScript = Named<QPushButton>("btnScript", QStringLiteral("..."), group);
     c.chkNetworkCheck = addRow(6, "chkNetworkCheck", c.lblNetworkCheck, "lblNetworkCheck");
     c.txtNetworkCheckHost = Named<QLineEdit>("txtNetworkCheckHost", group);
+    c.chkProxy = addRow(7, "chkProxy", c.lblProxy, "lblProxy");
+    c.btnProxy = Named<QPushButton>("btnProxy", QStringLiteral("..."), group);
 }
 
 int WidestCaption(std::initializer_list<const QWidget*> controls, int atLeast)
@@ -187,15 +189,16 @@ void ArrangeAddressGroup(QGroupBox& box,
 int ArrangeAdditionalGroup(const ProfileEditor::Controls& c, int left)
 {
     const int labelWidth = WidestCaption({c.lblComputerName, c.lblDNSDomain, c.lblWorkgroup,
-                                          c.lblWINS, c.lblPrinter, c.lblScript, c.lblNetworkCheck},
+                                          c.lblWINS, c.lblPrinter, c.lblScript, c.lblNetworkCheck,
+                                          c.lblProxy},
                                          kNameLabelWidth - kLabelAir)
         + kLabelAir;
     const int fieldLeft = kNameLabelLeft + labelWidth;
     const int width = fieldLeft + kFieldWidth + 8;
-    c.gbReboot->setGeometry(left, 30, width, AdditionalRowTop(7));
+    c.gbReboot->setGeometry(left, 30, width, AdditionalRowTop(8));
     int row = 0;
     for (QLabel* label : {c.lblComputerName, c.lblDNSDomain, c.lblWorkgroup, c.lblWINS,
-                          c.lblPrinter, c.lblScript, c.lblNetworkCheck})
+                          c.lblPrinter, c.lblScript, c.lblNetworkCheck, c.lblProxy})
         label->setGeometry(kNameLabelLeft, AdditionalRowTop(row++), labelWidth, 16);
     row = 0;
     for (QLineEdit* field : {c.txtComputerName, c.txtDNSDomain, c.txtWorkgroup})
@@ -208,6 +211,7 @@ int ArrangeAdditionalGroup(const ProfileEditor::Controls& c, int left)
     c.lblScriptPath->setGeometry(fieldLeft, AdditionalRowTop(5), 90, 16);
     c.btnScript->setGeometry(fieldLeft + 93, AdditionalRowTop(5), 22, 17); // room for "..."
     c.txtNetworkCheckHost->setGeometry(fieldLeft, AdditionalRowTop(6), kFieldWidth, 16);
+    c.btnProxy->setGeometry(fieldLeft, AdditionalRowTop(7), 22, 17); // room for "..."
     return width;
 }
 

@@ -6,6 +6,8 @@
 #include "WrappedAdaptersPlatform.h"
 #include "platform/PlatformError.h"
 #include "rollback/PendingRestore.h"
+
+#include <QJsonArray>
 #include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
 
@@ -164,6 +166,28 @@ TEST_F(SettingsTrial, AHostNameOfMoreLabelsAndOver15CharactersComesBackWhole)
     Run();
     EXPECT_EQ(After().hostName, "reception-desk-01.office.example");
     EXPECT_EQ(view.lastResult(ResultRow::Computername), "Restored green");
+}
+
+TEST_F(SettingsTrial, TheDesktopsProxyComesBackExactlyAndAnUntickedOneIsNotListed)
+{
+    const QJsonObject home{{"mode", "auto"},      {"http", "old.example:8080"},
+                           {"https", ""},         {"ftp", ""},
+                           {"socks", ""},         {"sameForAll", true},
+                           {"directHosts", QJsonArray{"localhost", "::1"}},
+                           {"autoConfigUrl", "http://wpad.home.example/wpad.dat"}};
+    machine.desktopProxy = home;
+    Run();
+    EXPECT_EQ(view.lastResult(ResultRow::Proxy), "");
+
+    WriteProfile({"chkProxy=1", "ProxyMode=1", "ProxyServer=http=proxy.example:3128"});
+    IniFile ini(settingsPath);
+    WriteBoolSetting(ini, SettingKey::AskToKeep, true);
+    WriteIntegerSetting(ini, SettingKey::AskToKeepSeconds, 5);
+    view.Reset();
+    Run();
+    ASSERT_EQ(CallsOf("SetProxy").size(), 2) << "applied, then put back";
+    EXPECT_EQ(After().desktopProxy, home);
+    EXPECT_EQ(view.lastResult(ResultRow::Proxy), "Restored green");
 }
 
 TEST_F(SettingsTrial, KeptSettingsStayAndNothingWaitsAnyMore)

@@ -214,6 +214,41 @@ const MatchCase kCases[] = {
          s.defaultPrinter = "Lab Inkjet";
      },
      false},
+    {"a proxy for all, the desktop's one server per protocol alike",
+     [](Profile& p, LiveAdapterState& s) {
+         p.groups = {};
+         p.groups.proxy = true;
+         p.proxy = {1, "proxy.example:3128", "localhost", ""};
+         ProxySettings live;
+         live.mode = ProxyMode::Manual;
+         live.http = live.https = live.ftp = live.socks = {"proxy.example", 3128};
+         live.directHosts = {"localhost"};
+         s.proxy = live;
+     },
+     true},
+    {"a proxy the desktop does not have, or does not keep at all",
+     [](Profile& p, LiveAdapterState& s) {
+         p.groups.proxy = true;
+         p.proxy = {2, "", "", "http://wpad.example/wpad.dat"};
+         ProxySettings live;
+         live.mode = ProxyMode::Automatic;
+         live.autoConfigUrl = "http://other.example/wpad.dat";
+         s.proxy = live;
+     },
+     false},
+    {"no proxy ticked with a desktop that keeps none",
+     [](Profile& p, LiveAdapterState&) {
+         p.groups.proxy = true;
+         p.proxy = {0, "", "", ""};
+     },
+     false},
+    {"a ticked proxy whose keys cannot be applied sets nothing",
+     [](Profile& p, LiveAdapterState& s) {
+         p.groups.proxy = true;
+         p.proxy = {1, "proxy.example:99999", "", ""};
+         s.proxy = ProxySettings{};
+     },
+     true},
     {"the addresses match, the PC name does not",
      [](Profile& p, LiveAdapterState& s) {
          p.groups.computerName = true;

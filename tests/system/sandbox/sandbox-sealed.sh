@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # scripts/sandbox.sh run by a normal user (nobody, when this runs as root): applying a profile
-# there ends with status 0, leaves no folder behind and writes nothing into the user's home.
+# there ends with status 0, leaves no folder behind and writes nothing into the user's home; a
+# profile of the proxy alone switches the proxy of a GNOME session the sandbox starts.
 # As root the scripts and the built program are copied where nobody can read them (a checkout
 # under /root is out of its reach), into a tree it cannot write, so the sandbox builds nothing.
 # Exit 77 (skipped) when user namespaces are not available.
@@ -37,6 +38,19 @@ fi
 if ! grep -q '^Done' "$scratch/sandbox.log"; then
   echo "FAIL: the activation in the sandbox did not finish"; failed=1
 fi
+# A profile of the desktop's proxy only, in a GNOME session the sandbox starts: it ends with
+# the session's proxy switched, as gsettings prints it.
+proxy_status=0
+"${as_user[@]}" env -i PATH="$PATH" HOME="$scratch/home" TMPDIR="$scratch/tmp" \
+  QUILLON_BUILD_DIR="$build" QUILLON_SANDBOX_GNOME=1 bash "$top/scripts/sandbox.sh" -as 3 \
+  >>"$scratch/sandbox.log" 2>&1 || proxy_status=$?
+if [ "$proxy_status" -ne 0 ] \
+  || ! grep -q "gsettings get org.gnome.system.proxy mode: 'manual'" "$scratch/sandbox.log" \
+  || ! grep -q "org.gnome.system.proxy.http host: 'proxy.office.example'" "$scratch/sandbox.log"
+then
+  echo "FAIL: the sandbox's GNOME session did not get the profile's proxy (status $proxy_status)"
+  failed=1
+fi
 left=$(find "$scratch/tmp" -mindepth 1 -maxdepth 1)
 if [ -n "$left" ]; then
   echo "FAIL: the sandbox left $left"; failed=1
@@ -49,4 +63,4 @@ if [ "$failed" -ne 0 ]; then
   cat "$scratch/sandbox.log"
   exit 1
 fi
-echo "PASS: the sandbox ended with status 0 and left nothing behind"
+echo "PASS: the sandbox ended with status 0, switched its GNOME session's proxy and left nothing behind"
