@@ -11,6 +11,7 @@ namespace quillon {
 enum class ResultRow {
     IP,
     Gateway,
+    IPv6,
     DNS,
     Computername,
     Workgroup,
@@ -36,6 +37,7 @@ enum class RestoredGroup {
 // The groups a profile applies, one box each.
 struct ProfileGroups {
     bool addresses = false; // addresses and gateways
+    bool ipv6 = false; // unticked: IPv6 stays as it is
     bool dnsServers = false;
     bool computerName = false;
     bool workgroup = false;
@@ -58,7 +60,7 @@ struct ProfileGroupRow {
     bool tickedInTheEditor;
     // The keys of the profile section the group applies, in a fixed order per group (the list
     // first); nullptr after the last.
-    std::array<const char*, 4> valueKeys;
+    std::array<const char*, 5> valueKeys;
     const char* captionLabel;
     const char* resultLabel;
     // The caption's text numbers, joined with " + "; 0 where there is none. A caption without
@@ -71,6 +73,9 @@ struct ProfileGroupRow {
     const char* restoredName;
     // An adapter checkpoint (NetworkManager's) holds the group and rolls it back by itself.
     bool inAdapterCheckpoint;
+    // The progress dialog shows the row only once it has a result, so that profiles without
+    // the group keep the dialog's height.
+    bool shownOnlyWithResult = false;
 };
 
 inline constexpr std::array kProfileGroupRows{
@@ -100,6 +105,24 @@ inline constexpr std::array kProfileGroupRows{
                     .restoredKey = "gateways",
                     .restoredName = "default gateways",
                     .inAdapterCheckpoint = true},
+    // Its own box, so that a profile made before it leaves the adapter's IPv6 alone. The DNS
+    // servers have a list of their own: an older version reading DNSList takes each entry for
+    // an IPv4 address.
+    ProfileGroupRow{.row = ResultRow::IPv6,
+                    .tick = &ProfileGroups::ipv6,
+                    .tickKey = "chkIPv6",
+                    .tickedInTheEditor = false,
+                    .valueKeys = {"IPv6List", "IPv6Method", "IPv6Gateway", "IPv6GatewayMetric",
+                                  "IPv6DNSList"},
+                    .captionLabel = "lblIPv6",
+                    .resultLabel = "lblIPv6Result",
+                    .captionTexts = {1380, 0},
+                    .fixedCaption = nullptr,
+                    .restored = std::nullopt,
+                    .restoredKey = nullptr,
+                    .restoredName = nullptr,
+                    .inAdapterCheckpoint = false,
+                    .shownOnlyWithResult = true},
     ProfileGroupRow{.row = ResultRow::DNS,
                     .tick = &ProfileGroups::dnsServers,
                     .tickKey = "chkDNS",
@@ -204,7 +227,8 @@ inline constexpr std::array kProfileGroupRows{
                     .restored = std::nullopt,
                     .restoredKey = nullptr,
                     .restoredName = nullptr,
-                    .inAdapterCheckpoint = false},
+                    .inAdapterCheckpoint = false,
+                    .shownOnlyWithResult = true},
 };
 
 constexpr const ProfileGroupRow& GroupRowOf(ResultRow row)

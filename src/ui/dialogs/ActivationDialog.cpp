@@ -50,7 +50,7 @@ QString CaptionOf(const ProfileGroupRow& group)
 // Rows that show only once they have a result, each making the window a line taller.
 bool ShownWhenSet(qsizetype row)
 {
-    return row == static_cast<qsizetype>(ResultRow::NetworkCheck);
+    return kProfileGroupRows[static_cast<std::size_t>(row)].shownOnlyWithResult;
 }
 
 void SetTextColour(QLabel* label, const QColor& colour)
