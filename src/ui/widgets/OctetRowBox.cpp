@@ -1,6 +1,7 @@
 #include "ui/widgets/OctetRowBox.h"
 
 #include "lang/LangText.h"
+#include "ui/widgets/Ipv6Text.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -27,6 +28,16 @@ constexpr int kNotAnOctet = 1120; // "'%1' is no number from 0 to 255."
 constexpr int kIncomplete = 1121;
 constexpr int kNotAMask = 1122;
 constexpr int kPasteRefused = 903;
+constexpr int kIpv6PasteRefused = 1381;
+
+// Whether pasted text is an IPv6 address, with or without a prefix length or zone id: it is
+// told where such an address goes, rather than only that it does not fit.
+bool LooksLikeIpv6(const QString& text)
+{
+    const QString address = text.trimmed().section(QLatin1Char('/'), 0, 0).section(
+        QLatin1Char('%'), 0, 0);
+    return ReadIpv6Groups(address).has_value();
+}
 
 bool IsOctet(const QString& text)
 {
@@ -90,8 +101,8 @@ OctetRowBox::OctetRowBox(const QString& rowName, OctetEdit::Mode mode, QWidget* 
         connect(field, &OctetEdit::undoRequested, this, &OctetRowBox::Undo);
         connect(field, &OctetEdit::notANumber, this,
                 [this](const QString& text) { Mark(LangText(kNotAnOctet).arg(text)); });
-        connect(field, &OctetEdit::pasteRefused, this, [this, field] {
-            Mark(LangText(kPasteRefused));
+        connect(field, &OctetEdit::pasteRefused, this, [this, field](const QString& text) {
+            Mark(LangText(LooksLikeIpv6(text) ? kIpv6PasteRefused : kPasteRefused));
             QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), marked_, field);
         });
         if (i < 3) {
