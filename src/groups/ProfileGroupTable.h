@@ -37,7 +37,6 @@ enum class RestoredGroup {
 // The groups a profile applies, one box each.
 struct ProfileGroups {
     bool addresses = false; // addresses and gateways
-    bool ipv6 = false; // unticked: IPv6 stays as it is
     bool dnsServers = false;
     bool computerName = false;
     bool workgroup = false;
@@ -45,6 +44,7 @@ struct ProfileGroups {
     bool winsServers = false;
     bool printer = false;
     bool scripts = false;
+    bool ipv6 = false; // unticked: IPv6 stays as it is
 };
 
 // One group as every layer knows it, a row of the progress dialog each: the profile's box and
@@ -108,21 +108,21 @@ inline constexpr std::array kProfileGroupRows{
     // Its own box, so that a profile made before it leaves the adapter's IPv6 alone. The DNS
     // servers have a list of their own: an older version reading DNSList takes each entry for
     // an IPv4 address.
-    ProfileGroupRow{.row = ResultRow::IPv6,
-                    .tick = &ProfileGroups::ipv6,
-                    .tickKey = "chkIPv6",
-                    .tickedInTheEditor = false,
-                    .valueKeys = {"IPv6List", "IPv6Method", "IPv6Gateway", "IPv6GatewayMetric",
-                                  "IPv6DNSList"},
-                    .captionLabel = "lblIPv6",
-                    .resultLabel = "lblIPv6Result",
-                    .captionTexts = {1380, 0},
-                    .fixedCaption = nullptr,
-                    .restored = std::nullopt,
-                    .restoredKey = nullptr,
-                    .restoredName = nullptr,
-                    .inAdapterCheckpoint = false,
-                    .shownOnlyWithResult = true},
+    ProfileGroupRow{
+        .row = ResultRow::IPv6,
+        .tick = &ProfileGroups::ipv6,
+        .tickKey = "chkIPv6",
+        .tickedInTheEditor = false,
+        .valueKeys = {"IPv6List", "IPv6Method", "IPv6Gateway", "IPv6GatewayMetric", "IPv6DNSList"},
+        .captionLabel = "lblIPv6",
+        .resultLabel = "lblIPv6Result",
+        .captionTexts = {1380, 0},
+        .fixedCaption = nullptr,
+        .restored = std::nullopt,
+        .restoredKey = nullptr,
+        .restoredName = nullptr,
+        .inAdapterCheckpoint = false,
+        .shownOnlyWithResult = true},
     ProfileGroupRow{.row = ResultRow::DNS,
                     .tick = &ProfileGroups::dnsServers,
                     .tickKey = "chkDNS",

@@ -160,7 +160,10 @@ TEST_F(ProfileTest, Ipv6GroupRoundTripsBesideAnUnchangedIpv4Profile)
     Profile p = LoadProfile(ini, "0", ProfileReader::Editor);
     const Profile ipv4Only = p;
     p.groups.ipv6 = true;
-    p.ipv6 = {Ipv6Method::Manual, {"2001:db8::5/64", "2001:db8:1::5/48"}, "fe80::1", 100,
+    p.ipv6 = {Ipv6Method::Manual,
+              {"2001:db8::5/64", "2001:db8:1::5/48"},
+              "fe80::1",
+              100,
               {"2001:db8::53", "2001:db8::54"}};
     WriteProfile(ini, "0", p);
     EXPECT_TRUE(FileBytes(path).endsWith(
@@ -189,9 +192,9 @@ TEST_F(ProfileTest, Ipv6MethodReadsKnownNamesAndKeepsAnUnknownOne)
         std::optional<Ipv6Method> method;
     };
     const Case cases[] = {
-        {"", Ipv6Method::Automatic},      {"auto", Ipv6Method::Automatic},
-        {"Manual", Ipv6Method::Manual},   {" off ", Ipv6Method::Disabled},
-        {"dhcp-only", std::nullopt},      {"2", std::nullopt},
+        {"", Ipv6Method::Automatic},    {"auto", Ipv6Method::Automatic},
+        {"Manual", Ipv6Method::Manual}, {" off ", Ipv6Method::Disabled},
+        {"dhcp-only", std::nullopt},    {"2", std::nullopt},
     };
     for (const Case& c : cases) {
         const QString path =

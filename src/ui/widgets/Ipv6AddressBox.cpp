@@ -89,6 +89,13 @@ std::optional<QString> Ipv6AddressBox::entry() const
     return UsableIpv6Entry(address + QLatin1Char('/') + length);
 }
 
+QString Ipv6AddressBox::storedText() const
+{
+    if (const std::optional<QString> usable = entry())
+        return *usable;
+    return prefix_ ? address_->text() + QLatin1Char('/') + prefix_->text() : address_->text();
+}
+
 void Ipv6AddressBox::setEntry(const QString& entry)
 {
     const qsizetype slash = prefix_ ? entry.lastIndexOf(QLatin1Char('/')) : -1;

@@ -25,6 +25,9 @@ public:
     std::optional<QString> entry() const;
     // Shows a stored entry as it is, also one that is not usable, so nothing is lost.
     void setEntry(const QString& entry);
+    // What is saved: the entry, or while it is not usable the fields as they stand, so that
+    // nothing typed is lost and the activation tells what is wrong with it.
+    QString storedText() const;
 
     QLineEdit* addressField() const { return address_; }
     QLineEdit* prefixField() const { return prefix_; }

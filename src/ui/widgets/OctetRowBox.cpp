@@ -34,8 +34,8 @@ constexpr int kIpv6PasteRefused = 1381;
 // told where such an address goes, rather than only that it does not fit.
 bool LooksLikeIpv6(const QString& text)
 {
-    const QString address = text.trimmed().section(QLatin1Char('/'), 0, 0).section(
-        QLatin1Char('%'), 0, 0);
+    const QString address =
+        text.trimmed().section(QLatin1Char('/'), 0, 0).section(QLatin1Char('%'), 0, 0);
     return ReadIpv6Groups(address).has_value();
 }
 

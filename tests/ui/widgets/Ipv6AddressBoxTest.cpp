@@ -69,16 +69,26 @@ void Ipv6AddressBoxTest::readsEntriesWithPrefix_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("entry"); // empty: refused
-    QTest::newRow("/64") << "2001:0db8::0005/64" << "2001:db8::5/64";
-    QTest::newRow("/128") << "2001:db8::5/128" << "2001:db8::5/128";
-    QTest::newRow("/1") << "2001:db8::5/1" << "2001:db8::5/1";
-    QTest::newRow("/0") << "2001:db8::5/0" << "";
-    QTest::newRow("/129") << "2001:db8::5/129" << "";
-    QTest::newRow("/064") << "2001:db8::5/064" << "";
-    QTest::newRow("no length") << "2001:db8::5/" << "";
-    QTest::newRow("no prefix") << "2001:db8::5" << "";
-    QTest::newRow("zone before prefix") << "fe80::5%eth0/64" << "";
-    QTest::newRow("multicast") << "ff02::1/64" << "";
+    QTest::newRow("/64") << "2001:0db8::0005/64"
+                         << "2001:db8::5/64";
+    QTest::newRow("/128") << "2001:db8::5/128"
+                          << "2001:db8::5/128";
+    QTest::newRow("/1") << "2001:db8::5/1"
+                        << "2001:db8::5/1";
+    QTest::newRow("/0") << "2001:db8::5/0"
+                        << "";
+    QTest::newRow("/129") << "2001:db8::5/129"
+                          << "";
+    QTest::newRow("/064") << "2001:db8::5/064"
+                          << "";
+    QTest::newRow("no length") << "2001:db8::5/"
+                               << "";
+    QTest::newRow("no prefix") << "2001:db8::5"
+                               << "";
+    QTest::newRow("zone before prefix") << "fe80::5%eth0/64"
+                                        << "";
+    QTest::newRow("multicast") << "ff02::1/64"
+                               << "";
 }
 
 void Ipv6AddressBoxTest::readsEntriesWithPrefix()
@@ -96,22 +106,46 @@ void Ipv6AddressBoxTest::typingAndPastingFillTheFields_data()
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QString>("entry"); // "-": none
-    QTest::newRow("paste address/prefix")
-        << true << true << "2001:db8::5/64" << "2001:db8::5" << "64" << "2001:db8::5/64";
-    QTest::newRow("type address/prefix")
-        << true << false << "2001:db8::5/64" << "2001:db8::5" << "64" << "2001:db8::5/64";
-    QTest::newRow("paste full form")
-        << true << true << "2001:0db8:0:0:0:0:0:5/48" << "2001:0db8:0:0:0:0:0:5" << "48"
-        << "2001:db8::5/48";
-    QTest::newRow("address without prefix")
-        << true << true << "2001:db8::5" << "2001:db8::5" << "" << "-";
-    QTest::newRow("paste prefix too long")
-        << true << true << "2001:db8::5/129" << "2001:db8::5" << "129" << "-";
-    QTest::newRow("paste zone id") << true << true << "fe80::1%eth0" << "" << "" << "";
-    QTest::newRow("type zone id") << true << false << "fe80::1%eth0" << "fe80::1e0" << "" << "-";
-    QTest::newRow("gateway") << false << true << "FE80::0001" << "FE80::0001" << "" << "fe80::1";
-    QTest::newRow("gateway with prefix") << false << true << "fe80::1/64" << "" << "" << "";
-    QTest::newRow("gateway with zone") << false << true << "fe80::1%2" << "" << "" << "";
+    QTest::newRow("paste address/prefix") << true << true << "2001:db8::5/64"
+                                          << "2001:db8::5"
+                                          << "64"
+                                          << "2001:db8::5/64";
+    QTest::newRow("type address/prefix") << true << false << "2001:db8::5/64"
+                                         << "2001:db8::5"
+                                         << "64"
+                                         << "2001:db8::5/64";
+    QTest::newRow("paste full form") << true << true << "2001:0db8:0:0:0:0:0:5/48"
+                                     << "2001:0db8:0:0:0:0:0:5"
+                                     << "48"
+                                     << "2001:db8::5/48";
+    QTest::newRow("address without prefix") << true << true << "2001:db8::5"
+                                            << "2001:db8::5"
+                                            << ""
+                                            << "-";
+    QTest::newRow("paste prefix too long") << true << true << "2001:db8::5/129"
+                                           << "2001:db8::5"
+                                           << "129"
+                                           << "-";
+    QTest::newRow("paste zone id") << true << true << "fe80::1%eth0"
+                                   << ""
+                                   << ""
+                                   << "";
+    QTest::newRow("type zone id") << true << false << "fe80::1%eth0"
+                                  << "fe80::1e0"
+                                  << ""
+                                  << "-";
+    QTest::newRow("gateway") << false << true << "FE80::0001"
+                             << "FE80::0001"
+                             << ""
+                             << "fe80::1";
+    QTest::newRow("gateway with prefix") << false << true << "fe80::1/64"
+                                         << ""
+                                         << ""
+                                         << "";
+    QTest::newRow("gateway with zone") << false << true << "fe80::1%2"
+                                       << ""
+                                       << ""
+                                       << "";
 }
 
 void Ipv6AddressBoxTest::typingAndPastingFillTheFields()
@@ -156,7 +190,8 @@ void Ipv6AddressBoxTest::aStoredEntryIsShownAsItIs()
 
 void Ipv6AddressBoxTest::octetRowTellsWhereAPastedIpv6AddressGoes()
 {
-    quillon::OctetRowBox row(QStringLiteral("lblIP"), quillon::OctetEdit::Mode::MainWindow, nullptr);
+    quillon::OctetRowBox row(QStringLiteral("lblIP"), quillon::OctetEdit::Mode::MainWindow,
+                             nullptr);
     row.show();
     for (const auto& [text, message] :
          {std::pair{"2001:db8::5/64", 1381}, {"fe80::1%eth0", 1381}, {"gateway", 903}}) {
