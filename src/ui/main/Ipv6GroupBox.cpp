@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -22,6 +23,8 @@ constexpr int kLineHeight = 17;
 constexpr int kFieldHeight = 20;
 constexpr int kMetricWidth = 60;
 constexpr int kMaxMetric = 9999;
+constexpr int kCaptionButtonWidth = 20;
+constexpr int kCaptionButtonHeight = 16;
 
 // The radio buttons' tops, then each label's and its field's.
 constexpr int kRadioTop[3] = {16, 33, 50};
@@ -50,6 +53,7 @@ void ReplaceFirst(QStringList& list, qsizetype place, const QString& value)
 Ipv6GroupBox::Ipv6GroupBox(QWidget* page)
     : QGroupBox(page),
       chkIPv6_(Named<QCheckBox>(QStringLiteral("chkIPv6"), page)),
+      btnFavIPv6_(Named<QToolButton>(QStringLiteral("btnFavIPv6"), this)),
       radautoipv6_(Named<QRadioButton>(QStringLiteral("radautoipv6"), this)),
       radsetipv6_(Named<QRadioButton>(QStringLiteral("radsetipv6"), this)),
       radoffipv6_(Named<QRadioButton>(QStringLiteral("radoffipv6"), this)),
@@ -69,6 +73,11 @@ Ipv6GroupBox::Ipv6GroupBox(QWidget* page)
 {
     setObjectName(QStringLiteral("gbIPv6"));
     spinIPv6Metric_->setRange(0, kMaxMetric);
+    // As the other groups' favourite buttons: on the window colour over the frame.
+    btnFavIPv6_->setText(QStringLiteral("\u2605"));
+    btnFavIPv6_->setAutoRaise(true);
+    btnFavIPv6_->setFocusPolicy(Qt::NoFocus);
+    btnFavIPv6_->setAutoFillBackground(true);
     for (QAbstractButton* button :
          std::initializer_list<QAbstractButton*>{chkIPv6_, radautoipv6_, radsetipv6_, radoffipv6_})
         connect(button, &QAbstractButton::clicked, this, &Ipv6GroupBox::edited);
@@ -138,6 +147,7 @@ void Ipv6GroupBox::ApplyTexts(const QString& checkBoxRoom)
     lblIPv6Metric_->setText(LangText(1386));
     spinIPv6Metric_->setToolTip(LangText(1388));
     lblIPv6DNS_->setText(LangText(901));
+    btnFavIPv6_->setToolTip(LangText(73));
 }
 
 int Ipv6GroupBox::WidestRadioCaption() const
@@ -152,6 +162,8 @@ void Ipv6GroupBox::Arrange(int width)
 {
     const int fieldWidth = width - 2 * kLeft;
     const int radioWidth = width - kLeft - 4;
+    btnFavIPv6_->setGeometry(width - kCaptionButtonWidth - 6, 0, kCaptionButtonWidth,
+                             kCaptionButtonHeight);
     int line = 0;
     for (QRadioButton* radio : {radautoipv6_, radsetipv6_, radoffipv6_})
         radio->setGeometry(kLeft, kRadioTop[line++], radioWidth, kLineHeight);

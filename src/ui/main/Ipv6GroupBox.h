@@ -6,6 +6,7 @@ class QCheckBox;
 class QLabel;
 class QRadioButton;
 class QSpinBox;
+class QToolButton;
 
 namespace quillon {
 
@@ -22,6 +23,9 @@ public:
     explicit Ipv6GroupBox(QWidget* page);
 
     QCheckBox* check() const { return chkIPv6_; }
+    // The favourite button (btnFavIPv6) on the caption line: the current-values reader fills
+    // the group from the favourite's when it is clicked.
+    QToolButton* favoriteButton() const { return btnFavIPv6_; }
 
     void ShowProfile(const Profile& profile);
     // Puts what the fields show into PROFILE, which holds the stored profile.
@@ -40,6 +44,7 @@ private:
     void EnableFields();
 
     QCheckBox* chkIPv6_;
+    QToolButton* btnFavIPv6_;
     QRadioButton* radautoipv6_;
     QRadioButton* radsetipv6_;
     QRadioButton* radoffipv6_;
