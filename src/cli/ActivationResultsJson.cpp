@@ -17,6 +17,8 @@ QString ResultRowName(ResultRow row)
         return QStringLiteral("addresses");
     case ResultRow::Gateway:
         return QStringLiteral("gateways");
+    case ResultRow::IPv6:
+        return QStringLiteral("ipv6");
     case ResultRow::DNS:
         return QStringLiteral("dnsServers");
     case ResultRow::Computername:

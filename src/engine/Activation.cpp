@@ -5,6 +5,7 @@
 #include "engine/ActivationView.h"
 #include "engine/AdapterDiscovery.h"
 #include "engine/IdentityAppliers.h"
+#include "engine/Ipv6Applier.h"
 #include "engine/NetworkCheck.h"
 #include "engine/ProxyApplier.h"
 #include "engine/Scripts.h"
@@ -78,6 +79,10 @@ bool ApplyGroups(Platform& platform, ActivationProgress& progress, AdapterConfig
         [&] {
             if (on.addresses)
                 ApplyAddresses(progress, config, p);
+        },
+        [&] {
+            if (on.ipv6)
+                ApplyIpv6(progress, p.ipv6);
         },
         [&] {
             if (on.dnsServers)

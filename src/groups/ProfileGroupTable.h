@@ -13,6 +13,7 @@ namespace quillon {
 enum class ResultRow {
     IP,
     Gateway,
+    IPv6,
     DNS,
     Computername,
     Workgroup,
@@ -48,6 +49,7 @@ struct ProfileGroups {
     bool printer = false;
     bool scripts = false;
     bool proxy = false;
+    bool ipv6 = false; // unticked: IPv6 stays as it is
 };
 
 // One group as every layer knows it, a row of the progress dialog each: the profile's box and
@@ -63,7 +65,7 @@ struct ProfileGroupRow {
     bool tickedInTheEditor;
     // The keys of the profile section the group applies, in a fixed order per group (the list
     // first); nullptr after the last.
-    std::array<const char*, 4> valueKeys;
+    std::array<const char*, 5> valueKeys;
     const char* captionLabel;
     const char* resultLabel;
     // The caption's texts, joined with " + ". A caption without any text shows `fixedCaption` in
@@ -76,6 +78,9 @@ struct ProfileGroupRow {
     const char* restoredName;
     // An adapter checkpoint (NetworkManager's) holds the group and rolls it back by itself.
     bool inAdapterCheckpoint;
+    // The progress dialog shows the row only once it has a result, so that profiles without
+    // the group keep the dialog's height.
+    bool shownOnlyWithResult = false;
 };
 
 inline constexpr std::array kProfileGroupRows{
@@ -105,6 +110,24 @@ inline constexpr std::array kProfileGroupRows{
                     .restoredKey = "gateways",
                     .restoredName = "default gateways",
                     .inAdapterCheckpoint = true},
+    // Its own box, so that a profile made before it leaves the adapter's IPv6 alone. The DNS
+    // servers have a list of their own: an older version reading DNSList takes each entry for
+    // an IPv4 address.
+    ProfileGroupRow{
+        .row = ResultRow::IPv6,
+        .tick = &ProfileGroups::ipv6,
+        .tickKey = "chkIPv6",
+        .tickedInTheEditor = false,
+        .valueKeys = {"IPv6List", "IPv6Method", "IPv6Gateway", "IPv6GatewayMetric", "IPv6DNSList"},
+        .captionLabel = "lblIPv6",
+        .resultLabel = "lblIPv6Result",
+        .captionTexts = {Text::Ipv6, std::nullopt},
+        .fixedCaption = nullptr,
+        .restored = std::nullopt,
+        .restoredKey = nullptr,
+        .restoredName = nullptr,
+        .inAdapterCheckpoint = false,
+        .shownOnlyWithResult = true},
     ProfileGroupRow{.row = ResultRow::DNS,
                     .tick = &ProfileGroups::dnsServers,
                     .tickKey = "chkDNS",
@@ -213,7 +236,8 @@ inline constexpr std::array kProfileGroupRows{
                     .restored = RestoredGroup::Proxy,
                     .restoredKey = "proxy",
                     .restoredName = "proxy",
-                    .inAdapterCheckpoint = false},
+                    .inAdapterCheckpoint = false,
+                    .shownOnlyWithResult = true},
     ProfileGroupRow{.row = ResultRow::NetworkCheck,
                     .tick = nullptr,
                     .tickKey = "chkNetworkCheck",
@@ -226,7 +250,8 @@ inline constexpr std::array kProfileGroupRows{
                     .restored = std::nullopt,
                     .restoredKey = nullptr,
                     .restoredName = nullptr,
-                    .inAdapterCheckpoint = false},
+                    .inAdapterCheckpoint = false,
+                    .shownOnlyWithResult = true},
 };
 
 constexpr const ProfileGroupRow& GroupRowOf(ResultRow row)

@@ -41,6 +41,62 @@ const QString kBeforePauseKey = GroupKey(ResultRow::Script, 1);
 const QString kAfterPathKey = GroupKey(ResultRow::Script, 2);
 const QString kAfterPauseKey = GroupKey(ResultRow::Script, 3);
 
+// The stored names of the IPv6 methods, in the order of Ipv6Method.
+const QString kIpv6MethodNames[] = {QStringLiteral("auto"), QStringLiteral("manual"),
+                                    QStringLiteral("off")};
+
+std::optional<Ipv6Method> Ipv6MethodNamed(const QString& name)
+{
+    for (std::size_t i = 0; i < std::size(kIpv6MethodNames); ++i) {
+        if (name.compare(kIpv6MethodNames[i], Qt::CaseInsensitive) == 0)
+            return static_cast<Ipv6Method>(i);
+    }
+    return std::nullopt;
+}
+
+Ipv6Settings ReadIpv6(const IniFile& ini, const QString& section)
+{
+    const auto text = [&](std::size_t place) {
+        return ini.readString(section, GroupKey(ResultRow::IPv6, place), {});
+    };
+    Ipv6Settings ipv6;
+    const QString method = text(1).trimmed();
+    ipv6.method = method.isEmpty() ? Ipv6Method::Automatic : Ipv6MethodNamed(method);
+    ipv6.addresses = StoredEntries(text(0));
+    ipv6.gateway = text(2).trimmed();
+    ipv6.gatewayMetric = ini.readInteger(section, GroupKey(ResultRow::IPv6, 3), 0);
+    ipv6.dnsServers = StoredEntries(text(4));
+    return ipv6;
+}
+
+void WriteIpv6(IniFile& ini, const QString& section, bool ticked, const Ipv6Settings& ipv6)
+{
+    const auto writeText = [&](std::size_t place, const QString& value) {
+        ini.writeString(section, GroupKey(ResultRow::IPv6, place), value);
+    };
+    ini.writeBool(section, TickKey(ResultRow::IPv6), ticked);
+    // A method this version does not know stays as stored.
+    if (ipv6.method)
+        writeText(1, kIpv6MethodNames[static_cast<std::size_t>(*ipv6.method)]);
+    writeText(0, StoredValue(ipv6.addresses));
+    writeText(2, ipv6.gateway);
+    ini.writeInteger(section, GroupKey(ResultRow::IPv6, 3), ipv6.gatewayMetric);
+    writeText(4, StoredValue(ipv6.dnsServers));
+}
+
+bool SectionHasIpv6(const IniFile& ini, const QString& section)
+{
+    const QStringList keys = ini.sectionKeys(section);
+    const auto has = [&](const QString& key) { return keys.contains(key, Qt::CaseInsensitive); };
+    if (has(TickKey(ResultRow::IPv6)))
+        return true;
+    for (const char* key : GroupRowOf(ResultRow::IPv6).valueKeys) {
+        if (key && has(QLatin1String(key)))
+            return true;
+    }
+    return false;
+}
+
 QList<AddressWithMask> AddressesWithMasks(const QString& storedList)
 {
     QList<AddressWithMask> addresses;
@@ -111,6 +167,7 @@ Profile LoadProfile(const IniFile& ini, const QString& section, ProfileReader re
     profile.workgroup = text(ResultRow::Workgroup);
     profile.dnsDomain = text(ResultRow::DNSDomain);
     profile.printerName = text(ResultRow::Printer);
+    profile.ipv6 = ReadIpv6(ini, section);
     profile.scripts = ReadProfileScripts(ini, section);
     profile.proxy.mode = ini.readInteger(section, GroupKey(ResultRow::Proxy, 0), 0);
     profile.proxy.servers = ini.readString(section, GroupKey(ResultRow::Proxy, 1), {});
@@ -151,6 +208,8 @@ void WriteProfile(IniFile& ini, const QString& section, const Profile& profile)
         ini.writeString(section, GroupKey(ResultRow::Proxy, 2), profile.proxy.directHosts);
         ini.writeString(section, GroupKey(ResultRow::Proxy, 3), profile.proxy.autoConfigUrl);
     }
+    if (profile.groups.ipv6 || profile.ipv6 != Ipv6Settings{} || SectionHasIpv6(ini, section))
+        WriteIpv6(ini, section, profile.groups.ipv6, profile.ipv6);
     batch.commit();
 }
 

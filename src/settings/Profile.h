@@ -25,6 +25,25 @@ struct AddressWithMask {
     QString asStored;
 };
 
+// What a ticked IPv6 group does to the adapter.
+enum class Ipv6Method {
+    Automatic, // router advertisement, and DHCPv6 where the network offers it
+    Manual,
+    Disabled,
+};
+
+struct Ipv6Settings {
+    // None when the stored method is not one this version knows; the activation refuses it
+    // rather than guess.
+    std::optional<Ipv6Method> method = Ipv6Method::Automatic;
+    QStringList addresses; // each "address/prefix length", as entered
+    QString gateway; // empty: none
+    int gatewayMetric = 0; // 0: the system chooses
+    QStringList dnsServers; // preferred, alternate, further
+
+    bool operator==(const Ipv6Settings&) const = default;
+};
+
 struct ProfileScript {
     QString path; // empty: none
     int pauseSeconds = 0; // after the before script, before the after script
@@ -57,6 +76,7 @@ struct Profile {
     bool staticDnsServers = false; // false: automatic
     QStringList dnsServers; // preferred, alternate, further
     QStringList winsServers; // primary, secondary, further
+    Ipv6Settings ipv6;
     QString computerName;
     QString workgroup;
     QString dnsDomain;
@@ -73,7 +93,9 @@ Profile LoadProfile(const IniFile& ini, const QString& section, ProfileReader re
 
 // Writes what the main window edits, in one replacement of the file and in this order: name,
 // DeviceID (deviceId as a number), the four lists, the two radio pairs, the eight group boxes,
-// the names, the printer and the proxy. Scripts and ShowInTray have writes of their own; other keys stay.
+// the names, the printer and the proxy where the section has it or the profile sets it, then the
+// IPv6 group likewise (so a profile that never used either is written as before). Scripts and
+// ShowInTray have writes of their own; other keys stay.
 void WriteProfile(IniFile& ini, const QString& section, const Profile& profile);
 
 // The keys the tab captions and the tray menu read, without the rest of the profile.

@@ -177,6 +177,66 @@ TEST_F(ProfileTest, ProxyKeysAreWrittenOnceAProfileHasAProxyAndReadBack)
     EXPECT_EQ(ini.readString("3", "ProxyServer", "absent"), "");
 }
 
+// The IPv6 group comes back as written, and its keys change nothing an older reader sees.
+TEST_F(ProfileTest, Ipv6GroupRoundTripsBesideAnUnchangedIpv4Profile)
+{
+    const QByteArray ipv4 = "[0]\nname=Lab\nIPradio=1\nIPList=10.0.0.2:255.0.0.0|\nDNSradio=1\n"
+                            "DNSList=10.0.0.53|\nchkIP=1\nchkDNS=1\n";
+    const QString path = settingsWith(ipv4);
+    IniFile ini(path);
+    Profile p = LoadProfile(ini, "0", ProfileReader::Editor);
+    const Profile ipv4Only = p;
+    p.groups.ipv6 = true;
+    p.ipv6 = {Ipv6Method::Manual,
+              {"2001:db8::5/64", "2001:db8:1::5/48"},
+              "fe80::1",
+              100,
+              {"2001:db8::53", "2001:db8::54"}};
+    WriteProfile(ini, "0", p);
+    EXPECT_TRUE(FileBytes(path).endsWith(
+        "PrinterName=\nchkIPv6=1\nIPv6Method=manual\nIPv6List=2001:db8::5/64|2001:db8:1::5/48|\n"
+        "IPv6Gateway=fe80::1\nIPv6GatewayMetric=100\nIPv6DNSList=2001:db8::53|2001:db8::54|\n"))
+        << FileBytes(path).toStdString();
+    for (const ProfileReader reader : {ProfileReader::Editor, ProfileReader::Activation}) {
+        const Profile back = LoadProfile(IniFile(path), "0", reader);
+        EXPECT_TRUE(back.groups.ipv6);
+        EXPECT_EQ(back.ipv6, p.ipv6);
+        EXPECT_EQ(back.dnsServers, QStringList{"10.0.0.53"}); // no IPv6 entry in the IPv4 list
+        EXPECT_EQ(back.addresses.size(), 1);
+    }
+    // Put back to what an absent group reads, the keys are written again rather than left.
+    WriteProfile(ini, "0", ipv4Only);
+    const Profile reset = LoadProfile(IniFile(path), "0", ProfileReader::Activation);
+    EXPECT_FALSE(reset.groups.ipv6);
+    EXPECT_EQ(reset.ipv6, Ipv6Settings{});
+    EXPECT_TRUE(FileBytes(path).contains("chkIPv6=0\nIPv6Method=auto\nIPv6List=\n"));
+}
+
+TEST_F(ProfileTest, Ipv6MethodReadsKnownNamesAndKeepsAnUnknownOne)
+{
+    struct Case {
+        const char* stored;
+        std::optional<Ipv6Method> method;
+    };
+    const Case cases[] = {
+        {"", Ipv6Method::Automatic},    {"auto", Ipv6Method::Automatic},
+        {"Manual", Ipv6Method::Manual}, {" off ", Ipv6Method::Disabled},
+        {"dhcp-only", std::nullopt},    {"2", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const QString path =
+            settingsWith("[1]\nchkIPv6=1\nIPv6Method=" + QByteArray(c.stored) + "\n");
+        IniFile ini(path);
+        const Profile p = LoadProfile(ini, "1", ProfileReader::Activation);
+        EXPECT_EQ(p.ipv6.method, c.method) << c.stored;
+        WriteProfile(ini, "1", p);
+        if (!c.method) {
+            EXPECT_TRUE(FileBytes(path).contains("IPv6Method=" + QByteArray(c.stored) + "\n"))
+                << c.stored;
+        }
+    }
+}
+
 TEST_F(ProfileTest, SaveFavoriteCopiesEveryKeyAndKeepsKeysOnlyInFav)
 {
     const QString path =

@@ -51,8 +51,7 @@ QString CaptionOf(const ProfileGroupRow& group)
 // network check and the proxy, which most profiles leave alone.
 bool ShownWhenSet(qsizetype row)
 {
-    return row == static_cast<qsizetype>(ResultRow::NetworkCheck)
-        || row == static_cast<qsizetype>(ResultRow::Proxy);
+    return kProfileGroupRows[static_cast<std::size_t>(row)].shownOnlyWithResult;
 }
 
 void SetTextColour(QLabel* label, const QColor& colour)

@@ -9,6 +9,7 @@
 #include "settings/Profile.h"
 #include "settings/SettingsPath.h"
 #include "ui/main/AdapterErrorMessage.h"
+#include "ui/main/Ipv6GroupBox.h"
 #include "ui/main/ProfileEditor.h"
 #include "ui/widgets/DropDownBox.h"
 #include "ui/widgets/ErrorReport.h"
@@ -64,6 +65,8 @@ CurrentValuesReader::CurrentValuesReader(Platform& platform, ProfileEditor& edit
     connect(c.btnGetDNS, &QToolButton::clicked, this, &CurrentValuesReader::ReadDnsServers);
     connect(c.btnFavIP, &QToolButton::clicked, this, &CurrentValuesReader::TakeFavoriteAddresses);
     connect(c.btnFavDNS, &QToolButton::clicked, this, &CurrentValuesReader::TakeFavoriteDnsServers);
+    connect(c.gbIPv6->favoriteButton(), &QToolButton::clicked, this,
+            &CurrentValuesReader::TakeFavoriteIpv6);
     connect(c.btnZeilenRefresh, &QPushButton::clicked, this, &CurrentValuesReader::RefreshAdapters);
     editor.SetProxySources({[this] { return CurrentProxy(); },
                             [] {
@@ -279,6 +282,16 @@ void CurrentValuesReader::TakeFavoriteAddresses()
         ProfileEditor::SetRadio(
             c.radautoip, ini.readBool(kFavoriteSection, QStringLiteral("IPradioauto"), false));
         c.chkIP->setChecked(favorite.groups.addresses);
+    });
+}
+
+void CurrentValuesReader::TakeFavoriteIpv6()
+{
+    editor_.ChangesMade();
+    Reported(&editor_, [&] {
+        const IniFile ini(SettingsPath());
+        editor_.controls().gbIPv6->ShowProfile(
+            LoadProfile(ini, kFavoriteSection, ProfileReader::Editor));
     });
 }
 

@@ -42,6 +42,8 @@ private:
     void RefreshAdapters();
     void TakeFavoriteAddresses();
     void TakeFavoriteDnsServers();
+    // The favourite's IPv6 group: its box, method and first entries.
+    void TakeFavoriteIpv6();
     void FillFavoriteRows(const IniFile& ini, const QList<OctetRowBox*>& rows,
                           const QStringList& keyPrefixes, const QStringList& fromLists);
     void ShowAdapterError(const std::exception& error);

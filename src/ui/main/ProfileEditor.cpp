@@ -5,6 +5,7 @@
 #include "settings/IniFile.h"
 #include "settings/Profile.h"
 #include "settings/SettingsPath.h"
+#include "ui/main/Ipv6GroupBox.h"
 #include "ui/main/NameFieldMarks.h"
 #include "ui/main/NameFilters.h"
 #include "ui/main/ProfileView.h"
@@ -95,6 +96,9 @@ void ProfileEditor::ConnectFields()
             connect(field, &OctetEdit::keyDown, this, &ProfileEditor::ChangesMade);
     }
     c_.rowIP->pairWithMask(*c_.rowSub);
+    connect(c_.gbIPv6, &Ipv6GroupBox::edited, this, &ProfileEditor::ChangesMade);
+    connect(c_.btnIPv6, &QToolButton::toggled, this, &ProfileEditor::ShowFamily);
+    ShowFamily(false);
     connect(c_.cboxZeilen, &QComboBox::activated, this, &ProfileEditor::ChangesMade);
     connect(c_.cboxZeilen, &DropDownBox::listOpening, this, [this] { c_.cboxZeilen->WidenList(); });
     connect(c_.txtComputerName, &QLineEdit::textChanged, this,
@@ -200,6 +204,7 @@ void ProfileEditor::LoadFrom(const IniFile& ini, const QString& section)
     c_.txtComputerName->setText(profile.computerName);
     c_.txtWorkgroup->setText(profile.workgroup);
     c_.txtDNSDomain->setText(profile.dnsDomain);
+    c_.gbIPv6->ShowProfile(profile);
     const ProfileNetworkCheck check = ReadProfileNetworkCheck(ini, shown);
     c_.chkNetworkCheck->setChecked(check.ticked);
     c_.txtNetworkCheckHost->setText(check.target);
@@ -309,6 +314,7 @@ quillon::Profile ProfileEditor::ShownProfile(const IniFile& ini, const QString& 
                     c_.chkPrinter->isChecked(),      c_.chkScript->isChecked(),
                     c_.chkProxy->isChecked()};
     shown.proxy = proxy_;
+    c_.gbIPv6->TakeInto(shown);
     shown.computerName = c_.txtComputerName->text();
     shown.workgroup = c_.txtWorkgroup->text();
     shown.dnsDomain = c_.txtDNSDomain->text();
@@ -361,6 +367,16 @@ void ProfileEditor::ForgetScripts()
     ShowScriptLabel(QString(), QString());
 }
 
+void ProfileEditor::ShowFamily(bool ipv6)
+{
+    for (QWidget* ipv4 : std::initializer_list<QWidget*>{c_.gbIP, c_.chkIP, c_.gbDNS, c_.chkDNS})
+        ipv4->setVisible(!ipv6);
+    c_.gbIPv6->setVisible(ipv6);
+    c_.gbIPv6->check()->setVisible(ipv6);
+    c_.btnIPv4->raise();
+    c_.btnIPv6->raise();
+}
+
 void ProfileEditor::FilterName(QLineEdit* field, bool allowSpace)
 {
     const FilteredName filtered = RemoveForbiddenNameCharacters(field->text(), allowSpace);
@@ -387,6 +403,10 @@ void ProfileEditor::ApplyTexts()
     c_.gbDNS->setTitle(kCheckBoxRoom + LangText(Text::DnsServer));
     PlaceCaptionCheckBox(*c_.gbIP, *c_.chkIP);
     PlaceCaptionCheckBox(*c_.gbDNS, *c_.chkDNS);
+    c_.gbIPv6->ApplyTexts(kCheckBoxRoom);
+    PlaceCaptionCheckBox(*c_.gbIPv6, *c_.gbIPv6->check());
+    c_.btnIPv4->setToolTip(LangText(Text::Ipv4OrIpv6Hint));
+    c_.btnIPv6->setToolTip(LangText(Text::Ipv4OrIpv6Hint));
     c_.btnZeilenRefresh->setText(LangText(Text::Refresh));
     c_.radautoip->setText(LangText(Text::ObtainAddressAutomatically));
     c_.radsetip->setText(LangText(Text::UseTheFollowingAddress));

@@ -19,6 +19,7 @@ namespace quillon {
 
 class DropDownBox;
 class IniFile;
+class Ipv6GroupBox;
 class OctetRowBox;
 struct MoreMarks;
 
@@ -58,6 +59,10 @@ public:
         QToolButton* btnMoreDNS = nullptr;
         QToolButton* btnGetDNS = nullptr;
         QToolButton* btnFavDNS = nullptr;
+        // The switch between the IPv4 groups (IP and DNS) and the IPv6 group in their place.
+        QToolButton* btnIPv4 = nullptr;
+        QToolButton* btnIPv6 = nullptr;
+        Ipv6GroupBox* gbIPv6 = nullptr;
         QGroupBox* gbReboot = nullptr;
         QCheckBox* chkComputerName = nullptr;
         QLabel* lblComputerName = nullptr;
@@ -128,6 +133,7 @@ private:
     void Arrange();
     void ConnectFields();
     void WatchChangeTriggers();
+    void ShowFamily(bool ipv6);
     void AutomaticAddressChosen();
     void FixedAddressChosen();
     void ClearRow(const QString& labelName);

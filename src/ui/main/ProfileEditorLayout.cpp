@@ -1,5 +1,6 @@
 #include "ui/main/ProfileEditor.h"
 
+#include "ui/main/Ipv6GroupBox.h"
 #include "ui/widgets/CaptionRoom.h"
 #include "ui/widgets/CompiledPicture.h"
 #include "ui/widgets/DropDownBox.h"
@@ -38,6 +39,7 @@ constexpr int kLabelAir = 4;
 constexpr int kRefreshLeft = 410;
 constexpr int kRefreshWidth = 64;
 constexpr int kLogoSize = 100;
+constexpr int kFamilyButtonWidth = 34;
 
 int AddressRowTop(int line)
 {
@@ -235,6 +237,14 @@ void ProfileEditor::Build()
                       {{"lblDNSP", c_.lblDNSP, c_.rowDNSP}, {"lblDNSA", c_.lblDNSA, c_.rowDNSA}},
                       {c_.gbDNS, c_.radautodns, c_.radsetdns, c_.chkDNS, c_.btnMoreDNS,
                        c_.btnGetDNS, c_.btnFavDNS});
+    c_.gbIPv6 = new Ipv6GroupBox(this);
+    c_.btnIPv4 = CaptionLineButton(QStringLiteral("btnIPv4"), QStringLiteral("IPv4"), this);
+    c_.btnIPv6 = CaptionLineButton(QStringLiteral("btnIPv6"), QStringLiteral("IPv6"), this);
+    for (QToolButton* button : {c_.btnIPv4, c_.btnIPv6}) {
+        button->setCheckable(true);
+        button->setAutoExclusive(true);
+    }
+    c_.btnIPv4->setChecked(true);
     BuildAdditionalGroup(this, c_);
     c_.imgQLNLogo = Named<QLabel>("imgQLNLogo", this);
     c_.imgQLNLogo->setPixmap(CompiledPng(QStringLiteral(":/quillon/logo.png")));
@@ -251,7 +261,8 @@ void ProfileEditor::Arrange()
         + kLabelAir;
     const int rowLeft = kAddressLabelLeft + labelWidth + 2;
     const int radioWidth =
-        WidestCaption({c_.radautoip, c_.radsetip, c_.radautodns, c_.radsetdns}, 0);
+        std::max(WidestCaption({c_.radautoip, c_.radsetip, c_.radautodns, c_.radsetdns}, 0),
+                 c_.gbIPv6->WidestRadioCaption());
     const int width = std::max({kGroupWidth, rowLeft + c_.rowIP->width() + 3 + kSmallButton + 6,
                                 kRadioLeft + radioWidth + 4});
     ArrangeAddressGroup(
@@ -260,6 +271,15 @@ void ProfileEditor::Arrange()
     ArrangeAddressGroup(*c_.gbDNS, {{c_.lblDNSP, c_.rowDNSP}, {c_.lblDNSA, c_.rowDNSA}},
                         *c_.radautodns, *c_.radsetdns, *c_.btnMoreDNS, *c_.btnGetDNS, *c_.btnFavDNS,
                         rowLeft, width);
+    // The IPv6 group stands where the IP and DNS groups stand, the switch on their caption line
+    // left of the IP group's own buttons.
+    c_.gbIPv6->setGeometry(kGroupGap, c_.gbIP->y(), width,
+                           c_.gbDNS->geometry().bottom() + 1 - c_.gbIP->y());
+    c_.gbIPv6->Arrange(width);
+    const int switchLeft = kGroupGap + width - 2 * kSmallButton - 6 - 2 * kFamilyButtonWidth - 4;
+    c_.btnIPv4->setGeometry(switchLeft, c_.gbIP->y(), kFamilyButtonWidth, kCaptionButtonHeight);
+    c_.btnIPv6->setGeometry(switchLeft + kFamilyButtonWidth, c_.gbIP->y(), kFamilyButtonWidth,
+                            kCaptionButtonHeight);
     const int additionalLeft = kGroupGap + width + kGroupGap;
     const int additionalWidth = ArrangeAdditionalGroup(c_, additionalLeft);
     // The logo takes the room the additional group leaves above the page's bottom, at most its

@@ -130,7 +130,7 @@ void OctetEdit::PasteText(const QString& text)
         emit aboutToEdit();
         emit addressPasted(address->dotted, address->prefixLength);
     } else {
-        emit pasteRefused();
+        emit pasteRefused(text);
     }
 }
 

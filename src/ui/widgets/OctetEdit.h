@@ -54,7 +54,7 @@ signals:
     // A whole address was pasted into the field, by any means: its row takes it.
     void addressPasted(const QString& dotted, std::optional<int> prefixLength);
     // The clipboard held neither a number nor an address; nothing was pasted.
-    void pasteRefused();
+    void pasteRefused(const QString& text);
     // The text is about to change by the user's hand (typing, pasting, cutting).
     void aboutToEdit();
     // Ctrl+Z or the menu's Undo: the row puts back what it had before the last edit.

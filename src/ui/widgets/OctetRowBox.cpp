@@ -1,6 +1,7 @@
 #include "ui/widgets/OctetRowBox.h"
 
 #include "lang/LangText.h"
+#include "ui/widgets/Ipv6Text.h"
 #include "validation/Ipv4Text.h"
 
 #include <QApplication>
@@ -23,6 +24,15 @@ constexpr int kFieldWidth[4] = {20, 19, 19, 20};
 constexpr int kDotWidth = 3;
 constexpr long long kOctetMax = 255;
 constexpr std::size_t kUndoSteps = 64;
+
+// Whether pasted text is an IPv6 address, with or without a prefix length or zone id: it is
+// told where such an address goes, rather than only that it does not fit.
+bool LooksLikeIpv6(const QString& text)
+{
+    const QString address =
+        text.trimmed().section(QLatin1Char('/'), 0, 0).section(QLatin1Char('%'), 0, 0);
+    return ReadIpv6Groups(address).has_value();
+}
 
 bool IsOctet(const QString& text)
 {
@@ -76,8 +86,8 @@ OctetRowBox::OctetRowBox(const QString& rowName, OctetEdit::Mode mode, QWidget* 
         connect(field, &OctetEdit::undoRequested, this, &OctetRowBox::Undo);
         connect(field, &OctetEdit::notANumber, this,
                 [this](const QString& text) { Mark(LangText(Text::NotAnOctet).arg(text)); });
-        connect(field, &OctetEdit::pasteRefused, this, [this, field] {
-            Mark(LangText(Text::PasteRefused));
+        connect(field, &OctetEdit::pasteRefused, this, [this, field](const QString& text) {
+            Mark(LangText(LooksLikeIpv6(text) ? Text::Ipv6PasteRefused : Text::PasteRefused));
             QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), marked_, field);
         });
         if (i < 3) {

@@ -169,8 +169,12 @@ test_script_under_the_restart() {
     "$work/admin-dialog-probe" "$folder/settings.ini" root >"$work/probe.out" 2>&1 || true
   expect_match "restart: the account is stored and works" 'outcome=End' "$work/probe.out"
   as_user "$VICTIM" QT_QPA_PLATFORM=offscreen "$folder/quillon" -as 1 >"$work/restart.out" 2>&1 || true
-  until [ -s "$folder/ran-as" ] || [ "$tries" -gt 200 ]; do sleep 0.1; tries=$((tries + 1)); done
+  # The relaunched instance runs on its own: its before script comes first, the PC name after
+  # it, so each is waited for (a loaded machine may take a while to start it).
+  until [ -s "$folder/ran-as" ] || [ "$tries" -gt 600 ]; do sleep 0.1; tries=$((tries + 1)); done
   expect_equal "restart: the script ran as the user" "$(id -u "$VICTIM")" "$(cat "$folder/ran-as" 2>/dev/null)"
+  tries=0
+  until [ "$(hostname)" = office-pc ] || [ "$tries" -gt 600 ]; do sleep 0.1; tries=$((tries + 1)); done
   expect_equal "restart: the profile was applied as root" office-pc "$(hostname)"
 }
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 
 using quillon::OctetEdit;
 using quillon::SimAdapter;
@@ -84,6 +85,7 @@ private slots:
     void nameFiltersDropForbiddenCharacters();
     void favoriteRoundTrip();
     void favoriteButtonsUseOctetKeysOrFirstListEntries();
+    void ipv6FavoriteButtonTakesTheFavoritesIpv6Group();
 };
 
 void MainWindowCurrentValuesTest::getIpOfDhcpAdapterFillsDisabledFields()
@@ -264,6 +266,25 @@ void MainWindowCurrentValuesTest::favoriteButtonsUseOctetKeysOrFirstListEntries(
     QCOMPARE(RowText(g, QStringLiteral("lblSub")), QStringLiteral("..."));
     QVERIFY(g.find<QRadioButton>("radautoip")->isChecked());
     QVERIFY(!g.find<QCheckBox>("chkIP")->isChecked());
+}
+
+void MainWindowCurrentValuesTest::ipv6FavoriteButtonTakesTheFavoritesIpv6Group()
+{
+    MainWindowFixture f("[1]\nname=One\n[2]\nname=Two\n[Fav]\nchkIPv6=1\nIPv6Method=manual\n"
+                        "IPv6List=2001:db8::9/56|\nIPv6Gateway=fe80::9\nIPv6GatewayMetric=5\n"
+                        "IPv6DNSList=2001:db8::35|\n[Settings]\nMinimizeNotExit=0\n");
+    QVERIFY(f.show());
+    f.find<QAbstractButton>("btnIPv6")->click();
+    f.find<QAbstractButton>("btnFavIPv6")->click();
+    QVERIFY(f.find<QCheckBox>("chkIPv6")->isChecked());
+    QVERIFY(f.find<QRadioButton>("radsetipv6")->isChecked());
+    QCOMPARE(f.find<QLineEdit>("txtIPv6Address")->text(), QStringLiteral("2001:db8::9"));
+    QCOMPARE(f.find<QLineEdit>("txtIPv6Gateway")->text(), QStringLiteral("fe80::9"));
+    // Taken from the favourite, the group is saved with the profile.
+    auto* tabs = f.find<QTabBar>("tabsSet");
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    QCOMPARE(f.read("1", "IPv6List"), QStringLiteral("2001:db8::9/56|"));
+    QCOMPARE(f.read("1", "IPv6GatewayMetric"), QStringLiteral("5"));
 }
 
 QTEST_MAIN(MainWindowCurrentValuesTest)

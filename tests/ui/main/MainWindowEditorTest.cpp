@@ -65,6 +65,7 @@ private slots:
     void wrongMaskIsMarkedWhenLeftAndExplainedAtActivate();
     void scriptLabelShowsFileNamesAndDoubleClickRemovesScripts();
     void networkCheckTickAndHostAreEachProfilesOwn();
+    void ipv6GroupTakesThePlaceOfTheIpv4GroupsAndKeepsFurtherEntries();
 };
 
 void MainWindowEditorTest::loadsFirstEntriesAndSavesThemInOrder()
@@ -448,6 +449,47 @@ void MainWindowEditorTest::networkCheckTickAndHostAreEachProfilesOwn()
     QVERIFY(!three.contains(QStringLiteral("chkNetworkCheck")));
     QVERIFY(!three.contains(QStringLiteral("NetworkCheckHost")));
     QCOMPARE(f.read("1", "NetworkCheckHost"), QStringLiteral("intranet.example:443"));
+}
+
+void MainWindowEditorTest::ipv6GroupTakesThePlaceOfTheIpv4GroupsAndKeepsFurtherEntries()
+{
+    MainWindowFixture f(
+        "[1]\nname=One\nchkIPv6=1\nIPv6Method=manual\n"
+        "IPv6List=2001:db8::5/64|2001:db8::6/64|\nIPv6Gateway=fe80::1\n"
+        "IPv6GatewayMetric=100\nIPv6DNSList=2001:db8::53|2001:db8::54|2001:db8::55|\n"
+        "[2]\nname=Two\n[Settings]\nMinimizeNotExit=0\n");
+    QVERIFY(f.show());
+    auto* ipv6 = f.find<QWidget>("gbIPv6");
+    QVERIFY(f.find<QWidget>("gbIP")->isVisible() && !ipv6->isVisible());
+    QTest::mouseClick(f.find<QToolButton>("btnIPv6"), Qt::LeftButton);
+    QVERIFY(ipv6->isVisible() && f.find<QCheckBox>("chkIPv6")->isVisible());
+    QVERIFY(!f.find<QWidget>("gbIP")->isVisible() && !f.find<QWidget>("gbDNS")->isVisible());
+    QVERIFY(f.find<QCheckBox>("chkIPv6")->isChecked());
+    QVERIFY(f.find<QRadioButton>("radsetipv6")->isChecked());
+    auto* address = f.find<QLineEdit>("txtIPv6Address");
+    QCOMPARE(address->text(), QStringLiteral("2001:db8::5"));
+    QCOMPARE(f.find<QLineEdit>("txtIPv6AddressPrefix")->text(), QStringLiteral("64"));
+    QCOMPARE(f.find<QLineEdit>("txtIPv6DNSA")->text(), QStringLiteral("2001:db8::54"));
+
+    address->setFocus();
+    address->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("2001:0db8::7/48"));
+    QTest::keyClick(address, Qt::Key_V, Qt::ControlModifier);
+    ClickTab(f, 2);
+    QCOMPARE(f.read("1", "IPv6List"), QStringLiteral("2001:db8::7/48|2001:db8::6/64|"));
+    QCOMPARE(f.read("1", "IPv6DNSList"), QStringLiteral("2001:db8::53|2001:db8::54|2001:db8::55|"));
+    QCOMPARE(f.read("1", "IPv6Method"), QStringLiteral("manual"));
+
+    // A profile without IPv6 shows the group unticked and automatic; turning IPv6 off saves it.
+    QVERIFY(!f.find<QCheckBox>("chkIPv6")->isChecked());
+    QVERIFY(f.find<QRadioButton>("radautoipv6")->isChecked());
+    QVERIFY(!address->isEnabled());
+    QTest::mouseClick(f.find<QCheckBox>("chkIPv6"), Qt::LeftButton);
+    QTest::mouseClick(f.find<QRadioButton>("radoffipv6"), Qt::LeftButton);
+    ClickTab(f, 1);
+    QCOMPARE(f.read("2", "chkIPv6"), QStringLiteral("1"));
+    QCOMPARE(f.read("2", "IPv6Method"), QStringLiteral("off"));
+    QCOMPARE(f.read("2", "IPv6List"), QString());
 }
 
 QTEST_MAIN(MainWindowEditorTest)
