@@ -69,7 +69,7 @@ TEST_F(AdapterList, FilteredAdaptersNeverReachTheTable)
 {
     SimAdapter tunnel = ListedAdapter("tun", "52:54:00:00:00:00");
     SimAdapter off = ListedAdapter("off", "52:54:00:00:00:03");
-    off.ipEnabled = "False";
+    off.ipEnabled = false;
     SimPlatform sim(MachineWith({tunnel, ListedAdapter("eth0", "52:54:00:00:00:01"), off}));
     EXPECT_EQ(refresh(sim).size(), 1);
     const IniFile ini(path);
