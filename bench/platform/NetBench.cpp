@@ -103,7 +103,7 @@ void ConnectAndReadAll(benchmark::State& state)
         for (const auto& adapter : service.Connect()) {
             const AdapterState adapterState = adapter->ReadState();
             read += adapter->SettingID().size() + adapter->MACAddress().size()
-                + adapter->ServiceName().size() + adapter->Caption().size()
+                + adapter->ServiceName().size() + adapter->Name().description.size()
                 + adapterState.dnsDomain.size() + (adapter->IPEnabled() ? 1 : 0)
                 + adapterState.addresses.size() + adapterState.gateways.size()
                 + adapterState.dnsServers.value_or(QStringList()).size();

@@ -10,9 +10,6 @@ namespace quillon {
 
 namespace {
 
-// The caption starts with the service's bracketed index, "[00000002] ", which the list omits.
-constexpr int kCaptionIndexLength = 11;
-
 bool PassesFilters(const AdapterConfig& adapter)
 {
     return IsNetworkAdapter(adapter) && adapter.IPEnabled();
@@ -26,11 +23,16 @@ bool HasAddress(const AdapterState& state)
     return !state.addresses.empty() && state.addresses.front().address != QLatin1String("0.0.0.0");
 }
 
+QString CaptionOf(const AdapterName& name)
+{
+    return name.caption.value_or(AdapterCaption(name.index, name.description));
+}
+
 DiscoveredAdapter Discovered(const AdapterConfig& adapter)
 {
-    DiscoveredAdapter discovered{
-        {adapter.Caption(), adapter.MACAddress(), adapter.ServiceName(), adapter.SettingID()},
-        adapter.ReadState()};
+    DiscoveredAdapter discovered{{CaptionOf(adapter.Name()), adapter.MACAddress(),
+                                  adapter.ServiceName(), adapter.SettingID()},
+                                 adapter.ReadState()};
     AdapterState& state = discovered.state;
     if (!HasAddress(state)) {
         state.addresses.clear();
@@ -53,8 +55,7 @@ QList<DiscoveredAdapter> QueryAdapters(AdapterConfigService& service)
 
 QString AdapterListItem(const QString& connectionName, const QString& caption)
 {
-    return connectionName + QStringLiteral("  (") + caption.mid(kCaptionIndexLength)
-        + QLatin1Char(')');
+    return connectionName + QStringLiteral("  (") + CaptionWithoutIndex(caption) + QLatin1Char(')');
 }
 
 QStringList RefreshAdapterList(AdapterConfigService& service, IniFile& ini)

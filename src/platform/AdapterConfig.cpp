@@ -6,7 +6,7 @@ bool IsNetworkAdapter(const AdapterConfig& adapter)
 {
     const QString mac = adapter.MACAddress();
     return !mac.isEmpty() && mac.mid(9, 8) != QLatin1String("00:00:00")
-        && adapter.ServiceName() != QLatin1String("NdisIP");
+        && !adapter.IsServicePlaceholder();
 }
 
 } // namespace quillon

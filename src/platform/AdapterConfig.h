@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,6 +15,15 @@ namespace quillon {
 
 // The groups of an adapter's configuration that a backend may commit together.
 enum class AdapterGroup { Addresses, Gateways, DnsServers, DnsDomain };
+
+// How the configuration service lists an adapter: its number and model, and the caption the
+// service keeps of its own where it keeps one (the caller makes one of the number and the model
+// where it is nullopt).
+struct AdapterName {
+    std::uint32_t index = 0;
+    QString description;
+    std::optional<QString> caption = std::nullopt;
+};
 
 struct GroupResult {
     AdapterGroup group;
@@ -49,7 +59,10 @@ public:
     virtual QString SettingID() const = 0;
     virtual QString MACAddress() const = 0;
     virtual QString ServiceName() const = 0;
-    virtual QString Caption() const = 0;
+    virtual AdapterName Name() const = 0;
+    // Whether the adapter is the service's own placeholder rather than one of the machine's
+    // adapters (the Windows service lists one).
+    virtual bool IsServicePlaceholder() const { return false; }
     // Whether IP runs on the adapter (a link that is up), and whether a DHCP client manages it.
     virtual bool IPEnabled() const = 0;
     virtual bool DHCPEnabled() const = 0;
@@ -78,7 +91,7 @@ using AdapterConfigList = std::vector<std::unique_ptr<AdapterConfig>>;
 
 // Whether the adapter is one of the machine's network adapters, as the program's adapter list
 // and the apply helper both take them: it has a hardware address whose last three bytes are not
-// all zero (which loopback and tunnels lack) and is not the service's own placeholder (NdisIP).
+// all zero (which loopback and tunnels lack) and is not the service's own placeholder.
 bool IsNetworkAdapter(const AdapterConfig& adapter);
 
 // The configuration service: one connection per activation or listing.

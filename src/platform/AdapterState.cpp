@@ -123,6 +123,27 @@ AdapterState AdapterStateOfServiceTexts(const ServiceTexts& texts)
     return state;
 }
 
+ServiceTexts ServiceTextsOfAdapterState(const AdapterState& state)
+{
+    const auto listOrNone = [](const QStringList& list) {
+        return list.isEmpty() ? std::nullopt : std::optional<QStringList>(list);
+    };
+    QStringList addresses;
+    QStringList masks;
+    for (const IpAddress& a : state.addresses) {
+        addresses << a.address;
+        masks << MaskOfPrefix(a.prefixLength);
+    }
+    QStringList gateways;
+    QStringList metrics;
+    for (const IpGateway& g : state.gateways) {
+        gateways << g.address;
+        metrics << QString::number(g.metric);
+    }
+    return {state.dhcp,          listOrNone(addresses), listOrNone(masks), listOrNone(gateways),
+            listOrNone(metrics), state.dnsServers,      state.dnsDomain};
+}
+
 ResultCode PutAddressingThroughMethods(AdapterConfig& adapter, const AdapterState& wanted,
                                        const AdapterState& now)
 {

@@ -76,6 +76,9 @@ struct ServiceTexts {
 // service lists IPv6 ones beside them), and without one metric per gateway they are numbered
 // 1, 2, ... as the service does.
 AdapterState AdapterStateOfServiceTexts(const ServiceTexts& texts);
+// The texts of a state: prefix lengths as masks, metrics in decimal; a list without entries is
+// nullopt, as the service reports none.
+ServiceTexts ServiceTextsOfAdapterState(const AdapterState& state);
 
 // Makes the adapter's addressing that state's through its configuration methods, changing
 // only what differs from `now`. What those methods cannot express (no address at all, a metric

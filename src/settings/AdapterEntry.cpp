@@ -9,6 +9,10 @@ namespace {
 
 const QString kDevicePrefix = QStringLiteral("Device");
 
+// "[00000007] ": the bracketed number in eight digits and a space.
+constexpr int kCaptionIndexDigits = 8;
+constexpr int kCaptionIndexLength = kCaptionIndexDigits + 3;
+
 // A hand-edited count must not make us build millions of empty entries.
 constexpr int kMaxAdapterEntries = 4096;
 
@@ -24,6 +28,17 @@ int DevicePosition(const QString& sectionName)
 }
 
 } // namespace
+
+QString AdapterCaption(std::uint32_t index, const QString& description)
+{
+    return QStringLiteral("[%1] ").arg(index, kCaptionIndexDigits, 10, QLatin1Char('0'))
+        + description;
+}
+
+QString CaptionWithoutIndex(const QString& caption)
+{
+    return caption.mid(kCaptionIndexLength);
+}
 
 QString AdapterSection(int position)
 {

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
+
 namespace quillon {
 
 class IniFile;
@@ -14,6 +16,12 @@ struct AdapterEntry {
     QString serviceName;
     QString settingId;
 };
+
+// The caption an adapter is remembered by, as the Windows service writes its own: its number in
+// eight digits and its model, "[00000007] Intel(R) Ethernet".
+QString AdapterCaption(std::uint32_t index, const QString& description);
+// The caption without that bracketed number, as the adapter list shows it.
+QString CaptionWithoutIndex(const QString& caption);
 
 QString AdapterSection(int position); // "Device" + position
 QString AdapterSection(const QString& deviceId); // "Device" + the text, as the activation names it

@@ -59,7 +59,7 @@ TEST_F(WmiAdapterPropertiesTest, TextsBooleansAndArraysRead)
     const WmiAdapterConfig adapter = Adapter();
     EXPECT_EQ(adapter.SettingID(), "{6A1C-0042}");
     EXPECT_EQ(adapter.MACAddress(), "02:00:5E:10:00:01");
-    EXPECT_EQ(adapter.Caption(), "[00000007] Ethernet Adapter");
+    EXPECT_EQ(adapter.Name().caption.value_or(""), "[00000007] Ethernet Adapter");
     EXPECT_TRUE(adapter.IPEnabled());
     EXPECT_FALSE(adapter.DHCPEnabled());
     EXPECT_EQ(adapter.IPAddress(), QStringList({"192.0.2.10", "fe80::1"}));
@@ -90,13 +90,30 @@ TEST_F(WmiAdapterPropertiesTest, TheStateIsTypedFromTheProperties)
     EXPECT_EQ(Adapter().ReadState(), expected);
 }
 
-TEST_F(WmiAdapterPropertiesTest, CaptionIsBuiltFromIndexAndDescriptionWhenTheServiceHasNone)
+// Without a Caption of its own (wine's WMI) the adapter is named by Index and Description, of
+// which its caption is made as Windows makes it; without either it has an empty caption.
+TEST_F(WmiAdapterPropertiesTest, WithoutACaptionTheNameIsIndexAndDescription)
 {
     instance_->SetProperty("Index", Integer(3));
     instance_->SetProperty("Description", Variant::Text("Wine Adapter"));
-    EXPECT_EQ(Adapter().Caption(), "[00000003] Wine Adapter");
-    instance_->SetProperty("Caption", Null());
-    EXPECT_EQ(Adapter().Caption(), "[00000003] Wine Adapter");
+    for (const bool nullCaption : {false, true}) {
+        if (nullCaption)
+            instance_->SetProperty("Caption", Null());
+        const AdapterName name = Adapter().Name();
+        EXPECT_EQ(name.index, 3u);
+        EXPECT_EQ(name.description, "Wine Adapter");
+        EXPECT_FALSE(name.caption.has_value()) << nullCaption;
+    }
+    instance_->SetProperty("Description", Variant::Text(""));
+    EXPECT_EQ(Adapter().Name().caption.value_or("none"), "");
+}
+
+TEST_F(WmiAdapterPropertiesTest, TheNdisIpServiceIsThePlaceholder)
+{
+    for (const char* service : {"NdisIP", "NdisIP6", "ndisip", ""}) {
+        instance_->SetProperty("ServiceName", Variant::Text(service));
+        EXPECT_EQ(Adapter().IsServicePlaceholder(), QLatin1String(service) == "NdisIP") << service;
+    }
 }
 
 TEST_F(WmiAdapterPropertiesTest, TheDoubleRefusesWhatWmiRefuses)

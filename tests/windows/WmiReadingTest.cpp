@@ -89,8 +89,9 @@ TEST_F(WmiReadingTest, TheVethAdapterReadsAsConfigured)
     EXPECT_EQ(masks, Expected("QUILLON_EXPECT_MASKS"));
     EXPECT_EQ(wmi.DefaultIPGateway().value_or(QStringList()).join(u','),
               Expected("QUILLON_EXPECT_GATEWAY"));
-    // Wine's WMI has no Caption: it is made from Index and Description, as Windows makes it.
-    EXPECT_TRUE(veth->Caption().startsWith(u'[')) << veth->Caption().toStdString();
+    // Wine's WMI has no Caption: the adapter is named by Index and Description.
+    EXPECT_FALSE(veth->Name().caption.has_value());
+    EXPECT_FALSE(veth->Name().description.isEmpty());
     // Wine's WMI and IP helper give one adapter two different identifiers (on Windows they are
     // one), so the connection name is looked up by the IP helper's.
     EXPECT_EQ(service_.ConnectionName(IpHelperAdapterName(Expected("QUILLON_EXPECT_MAC"))),

@@ -56,10 +56,10 @@ QString LinuxAdapterConfig::ServiceName() const
     return state_.driver;
 }
 
-QString LinuxAdapterConfig::Caption() const
+AdapterName LinuxAdapterConfig::Name() const
 {
     const QString model = state_.model.isEmpty() ? state_.link.name : state_.model;
-    return QStringLiteral("[%1] ").arg(state_.link.index, 8, 10, QLatin1Char('0')) + model;
+    return {static_cast<std::uint32_t>(state_.link.index), model};
 }
 
 bool LinuxAdapterConfig::IPEnabled() const

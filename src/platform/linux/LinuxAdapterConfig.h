@@ -42,7 +42,7 @@ public:
     QString SettingID() const override;
     QString MACAddress() const override;
     QString ServiceName() const override;
-    QString Caption() const override;
+    AdapterName Name() const override;
     bool IPEnabled() const override;
     bool DHCPEnabled() const override;
     // smb.conf's `wins server` list, which is the machine's, not one adapter's.

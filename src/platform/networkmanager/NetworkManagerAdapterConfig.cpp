@@ -3,8 +3,6 @@
 #include "platform/linux/netlink/NetlinkSocket.h"
 #include "platform/linux/netlink/NetlinkState.h"
 #include "platform/linux/netlink/StaticInput.h"
-#include "validation/Ipv4Text.h"
-#include "validation/Names.h"
 #include "platform/networkmanager/GlibWait.h"
 #include "platform/networkmanager/NmCheckpoint.h"
 #include "validation/Ipv4Text.h"
@@ -153,10 +151,12 @@ QString NetworkManagerAdapterConfig::ServiceName() const
     return netlink_->ServiceName();
 }
 
-QString NetworkManagerAdapterConfig::Caption() const
+AdapterName NetworkManagerAdapterConfig::Name() const
 {
     // The adapter list shows which adapters NetworkManager manages.
-    return netlink_->Caption() + QStringLiteral(" (NetworkManager)");
+    AdapterName name = netlink_->Name();
+    name.description += QStringLiteral(" (NetworkManager)");
+    return name;
 }
 
 bool NetworkManagerAdapterConfig::IPEnabled() const

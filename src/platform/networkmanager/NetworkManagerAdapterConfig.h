@@ -39,7 +39,7 @@ public:
     QString SettingID() const override;
     QString MACAddress() const override;
     QString ServiceName() const override;
-    QString Caption() const override;
+    AdapterName Name() const override;
     bool IPEnabled() const override;
     bool DHCPEnabled() const override;
     QString WINSPrimaryServer() const override;

@@ -18,7 +18,8 @@ public:
     QString SettingID() const override { return direct_->SettingID(); }
     QString MACAddress() const override { return direct_->MACAddress(); }
     QString ServiceName() const override { return direct_->ServiceName(); }
-    QString Caption() const override { return direct_->Caption(); }
+    AdapterName Name() const override { return direct_->Name(); }
+    bool IsServicePlaceholder() const override { return direct_->IsServicePlaceholder(); }
     bool IPEnabled() const override { return direct_->IPEnabled(); }
     bool DHCPEnabled() const override { return direct_->DHCPEnabled(); }
     QString WINSPrimaryServer() const override { return direct_->WINSPrimaryServer(); }

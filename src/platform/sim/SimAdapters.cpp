@@ -9,7 +9,6 @@ namespace quillon {
 
 namespace {
 
-const QString kTrue = QStringLiteral("True");
 const QString kNoAddress = QStringLiteral("0.0.0.0");
 
 std::optional<QStringList> NonEmpty(const QStringList& list)
@@ -19,7 +18,7 @@ std::optional<QStringList> NonEmpty(const QStringList& list)
 
 ResultCode UseLease(SimAdapter& a)
 {
-    a.dhcpEnabled = kTrue;
+    a.dhcpEnabled = true;
     // Until a server answers, the service reports the unassigned address.
     const SimLease lease = a.dhcpLease.value_or(SimLease{});
     const bool leased = !lease.addresses.isEmpty();
@@ -48,7 +47,7 @@ ResultCode SimAdapterConfig::call(const QString& method, const QJsonArray& argum
             SimAdapter* adapter = state.adapter(id);
             if (!adapter)
                 return rc::NotFound;
-            if (adapter->ipEnabled != kTrue)
+            if (!adapter->ipEnabled)
                 return rc::IPNotEnabled;
             return apply(*adapter, state);
         });
@@ -69,7 +68,7 @@ ResultCode SimAdapterConfig::EnableStatic(const QStringList& addresses, const QS
                         return rc::InvalidSubnetMask;
                     a.ipAddress = addresses;
                     a.ipSubnet = masks;
-                    a.dhcpEnabled = QStringLiteral("False");
+                    a.dhcpEnabled = false;
                     return rc::Done;
                 });
 }
@@ -107,7 +106,7 @@ ResultCode SimAdapterConfig::SetDNSServerSearchOrder(const std::optional<QString
             return rc::Done;
         }
         // Automatic: the servers of the lease, when the adapter has one.
-        const bool fromLease = a.dhcpEnabled == kTrue && a.dhcpLease;
+        const bool fromLease = a.dhcpEnabled && a.dhcpLease;
         a.dnsServerSearchOrder = fromLease ? NonEmpty(a.dhcpLease->dnsServers) : std::nullopt;
         return rc::Done;
     });
@@ -140,12 +139,12 @@ ResultCode SimAdapterConfig::SetWINSServer(const QString& primary, const QString
 
 bool SimAdapterConfig::IPEnabled() const
 {
-    return properties_.ipEnabled == kTrue;
+    return properties_.ipEnabled;
 }
 
 bool SimAdapterConfig::DHCPEnabled() const
 {
-    return properties_.dhcpEnabled == kTrue;
+    return properties_.dhcpEnabled;
 }
 
 AdapterState SimAdapterConfig::ReadState() const
@@ -157,29 +156,22 @@ AdapterState SimAdapterConfig::ReadState() const
 
 ResultCode SimAdapterConfig::PutAddressing(const AdapterState& wanted)
 {
-    QStringList addresses;
-    QStringList masks;
-    for (const IpAddress& a : wanted.addresses) {
-        addresses << a.address;
-        masks << MaskOfPrefix(a.prefixLength);
-    }
-    QStringList gateways;
-    QStringList metrics;
-    for (const IpGateway& g : wanted.gateways) {
-        gateways << g.address;
-        metrics << QString::number(g.metric);
-    }
+    const ServiceTexts texts = ServiceTextsOfAdapterState(wanted);
+    const QStringList addresses = texts.addresses.value_or(QStringList());
+    const QStringList masks = texts.masks.value_or(QStringList());
+    const QStringList gateways = texts.gateways.value_or(QStringList());
+    const QStringList metrics = texts.metrics.value_or(QStringList());
     return call("PutAddressing",
                 {SimArgument(wanted.dhcp), SimArgument(addresses), SimArgument(masks),
                  SimArgument(gateways), SimArgument(metrics)},
                 [&](SimAdapter& a, SimState&) {
                     if (wanted.dhcp)
-                        return a.dhcpEnabled == kTrue ? rc::Done : UseLease(a);
+                        return a.dhcpEnabled ? rc::Done : UseLease(a);
                     if (!AllOf(addresses, IsHostAddress) || !AllOf(masks, IsSubnetMask))
                         return rc::InvalidIPAddress;
                     if (!AllOf(gateways, IsHostAddress))
                         return rc::InvalidGateway;
-                    a.dhcpEnabled = QStringLiteral("False");
+                    a.dhcpEnabled = false;
                     a.ipAddress = NonEmpty(addresses);
                     a.ipSubnet = NonEmpty(masks);
                     a.defaultIPGateway = NonEmpty(gateways);

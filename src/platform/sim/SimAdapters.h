@@ -19,7 +19,13 @@ public:
     QString SettingID() const override { return properties_.settingId; }
     QString MACAddress() const override { return properties_.macAddress; }
     QString ServiceName() const override { return properties_.serviceName; }
-    QString Caption() const override { return properties_.caption; }
+    // The machine file keeps the caption as the Windows service reports it.
+    AdapterName Name() const override { return {0, {}, properties_.caption}; }
+    // The Windows service's placeholder adapter, as the machine file names it.
+    bool IsServicePlaceholder() const override
+    {
+        return properties_.serviceName == QLatin1String("NdisIP");
+    }
     bool IPEnabled() const override;
     bool DHCPEnabled() const override;
     QString WINSPrimaryServer() const override { return properties_.winsPrimaryServer; }

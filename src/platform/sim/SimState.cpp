@@ -165,6 +165,18 @@ void PutOptional(QJsonObject& json, const QString& key, const std::optional<QStr
         json.insert(key, ToJson(*list));
 }
 
+// The file keeps the configuration service's flags as its texts: "True" is set, anything else
+// (another case included) is not, as the service's readers take them.
+bool ServiceFlag(const QString& text)
+{
+    return text == QLatin1String("True");
+}
+
+QString ServiceFlagText(bool flag)
+{
+    return flag ? QStringLiteral("True") : QStringLiteral("False");
+}
+
 SimLease LeaseFromJson(const JsonReader& r)
 {
     return {r.texts("IPAddress"), r.texts("IPSubnet"), r.texts("DefaultIPGateway"),
@@ -215,8 +227,8 @@ SimAdapter AdapterFromJson(const JsonReader& r)
     a.serviceName = r.text("ServiceName");
     a.caption = r.text("Caption");
     a.dnsDomain = r.text("DNSDomain");
-    a.ipEnabled = r.has("IPEnabled") ? r.text("IPEnabled") : a.ipEnabled;
-    a.dhcpEnabled = r.has("DHCPEnabled") ? r.text("DHCPEnabled") : a.dhcpEnabled;
+    a.ipEnabled = r.has("IPEnabled") ? ServiceFlag(r.text("IPEnabled")) : a.ipEnabled;
+    a.dhcpEnabled = r.has("DHCPEnabled") ? ServiceFlag(r.text("DHCPEnabled")) : a.dhcpEnabled;
     a.ipAddress = r.optionalTexts("IPAddress");
     a.ipSubnet = r.optionalTexts("IPSubnet");
     a.defaultIPGateway = r.optionalTexts("DefaultIPGateway");
@@ -237,8 +249,8 @@ QJsonObject AdapterToJson(const SimAdapter& a)
                      {"ServiceName", a.serviceName},
                      {"Caption", a.caption},
                      {"DNSDomain", a.dnsDomain},
-                     {"IPEnabled", a.ipEnabled},
-                     {"DHCPEnabled", a.dhcpEnabled},
+                     {"IPEnabled", ServiceFlagText(a.ipEnabled)},
+                     {"DHCPEnabled", ServiceFlagText(a.dhcpEnabled)},
                      {"WINSPrimaryServer", a.winsPrimaryServer},
                      {"WINSSecondaryServer", a.winsSecondaryServer}};
     PutOptional(json, "IPAddress", a.ipAddress);

@@ -24,16 +24,15 @@ struct SimLease {
     bool operator==(const SimLease&) const = default;
 };
 
-// One adapter configuration. List properties are nullopt when the adapter reports no list; the
-// flags keep the configuration service's texts, "True" or "False", as the machine file has them.
+// One adapter configuration. List properties are nullopt when the adapter reports no list.
 struct SimAdapter {
     QString settingId;
     QString macAddress;
     QString serviceName;
     QString caption;
     QString dnsDomain;
-    QString ipEnabled = QStringLiteral("True");
-    QString dhcpEnabled = QStringLiteral("False");
+    bool ipEnabled = true;
+    bool dhcpEnabled = false;
     std::optional<QStringList> ipAddress;
     std::optional<QStringList> ipSubnet;
     std::optional<QStringList> defaultIPGateway;

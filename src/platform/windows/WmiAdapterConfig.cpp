@@ -73,16 +73,20 @@ QString WmiAdapterConfig::ServiceName() const
     return Text(L"ServiceName");
 }
 
-QString WmiAdapterConfig::Caption() const
+AdapterName WmiAdapterConfig::Name() const
 {
-    const Variant caption = Property(L"Caption");
-    if (!caption.isAbsent())
-        return caption.toText();
     const std::optional<quint32> index = Property(L"Index").toUnsigned();
     const QString description = Text(L"Description");
+    if (const Variant caption = Property(L"Caption"); !caption.isAbsent())
+        return {index.value_or(0), description, caption.toText()};
     if (!index || description.isEmpty())
-        return {};
-    return QStringLiteral("[%1] ").arg(*index, 8, 10, QLatin1Char('0')) + description;
+        return {0, {}, QString()};
+    return {*index, description};
+}
+
+bool WmiAdapterConfig::IsServicePlaceholder() const
+{
+    return ServiceName() == QLatin1String("NdisIP");
 }
 
 QString WmiAdapterConfig::DNSDomain() const

@@ -20,9 +20,11 @@ public:
     QString SettingID() const override;
     QString MACAddress() const override;
     QString ServiceName() const override;
-    // "[<Index, 8 digits>] <Description>" where the service reports no Caption of its own
-    // (wine's WMI), which is how Windows builds it.
-    QString Caption() const override;
+    // Index and Description, and the service's Caption where it reports one (wine's WMI does
+    // not); without an index or a description the adapter has an empty caption.
+    AdapterName Name() const override;
+    // The NdisIP service's placeholder adapter.
+    bool IsServicePlaceholder() const override;
     bool IPEnabled() const override;
     bool DHCPEnabled() const override;
     QString WINSPrimaryServer() const override;

@@ -302,7 +302,7 @@ public:
     QString SettingID() const override { return inner_->SettingID(); }
     QString MACAddress() const override { return inner_->MACAddress(); }
     QString ServiceName() const override { return inner_->ServiceName(); }
-    QString Caption() const override { return inner_->Caption(); }
+    AdapterName Name() const override { return inner_->Name(); }
     bool IPEnabled() const override { return inner_->IPEnabled(); }
     bool DHCPEnabled() const override { return inner_->DHCPEnabled(); }
     AdapterState ReadState() const override { return inner_->ReadState(); }

@@ -3,6 +3,7 @@
 #include "engine/AdapterDiscovery.h"
 #include "lang/LangText.h"
 #include "platform/PlatformError.h"
+#include "settings/AdapterEntry.h"
 #include "settings/IniFile.h"
 
 #include <QFile>
@@ -69,7 +70,7 @@ TEST_F(AdapterList, FilteredAdaptersNeverReachTheTable)
 {
     SimAdapter tunnel = ListedAdapter("tun", "52:54:00:00:00:00");
     SimAdapter off = ListedAdapter("off", "52:54:00:00:00:03");
-    off.ipEnabled = "False";
+    off.ipEnabled = false;
     SimPlatform sim(MachineWith({tunnel, ListedAdapter("eth0", "52:54:00:00:00:01"), off}));
     EXPECT_EQ(refresh(sim).size(), 1);
     const IniFile ini(path);
@@ -132,6 +133,23 @@ TEST_F(AdapterList, EmptyTableRestoresNothing)
     SimPlatform sim(MachineWith({ListedAdapter("eth0", "52:54:00:00:00:01")}));
     const IniFile ini(path);
     EXPECT_TRUE(RestoreAdapterList(sim.adapters(), ini).isEmpty());
+}
+
+// A service without captions of its own (Linux) has them made as the Windows service makes its.
+TEST(AdapterCaption, IsTheNumberInEightDigitsAndTheModel)
+{
+    const std::vector<std::tuple<std::uint32_t, QString, QString>> cases{
+        {2, "qa0", "[00000002] qa0"},
+        {12, "eth0 (NetworkManager)", "[00000012] eth0 (NetworkManager)"},
+        {0, "", "[00000000] "},
+        {4294967295u, "big", "[4294967295] big"},
+    };
+    for (const auto& [index, description, caption] : cases) {
+        EXPECT_EQ(AdapterCaption(index, description), caption);
+        if (index < 100000000u) {
+            EXPECT_EQ(CaptionWithoutIndex(caption), description);
+        }
+    }
 }
 
 TEST(AdapterListItem, DropsTheBracketedIndex)

@@ -26,9 +26,7 @@ TEST(QueryAdapters, SkipsAdaptersThatFailAFilter)
         {"no hardware address", [](SimAdapter& a) { a.macAddress.clear(); }},
         {"hardware address ends in zeros",
          [](SimAdapter& a) { a.macAddress = "52:54:00:00:00:00"; }},
-        {"not IP-enabled", [](SimAdapter& a) { a.ipEnabled = "False"; }},
-        {"IP-enabled in other case", [](SimAdapter& a) { a.ipEnabled = "true"; }},
-        {"IP-enabled absent", [](SimAdapter& a) { a.ipEnabled.clear(); }},
+        {"not IP-enabled", [](SimAdapter& a) { a.ipEnabled = false; }},
         {"NdisIP service", [](SimAdapter& a) { a.serviceName = "NdisIP"; }},
     };
     for (const Case& c : filtered) {
@@ -56,7 +54,7 @@ TEST(QueryAdapters, KeepsAddressesThatOnlyLookLikeFilteredOnes)
 TEST(QueryAdapters, ReadsTheEntryAndTheTypedState)
 {
     SimAdapter two = ListedAdapter("two", "52:54:00:12:34:56");
-    two.dhcpEnabled = "True";
+    two.dhcpEnabled = true;
     two.ipAddress = QStringList{"192.168.5.10", "192.168.006.010"};
     two.ipSubnet = QStringList{"255.255.255.0", "255.255.0.0"};
     two.defaultIPGateway = QStringList{"192.168.5.1", "192.168.6.1"};

@@ -22,7 +22,7 @@ inline SimAdapter ListedAdapter(const QString& name, const QString& mac)
     a.macAddress = mac;
     a.serviceName = QStringLiteral("e1000e");
     a.caption = QStringLiteral("[00000007] ") + name + QStringLiteral(" adapter");
-    a.dhcpEnabled = QStringLiteral("False");
+    a.dhcpEnabled = false;
     a.dnsDomain = QStringLiteral("lab.example");
     a.ipAddress = QStringList{QStringLiteral("10.0.0.2")};
     a.ipSubnet = QStringList{QStringLiteral("255.255.255.0")};

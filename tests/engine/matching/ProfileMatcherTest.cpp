@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ProfileMatches, testing::ValuesIn(kCases),
 TEST(LiveState, KeepsIpv4AndDropsTheNoAddressEntry)
 {
     SimAdapter a = ListedAdapter("eth0", "00:11:22:33:44:55");
-    a.dhcpEnabled = "True";
+    a.dhcpEnabled = true;
     a.ipAddress = QStringList{"0.0.0.0", "10.0.0.2", "fe80::1"};
     a.ipSubnet = QStringList{"0.0.0.0", "255.255.255.0", "64"};
     a.defaultIPGateway = QStringList{"fe80::ff", "10.0.0.1"};

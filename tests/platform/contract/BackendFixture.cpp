@@ -13,12 +13,9 @@ BackendState MachineStart()
     return state;
 }
 
-QStringList FieldOfEach(const QStringList& entries, QChar separator, int index)
+std::optional<QStringList> ServersOrNone(const QStringList& servers)
 {
-    QStringList fields;
-    for (const QString& entry : entries)
-        fields << entry.section(separator, index, index);
-    return fields;
+    return servers.isEmpty() ? std::nullopt : std::optional<QStringList>(servers);
 }
 
 BackendState BackendFixture::readWhen(const std::function<bool(const BackendState&)>& condition)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AdapterState.h"
 #include "platform/Platform.h"
 
 #include <QString>
@@ -14,12 +15,10 @@ namespace quillon::contract {
 // backend. Each fixture reads it from where the backend keeps it (the kernel and the system's
 // files, the simulated state), never through the backend's own readers.
 struct BackendState {
-    QStringList addresses; // "10.1.0.5/255.255.255.0", in the adapter's order
-    QStringList gateways; // "10.1.0.1 metric 1"
-    QStringList dnsServers;
-    QString dnsDomain;
+    // The adapter's state as the platform's readers give it; its DNS servers are nullopt when
+    // there are none, so that states compare alike whoever read them.
+    AdapterState adapter;
     QStringList winsServers;
-    bool dhcp = false; // a DHCP client manages the adapter
 
     QString hostName;
     QString workgroup;
@@ -29,8 +28,8 @@ struct BackendState {
     bool operator==(const BackendState&) const = default;
 };
 
-// Field `index` of every entry, split at `separator` ("10.1.0.1 metric 1": 0 gateway, 2 metric).
-QStringList FieldOfEach(const QStringList& entries, QChar separator, int index);
+// The servers as the state keeps them: nullopt when there are none.
+std::optional<QStringList> ServersOrNone(const QStringList& servers);
 
 // A starting state: an adapter without any configuration on a machine with a name and a
 // workgroup, and no printers.
@@ -38,7 +37,7 @@ BackendState MachineStart();
 
 // What the DHCP server behind the adapter hands out (when a case asks for one).
 inline constexpr char kLeasedNetwork[] = "10.77.0.";
-inline constexpr char kLeasedMask[] = "255.255.255.0";
+inline constexpr int kLeasedPrefixLength = 24;
 inline constexpr char kLeasedGateway[] = "10.77.0.1";
 inline constexpr char kLeasedDnsServer[] = "10.77.0.53";
 

@@ -19,11 +19,19 @@ namespace quillon::contract {
 void PrintTo(const BackendState& s, std::ostream* out)
 {
     const auto list = [](const QStringList& l) { return '[' + l.join(", ").toStdString() + ']'; };
-    *out << "{addresses " << list(s.addresses) << ", gateways " << list(s.gateways) << ", dns "
-         << list(s.dnsServers) << ", domain \"" << s.dnsDomain.toStdString() << "\", wins "
-         << list(s.winsServers) << ", dhcp " << s.dhcp << ", host \"" << s.hostName.toStdString()
-         << "\", workgroup \"" << s.workgroup.toStdString() << "\", printers " << list(s.printers)
-         << ", default \"" << s.defaultPrinter.toStdString() << "\"}";
+    QStringList addresses;
+    for (const IpAddress& a : s.adapter.addresses)
+        addresses << QStringLiteral("%1/%2").arg(a.address).arg(a.prefixLength);
+    QStringList gateways;
+    for (const IpGateway& g : s.adapter.gateways)
+        gateways << QStringLiteral("%1 metric %2").arg(g.address).arg(g.metric);
+    const auto servers = s.adapter.dnsServers;
+    *out << "{addresses " << list(addresses) << ", gateways " << list(gateways) << ", dns "
+         << (servers ? list(*servers) : std::string("none")) << ", domain \""
+         << s.adapter.dnsDomain.toStdString() << "\", wins " << list(s.winsServers) << ", dhcp "
+         << s.adapter.dhcp << ", host \"" << s.hostName.toStdString() << "\", workgroup \""
+         << s.workgroup.toStdString() << "\", printers " << list(s.printers) << ", default \""
+         << s.defaultPrinter.toStdString() << "\"}";
 }
 
 namespace {
@@ -78,7 +86,7 @@ StartingState StartWithLease()
 StartingState StartWithAddress(const std::function<void(BackendState&)>& change = {})
 {
     return Start([change](BackendState& s) {
-        s.addresses = {"10.1.0.5/255.255.255.0"};
+        s.adapter.addresses = {{"10.1.0.5", 24}};
         if (change)
             change(s);
     });
@@ -126,8 +134,10 @@ Answer Done(bool succeeded, Answer failure)
 // A lease has arrived: one address of the leased network and the leased gateway.
 bool Leased(const BackendState& s)
 {
-    return s.dhcp && s.addresses.size() == 1 && s.addresses.first().startsWith(kLeasedNetwork)
-        && !s.gateways.isEmpty();
+    const AdapterState& a = s.adapter;
+    return a.dhcp && a.addresses.size() == 1
+        && a.addresses.front().address.startsWith(QLatin1String(kLeasedNetwork))
+        && !a.gateways.empty();
 }
 
 // Switches the adapter to DHCP as the activation does, and waits for the lease.
@@ -144,18 +154,20 @@ std::vector<ContractCase> Cases()
 {
     return {
         {"StaticAddressesWithTheirMasksReplaceWhatTheAdapterHad",
-         Start([](BackendState& s) { s.addresses = {"192.168.9.9/255.255.255.0"}; }),
+         Start([](BackendState& s) {
+             s.adapter.addresses = {{"192.168.9.9", 24}};
+         }),
          [](Context& c) {
              return Answers{c.adapter.EnableStatic({"10.1.0.5", "10.2.0.7"},
                                                    {"255.255.255.0", "255.255.0.0"})};
          },
          {0},
          Becomes([](BackendState& s) {
-             s.addresses = {"10.1.0.5/255.255.255.0", "10.2.0.7/255.255.0.0"};
+             s.adapter.addresses = {{"10.1.0.5", 24}, {"10.2.0.7", 16}};
          })},
         {"StaticAgainKeepsTheAddressThatStays",
          Start([](BackendState& s) {
-             s.addresses = {"10.2.0.7/255.255.0.0", "10.1.0.5/255.255.255.0"};
+             s.adapter.addresses = {{"10.2.0.7", 16}, {"10.1.0.5", 24}};
          }),
          [](Context& c) {
              return Answers{c.adapter.EnableStatic({"10.2.0.7", "10.3.0.1"},
@@ -163,7 +175,7 @@ std::vector<ContractCase> Cases()
          },
          {0},
          Becomes([](BackendState& s) {
-             s.addresses = {"10.2.0.7/255.255.0.0", "10.3.0.1/255.255.255.255"};
+             s.adapter.addresses = {{"10.2.0.7", 16}, {"10.3.0.1", 32}};
          })},
         {"GatewaysGetTheirMetrics",
          StartWithAddress(),
@@ -173,40 +185,41 @@ std::vector<ContractCase> Cases()
          },
          {0},
          Becomes([](BackendState& s) {
-             s.gateways = {"10.1.0.1 metric 1", "10.1.0.2 metric 2", "10.1.0.3 metric 3"};
+             s.adapter.gateways = {{"10.1.0.1", 1}, {"10.1.0.2", 2}, {"10.1.0.3", 3}};
          })},
         {"GatewaysReplaceThoseBefore",
          Start([](BackendState& s) {
-             s.addresses = {"10.1.0.5/255.255.255.0"};
-             s.gateways = {"10.1.0.8 metric 2", "10.1.0.9 metric 5"};
+             s.adapter.addresses = {{"10.1.0.5", 24}};
+             s.adapter.gateways = {{"10.1.0.8", 2}, {"10.1.0.9", 5}};
          }),
          [](Context& c) { return Answers{c.adapter.SetGateways({"10.1.0.1"}, QStringList{"1"})}; },
          {0},
-         Becomes([](BackendState& s) { s.gateways = {"10.1.0.1 metric 1"}; })},
+         Becomes([](BackendState& s) {
+             s.adapter.gateways = {{"10.1.0.1", 1}};
+         })},
         {"NoGatewaysRemovesThemAll",
          Start([](BackendState& s) {
-             s.addresses = {"10.1.0.5/255.255.255.0"};
-             s.gateways = {"10.1.0.8 metric 1", "10.1.0.9 metric 2"};
+             s.adapter.addresses = {{"10.1.0.5", 24}};
+             s.adapter.gateways = {{"10.1.0.8", 1}, {"10.1.0.9", 2}};
          }),
          [](Context& c) { return Answers{c.adapter.SetGateways({}, std::nullopt)}; },
          {0},
-         Becomes([](BackendState& s) { s.gateways.clear(); })},
+         Becomes([](BackendState& s) { s.adapter.gateways.clear(); })},
         {"DhcpBringsTheLeaseInPlaceOfTheStaticAddress",
          Start(
              [](BackendState& s) {
-                 s.addresses = {"10.1.0.5/255.255.255.0"};
-                 s.gateways = {"10.1.0.1 metric 1"};
+                 s.adapter.addresses = {{"10.1.0.5", 24}};
+                 s.adapter.gateways = {{"10.1.0.1", 1}};
              },
              true),
          TakeLease,
          {0, 0},
          [](const BackendState&, const BackendState& now, const Answers&) {
              EXPECT_TRUE(Leased(now)) << testing::PrintToString(now);
-             EXPECT_TRUE(now.addresses.first().endsWith(QStringLiteral("/") + kLeasedMask));
+             EXPECT_EQ(now.adapter.addresses.front().prefixLength, kLeasedPrefixLength);
              // The metric of the lease's route is the DHCP client's choice.
-             ASSERT_EQ(now.gateways.size(), 1);
-             EXPECT_TRUE(
-                 now.gateways.first().startsWith(QStringLiteral("%1 ").arg(kLeasedGateway)));
+             ASSERT_EQ(now.adapter.gateways.size(), 1u);
+             EXPECT_EQ(now.adapter.gateways.front().address, QLatin1String(kLeasedGateway));
          }},
         {"StaticAgainEndsDhcp",
          StartWithLease(),
@@ -217,8 +230,8 @@ std::vector<ContractCase> Cases()
          },
          {0, 0, 0},
          [](const BackendState&, const BackendState& now, const Answers&) {
-             EXPECT_FALSE(now.dhcp);
-             EXPECT_EQ(now.addresses, QStringList{"10.77.0.9/255.255.255.0"});
+             EXPECT_FALSE(now.adapter.dhcp);
+             EXPECT_EQ(now.adapter.addresses, (std::vector<IpAddress>{{"10.77.0.9", 24}}));
          }},
         {"AutomaticDnsOnALeaseGivesTheLeasesServers",
          StartWithLease(),
@@ -230,18 +243,18 @@ std::vector<ContractCase> Cases()
          },
          {0, 0, 0, 0},
          [](const BackendState&, const BackendState& now, const Answers&) {
-             EXPECT_EQ(now.dnsServers, QStringList{kLeasedDnsServer});
+             EXPECT_EQ(now.adapter.dnsServers, QStringList{kLeasedDnsServer});
          }},
         {"DnsServersInOrderAndTheDomain",
-         StartWithAddress([](BackendState& s) { s.dnsServers = {"10.0.0.53"}; }),
+         StartWithAddress([](BackendState& s) { s.adapter.dnsServers = QStringList{"10.0.0.53"}; }),
          [](Context& c) {
              return Answers{c.adapter.SetDNSServerSearchOrder(QStringList{"9.9.9.9", "1.1.1.1"}),
                             c.adapter.SetDNSDomain("corp.example")};
          },
          {0, 0},
          Becomes([](BackendState& s) {
-             s.dnsServers = {"9.9.9.9", "1.1.1.1"};
-             s.dnsDomain = "corp.example";
+             s.adapter.dnsServers = QStringList{"9.9.9.9", "1.1.1.1"};
+             s.adapter.dnsDomain = "corp.example";
          })},
         {"ALoopbackDnsServerIsAResolverOnTheMachine",
          StartWithAddress(),
@@ -249,7 +262,7 @@ std::vector<ContractCase> Cases()
              return Answers{c.adapter.SetDNSServerSearchOrder(QStringList{"127.0.0.1"})};
          },
          {0},
-         Becomes([](BackendState& s) { s.dnsServers = {"127.0.0.1"}; })},
+         Becomes([](BackendState& s) { s.adapter.dnsServers = QStringList{"127.0.0.1"}; })},
         {"AutomaticDnsWithoutALeaseLeavesNoServers",
          StartWithAddress(),
          [](Context& c) {
@@ -260,12 +273,12 @@ std::vector<ContractCase> Cases()
          Unchanged()},
         {"AnEmptyDnsDomainClearsIt",
          StartWithAddress([](BackendState& s) {
-             s.dnsServers = {"10.0.0.53"};
-             s.dnsDomain = "old.example";
+             s.adapter.dnsServers = QStringList{"10.0.0.53"};
+             s.adapter.dnsDomain = "old.example";
          }),
          [](Context& c) { return Answers{c.adapter.SetDNSDomain("")}; },
          {0},
-         Becomes([](BackendState& s) { s.dnsDomain.clear(); })},
+         Becomes([](BackendState& s) { s.adapter.dnsDomain.clear(); })},
         {"WinsServersPrimaryAndSecondary",
          Start(),
          [](Context& c) { return Answers{c.adapter.SetWINSServer("10.0.0.7", "10.0.0.8")}; },
@@ -283,7 +296,7 @@ std::vector<ContractCase> Cases()
          },
          {0, 0},
          Becomes([](BackendState& s) {
-             s.dnsServers = {"10.0.0.53", "9.9.9.9"};
+             s.adapter.dnsServers = QStringList{"10.0.0.53", "9.9.9.9"};
              s.winsServers = {"10.0.0.7"};
          })},
         {"NoWinsServersClearsThem",
@@ -392,7 +405,7 @@ std::vector<ContractCase> Cases()
          Unchanged()},
         {"InvalidDnsOrWinsServer70",
          StartWithAddress([](BackendState& s) {
-             s.dnsServers = {"10.0.0.53"};
+             s.adapter.dnsServers = QStringList{"10.0.0.53"};
              s.winsServers = {"10.0.0.7"};
          }),
          [](Context& c) {
@@ -406,8 +419,8 @@ std::vector<ContractCase> Cases()
          Unchanged()},
         {"InvalidDnsDomain73",
          StartWithAddress([](BackendState& s) {
-             s.dnsServers = {"10.0.0.53"};
-             s.dnsDomain = "keep.example";
+             s.adapter.dnsServers = QStringList{"10.0.0.53"};
+             s.adapter.dnsDomain = "keep.example";
          }),
          [](Context& c) {
              return Answers{c.adapter.SetDNSDomain("bad..example"),
@@ -431,7 +444,9 @@ std::vector<ContractCase> Cases()
          StartWithAddress(),
          [](Context& c) { return Answers{c.adapter.SetGateways({"10.99.0.1"}, QStringList{"1"})}; },
          {0},
-         BecomesWhenDone([](BackendState& s) { s.gateways = {"10.99.0.1 metric 1"}; }),
+         BecomesWhenDone([](BackendState& s) {
+             s.adapter.gateways = {{"10.99.0.1", 1}};
+         }),
          {{"linux", {71}}}},
         {"MetricsOutsideOneTo9999",
          StartWithAddress(),
@@ -456,8 +471,8 @@ std::vector<ContractCase> Cases()
          },
          {94, 94, 94, 94, 94, 94},
          [](const BackendState&, const BackendState& now, const Answers&) {
-             EXPECT_TRUE(now.addresses.isEmpty());
-             EXPECT_TRUE(now.dnsDomain.isEmpty());
+             EXPECT_TRUE(now.adapter.addresses.empty());
+             EXPECT_TRUE(now.adapter.dnsDomain.isEmpty());
              EXPECT_TRUE(now.winsServers.isEmpty());
          }},
     };
@@ -470,18 +485,21 @@ void ExpectReadersAgree(Platform& platform, const QString& adapterId, const Back
         if (adapter->SettingID() != adapterId)
             continue;
         const AdapterState state = adapter->ReadState();
-        QStringList withMasks;
-        for (const IpAddress& a : state.addresses)
-            withMasks << a.address + QLatin1Char('/') + MaskOfPrefix(a.prefixLength);
-        EXPECT_EQ(withMasks, now.addresses);
-        QStringList gateways;
-        for (const IpGateway& g : state.gateways)
-            gateways << g.address;
-        EXPECT_EQ(gateways, FieldOfEach(now.gateways, QLatin1Char(' '), 0));
-        EXPECT_EQ(state.dnsServers.value_or(QStringList()), now.dnsServers);
-        EXPECT_EQ(state.dnsDomain, now.dnsDomain);
-        EXPECT_EQ(state.dhcp, now.dhcp);
-        EXPECT_EQ(adapter->DHCPEnabled(), now.dhcp);
+        const AdapterState& held = now.adapter;
+        EXPECT_EQ(state.addresses, held.addresses);
+        // Only the gateways themselves are compared: a reader's metric is its backend's to report.
+        const auto addressesOf = [](const std::vector<IpGateway>& gateways) {
+            QStringList addresses;
+            for (const IpGateway& g : gateways)
+                addresses << g.address;
+            return addresses;
+        };
+        EXPECT_EQ(addressesOf(state.gateways), addressesOf(held.gateways));
+        EXPECT_EQ(state.dnsServers.value_or(QStringList()),
+                  held.dnsServers.value_or(QStringList()));
+        EXPECT_EQ(state.dnsDomain, held.dnsDomain);
+        EXPECT_EQ(state.dhcp, held.dhcp);
+        EXPECT_EQ(adapter->DHCPEnabled(), held.dhcp);
     }
     EXPECT_EQ(platform.identity().ComputerName(),
               now.hostName.section(QLatin1Char('.'), 0, 0).left(15));

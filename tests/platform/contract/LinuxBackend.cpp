@@ -32,17 +32,17 @@ const QString kResolvConf = QStringLiteral("/etc/resolv.conf");
 
 void WriteStart(const BackendState& s)
 {
-    for (const QString& address : s.addresses)
+    for (const IpAddress& address : s.adapter.addresses)
         Tool({"ip", "addr", "add", PrefixForm(address), "dev", kLink});
-    for (const QString& gateway : s.gateways)
-        Tool({"ip", "route", "add", "default", "via", gateway.section(' ', 0, 0), "dev", kLink,
-              "metric", gateway.section(' ', 2, 2)});
+    for (const IpGateway& gateway : s.adapter.gateways)
+        Tool({"ip", "route", "add", "default", "via", gateway.address, "dev", kLink, "metric",
+              QString::number(gateway.metric)});
 
     QByteArray resolvConf;
-    for (const QString& server : s.dnsServers)
+    for (const QString& server : s.adapter.dnsServers.value_or(QStringList()))
         resolvConf += "nameserver " + server.toUtf8() + '\n';
-    if (!s.dnsDomain.isEmpty())
-        resolvConf += "search " + s.dnsDomain.toUtf8() + '\n';
+    if (!s.adapter.dnsDomain.isEmpty())
+        resolvConf += "search " + s.adapter.dnsDomain.toUtf8() + '\n';
     // A symbolic link to a resolver's stub in /run would point into nothing here.
     QFile::remove(kResolvConf);
     NetSandbox::writeFile(kResolvConf, resolvConf);
@@ -69,10 +69,10 @@ public:
         // Whether a DHCP client runs for the link has no other witness than the backend.
         for (const auto& adapter : LinuxAdapterConfigService().Connect())
             if (adapter->SettingID() == adapterId())
-                s.dhcp = adapter->DHCPEnabled();
+                s.adapter.dhcp = adapter->DHCPEnabled();
         const QString resolvConf = NetSandbox::readFile(kResolvConf);
-        s.dnsServers = ValuesOf(resolvConf, QStringLiteral("nameserver\\s"));
-        s.dnsDomain = ValuesOf(resolvConf, QStringLiteral("search\\s")).value(0);
+        s.adapter.dnsServers = ServersOrNone(ValuesOf(resolvConf, QStringLiteral("nameserver\\s")));
+        s.adapter.dnsDomain = ValuesOf(resolvConf, QStringLiteral("search\\s")).value(0);
         return s;
     }
 

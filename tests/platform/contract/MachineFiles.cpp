@@ -25,29 +25,9 @@ QString Lpstat(const QString& option)
 
 } // namespace
 
-QString MaskOf(int prefixLength)
+QString PrefixForm(const IpAddress& address)
 {
-    const std::uint32_t bits = prefixLength == 0 ? 0u : ~0u << (32 - prefixLength);
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(bits >> 24)
-        .arg((bits >> 16) & 0xff)
-        .arg((bits >> 8) & 0xff)
-        .arg(bits & 0xff);
-}
-
-int PrefixOf(const QString& mask)
-{
-    int prefixLength = 0;
-    for (const QString& octet : mask.split(QLatin1Char('.')))
-        prefixLength += __builtin_popcount(octet.toUInt());
-    return prefixLength;
-}
-
-QString PrefixForm(const QString& addressWithMask)
-{
-    return QStringLiteral("%1/%2").arg(
-        addressWithMask.section(QLatin1Char('/'), 0, 0),
-        QString::number(PrefixOf(addressWithMask.section('/', 1, 1))));
+    return QStringLiteral("%1/%2").arg(address.address).arg(address.prefixLength);
 }
 
 QStringList ValuesOf(const QString& text, const QString& pattern)
@@ -76,12 +56,15 @@ void WriteMachineFiles(const BackendState& s)
 void ReadMachineState(const QString& link, BackendState& s)
 {
     if (QFile::exists(QStringLiteral("/sys/class/net/") + link)) {
+        // "10.0.0.5/24 brd 10.0.0.255" and "10.0.0.1 metric 2".
         for (const QString& address : test::KernelAddresses(link)) {
             const QString local = address.section(QLatin1Char(' '), 0, 0);
-            s.addresses << local.section(QLatin1Char('/'), 0, 0) + QLatin1Char('/')
-                    + MaskOf(local.section(QLatin1Char('/'), 1, 1).toInt());
+            s.adapter.addresses.push_back({local.section(QLatin1Char('/'), 0, 0),
+                                           local.section(QLatin1Char('/'), 1, 1).toInt()});
         }
-        s.gateways = test::KernelDefaultRoutes(link);
+        for (const QString& route : test::KernelDefaultRoutes(link))
+            s.adapter.gateways.push_back({route.section(QLatin1Char(' '), 0, 0),
+                                          route.section(QLatin1Char(' '), 2, 2).toUInt()});
     }
     const QString smbConf = NetSandbox::readFile(kSmbConf);
     const QString wins = ValuesOf(smbConf, QStringLiteral("wins server\\s*=")).value(0);

@@ -10,10 +10,8 @@ namespace quillon::contract {
 
 // What the Linux-based fixtures keep alike: the kernel's view of the link, smb.conf, the host
 // name and the printers of a private cupsd, written and read without the backend.
-QString MaskOf(int prefixLength);
-int PrefixOf(const QString& mask);
-// "10.1.0.5/255.255.255.0" as "10.1.0.5/24".
-QString PrefixForm(const QString& addressWithMask);
+// "10.1.0.5/24", as `ip` and nmcli take an address.
+QString PrefixForm(const IpAddress& address);
 
 // The values of lines "<key> <value>" (resolv.conf) or "<key> = <value>" (smb.conf).
 QStringList ValuesOf(const QString& text, const QString& pattern);

@@ -81,18 +81,18 @@ void WriteStart(const BackendState& s)
         WaitFor([] { return DeviceValue("GENERAL.STATE").contains("disconnected"); }, 20000))
         << "NetworkManager did not take " << kLink.toStdString() << " under management";
     WriteMachineFiles(s);
-    if (s.addresses.isEmpty()) {
-        ASSERT_TRUE(s.gateways.isEmpty() && s.dnsServers.isEmpty() && s.dnsDomain.isEmpty())
+    const AdapterState& a = s.adapter;
+    if (a.addresses.empty()) {
+        ASSERT_TRUE(a.gateways.empty() && !a.dnsServers && a.dnsDomain.isEmpty())
             << "NetworkManager holds no gateways or DNS for a link without an address";
         return;
     }
     QStringList addresses;
-    for (const QString& address : s.addresses)
+    for (const IpAddress& address : a.addresses)
         addresses << PrefixForm(address);
     QStringList routes;
-    for (const QString& gateway : s.gateways)
-        routes << QStringLiteral("0.0.0.0/0 %1 %2")
-                      .arg(gateway.section(' ', 0, 0), gateway.section(' ', 2, 2));
+    for (const IpGateway& gateway : a.gateways)
+        routes << QStringLiteral("0.0.0.0/0 %1 %2").arg(gateway.address).arg(gateway.metric);
     Tool({"nmcli",
           "connection",
           "add",
@@ -109,9 +109,9 @@ void WriteStart(const BackendState& s)
           "ipv4.routes",
           routes.join(','),
           "ipv4.dns",
-          s.dnsServers.join(','),
+          a.dnsServers.value_or(QStringList()).join(','),
           "ipv4.dns-search",
-          s.dnsDomain,
+          a.dnsDomain,
           "ipv6.method",
           "disabled"});
     Tool({"nmcli", "connection", "up", kUsersConnection});
@@ -138,12 +138,12 @@ public:
         ReadMachineState(kLink, s);
         if (!QFile::exists(QStringLiteral("/sys/class/net/") + kLink))
             return s;
-        s.dnsServers = ResolvedValues(QStringLiteral("dns"));
-        s.dnsDomain = ResolvedValues(QStringLiteral("domain")).value(0);
+        s.adapter.dnsServers = ServersOrNone(ResolvedValues(QStringLiteral("dns")));
+        s.adapter.dnsDomain = ResolvedValues(QStringLiteral("domain")).value(0);
         // NetworkManager's own DHCP client runs for the connection that is up when its method
         // is auto.
         const QString up = DeviceValue(QStringLiteral("GENERAL.CONNECTION"));
-        s.dhcp = !up.isEmpty()
+        s.adapter.dhcp = !up.isEmpty()
             && NmValue({"ipv4.method", "connection", "show", "id", up}) == QLatin1String("auto");
         return s;
     }

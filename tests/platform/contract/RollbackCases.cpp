@@ -18,10 +18,10 @@ StartingState ConfiguredMachine()
 {
     StartingState start{MachineStart()};
     BackendState& s = start.state;
-    s.addresses = {"10.1.0.5/255.255.255.0", "10.2.0.5/255.255.0.0"};
-    s.gateways = {"10.1.0.1 metric 5", "10.2.0.1 metric 7"};
-    s.dnsServers = {"10.1.0.53", "10.2.0.53"};
-    s.dnsDomain = "before.example";
+    s.adapter.addresses = {{"10.1.0.5", 24}, {"10.2.0.5", 16}};
+    s.adapter.gateways = {{"10.1.0.1", 5}, {"10.2.0.1", 7}};
+    s.adapter.dnsServers = QStringList{"10.1.0.53", "10.2.0.53"};
+    s.adapter.dnsDomain = "before.example";
     s.winsServers = {"10.1.0.61", "10.1.0.62"};
     s.printers = {"Alpha", "Beta"};
     s.defaultPrinter = "Beta";
@@ -103,11 +103,12 @@ TEST_P(Rollback, AGroupThatCannotBePutBackIsReportedNotRestored)
 
 // A state the adapter configuration methods cannot express comes back through the backend's
 // own exact form.
-void ExpectRestoredExactly(const QStringList& addresses, const QStringList& gateways)
+void ExpectRestoredExactly(const std::vector<IpAddress>& addresses,
+                           const std::vector<IpGateway>& gateways)
 {
     StartingState start{MachineStart()};
-    start.state.addresses = addresses;
-    start.state.gateways = gateways;
+    start.state.adapter.addresses = addresses;
+    start.state.adapter.gateways = gateways;
     const auto backend = StartBackend(start);
     if (!backend)
         return;
@@ -129,7 +130,7 @@ TEST_P(Rollback, AnAdapterWithoutIpv4ComesBackWithoutAnyAddress)
 
 TEST_P(Rollback, ADefaultRouteOfMetric0ComesBack)
 {
-    ExpectRestoredExactly({"10.1.0.5/255.255.255.0"}, {"10.1.0.1 metric 0"});
+    ExpectRestoredExactly({{"10.1.0.5", 24}}, {{"10.1.0.1", 0}});
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBackend, Rollback, testing::Values(kBackendName),

@@ -11,9 +11,38 @@ namespace {
 
 const QString kAdapterId = QStringLiteral("{qa0}");
 
-std::optional<QStringList> ListOrNone(const QStringList& list)
+// The adapter's state in the service's texts, as the simulated machine keeps it.
+void WriteServiceTexts(const AdapterState& s, SimAdapter& adapter)
 {
-    return list.isEmpty() ? std::nullopt : std::optional<QStringList>(list);
+    const ServiceTexts texts = ServiceTextsOfAdapterState(s);
+    adapter.ipAddress = texts.addresses;
+    adapter.ipSubnet = texts.masks;
+    adapter.defaultIPGateway = texts.gateways;
+    adapter.gatewayCostMetric = texts.metrics;
+    adapter.dnsServerSearchOrder = texts.dnsServers;
+    adapter.dnsDomain = texts.dnsDomain;
+}
+
+// What those texts say, read without the simulated service's own readers.
+AdapterState StateOfServiceTexts(const SimAdapter& adapter)
+{
+    AdapterState s;
+    const QStringList addresses = adapter.ipAddress.value_or(QStringList());
+    const QStringList masks = adapter.ipSubnet.value_or(QStringList());
+    for (qsizetype i = 0; i < addresses.size(); ++i) {
+        int prefixLength = 0;
+        for (const QString& octet : masks.value(i).split(QLatin1Char('.')))
+            prefixLength += __builtin_popcount(octet.toUInt());
+        s.addresses.push_back({addresses[i], prefixLength});
+    }
+    const QStringList gateways = adapter.defaultIPGateway.value_or(QStringList());
+    const QStringList metrics = adapter.gatewayCostMetric.value_or(QStringList());
+    for (qsizetype i = 0; i < gateways.size(); ++i)
+        s.gateways.push_back({gateways[i], metrics.value(i).toUInt()});
+    s.dnsServers = ServersOrNone(adapter.dnsServerSearchOrder.value_or(QStringList()));
+    s.dnsDomain = adapter.dnsDomain;
+    s.dhcp = adapter.dhcpEnabled;
+    return s;
 }
 
 SimState SimStateOf(const StartingState& start)
@@ -24,18 +53,13 @@ SimState SimStateOf(const StartingState& start)
     adapter.macAddress = QStringLiteral("52:54:00:AB:CD:EF");
     adapter.serviceName = QStringLiteral("veth");
     adapter.caption = QStringLiteral("[00000002] qa0");
-    adapter.dhcpEnabled = s.dhcp ? QStringLiteral("True") : QStringLiteral("False");
-    adapter.ipAddress = ListOrNone(FieldOfEach(s.addresses, QLatin1Char('/'), 0));
-    adapter.ipSubnet = ListOrNone(FieldOfEach(s.addresses, QLatin1Char('/'), 1));
-    adapter.defaultIPGateway = ListOrNone(FieldOfEach(s.gateways, QLatin1Char(' '), 0));
-    adapter.gatewayCostMetric = ListOrNone(FieldOfEach(s.gateways, QLatin1Char(' '), 2));
-    adapter.dnsServerSearchOrder = ListOrNone(s.dnsServers);
-    adapter.dnsDomain = s.dnsDomain;
+    adapter.dhcpEnabled = s.adapter.dhcp;
+    WriteServiceTexts(s.adapter, adapter);
     adapter.winsPrimaryServer = s.winsServers.value(0);
     adapter.winsSecondaryServer = s.winsServers.value(1);
     if (start.dhcpServer)
         adapter.dhcpLease = SimLease{{QLatin1String(kLeasedNetwork) + QStringLiteral("100")},
-                                     {kLeasedMask},
+                                     {MaskOfPrefix(kLeasedPrefixLength)},
                                      {kLeasedGateway},
                                      {kLeasedDnsServer}};
 
@@ -62,20 +86,10 @@ public:
         const SimState state = platform_.state();
         BackendState s;
         if (const SimAdapter* adapter = state.adapter(kAdapterId)) {
-            const QStringList addresses = adapter->ipAddress.value_or(QStringList());
-            const QStringList masks = adapter->ipSubnet.value_or(QStringList());
-            for (qsizetype i = 0; i < addresses.size(); ++i)
-                s.addresses << addresses[i] + QLatin1Char('/') + masks.value(i);
-            const QStringList gateways = adapter->defaultIPGateway.value_or(QStringList());
-            const QStringList metrics = adapter->gatewayCostMetric.value_or(QStringList());
-            for (qsizetype i = 0; i < gateways.size(); ++i)
-                s.gateways << QStringLiteral("%1 metric %2").arg(gateways[i], metrics.value(i));
-            s.dnsServers = adapter->dnsServerSearchOrder.value_or(QStringList());
-            s.dnsDomain = adapter->dnsDomain;
+            s.adapter = StateOfServiceTexts(*adapter);
             for (const QString& server : {adapter->winsPrimaryServer, adapter->winsSecondaryServer})
                 if (!server.isEmpty())
                     s.winsServers << server;
-            s.dhcp = adapter->dhcpEnabled == QLatin1String("True");
         }
         s.hostName = state.hostName;
         s.workgroup = state.workgroup;
@@ -95,7 +109,7 @@ public:
     void disableAdapter() override
     {
         SimState state = platform_.state();
-        state.adapter(kAdapterId)->ipEnabled = QStringLiteral("False");
+        state.adapter(kAdapterId)->ipEnabled = false;
         platform_.setState(state);
     }
 

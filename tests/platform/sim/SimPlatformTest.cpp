@@ -124,7 +124,7 @@ TEST(SimAdapterConfig, ValidatesLikeTheService)
 TEST(SimAdapterConfig, RefusesAdaptersWithoutIPAndUsersWithoutRights)
 {
     SimState notEnabled = OneAdapter();
-    notEnabled.adapters[0].ipEnabled = "False";
+    notEnabled.adapters[0].ipEnabled = false;
     SimPlatform simA(notEnabled);
     EXPECT_EQ(FirstAdapter(simA)->EnableDHCP(), rc::IPNotEnabled);
 
@@ -146,7 +146,7 @@ TEST(SimAdapterConfig, ChangesStateLikeTheMachine)
 
     ASSERT_EQ(adapter->EnableDHCP(), 0u);
     SimAdapter a = sim.state().adapters[0];
-    EXPECT_EQ(a.dhcpEnabled, "True");
+    EXPECT_TRUE(a.dhcpEnabled);
     EXPECT_EQ(a.ipAddress, QStringList{"10.0.0.50"});
     EXPECT_EQ(a.defaultIPGateway, QStringList{"10.0.0.1"});
     ASSERT_EQ(adapter->SetDNSServerSearchOrder(std::nullopt), 0u);
@@ -156,7 +156,7 @@ TEST(SimAdapterConfig, ChangesStateLikeTheMachine)
               0u);
     ASSERT_EQ(adapter->SetGateways({"172.16.0.1"}, QStringList{"1"}), 0u);
     a = sim.state().adapters[0];
-    EXPECT_EQ(a.dhcpEnabled, "False");
+    EXPECT_FALSE(a.dhcpEnabled);
     EXPECT_EQ(a.ipSubnet, (QStringList{"255.255.0.0", "255.255.255.0"}));
     EXPECT_EQ(a.defaultIPGateway, QStringList{"172.16.0.1"});
     ASSERT_EQ(adapter->SetDNSServerSearchOrder(std::nullopt), 0u);

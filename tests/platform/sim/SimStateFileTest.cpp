@@ -56,6 +56,35 @@ TEST_F(SimStateFile, SampleLoadsAndSurvivesARoundTrip)
     EXPECT_EQ(SimStateToJson(again), SimStateToJson(sample));
 }
 
+// The flags are the service's texts: only "True" is set; without one an adapter runs IP and has
+// no DHCP client.
+TEST_F(SimStateFile, FlagsAreTheServicesTexts)
+{
+    struct Case {
+        const char* text;
+        bool set;
+    };
+    for (const Case& c : {Case{"True", true}, Case{"False", false}, Case{"true", false},
+                          Case{"", false}, Case{"1", false}}) {
+        const SimState state = SimStateFromJson(QJsonObject{
+            {"adapters", QJsonArray{QJsonObject{{"IPEnabled", c.text}, {"DHCPEnabled", c.text}}}}});
+        EXPECT_EQ(state.adapters[0].ipEnabled, c.set) << c.text;
+        EXPECT_EQ(state.adapters[0].dhcpEnabled, c.set) << c.text;
+    }
+    const SimState absent = SimStateFromJson(QJsonObject{{"adapters", QJsonArray{QJsonObject{}}}});
+    EXPECT_TRUE(absent.adapters[0].ipEnabled);
+    EXPECT_FALSE(absent.adapters[0].dhcpEnabled);
+
+    SimAdapter written;
+    written.dhcpEnabled = true;
+    SimState state;
+    state.adapters = {written};
+    const QJsonObject json = SimStateToJson(state);
+    const QJsonObject adapter = json["adapters"].toArray()[0].toObject();
+    EXPECT_EQ(adapter["IPEnabled"], "True");
+    EXPECT_EQ(adapter["DHCPEnabled"], "True");
+}
+
 TEST_F(SimStateFile, AbsentAndEmptyListsStayApart)
 {
     SimState s;

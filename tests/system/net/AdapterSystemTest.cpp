@@ -219,7 +219,10 @@ TEST_F(AdapterSystem, ListingReportsWhatTheKernelHolds)
     const AdapterConfig& a = *qa0.adapter;
 
     const QString index = Tool({"cat", "/sys/class/net/qa0/ifindex"}).trimmed();
-    EXPECT_EQ(a.Caption(), QStringLiteral("[%1] qa0").arg(index.toInt(), 8, 10, QLatin1Char('0')));
+    const AdapterName name = a.Name();
+    EXPECT_EQ(name.index, index.toUInt());
+    EXPECT_EQ(name.description, QStringLiteral("qa0"));
+    EXPECT_EQ(name.caption, std::nullopt);
     EXPECT_EQ(a.ServiceName(), QStringLiteral("veth"));
     EXPECT_EQ(a.MACAddress(), Tool({"cat", "/sys/class/net/qa0/address"}).trimmed().toUpper());
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^([0-9A-F]{2}:){5}[0-9A-F]{2}$"))

@@ -4,6 +4,7 @@
 // the kernel hold.
 #include "platform/AdapterConfig.h"
 #include "platform/PlatformChoice.h"
+#include "settings/AdapterEntry.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -11,6 +12,12 @@
 #include <exception>
 
 namespace {
+
+// The caption as the adapter list remembers it.
+QString CaptionOf(const quillon::AdapterName& name)
+{
+    return name.caption.value_or(quillon::AdapterCaption(name.index, name.description));
+}
 
 QString Joined(const std::optional<QStringList>& list)
 {
@@ -33,7 +40,7 @@ QString Line(const quillon::AdapterConfig& adapter)
         metrics << QString::number(g.metric);
     }
     return QStringList{adapter.SettingID(),
-                       adapter.Caption(),
+                       CaptionOf(adapter.Name()),
                        state.dhcp ? QStringLiteral("True") : QStringLiteral("False"),
                        addresses.join(QLatin1Char(',')),
                        masks.join(QLatin1Char(',')),

@@ -33,7 +33,7 @@ SimState ThreeAdapters()
 {
     SimState state;
     SimAdapter dhcp = Adapter(QStringLiteral("{dhcp0}"), QStringLiteral("02:00:00:00:00:01"));
-    dhcp.dhcpEnabled = QStringLiteral("True");
+    dhcp.dhcpEnabled = true;
     dhcp.ipAddress = QStringList{QStringLiteral("192.168.1.20")};
     dhcp.ipSubnet = QStringList{QStringLiteral("255.255.255.0")};
     dhcp.defaultIPGateway = QStringList{QStringLiteral("192.168.1.1")};

@@ -23,7 +23,7 @@ SimState OfficeMachine()
     a.macAddress = QStringLiteral("52:54:00:12:34:56");
     a.serviceName = QStringLiteral("virtio_net");
     a.caption = QStringLiteral("[00000002] eth0");
-    a.dhcpEnabled = QStringLiteral("False");
+    a.dhcpEnabled = false;
     a.ipAddress = QStringList{QStringLiteral("10.0.0.2")};
     a.ipSubnet = QStringList{QStringLiteral("255.255.255.0")};
     a.defaultIPGateway = QStringList{QStringLiteral("10.0.0.1")};
@@ -101,7 +101,7 @@ void TrayLiveStateTest::tooltipAndIconFollowTheLiveState()
 
     // A DHCP client takes the link over: Home (DHCP, automatic DNS) is what it is now.
     f.changeBehindTheBack([](SimAdapter& a) {
-        a.dhcpEnabled = QStringLiteral("True");
+        a.dhcpEnabled = true;
         a.ipAddress = QStringList{QStringLiteral("172.16.0.40")};
         a.dnsServerSearchOrder = QStringList{QStringLiteral("172.16.0.1")};
     });
@@ -109,7 +109,7 @@ void TrayLiveStateTest::tooltipAndIconFollowTheLiveState()
 
     // Someone types a static address of their own: no profile is in effect.
     f.changeBehindTheBack([](SimAdapter& a) {
-        a.dhcpEnabled = QStringLiteral("False");
+        a.dhcpEnabled = false;
         a.ipAddress = QStringList{QStringLiteral("10.0.0.99")};
     });
     QTRY_COMPARE_WITH_TIMEOUT(f.tip(), QStringLiteral("Quillon\nno profile matches"), kFollowMs);
