@@ -72,7 +72,8 @@ start_window_manager() {
   # Debian's own configuration, whatever the calling user's home holds.
   openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >/dev/null 2>&1 &
   wm_pid=$!
-  for _ in $(seq 50); do
+  # Up to 30 s: a machine busy with the other tests may start it slowly.
+  for _ in $(seq 300); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
     sleep 0.1
   done
@@ -84,7 +85,7 @@ start_tray_host() {
   trayer --edge top --align left --widthtype pixel --width 120 --heighttype pixel --height 24 \
     --SetDockType true --expand false >/dev/null 2>&1 &
   tray_pid=$!
-  for _ in $(seq 50); do
+  for _ in $(seq 300); do
     xdotool search --name '^panel$' >/dev/null 2>&1 && return 0
     sleep 0.1
   done
