@@ -44,7 +44,8 @@ CommandLine ReadCommandLine(const QStringList& arguments)
     if (arguments.size() > 2 && line.request != CommandLineRequest::Auto)
         line.profile = arguments.at(2);
     const QString json = QStringLiteral("--json");
-    line.json = IsActivationMode(line.mode) && arguments.mid(3).contains(json);
+    line.json = (IsActivationMode(line.mode) && arguments.mid(3).contains(json))
+        || (line.request == CommandLineRequest::Which && arguments.mid(2).contains(json));
     if (line.mode == StartMode::Trial && arguments.size() > 3 && arguments.at(3) != json)
         line.trialSeconds = arguments.at(3);
     return line;

@@ -15,13 +15,14 @@ namespace quillon {
 enum class CommandLineRequest { Start, Help, Version, Forget, Which, Auto, ProfileData };
 
 // What the first two command-line arguments ask for (three for --try); later ones are not
-// looked at, but for --json after an activation's profile.
+// looked at, but for --json after an activation's profile or after --which.
 struct CommandLine {
     CommandLineRequest request = CommandLineRequest::Start;
     StartMode mode = StartMode::Normal;
     std::optional<QString> profile; // the second argument, as typed
     std::optional<QString> trialSeconds; // --try's third argument, as typed
-    bool json = false; // -as N --json, --try N [SECONDS] --json: the results as one document
+    // -as N --json, --try N [SECONDS] --json, --which --json: the results as one document
+    bool json = false;
 };
 
 // arguments as QCoreApplication::arguments() gives them, the program first.

@@ -7,6 +7,18 @@
 
 namespace quillon {
 
+namespace {
+
+// As the start that applies the profile itself writes it: UTF-8 whatever the console's code page.
+void WriteDocument(std::FILE* out, const QString& document)
+{
+    const QByteArray bytes = document.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
+    std::fflush(out);
+}
+
+} // namespace
+
 std::optional<int> HandOver(const QString& serverName, const InstanceRequest& request,
                             const QDeadlineTimer& firstAnswer, std::FILE* out, std::FILE* err)
 {
@@ -32,6 +44,9 @@ std::optional<int> HandOver(const QString& serverName, const InstanceRequest& re
                 break;
             case InstanceAnswer::Kind::Err:
                 ConsoleResultEcho::WriteLine(err, answer->text);
+                break;
+            case InstanceAnswer::Kind::Document:
+                WriteDocument(out, answer->text);
                 break;
             case InstanceAnswer::Kind::End:
                 return answer->status;

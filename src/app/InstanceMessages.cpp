@@ -18,15 +18,17 @@ const QString kProfileKey = QStringLiteral("profile");
 const QString kAnswerKey = QStringLiteral("answer");
 const QString kTextKey = QStringLiteral("text");
 const QString kStatusKey = QStringLiteral("status");
+const QString kJsonKey = QStringLiteral("json");
 
 const std::array<std::pair<InstanceRequest::Kind, const char*>, 2> kRequestNames{{
     {InstanceRequest::Kind::Wake, "wake"},
     {InstanceRequest::Kind::Activate, "activate"},
 }};
-const std::array<std::pair<InstanceAnswer::Kind, const char*>, 4> kAnswerNames{{
+const std::array<std::pair<InstanceAnswer::Kind, const char*>, 5> kAnswerNames{{
     {InstanceAnswer::Kind::Started, "started"},
     {InstanceAnswer::Kind::Out, "out"},
     {InstanceAnswer::Kind::Err, "err"},
+    {InstanceAnswer::Kind::Document, "document"},
     {InstanceAnswer::Kind::End, "end"},
 }};
 
@@ -69,7 +71,8 @@ std::optional<QJsonObject> ObjectOf(const QByteArray& line)
 QByteArray EncodeRequest(const InstanceRequest& request)
 {
     return Line({{kRequestKey, NameOf(kRequestNames, request.kind)},
-                 {kProfileKey, request.profile ? QJsonValue(*request.profile) : QJsonValue()}});
+                 {kProfileKey, request.profile ? QJsonValue(*request.profile) : QJsonValue()},
+                 {kJsonKey, request.json}});
 }
 
 std::optional<InstanceRequest> DecodeRequest(const QByteArray& line)
@@ -81,8 +84,10 @@ std::optional<InstanceRequest> DecodeRequest(const QByteArray& line)
     if (!kind)
         return std::nullopt;
     const QJsonValue profile = object->value(kProfileKey);
+    // A later start of a version before --json sends no such field: plain lines for it.
     return InstanceRequest{*kind,
-                           profile.isString() ? std::optional(profile.toString()) : std::nullopt};
+                           profile.isString() ? std::optional(profile.toString()) : std::nullopt,
+                           object->value(kJsonKey).toBool()};
 }
 
 QByteArray EncodeAnswer(const InstanceAnswer& answer)

@@ -12,6 +12,7 @@ struct InstanceRequest {
     enum class Kind { Wake, Activate };
     Kind kind = Kind::Wake;
     std::optional<QString> profile; // Activate: the second argument as typed, when there is one
+    bool json = false; // Activate: --json was given; the results come back as one document
 };
 
 struct InstanceAnswer {
@@ -19,6 +20,7 @@ struct InstanceAnswer {
         Started, // the activation is under way; lines and the end follow
         Out, // a line for standard output
         Err, // a line for standard error
+        Document, // --json's document for standard output, written as it is (UTF-8)
         End, // the request is done; status is the exit status of the later start
     };
     Kind kind = Kind::End;

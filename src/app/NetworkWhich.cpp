@@ -1,5 +1,6 @@
 #include "app/NetworkWhich.h"
 
+#include "cli/RecognizedNetworksJson.h"
 #include "engine/KnownNetworks.h"
 #include "engine/NetworkRecognition.h"
 #include "platform/Platform.h"
@@ -9,6 +10,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -36,7 +38,7 @@ std::optional<QList<RecognizedNetwork>> NetworksHere(Platform& platform,
 
 } // namespace
 
-int PrintProfilesOfNetworks(int argc, char** argv)
+int PrintProfilesOfNetworks(int argc, char** argv, bool json)
 {
     // The system bus goes through Qt, which wants an application object first.
     const QCoreApplication application(argc, argv);
@@ -44,9 +46,16 @@ int PrintProfilesOfNetworks(int argc, char** argv)
     const auto networks = NetworksHere(*platform, SettingsPath());
     if (!networks)
         return 1;
-    bool found = false;
+    const bool found =
+        std::any_of(networks->begin(), networks->end(),
+                    [](const RecognizedNetwork& network) { return network.profile.has_value(); });
+    const int status = found ? 0 : 1;
+    if (json) {
+        std::fputs(RecognizedNetworksDocument(*networks, status).constData(), stdout);
+        std::fflush(stdout);
+        return status;
+    }
     for (const RecognizedNetwork& network : *networks) {
-        found = found || network.profile.has_value();
         // The network in the form a profile's Networks key keeps it.
         WriteLine(
             stdout,
@@ -55,7 +64,7 @@ int PrintProfilesOfNetworks(int argc, char** argv)
                      network.profile ? QString::number(*network.profile) : QStringLiteral("none"),
                      network.profileName, NetworkToText(network.seen)));
     }
-    return found ? 0 : 1;
+    return status;
 }
 
 std::optional<QString> ProfileOfTheNetworkHere(Platform& platform, const QString& settingsPath)

@@ -84,6 +84,11 @@ void InstanceReply::Err(const QString& line)
     Send({InstanceAnswer::Kind::Err, line, 0});
 }
 
+void InstanceReply::Document(const QByteArray& json)
+{
+    Send({InstanceAnswer::Kind::Document, QString::fromUtf8(json), 0});
+}
+
 void InstanceReply::End(int status)
 {
     Send({InstanceAnswer::Kind::End, {}, status});

@@ -21,6 +21,7 @@ public:
     void Started();
     void Out(const QString& line);
     void Err(const QString& line);
+    void Document(const QByteArray& json);
     // The later start ends with this status; the connection is closed.
     void End(int status);
 

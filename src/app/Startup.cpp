@@ -139,7 +139,7 @@ std::optional<int> Startup::BecomeOnlyInstance()
 InstanceRequest Startup::RequestForTheRunningInstance() const
 {
     if (IsActivationMode(commandLine_.mode))
-        return {InstanceRequest::Kind::Activate, commandLine_.profile};
+        return {InstanceRequest::Kind::Activate, commandLine_.profile, commandLine_.json};
     return {InstanceRequest::Kind::Wake, std::nullopt};
 }
 
@@ -174,7 +174,7 @@ void Startup::ReactToSecondStarts()
 void Startup::AnswerLaterStart(const InstanceRequest& request, InstanceReply* reply)
 {
     if (request.kind == InstanceRequest::Kind::Activate) {
-        RunHandedOverActivation(request.profile, reply);
+        RunHandedOverActivation(request, reply);
         return;
     }
     BringToFrontForSecondStart();
@@ -193,8 +193,9 @@ void Startup::BringToFrontForSecondStart()
 
 // As if chosen in the tray menu; the later start prints the results and ends with the status
 // it would have had on its own.
-void Startup::RunHandedOverActivation(const std::optional<QString>& profile, InstanceReply* reply)
+void Startup::RunHandedOverActivation(const InstanceRequest& request, InstanceReply* reply)
 {
+    const std::optional<QString>& profile = request.profile;
     if (!NamesExistingProfile(profile, settingsPath_)
         && !(profile && ProvidedProfileSettings::NamesProvidedProfile(*profile))) {
         reply->Err(NoSuchProfileText(profile));
@@ -217,23 +218,32 @@ void Startup::RunHandedOverActivation(const std::optional<QString>& profile, Ins
         return;
     }
     const QPointer<InstanceReply> answer(reply);
+    const ConsoleResultEcho::LineSink out = [answer](const QString& line) {
+        if (answer)
+            answer->Out(line);
+    };
+    const ConsoleResultEcho::LineSink err = [answer](const QString& line) {
+        if (answer)
+            answer->Err(line);
+    };
+    // The one before is done with both (no activation runs); the view goes before its echo.
+    handedOverJson_.reset();
+    // With --json the later start's standard output carries only the document, as on its own.
     handedOverEcho_ = std::make_unique<ConsoleResultEcho>(
-        windows_->Progress(),
-        [answer](const QString& line) {
-            if (answer)
-                answer->Out(line);
-        },
-        [answer](const QString& line) {
-            if (answer)
-                answer->Err(line);
-        },
-        [this, answer] {
-            if (answer)
-                answer->End(ActivationExitStatus());
+        windows_->Progress(), request.json ? err : out, err, [this, answer, given = *profile] {
+            if (!answer)
+                return;
+            if (handedOverJson_)
+                answer->Document(handedOverJson_->Document(given, ActivationExitStatus()));
+            answer->End(ActivationExitStatus());
         });
+    ActivationView* view = handedOverEcho_.get();
+    if (request.json) {
+        handedOverJson_ = std::make_unique<ActivationResultsJson>(*handedOverEcho_);
+        view = handedOverJson_.get();
+    }
     windows_->Progress().ShowAndRaise();
-    StartActivationWorker(*platform_, *handedOverEcho_, activation_,
-                          {*source, *profile, StartMode::Normal});
+    StartActivationWorker(*platform_, *view, activation_, {*source, *profile, StartMode::Normal});
     reply->Started();
 }
 

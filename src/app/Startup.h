@@ -45,7 +45,7 @@ private:
     void ReactToSecondStarts();
     void AnswerLaterStart(const InstanceRequest& request, InstanceReply* reply);
     void BringToFrontForSecondStart();
-    void RunHandedOverActivation(const std::optional<QString>& profile, InstanceReply* reply);
+    void RunHandedOverActivation(const InstanceRequest& request, InstanceReply* reply);
     void EndWithTheMainWindow();
     void StartCommandLineActivation();
     ActivationView* JsonResultsView(ActivationDialog& dialog);
@@ -73,6 +73,7 @@ private:
     std::unique_ptr<ConsoleResultEcho> echo_;
     std::unique_ptr<ActivationResultsJson> jsonResults_;
     std::unique_ptr<ConsoleResultEcho> handedOverEcho_;
+    std::unique_ptr<ActivationResultsJson> handedOverJson_; // when the later start asked --json
 };
 
 // mode: as read from main()'s arguments, before the application object exists.

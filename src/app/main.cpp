@@ -18,6 +18,6 @@ int main(int argc, char** argv)
     if (commandLine.request == quillon::CommandLineRequest::Forget)
         return quillon::RemoveOwnSettings(argc, argv);
     if (commandLine.request == quillon::CommandLineRequest::Which)
-        return quillon::PrintProfilesOfNetworks(argc, argv);
+        return quillon::PrintProfilesOfNetworks(argc, argv, commandLine.json);
     return quillon::RunQuillon(argc, argv, commandLine.mode);
 }

@@ -43,13 +43,21 @@ bool Agree(const QString& known, const QString& seen)
 
 } // namespace
 
+QList<std::pair<QString, QString>> NetworkFields(const NetworkFingerprint& network)
+{
+    QList<std::pair<QString, QString>> fields;
+    for (const auto& [name, field] : kFields)
+        if (!(network.*field).isEmpty())
+            fields.append({QLatin1String(name), network.*field});
+    return fields;
+}
+
 QString NetworkToText(const NetworkFingerprint& network)
 {
     QStringList fields;
-    for (const auto& [name, field] : kFields)
-        if (!(network.*field).isEmpty())
-            fields << QLatin1String(name) + QLatin1Char('=')
-                    + QString::fromLatin1(QUrl::toPercentEncoding(network.*field, kKeptAsIs));
+    for (const auto& [name, value] : NetworkFields(network))
+        fields << name + QLatin1Char('=')
+                + QString::fromLatin1(QUrl::toPercentEncoding(value, kKeptAsIs));
     return fields.join(QLatin1Char(';'));
 }
 

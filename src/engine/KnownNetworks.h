@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 namespace quillon {
 
 class IniFile;
@@ -39,5 +41,7 @@ bool SameNetwork(const NetworkFingerprint& known, const NetworkFingerprint& seen
 // The stored form of one network, and back; a field that is not one of ours is skipped.
 QString NetworkToText(const NetworkFingerprint& network);
 NetworkFingerprint NetworkFromText(const QString& text);
+// The fields the machine could tell, under their stored names, in the stored order.
+QList<std::pair<QString, QString>> NetworkFields(const NetworkFingerprint& network);
 
 } // namespace quillon

@@ -246,3 +246,64 @@ TEST(ProvidedProfile, IsAppliedLikeTheUsersOwnWithoutTouchingTheirFile)
     EXPECT_TRUE(after.startsWith(QString::fromUtf8(before))) << after.toStdString();
     EXPECT_FALSE(after.contains("Site")) << after.toStdString();
 }
+
+// --which --json: one entry per adapter a profile with networks applies to, the profile known
+// there or null, and the network's fields as the text lines have them.
+TEST(WhichJson, NamesTheProfileOfEachAdaptersNetworkOrNull)
+{
+    QuillonWorld world;
+    QFile machine(world.FilePath("machine.json"));
+    ASSERT_TRUE(machine.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    machine.write(R"({"adapters":[)"
+                  R"({"SettingID":"{sim0}","Caption":"[00000001] sim","network":)"
+                  R"({"gateway":"192.168.1.1","gatewayMac":"02:00:00:00:0A:01","ssid":"Büro;1"}},)"
+                  R"({"SettingID":"{sim1}","Caption":"[00000002] sim","network":)"
+                  R"({"gateway":"192.168.1.1","gatewayMac":"02:00:00:00:0C:01"}}]})");
+    machine.close();
+    world.WriteSettings("[Settings]\nLanguage=en\nDevices=2\n"
+                        "[Device0]\nSettingID={sim0}\n[Device1]\nSettingID={sim1}\n"
+                        "[0]\nname=Büro\nDeviceID=0\n"
+                        "Networks=gateway=192.168.1.1;gatewayMac=02:00:00:00:0A:01\n"
+                        "[1]\nname=Home\nDeviceID=1\n"
+                        "Networks=gateway=192.168.1.1;gatewayMac=02:00:00:00:0B:01\n");
+
+    const auto lines = world.Run({"--which"});
+    const auto run = world.Run({"--which", "--json"});
+
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(SchemaProblem(run.out), QString()) << run.out.constData();
+    const QJsonObject document = QJsonDocument::fromJson(run.out).object();
+    EXPECT_EQ(document["status"].toInt(-1), 0);
+    const QJsonArray networks = document["networks"].toArray();
+    ASSERT_EQ(networks.size(), 2) << run.out.constData();
+    EXPECT_EQ(networks[0]["adapter"].toString(), "{sim0}");
+    EXPECT_EQ(networks[0]["profile"].toInt(-1), 0);
+    EXPECT_EQ(networks[0]["name"].toString(), QString::fromUtf8("Büro"));
+    // The value itself, not the percent-encoded form the text line and settings.ini keep.
+    EXPECT_EQ(networks[0]["network"]["ssid"].toString(), QString::fromUtf8("Büro;1"));
+    EXPECT_EQ(networks[0]["network"]["gatewayMac"].toString(), "02:00:00:00:0A:01");
+    EXPECT_EQ(networks[1]["adapter"].toString(), "{sim1}");
+    EXPECT_TRUE(networks[1]["profile"].isNull()) << run.out.constData();
+    EXPECT_TRUE(networks[1]["name"].isNull()) << run.out.constData();
+    EXPECT_EQ(networks[1]["network"]["gateway"].toString(), "192.168.1.1");
+    EXPECT_EQ(lines.exitCode, 0);
+    EXPECT_TRUE(lines.out.contains("{sim1}\tnone\t")) << lines.out.constData();
+}
+
+// Nothing known anywhere: the document still comes, with the status that says so.
+TEST(WhichJson, SaysNoneWasFoundWithStatusOne)
+{
+    QuillonWorld world;
+    world.WriteSettings("[Settings]\nLanguage=en\n[Device0]\nSettingID={sim0}\n"
+                        "[0]\nname=Home\nDeviceID=0\nNetworks=gatewayMac=02:00:00:00:0B:01\n");
+
+    const auto run = world.Run({"--which", "--json"});
+
+    EXPECT_EQ(run.exitCode, 1) << run.err.constData();
+    EXPECT_EQ(SchemaProblem(run.out), QString()) << run.out.constData();
+    const QJsonObject document = QJsonDocument::fromJson(run.out).object();
+    EXPECT_EQ(document["status"].toInt(-1), 1);
+    ASSERT_EQ(document["networks"].toArray().size(), 1) << run.out.constData();
+    EXPECT_TRUE(document["networks"][0]["profile"].isNull());
+    EXPECT_TRUE(document["networks"][0]["network"].toObject().isEmpty());
+}

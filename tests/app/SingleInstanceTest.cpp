@@ -134,6 +134,38 @@ TEST_F(SingleInstanceTest, ActivationsAreHandedToTheRunningInstance)
     Stop(*first);
 }
 
+// The later start's standard output holds the very document a start on its own writes, its
+// standard error the result lines; a refusal gives no document.
+TEST_F(SingleInstanceTest, AHandedOverActivationWithJsonWritesTheDocumentAsAStartAloneWould)
+{
+    auto first = StartFirst();
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        QByteArray err; // a part of standard error
+    } cases[] = {
+        {{"-as", "0", "--json"}, 0, "IP + Subnet Mask: OK\n"},
+        {{"-as", "1", "--json"}, 1, "IP + Subnet Mask: Invalid"},
+        {{"-as", "9", "--json"}, 2, "no profile \"9\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QuillonWorld alone;
+        alone.WriteSettings(kTwoProfiles);
+
+        const auto later = world.Run(c.arguments);
+        const auto own = alone.Run(c.arguments);
+
+        EXPECT_EQ(later.exitCode, c.exitCode) << later.err.constData();
+        EXPECT_EQ(own.exitCode, c.exitCode) << own.err.constData();
+        EXPECT_EQ(later.out, own.out);
+        EXPECT_EQ(later.out.isEmpty(), c.exitCode == 2) << later.out.constData();
+        EXPECT_TRUE(later.err.contains(c.err)) << later.err.constData();
+        EXPECT_EQ(first->state(), QProcess::Running);
+    }
+    Stop(*first);
+}
+
 TEST_F(SingleInstanceTest, AnActivationWhileOneRunsIsRefused)
 {
     world.WriteSettings(kTwoProfiles
