@@ -95,11 +95,14 @@ QString absoluteProgram(const QString& programFile)
 QString startCommand(const QString& setsid, const QString& program, const QStringList& arguments)
 {
     const QString quotedProgram = LinuxAccounts::shellQuoted(program);
-    QString command = QStringLiteral("test -e %1 || exit %2; test -x %1 || exit %3; exec %4 -f %1")
-                          .arg(quotedProgram)
-                          .arg(ProgramMissingStatus)
-                          .arg(ProgramNotPermittedStatus)
-                          .arg(LinuxAccounts::shellQuoted(setsid));
+    // setsid -f returns before its child has left su's session: the hang-up of su's terminal
+    // must not end the child in between (an ignored signal stays ignored across fork and exec).
+    QString command =
+        QStringLiteral("trap '' HUP; test -e %1 || exit %2; test -x %1 || exit %3; exec %4 -f %1")
+            .arg(quotedProgram)
+            .arg(ProgramMissingStatus)
+            .arg(ProgramNotPermittedStatus)
+            .arg(LinuxAccounts::shellQuoted(setsid));
     for (const QString& argument : arguments)
         command += u' ' + LinuxAccounts::shellQuoted(argument);
     // The terminal goes away with su; the program must not hold it.
