@@ -66,8 +66,16 @@ if xdotool search --onlyvisible --name '^Quillon$' >/dev/null 2>&1; then
   echo "FAIL: -h showed the main window"; exit 1
 fi
 
+# The menu is a window of its own: wait until it shows (a busy machine may take a while)
+# before choosing its entry.
+shown_windows() { xdotool search --onlyvisible --classname quillon 2>/dev/null | wc -l; }
+before=$(shown_windows)
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
-sleep 0.7
+for _ in $(seq 100); do
+  [ "$(shown_windows)" -gt "$before" ] && break
+  sleep 0.1
+done
+sleep 0.3
 xdotool key Down Return
 
 for _ in $(seq 100); do
