@@ -1,64 +1,43 @@
 #include "engine/LiveProfileWatch.h"
 
-#include "platform/Platform.h"
 #include "settings/IniFile.h"
 
 #include <exception>
+#include <optional>
 
 namespace quillon {
 
 LiveProfileWatch::LiveProfileWatch(Platform& platform, QString settingsPath,
                                    std::function<bool()> activationUnderWay, QObject* parent)
     : QObject(parent),
-      platform_(platform),
       settingsPath_(std::move(settingsPath)),
-      activationUnderWay_(std::move(activationUnderWay)),
-      matcher_(platform)
+      matcher_(platform),
+      checks_(platform, kSettleMs, std::move(activationUnderWay), [this] { Check(); })
 {
-    settle_.setSingleShot(true);
-    settle_.setInterval(kSettleMs);
-    connect(&settle_, &QTimer::timeout, this, &LiveProfileWatch::Check);
 }
 
 LiveProfileWatch::~LiveProfileWatch() = default;
 
 void LiveProfileWatch::Start()
 {
-    if (started_)
-        return;
-    started_ = true;
-    try {
-        links_ = platform_.WatchLinks([this] { CheckSoon(); });
-    } catch (const std::exception& error) {
-        emit checkFailed(QString::fromStdString(error.what()));
-    }
-    CheckSoon();
+    checks_.Start([this](const QString& reason) { emit checkFailed(reason); });
 }
 
 void LiveProfileWatch::CheckSoon()
 {
-    // Not restarted by later events: a steady stream of them still gets a check each period.
-    if (!settle_.isActive())
-        settle_.start();
+    checks_.CheckSoon();
 }
 
 void LiveProfileWatch::Check()
 {
-    // A backend that waits for its service runs the event loop meanwhile; a check that comes
-    // due then, or during an activation, is only put off.
-    if (checking_ || (activationUnderWay_ && activationUnderWay_())) {
-        CheckSoon();
+    std::optional<ProfileMatcher::Result> result;
+    try {
+        result = matcher_.Check(IniFile(settingsPath_));
+    } catch (const std::exception& error) {
+        emit checkFailed(QString::fromStdString(error.what()));
         return;
     }
-    checking_ = true;
-    try {
-        const ProfileMatcher::Result result = matcher_.Check(IniFile(settingsPath_));
-        checking_ = false;
-        emit checked(result);
-    } catch (const std::exception& error) {
-        checking_ = false;
-        emit checkFailed(QString::fromStdString(error.what()));
-    }
+    emit checked(*result);
 }
 
 } // namespace quillon

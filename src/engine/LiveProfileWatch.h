@@ -1,17 +1,15 @@
 #pragma once
 
 #include "engine/ProfileMatcher.h"
+#include "engine/SettledLinkChecks.h"
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <functional>
-#include <memory>
 
 namespace quillon {
 
-class LinkWatch;
 class Platform;
 
 // Keeps track of which profile the live state of the last activated profile's adapter
@@ -41,14 +39,9 @@ signals:
 private:
     void Check();
 
-    Platform& platform_;
     QString settingsPath_;
-    std::function<bool()> activationUnderWay_;
     ProfileMatcher matcher_;
-    std::unique_ptr<LinkWatch> links_;
-    QTimer settle_;
-    bool started_ = false;
-    bool checking_ = false;
+    SettledLinkChecks checks_;
 };
 
 } // namespace quillon

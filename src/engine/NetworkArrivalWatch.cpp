@@ -30,48 +30,27 @@ NetworkArrivalWatch::NetworkArrivalWatch(Platform& platform, QString settingsPat
     : QObject(parent),
       platform_(platform),
       settingsPath_(std::move(settingsPath)),
-      activationUnderWay_(std::move(activationUnderWay))
+      checks_(platform, kSettleMs, std::move(activationUnderWay), [this] { Check(); })
 {
-    settle_.setSingleShot(true);
-    settle_.setInterval(kSettleMs);
-    connect(&settle_, &QTimer::timeout, this, &NetworkArrivalWatch::Check);
 }
 
 NetworkArrivalWatch::~NetworkArrivalWatch() = default;
 
 void NetworkArrivalWatch::Start()
 {
-    if (started_)
-        return;
-    started_ = true;
-    try {
-        links_ = platform_.WatchLinks([this] { CheckSoon(); });
-    } catch (const std::exception& error) {
+    checks_.Start([](const QString& reason) {
         // The tray's own watch says so; arrivals are then only looked for at start.
-        qWarning("Quillon: arrivals at known networks go unseen: %s", error.what());
-    }
-    CheckSoon();
-}
-
-void NetworkArrivalWatch::CheckSoon()
-{
-    if (!settle_.isActive())
-        settle_.start();
+        qWarning("Quillon: arrivals at known networks go unseen: %s", qPrintable(reason));
+    });
 }
 
 void NetworkArrivalWatch::Check()
 {
-    if (checking_ || (activationUnderWay_ && activationUnderWay_())) {
-        CheckSoon();
-        return;
-    }
-    checking_ = true;
     try {
         CheckNetworks();
     } catch (const std::exception& error) {
         qWarning("Quillon: the networks here cannot be read: %s", error.what());
     }
-    checking_ = false;
 }
 
 void NetworkArrivalWatch::CheckNetworks()

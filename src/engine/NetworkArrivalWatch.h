@@ -1,19 +1,17 @@
 #pragma once
 
 #include "engine/KnownNetworks.h"
+#include "engine/SettledLinkChecks.h"
 
 #include <QElapsedTimer>
 #include <QMap>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <functional>
-#include <memory>
 
 namespace quillon {
 
-class LinkWatch;
 class Platform;
 
 // Tells when an adapter arrives at a network that a profile belongs to: looked at when started
@@ -39,18 +37,13 @@ signals:
     void arrived(int profile, const QString& profileName, ArrivalAction action);
 
 private:
-    void CheckSoon();
     void Check();
     void CheckNetworks();
     bool ProfileIsInEffect(const IniFile& ini, int profile) const;
 
     Platform& platform_;
     QString settingsPath_;
-    std::function<bool()> activationUnderWay_;
-    std::unique_ptr<LinkWatch> links_;
-    QTimer settle_;
-    bool started_ = false;
-    bool checking_ = false;
+    SettledLinkChecks checks_;
     QMap<QString, QString> networkSeen_; // adapter -> what identified the network seen last
     QMap<QString, QElapsedTimer> lastArrival_; // adapter -> since its last told arrival
 };
