@@ -82,7 +82,7 @@ bool ApplyGroups(Platform& platform, ActivationProgress& progress, AdapterConfig
         },
         [&] {
             if (on.ipv6)
-                ApplyIpv6(progress, p.ipv6);
+                ApplyIpv6(progress, config, p.ipv6);
         },
         [&] {
             if (on.dnsServers)

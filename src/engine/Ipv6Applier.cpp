@@ -2,14 +2,72 @@
 
 #include "engine/ActivationProgress.h"
 #include "lang/LangText.h"
+#include "platform/AdapterConfig.h"
 #include "settings/Profile.h"
+
+#include <algorithm>
 
 namespace quillon {
 
-void ApplyIpv6(ActivationProgress& progress, const Ipv6Settings& ipv6)
+namespace {
+
+Ipv6Mode ModeOf(Ipv6Method method)
 {
-    progress.ShowFailure(ResultRow::IPv6,
-                         LangText(ipv6.method ? Text::NotAvailableHere : Text::Ipv6MethodUnknown));
+    switch (method) {
+    case Ipv6Method::Automatic:
+        return Ipv6Mode::Automatic;
+    case Ipv6Method::Manual:
+        return Ipv6Mode::Manual;
+    case Ipv6Method::Disabled:
+        return Ipv6Mode::Off;
+    }
+    return Ipv6Mode::Automatic;
+}
+
+IpAddress AddressOfEntry(const QString& entry)
+{
+    IpAddress address;
+    address.address = entry.section(QLatin1Char('/'), 0, 0).trimmed();
+    address.family = AddressFamily::Ipv6;
+    bool number = false;
+    const int prefix = entry.section(QLatin1Char('/'), 1).trimmed().toInt(&number);
+    if (number)
+        address.prefixLength = prefix;
+    return address;
+}
+
+} // namespace
+
+std::optional<Ipv6State> WantedIpv6(const Ipv6Settings& ipv6)
+{
+    if (!ipv6.method)
+        return std::nullopt;
+    Ipv6State wanted;
+    wanted.mode = ModeOf(*ipv6.method);
+    if (wanted.mode != Ipv6Mode::Manual)
+        return wanted;
+    for (const QString& entry : ipv6.addresses)
+        wanted.addresses.push_back(AddressOfEntry(entry));
+    if (!ipv6.gateway.isEmpty())
+        wanted.gateways.push_back(
+            {ipv6.gateway, static_cast<std::uint32_t>(std::max(ipv6.gatewayMetric, 0))});
+    wanted.dnsServers = ipv6.dnsServers;
+    return wanted;
+}
+
+void ApplyIpv6(ActivationProgress& progress, AdapterConfig& adapter, const Ipv6Settings& ipv6)
+{
+    const std::optional<Ipv6State> wanted = WantedIpv6(ipv6);
+    if (!wanted) {
+        progress.ShowFailure(ResultRow::IPv6, LangText(Text::Ipv6MethodUnknown));
+        return;
+    }
+    progress.ShowResult(ResultRow::IPv6, StepCode::UnderWay);
+    const ResultCode code = adapter.PutIpv6(*wanted);
+    if (code == rc::NotSupported)
+        progress.ShowFailure(ResultRow::IPv6, LangText(Text::NotAvailableHere));
+    else
+        progress.ShowResult(ResultRow::IPv6, ToStepCode(code));
 }
 
 } // namespace quillon

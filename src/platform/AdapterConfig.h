@@ -85,6 +85,16 @@ public:
     // address (none included), every default route with its metric (0 included), nothing
     // else. By default through the methods above, which cannot express every state.
     virtual ResultCode PutAddressing(const AdapterState& wanted);
+    // Makes the adapter's IPv6 `wanted`'s, its IPv4 left as it is. Automatic: it takes what the
+    // network offers, and the addresses and routes given are not put. Manual: exactly the
+    // addresses, default routes (metric 0: the system's own) and DNS servers given, nothing the
+    // network offers. Off: IPv6 disabled on the adapter. Also a trial's restore, so a state
+    // ReadState gave comes back as it was. rc::NotSupported where the platform sets no IPv6.
+    virtual ResultCode PutIpv6(const Ipv6State& wanted)
+    {
+        (void)wanted;
+        return rc::NotSupported;
+    }
 };
 
 using AdapterConfigList = std::vector<std::unique_ptr<AdapterConfig>>;

@@ -14,10 +14,10 @@ namespace quillon {
 class AdapterConfig;
 
 // The address families an adapter's state can hold.
-enum class AddressFamily { Ipv4 };
+enum class AddressFamily { Ipv4, Ipv6 };
 
 // An address of an adapter with its prefix length, the address in its family's text form
-// (IPv4: dotted).
+// (IPv4: dotted; IPv6: compressed, lower case, without a zone).
 struct IpAddress {
     QString address;
     int prefixLength = 0;
@@ -48,14 +48,37 @@ struct IpGateway {
     }
 };
 
+// How an adapter comes by its IPv6.
+enum class Ipv6Mode {
+    Automatic, // router advertisements, and DHCPv6 where the network offers it
+    Manual, // only the addresses, default routes and DNS servers put there
+    Off, // IPv6 disabled on the adapter
+};
+
+// An adapter's IPv6, beside its IPv4 and independent of it.
+struct Ipv6State {
+    Ipv6Mode mode = Ipv6Mode::Automatic;
+    // Its global addresses (family Ipv6) in the adapter's order, link-local ones left out;
+    // under Automatic those the network gave it.
+    std::vector<IpAddress> addresses;
+    // Its default routes (::/0), the gateway's address in IPv6 text form.
+    std::vector<IpGateway> gateways;
+    // Its IPv6 DNS servers in search order.
+    QStringList dnsServers;
+
+    bool operator==(const Ipv6State&) const = default;
+};
+
 // One adapter's configuration, typed, in one form for every backend and every reader. Its
 // addressing (DHCP, addresses, gateways) is what a trial keeps and puts back as one.
 struct AdapterState {
     bool dhcp = false;
-    std::vector<IpAddress> addresses; // in the adapter's order
-    std::vector<IpGateway> gateways; // in the adapter's order
-    std::optional<QStringList> dnsServers; // in search order; nullopt when none is reported
+    std::vector<IpAddress> addresses; // IPv4, in the adapter's order
+    std::vector<IpGateway> gateways; // IPv4, in the adapter's order
+    std::optional<QStringList> dnsServers; // IPv4, in search order; nullopt when none is reported
     QString dnsDomain;
+    // nullopt where the backend does not read IPv6.
+    std::optional<Ipv6State> ipv6;
 
     bool operator==(const AdapterState&) const = default;
 };

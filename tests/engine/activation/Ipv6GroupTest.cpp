@@ -33,7 +33,7 @@ TEST_F(Ipv6Group, TickedGroupReportsThatItIsNotAppliedAndUntickedShowsNoRow)
             EXPECT_TRUE(rows.isEmpty()) << rows.join('\n').toStdString();
             EXPECT_FALSE(state.HadError);
         } else {
-            EXPECT_EQ(rows, QStringList{"result lblIPv6Result " + c.row + " red"});
+            EXPECT_EQ(rows.value(rows.size() - 1), "result lblIPv6Result " + c.row + " red");
             EXPECT_TRUE(state.HadError);
         }
         EXPECT_TRUE(view.callsStartingWith("result lblDNSResult").value(1).endsWith("green"));
