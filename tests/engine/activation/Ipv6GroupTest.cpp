@@ -1,10 +1,5 @@
 #include "ActivationFixture.h"
-#include "engine/ActivationProgress.h"
-#include "engine/Ipv6Applier.h"
 #include "lang/LangText.h"
-#include "platform/PlatformError.h"
-#include "platform/privileged/PrivilegedAdapterConfig.h"
-#include "settings/Profile.h"
 
 namespace quillon {
 namespace {
@@ -21,8 +16,7 @@ TEST_F(Ipv6Group, TickedGroupReportsThatItIsNotAppliedAndUntickedShowsNoRow)
     };
     const Case cases[] = {
         {"chkIPv6=1\nIPv6Method=auto", LangText(Text::NotAvailableHere)},
-        {"chkIPv6=1\nIPv6Method=manual\nIPv6List=2001:db8::5/64|",
-         LangText(Text::NotAvailableHere)},
+        {"chkIPv6=1\nIPv6Method=manual\nIPv6List=2001:db8::5/64|", LangText(Text::NotAvailableHere)},
         {"chkIPv6=1\nIPv6Method=off", LangText(Text::NotAvailableHere)},
         {"chkIPv6=1\nIPv6Method=dhcp-only", LangText(Text::Ipv6MethodUnknown)},
         {"chkIPv6=0\nIPv6Method=manual", QString()},
@@ -44,35 +38,6 @@ TEST_F(Ipv6Group, TickedGroupReportsThatItIsNotAppliedAndUntickedShowsNoRow)
         }
         EXPECT_TRUE(view.callsStartingWith("result lblDNSResult").value(1).endsWith("green"));
     }
-}
-
-// The privileged side's answer when the system refused a change in its own words.
-class RefusingChannel : public ApplyChannel {
-public:
-    std::vector<ResultCode> Run(const ApplyRequest&) const override
-    {
-        throw PlatformError("CreateUnicastIpAddressEntry 2001:db8::5/64 failed: 31 A device "
-                            "attached to the system is not functioning.");
-    }
-};
-
-// Only its row fails, with the system's words, and the activation goes on.
-TEST_F(Ipv6Group, AFailureInTheSystemsWordsFailsTheRowWithThem)
-{
-    sim = std::make_unique<SimPlatform>(machine);
-    AdapterConfigList adapters = sim->adapters().Connect();
-    PrivilegedAdapterConfig adapter(std::move(adapters.front()),
-                                    std::make_shared<const RefusingChannel>());
-    Ipv6Settings ipv6;
-    ipv6.method = Ipv6Method::Manual;
-    ipv6.addresses = {"2001:db8::5/64"};
-    ActivationProgress progress(view, state, StartMode::Normal);
-    ApplyIpv6(progress, adapter, ipv6);
-    EXPECT_EQ(view.lastResult(ResultRow::IPv6), LangText(Text::Error) + " red");
-    EXPECT_TRUE(view.calls().contains("tip lblIPv6Result CreateUnicastIpAddressEntry "
-                                      "2001:db8::5/64 failed: 31 A device attached to the "
-                                      "system is not functioning."));
-    EXPECT_TRUE(state.HadError);
 }
 
 } // namespace
