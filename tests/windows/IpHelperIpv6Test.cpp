@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <netcfgx.h>
+
 namespace quillon::test {
 namespace {
 
@@ -233,15 +235,55 @@ TEST_F(IpHelperIpv6Test, AnyOtherFailureSaysWhatFailedInTheSystemsWords)
               "CreateUnicastIpAddressEntry " + kLuid + " 2001:db8::7/64 origin=manual/manual");
 }
 
-// Off is not put (IPv6 would have to be unbound); an adapter where IPv6 is already unbound is
-// Off as it is, and takes nothing else; an adapter the IP helper does not know is not found.
-TEST_F(IpHelperIpv6Test, OffAndUnboundIpv6)
+// Off unbinds IPv6 from the adapter as its properties do; Automatic or Manual binds it again
+// first, then puts the rest on the interface that comes. An adapter the IP helper does not know
+// is not found.
+TEST_F(IpHelperIpv6Test, OffUnbindsIpv6AndTheOthersBindItAgain)
 {
-    EXPECT_EQ(Put(OfMode(Ipv6Mode::Off)), rc::NotSupported);
-    EXPECT_EQ(calls_.log, Opening());
-    calls_.interfaceError = ERROR_NOT_FOUND;
+    const QString unbind =
+        "SetIpv6Binding ms_tcpip6 unbound from " + RecordingIpv6Calls::kSettingId;
+    const QString bind = "SetIpv6Binding ms_tcpip6 bound to " + RecordingIpv6Calls::kSettingId;
     EXPECT_EQ(Put(OfMode(Ipv6Mode::Off)), rc::Done);
-    EXPECT_EQ(Put(Manual()), rc::IPNotEnabled);
+    EXPECT_EQ(calls_.log, Opening() + QStringList{unbind});
+    EXPECT_EQ(IpHelperIpv6(calls_, RecordingIpv6Calls::kSettingId).Read(), OfMode(Ipv6Mode::Off));
+    calls_.log.clear();
+    EXPECT_EQ(Put(OfMode(Ipv6Mode::Off)), rc::Done);
+    EXPECT_EQ(calls_.log, Opening());
+
+    calls_.log.clear();
+    EXPECT_EQ(Put(Manual()), rc::Done);
+    EXPECT_EQ(calls_.log.mid(0, 5),
+              (Opening()
+               + QStringList{bind, "GetIpInterfaceEntry family=23 " + kLuid,
+                             "SetIpInterfaceEntry family=23 " + kLuid
+                                 + " routerDiscovery=0 managed=0 other=0"}));
+    EXPECT_TRUE(calls_.log.contains("CreateUnicastIpAddressEntry " + kLuid
+                                    + " 2001:db8::7/64 origin=manual/manual"));
+
+    // A binding a restart completes says so, as the rest of the change is made.
+    calls_.interfaceError = ERROR_NOT_FOUND;
+    calls_.bindingResult = NETCFG_S_REBOOT;
+    EXPECT_EQ(Put(Manual()), rc::DoneRestartNeeded);
+    calls_.interfaceError = NO_ERROR;
+    EXPECT_EQ(Put(OfMode(Ipv6Mode::Off)), rc::DoneRestartNeeded);
+
+    // Refused: IPv6 stays bound.
+    calls_.interfaceError = NO_ERROR;
+    calls_.bindingResult = E_ACCESSDENIED;
+    EXPECT_EQ(Put(OfMode(Ipv6Mode::Off)), rc::AccessDenied);
+    calls_.bindingResult = S_FALSE;
+    EXPECT_THROW(Put(OfMode(Ipv6Mode::Off)), PlatformError);
+    calls_.bindingResult = NETCFG_E_NO_WRITE_LOCK;
+    try {
+        Put(OfMode(Ipv6Mode::Off));
+        ADD_FAILURE() << "no failure";
+    } catch (const PlatformError& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what())
+                        .startsWith("Unbinding ms_tcpip6 from " + RecordingIpv6Calls::kSettingId
+                                    + " failed: 0x8004A024"))
+            << error.what();
+    }
+
     calls_.interfaceError = ERROR_NOT_SUPPORTED;
     EXPECT_EQ(Put(Manual()), rc::NotSupported);
     calls_.log.clear();

@@ -4,6 +4,8 @@
 
 #include <QUuid>
 
+#include <netcfgx.h>
+
 namespace quillon::test {
 
 namespace {
@@ -230,6 +232,16 @@ DWORD RecordingIpv6Calls::SetInterfaceIpv6NameServers(const GUID& guid, const QS
     return Outcome(QStringLiteral("SetInterfaceDnsSettings"),
                    QUuid(guid).toString(QUuid::WithBraces) + QStringLiteral(" ipv6 nameserver=")
                        + servers);
+}
+
+HRESULT RecordingIpv6Calls::SetIpv6Binding(const GUID& guid, bool bound)
+{
+    log << QStringLiteral("SetIpv6Binding ms_tcpip6 %1 %2")
+               .arg(bound ? QStringLiteral("bound to") : QStringLiteral("unbound from"),
+                    QUuid(guid).toString(QUuid::WithBraces));
+    if (bindingResult == S_OK || bindingResult == NETCFG_S_REBOOT)
+        interfaceError = bound ? NO_ERROR : ERROR_NOT_FOUND;
+    return bindingResult;
 }
 
 DWORD RecordingIpv6Calls::WriteIpv6NameServerValue(const QString& settingId, const QString& servers)

@@ -39,6 +39,9 @@ public:
     DWORD DeleteIpForwardEntry2(const MIB_IPFORWARD_ROW2& row) override;
     DWORD SetIpInterfaceEntry(MIB_IPINTERFACE_ROW& row) override;
     DWORD SetInterfaceIpv6NameServers(const GUID& guid, const QString& servers) override;
+    // As the system does once it is applied (S_OK, or NETCFG_S_REBOOT): the IPv6 interface
+    // comes or goes.
+    HRESULT SetIpv6Binding(const GUID& guid, bool bound) override;
     DWORD WriteIpv6NameServerValue(const QString& settingId, const QString& servers) override;
 
     QStringList log;
@@ -50,6 +53,8 @@ public:
     // false: a Windows before 10 2004, without SetInterfaceDnsSettings.
     bool hasSetInterfaceDnsSettings = true;
     QMap<QString, DWORD> failures;
+    // What INetCfg's Apply answers for a binding.
+    HRESULT bindingResult = S_OK;
 
 private:
     DWORD Outcome(const QString& call, const QString& line);

@@ -6,6 +6,8 @@
 
 #include <QUuid>
 
+#include <netcfgx.h>
+
 #include <algorithm>
 
 namespace quillon {
@@ -204,16 +206,22 @@ ResultCode IpHelperIpv6::Put(const Ipv6State& wanted)
         return rc::NotFound;
     MIB_IPINTERFACE_ROW row;
     const DWORD entry = InterfaceEntry(*luid, row);
-    if (entry == ERROR_NOT_FOUND)
-        return wanted.mode == Ipv6Mode::Off ? rc::Done : rc::IPNotEnabled;
     if (entry == ERROR_NOT_SUPPORTED)
         return rc::NotSupported;
-    if (const ResultCode code = Checked(entry, "GetIpInterfaceEntry", settingId_); code != rc::Done)
-        return code;
-    // Unbinding IPv6 from an adapter takes the network configuration's write lock (INetCfg),
-    // which this program does not take.
+    // An adapter with IPv6 unbound has no IPv6 interface.
+    const bool unbound = entry == ERROR_NOT_FOUND;
+    if (!unbound)
+        if (const ResultCode code = Checked(entry, "GetIpInterfaceEntry", settingId_);
+            code != rc::Done)
+            return code;
     if (wanted.mode == Ipv6Mode::Off)
-        return rc::NotSupported;
+        return unbound ? rc::Done : PutBinding(false);
+    ResultCode binding = rc::Done;
+    if (unbound) {
+        binding = PutBinding(true);
+        if (const ResultCode code = BoundInterface(*luid, row, binding); code != rc::Done)
+            return code;
+    }
     ResultCode code = PutRouterDiscovery(row, wanted.mode);
     if (code == rc::Done)
         code = PutAddresses(*luid, wanted);
@@ -221,7 +229,45 @@ ResultCode IpHelperIpv6::Put(const Ipv6State& wanted)
         code = PutGateways(*luid, wanted);
     if (code == rc::Done)
         code = PutDnsServers(wanted);
-    return code;
+    return code == rc::Done ? binding : code;
+}
+
+ResultCode IpHelperIpv6::PutBinding(bool bound)
+{
+    const HRESULT result = calls_.SetIpv6Binding(*GuidOf(settingId_), bound);
+    if (result == S_OK)
+        return rc::Done;
+    if (result == NETCFG_S_REBOOT)
+        return rc::DoneRestartNeeded;
+    if (result == E_ACCESSDENIED)
+        return rc::AccessDenied;
+    const QString what = bound ? QStringLiteral("Binding ms_tcpip6 to ") + settingId_
+                               : QStringLiteral("Unbinding ms_tcpip6 from ") + settingId_;
+    // S_FALSE: the lock was not granted in time.
+    if (result == S_FALSE)
+        throw PlatformError(
+            (what + QStringLiteral(" failed: another program holds the network configuration"))
+                .toStdString());
+    throw PlatformError(ComFailure(what, result).toStdString());
+}
+
+ResultCode IpHelperIpv6::BoundInterface(const NET_LUID& luid, MIB_IPINTERFACE_ROW& row,
+                                        ResultCode binding) const
+{
+    if (binding != rc::Done && binding != rc::DoneRestartNeeded)
+        return binding;
+    // The system makes the interface a moment after the binding.
+    constexpr int kAttempts = 20;
+    constexpr DWORD kPauseMilliseconds = 250;
+    DWORD entry = InterfaceEntry(luid, row);
+    for (int attempt = 1; attempt < kAttempts && entry == ERROR_NOT_FOUND; ++attempt) {
+        Sleep(kPauseMilliseconds);
+        entry = InterfaceEntry(luid, row);
+    }
+    if (entry == ERROR_NOT_FOUND)
+        // Until the restart there is nothing to put the addresses on.
+        return binding == rc::DoneRestartNeeded ? binding : rc::IPNotEnabled;
+    return Checked(entry, "GetIpInterfaceEntry", settingId_);
 }
 
 ResultCode IpHelperIpv6::PutRouterDiscovery(MIB_IPINTERFACE_ROW& row, Ipv6Mode mode)

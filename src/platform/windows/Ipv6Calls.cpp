@@ -1,6 +1,7 @@
 #include "platform/windows/Ipv6Calls.h"
 
 #include "platform/windows/IpHelperAdapters.h"
+#include "platform/windows/NetCfgIpv6Binding.h"
 
 #include <ws2tcpip.h>
 
@@ -156,6 +157,11 @@ public:
         settings.Flags = kDnsSettingIpv6 | kDnsSettingNameServer;
         settings.NameServer = nameServers.data();
         return set(guid, &settings);
+    }
+
+    HRESULT SetIpv6Binding(const GUID& guid, bool bound) override
+    {
+        return quillon::SetIpv6Binding(guid, bound);
     }
 
     DWORD WriteIpv6NameServerValue(const QString& settingId, const QString& servers) override

@@ -41,6 +41,8 @@ public:
     // network gives); ERROR_PROC_NOT_FOUND where the system has no such function (before
     // Windows 10 2004).
     virtual DWORD SetInterfaceIpv6NameServers(const GUID& guid, const QString& servers) = 0;
+    // SetIpv6Binding (INetCfg): IPv6 bound to the adapter or unbound from it.
+    virtual HRESULT SetIpv6Binding(const GUID& guid, bool bound) = 0;
     // The interface's NameServer value under Tcpip6\Parameters\Interfaces, which the DNS client
     // reads where SetInterfaceDnsSettings is missing.
     virtual DWORD WriteIpv6NameServerValue(const QString& settingId, const QString& servers) = 0;
