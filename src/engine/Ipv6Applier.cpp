@@ -3,6 +3,7 @@
 #include "engine/ActivationProgress.h"
 #include "lang/LangText.h"
 #include "platform/AdapterConfig.h"
+#include "platform/PlatformError.h"
 #include "settings/Profile.h"
 
 #include <algorithm>
@@ -63,7 +64,14 @@ void ApplyIpv6(ActivationProgress& progress, AdapterConfig& adapter, const Ipv6S
         return;
     }
     progress.ShowResult(ResultRow::IPv6, StepCode::UnderWay);
-    const ResultCode code = adapter.PutIpv6(*wanted);
+    ResultCode code = rc::Done;
+    try {
+        code = adapter.PutIpv6(*wanted);
+    } catch (const PlatformError& error) {
+        // A failure the system names in its own words fails this row alone.
+        progress.ShowResult(ResultRow::IPv6, StepCode::Failed, QString::fromUtf8(error.what()));
+        return;
+    }
     if (code == rc::NotSupported)
         progress.ShowFailure(ResultRow::IPv6, LangText(Text::NotAvailableHere));
     else

@@ -114,6 +114,10 @@ void CheckStep(const ApplyStep& step)
                             quillon::NormalAddresses(servers).join(QLatin1Char(' ')));
         break;
     }
+    case ApplyOperation::PutIpv6:
+        if (const std::optional<quillon::Ipv6State> state = quillon::Ipv6StateOfValues(step.values))
+            Require(quillon::Ipv6StateOfValues(quillon::Ipv6Values(*state)) == state);
+        break;
     case ApplyOperation::JoinWorkgroup:
         if (quillon::IsValidWorkgroupName(first))
             CheckSambaValue(QStringLiteral("workgroup"), first);

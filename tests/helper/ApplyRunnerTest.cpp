@@ -74,6 +74,34 @@ TEST_F(ApplyRunner, ABadStepAnywhereIsRefusedBeforeAnyStepIsApplied)
     EXPECT_EQ(AddressesOf("{eth0}"), QStringList{"10.9.0.9"});
 }
 
+// Each IPv6 fault gets the code the IPv4 steps answer for the same fault, before anything changes.
+TEST_F(ApplyRunner, ABadIpv6StepIsRefusedWithTheCodeOfItsFault)
+{
+    const struct {
+        QStringList values;
+        ResultCode code;
+    } bad[] = {
+        {{"dhcp6", "0", "0"}, rc::InvalidParameter},
+        {{"manual", "1", "2001:db8::5"}, rc::InvalidParameter},
+        {{"manual", "1", "2001:db8::5", "0", "0"}, rc::InvalidSubnetMask},
+        {{"manual", "1", "2001:db8::5%eth0", "64", "0"}, rc::InvalidIPAddress},
+        {{"manual", "1", "10.0.0.5", "64", "0"}, rc::InvalidIPAddress},
+        {{"manual", "1", "ff02::1", "64", "0"}, rc::InvalidIPAddress},
+        {{"manual", "1", "::ffff:10.0.0.5", "64", "0"}, rc::InvalidIPAddress},
+        {{"manual", "0", "1", "::1", "0"}, rc::InvalidGateway},
+        {{"manual", "0", "1", "fe80::1;reboot", "0"}, rc::InvalidGateway},
+        {{"manual", "0", "0", "2001:db8::53", "::"}, rc::InvalidIPAddress},
+        {{"manual", "0", "0", "2001:db8::53\nnameserver 6.6.6.6"}, rc::InvalidIPAddress},
+    };
+    for (const auto& [values, code] : bad) {
+        SCOPED_TRACE(values.join('|').toStdString());
+        const ApplyOutcome outcome = Run("eth0", {kGoodStatic, {ApplyOperation::PutIpv6, values}});
+        EXPECT_EQ(outcome.refusalCode, code);
+        EXPECT_TRUE(outcome.codes.empty());
+        EXPECT_EQ(AddressesOf("{eth0}"), QStringList{"10.1.0.5"});
+    }
+}
+
 // The machine's names travel on the loopback link; nothing of the link's own is changed.
 TEST_F(ApplyRunner, LoopbackAndMissingLinksAreNotChanged)
 {

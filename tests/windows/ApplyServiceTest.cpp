@@ -7,10 +7,15 @@
 #include "platform/privileged/PrivilegedAdapterConfig.h"
 #include "platform/sim/SimPlatform.h"
 #include "platform/windows/ApplyServiceClient.h"
+#include "platform/windows/WmiAdapterConfig.h"
 #include "service/ApplyPipeServer.h"
 #include "service/ServiceStepCheck.h"
 
 #include "support/QStringPrinter.h"
+
+// After the request's operations: these bring windows.h, whose macros would rename one.
+#include "RecordingIpv6Calls.h"
+#include "RecordingWbem.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -53,14 +58,15 @@ protected:
 
     void TearDown() override { Stop(); }
 
-    // identity: the machine's names as the service changes them, the simulated machine's
-    // unless given.
-    void Serve(const std::wstring& group = kEveryone, MachineIdentity* identity = nullptr)
+    // identity and adapters: the machine's names and adapters as the service changes them, the
+    // simulated machine's unless given.
+    void Serve(const std::wstring& group = kEveryone, MachineIdentity* identity = nullptr,
+               AdapterConfigService* adapters = nullptr)
     {
         stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        server_ = std::thread([this, group, identity] {
+        server_ = std::thread([this, group, identity, adapters] {
             SimPlatform machine(statePath());
-            ApplyPipeServer server(TestPipe(), group, machine.adapters(),
+            ApplyPipeServer server(TestPipe(), group, adapters ? *adapters : machine.adapters(),
                                    identity ? *identity : machine.identity());
             served_ = server.Serve(stop_);
         });
@@ -260,6 +266,81 @@ TEST(ApplyServiceClientTest, NoServiceIsNotAvailableAndSaysSo)
 
 // The values WMI and the network-management functions would refuse, refused before the first
 // step; what they take, taken.
+// The Windows backend's adapter as WMI lists it, its IPv6 through the given calls.
+class WindowsAdapters : public AdapterConfigService {
+public:
+    explicit WindowsAdapters(std::shared_ptr<test::RecordingIpv6Calls> ipv6)
+        : ipv6_(std::move(ipv6))
+    {
+    }
+
+    AdapterConfigList Connect() override
+    {
+        const test::CallLog log = std::make_shared<QStringList>();
+        auto* instance = new test::FakeWbemObject(log);
+        instance->SetProperty("SettingID", Variant::Text(test::RecordingIpv6Calls::kSettingId));
+        instance->SetProperty("MACAddress", Variant::Text("52:54:00:12:34:56"));
+        AdapterConfigList adapters;
+        adapters.push_back(std::make_unique<WmiAdapterConfig>(
+            ComPtr<IWbemServices>(new test::RecordingWbemServices(log)),
+            ComPtr<IWbemClassObject>(instance), ipv6_));
+        return adapters;
+    }
+    QString ConnectionName(const QString&) const override { return QStringLiteral("[?]"); }
+    void WriteNameServerList(const QString&, const QStringList&) override { }
+
+private:
+    std::shared_ptr<test::RecordingIpv6Calls> ipv6_;
+};
+
+// The program's client sends an adapter's IPv6 as one step; the service checks it as the IP
+// helper would and puts it through the IP helper, or answers in the system's words.
+TEST_F(ApplyService, AnIpv6StateGoesThroughThePipeToTheIpHelper)
+{
+    const auto calls = std::make_shared<test::RecordingIpv6Calls>();
+    WindowsAdapters adapters(calls);
+    Serve(kEveryone, nullptr, &adapters);
+    const auto client =
+        std::make_shared<const ApplyServiceClient>(TestPipe(), ApplyServiceClient::Server::Anyone);
+    PrivilegedAdapterConfig adapter(std::move(adapters.Connect().front()), client);
+    Ipv6State wanted;
+    wanted.mode = Ipv6Mode::Manual;
+    wanted.addresses = {{"2001:db8::5", 64, std::nullopt, AddressFamily::Ipv6}};
+    wanted.gateways = {{"fe80::1", 0, 0}};
+    wanted.dnsServers = {"2001:db8::53"};
+
+    EXPECT_EQ(adapter.PutIpv6(wanted), rc::Done);
+    const QString luid = QStringLiteral("luid=7");
+    EXPECT_TRUE(calls->log.contains("CreateUnicastIpAddressEntry " + luid
+                                    + " 2001:db8::5/64 origin=manual/manual"))
+        << calls->log.join('\n').toStdString();
+    EXPECT_TRUE(calls->log.contains("CreateIpForwardEntry2 " + luid
+                                    + " ::/0 via fe80::1 metric=0 protocol=3"));
+    EXPECT_EQ(calls->log.last(),
+              "SetInterfaceDnsSettings " + test::RecordingIpv6Calls::kSettingId
+                  + " ipv6 nameserver=2001:db8::53");
+
+    // Refused by the service's checks before the IP helper is called.
+    calls->log.clear();
+    Ipv6State bad = wanted;
+    bad.addresses[0].address = "ff02::1";
+    EXPECT_EQ(adapter.PutIpv6(bad), rc::InvalidIPAddress);
+    bad = wanted;
+    bad.gateways[0].address = "::";
+    EXPECT_EQ(adapter.PutIpv6(bad), rc::InvalidGateway);
+    EXPECT_TRUE(calls->log.isEmpty()) << calls->log.join('\n').toStdString();
+
+    calls->failures["CreateUnicastIpAddressEntry"] = ERROR_GEN_FAILURE;
+    try {
+        adapter.PutIpv6(wanted);
+        ADD_FAILURE() << "no failure";
+    } catch (const PlatformError& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what())
+                        .contains("CreateUnicastIpAddressEntry 2001:db8::5/64 failed: 31"))
+            << error.what();
+    }
+}
+
 TEST(ServiceStepCheck, RefusesWhatTheSystemWouldRefuse)
 {
     struct Case {
@@ -285,6 +366,17 @@ TEST(ServiceStepCheck, RefusesWhatTheSystemWouldRefuse)
         {{ApplyOperation::PutAddressing, {"static", "1", "0.0.0.0", "24", "none"}},
          rc::InvalidIPAddress},
         {{ApplyOperation::PutAddressing, {"static", "2", "10.0.0.9"}}, rc::InvalidParameter},
+        {{ApplyOperation::PutIpv6,
+          {"manual", "1", "2001:db8::5", "64", "1", "fe80::1", "0", "2001:db8::53"}},
+         rc::Done},
+        {{ApplyOperation::PutIpv6, {"off", "0", "0"}}, rc::Done},
+        {{ApplyOperation::PutIpv6, {"manual", "1", "2001:db8::5%eth0", "64", "0"}},
+         rc::InvalidIPAddress},
+        {{ApplyOperation::PutIpv6, {"manual", "1", "2001:db8::5", "0", "0"}},
+         rc::InvalidSubnetMask},
+        {{ApplyOperation::PutIpv6, {"manual", "0", "1", "ff02::2", "0"}}, rc::InvalidGateway},
+        {{ApplyOperation::PutIpv6, {"manual", "0", "0", "10.0.0.53"}}, rc::InvalidIPAddress},
+        {{ApplyOperation::PutIpv6, {"dhcp", "0", "0"}}, rc::InvalidParameter},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step.values.join('|').toStdString());

@@ -1,7 +1,10 @@
 // The backend's reading paths against the system's WMI and IP helper. wmi-reading-test.sh runs
 // it under wine inside a private network namespace whose veth adapter it describes in the
 // QUILLON_EXPECT_* variables; without them there is nothing known to compare with.
+#include "RecordingIpv6Calls.h"
+
 #include "engine/AdapterDiscovery.h"
+#include "platform/windows/IpHelperIpv6.h"
 #include "platform/windows/WindowsNetworkFingerprints.h"
 #include "platform/windows/WmiAdapterConfig.h"
 #include "platform/windows/WmiAdapterConfigService.h"
@@ -58,6 +61,36 @@ QString IpHelperAdapterName(const QString& mac)
     }
     return {};
 }
+
+// The reading calls wine has, run for real; GetIpInterfaceEntry, which wine lacks, answers as
+// Windows does for an adapter with router discovery on.
+class WineIpv6Calls : public test::RecordingIpv6Calls {
+public:
+    DWORD ConvertInterfaceGuidToLuid(const GUID& guid, NET_LUID& luid) override
+    {
+        return system_->ConvertInterfaceGuidToLuid(guid, luid);
+    }
+    DWORD GetUnicastIpAddressTable(std::vector<MIB_UNICASTIPADDRESS_ROW>& rows) override
+    {
+        return system_->GetUnicastIpAddressTable(rows);
+    }
+    DWORD GetIpForwardTable2(std::vector<MIB_IPFORWARD_ROW2>& rows) override
+    {
+        return system_->GetIpForwardTable2(rows);
+    }
+    DWORD Ipv6DnsServers(const QString& settingId, QStringList& servers) override
+    {
+        return system_->Ipv6DnsServers(settingId, servers);
+    }
+    DWORD GetIpInterfaceEntry(MIB_IPINTERFACE_ROW& row) override
+    {
+        row.RouterDiscoveryBehavior = RouterDiscoveryEnabled;
+        return NO_ERROR;
+    }
+
+private:
+    std::shared_ptr<Ipv6Calls> system_ = SystemIpv6Calls();
+};
 
 class WmiReadingTest : public ::testing::Test {
 protected:
@@ -139,6 +172,26 @@ TEST_F(WmiReadingTest, TheNetworksFingerprintIsTheGatewayWithItsMac)
     EXPECT_EQ(seen.dhcpServer, QString());
     EXPECT_EQ(reader.ReadFingerprint("{00000000-0000-0000-0000-000000000000}"),
               NetworkFingerprint{});
+}
+
+// The veth's global IPv6 address with its prefix and its IPv6 name server, the link-local
+// address left out. Wine's forward table lists no IPv6 routes, so there is no gateway to see.
+TEST_F(WmiReadingTest, TheVethsIpv6ReadsThroughTheIpHelper)
+{
+    WineIpv6Calls calls;
+    const std::optional<Ipv6State> read =
+        IpHelperIpv6(calls, IpHelperAdapterName(Expected("QUILLON_EXPECT_MAC"))).Read();
+    ASSERT_TRUE(read.has_value());
+    QStringList addresses;
+    for (const IpAddress& address : read->addresses)
+        addresses << address.address + u'/' + QString::number(address.prefixLength);
+    EXPECT_EQ(addresses.join(u','), Expected("QUILLON_EXPECT_IPV6"));
+    EXPECT_EQ(read->dnsServers.join(u','), Expected("QUILLON_EXPECT_IPV6_DNS"));
+    // The system's own calls: wine has no GetIpInterfaceEntry, so no IPv6 is reported and
+    // nothing is put.
+    IpHelperIpv6 system(*SystemIpv6Calls(), IpHelperAdapterName(Expected("QUILLON_EXPECT_MAC")));
+    EXPECT_EQ(system.Read(), std::nullopt);
+    EXPECT_EQ(system.Put(Ipv6State{}), rc::NotSupported);
 }
 
 TEST_F(WmiReadingTest, AnUnknownAdapterHasNoConnectionName)

@@ -39,11 +39,17 @@ ip link set lo up
 ip link add qa address 02:00:5e:10:00:01 type veth peer name qb address 02:00:5e:10:00:02
 ip addr add 192.0.2.10/24 dev qa
 ip addr add 198.51.100.7/25 dev qa
+ip -6 addr add 2001:db8:1::10/64 dev qa nodad
 ip link set qa up
 ip link set qb up
 ip route add default via 192.0.2.1 dev qa
 # The gateway's MAC address as the neighbour table holds it, for the network's fingerprint.
 ip neigh add 192.0.2.1 lladdr 02:00:5e:10:00:09 dev qa nud permanent
+
+# Wine takes the name servers from resolv.conf: one of this namespace's own, mounted over it in
+# this mount namespace only.
+printf 'nameserver 192.0.2.53\nnameserver 2001:db8:1::53\n' >"$work/resolv.conf"
+mount --bind "$work/resolv.conf" /etc/resolv.conf
 
 export WINEPREFIX=$work/prefix
 export QUILLON_EXPECT_MAC=02:00:5E:10:00:01
@@ -52,4 +58,6 @@ export QUILLON_EXPECT_MASKS=255.255.255.0,255.255.255.128
 export QUILLON_EXPECT_GATEWAY=192.0.2.1
 export QUILLON_EXPECT_GATEWAY_MAC=02:00:5E:10:00:09
 export QUILLON_EXPECT_NAME=qa
+export QUILLON_EXPECT_IPV6=2001:db8:1::10/64
+export QUILLON_EXPECT_IPV6_DNS=2001:db8:1::53
 "$emulator" "$test_exe"

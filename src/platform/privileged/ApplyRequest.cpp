@@ -4,6 +4,7 @@
 
 #include <QUrl>
 
+#include <algorithm>
 #include <array>
 
 namespace quillon {
@@ -42,6 +43,7 @@ constexpr std::array kOperations = {
     OperationName{ApplyOperation::SetHostName, "host-name", 1, 1, false},
     OperationName{ApplyOperation::JoinWorkgroup, "workgroup", 1, 1, false},
     OperationName{ApplyOperation::PutAddressing, "ipv4-state", 2, MaxValues, false},
+    OperationName{ApplyOperation::PutIpv6, "ipv6-state", 3, MaxValues, false},
 };
 
 const OperationName* FindOperation(const QByteArray& word)
@@ -82,6 +84,35 @@ std::optional<std::uint32_t> NumberUpTo(const QString& text, std::uint32_t highe
     if (!number || value > highest)
         return std::nullopt;
     return static_cast<std::uint32_t>(value);
+}
+
+struct Ipv6ModeWord {
+    Ipv6Mode mode;
+    QLatin1StringView word;
+};
+
+constexpr std::array kIpv6Modes = {
+    Ipv6ModeWord{Ipv6Mode::Automatic, QLatin1StringView("automatic")},
+    Ipv6ModeWord{Ipv6Mode::Manual, QLatin1StringView("manual")},
+    Ipv6ModeWord{Ipv6Mode::Off, QLatin1StringView("off")},
+};
+
+constexpr int MaxIpv6PrefixLength = 128;
+
+// The pairs of a counted list at values[at]: the count, then that many pairs, each read by
+// `read`; `at` moves past them. False when the count or a pair is out of its range.
+template<typename Read> bool ReadCountedPairs(const QStringList& values, qsizetype& at, Read read)
+{
+    if (at >= values.size())
+        return false;
+    const std::optional<std::uint32_t> count = NumberUpTo(values[at], MaxValues);
+    if (!count || values.size() - at - 1 < 2 * static_cast<qsizetype>(*count))
+        return false;
+    ++at;
+    for (std::uint32_t n = 0; n < *count; ++n, at += 2)
+        if (!read(values[at], values[at + 1]))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -130,6 +161,53 @@ std::optional<AdapterState> AddressingOfValues(const QStringList& values)
             return std::nullopt;
         state.gateways.push_back({values[i], *metric, static_cast<int>(*origin)});
     }
+    return state;
+}
+
+QStringList Ipv6Values(const Ipv6State& state)
+{
+    QStringList values;
+    for (const Ipv6ModeWord& mode : kIpv6Modes)
+        if (mode.mode == state.mode)
+            values << QString(mode.word);
+    values << QString::number(state.addresses.size());
+    for (const IpAddress& a : state.addresses)
+        values << a.address << QString::number(a.prefixLength);
+    values << QString::number(state.gateways.size());
+    for (const IpGateway& g : state.gateways)
+        values << g.address << QString::number(g.metric);
+    return values + state.dnsServers;
+}
+
+std::optional<Ipv6State> Ipv6StateOfValues(const QStringList& values)
+{
+    if (values.isEmpty())
+        return std::nullopt;
+    const auto mode = std::find_if(kIpv6Modes.begin(), kIpv6Modes.end(),
+                                   [&](const Ipv6ModeWord& m) { return values[0] == m.word; });
+    if (mode == kIpv6Modes.end())
+        return std::nullopt;
+    Ipv6State state;
+    state.mode = mode->mode;
+    qsizetype at = 1;
+    const bool read =
+        ReadCountedPairs(values, at,
+                         [&](const QString& address, const QString& prefix) {
+                             const auto length = NumberUpTo(prefix, MaxIpv6PrefixLength);
+                             if (length)
+                                 state.addresses.push_back({address, static_cast<int>(*length),
+                                                            std::nullopt, AddressFamily::Ipv6});
+                             return length.has_value();
+                         })
+        && ReadCountedPairs(values, at, [&](const QString& gateway, const QString& metric) {
+               const auto number = NumberUpTo(metric, 0xffffffffu);
+               if (number)
+                   state.gateways.push_back({gateway, *number, 0});
+               return number.has_value();
+           });
+    if (!read)
+        return std::nullopt;
+    state.dnsServers = values.mid(at);
     return state;
 }
 

@@ -27,6 +27,7 @@ enum class ApplyOperation {
     SetHostName, // values: the whole host name (labels joined by dots)
     JoinWorkgroup, // values: the name
     PutAddressing, // values: AddressingValues
+    PutIpv6, // values: Ipv6Values
 };
 
 struct ApplyStep {
@@ -67,6 +68,14 @@ QStringList AddressingValues(const AdapterState& state);
 // nullopt when the values do not have that form or a number is out of its range; whether the
 // addresses are addresses is for the backend.
 std::optional<AdapterState> AddressingOfValues(const QStringList& values);
+
+// An adapter's IPv6 as values: the mode ("automatic", "manual" or "off"), the number of
+// addresses, then address and prefix length of each, the number of default routes, then gateway
+// and metric of each, then the DNS servers.
+QStringList Ipv6Values(const Ipv6State& state);
+// nullopt when the values do not have that form or a number is out of its range; whether the
+// addresses are addresses is for the checks.
+std::optional<Ipv6State> Ipv6StateOfValues(const QStringList& values);
 
 // The largest request the helper reads; more is refused unread.
 inline constexpr qsizetype MaxApplyRequestBytes = 64 * 1024;

@@ -2,6 +2,7 @@
 
 #include "platform/privileged/ApplySteps.h"
 #include "validation/Ipv4Text.h"
+#include "validation/Ipv6Text.h"
 #include "validation/Names.h"
 
 #include <algorithm>
@@ -42,6 +43,30 @@ ResultCode CheckAddressing(const QStringList& values, const ApplyStepRules& rule
     return rc::Done;
 }
 
+bool IsUsableIpv6(const QString& text)
+{
+    return UsableIpv6Address(text).has_value();
+}
+
+ResultCode CheckIpv6(const QStringList& values)
+{
+    const std::optional<Ipv6State> state = Ipv6StateOfValues(values);
+    if (!state)
+        return rc::InvalidParameter;
+    for (const IpAddress& a : state->addresses) {
+        if (!IsUsableIpv6(a.address))
+            return rc::InvalidIPAddress;
+        if (a.prefixLength < 1)
+            return rc::InvalidSubnetMask;
+    }
+    for (const IpGateway& g : state->gateways)
+        if (!IsUsableIpv6(g.address))
+            return rc::InvalidGateway;
+    return std::all_of(state->dnsServers.begin(), state->dnsServers.end(), IsUsableIpv6)
+        ? rc::Done
+        : rc::InvalidIPAddress;
+}
+
 } // namespace
 
 ResultCode CheckApplyStep(const ApplyStep& step, const ApplyStepRules& rules)
@@ -72,6 +97,8 @@ ResultCode CheckApplyStep(const ApplyStep& step, const ApplyStepRules& rules)
         return IsValidWorkgroupName(step.values.front()) ? rc::Done : rc::InvalidParameter;
     case ApplyOperation::PutAddressing:
         return CheckAddressing(step.values, rules);
+    case ApplyOperation::PutIpv6:
+        return CheckIpv6(step.values);
     case ApplyOperation::EnableDHCP:
     case ApplyOperation::UseAutomaticDNS:
         return rc::Done;

@@ -67,6 +67,8 @@ ResultCode RunAdapterStep(const ApplyStep& step, AdapterConfig& adapter,
         return rc::Done;
     case ApplyOperation::PutAddressing:
         return adapter.PutAddressing(*AddressingOfValues(step.values));
+    case ApplyOperation::PutIpv6:
+        return adapter.PutIpv6(*Ipv6StateOfValues(step.values));
     default:
         return rc::InvalidParameter;
     }

@@ -73,6 +73,11 @@ ResultCode PrivilegedAdapterConfig::PutAddressing(const AdapterState& wanted)
     return run(ApplyOperation::PutAddressing, AddressingValues(wanted));
 }
 
+ResultCode PrivilegedAdapterConfig::PutIpv6(const Ipv6State& wanted)
+{
+    return run(ApplyOperation::PutIpv6, Ipv6Values(wanted));
+}
+
 ResultCode PrivilegedAdapterConfig::EnableDHCP()
 {
     return run(ApplyOperation::EnableDHCP);

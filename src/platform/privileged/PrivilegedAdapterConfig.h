@@ -35,6 +35,7 @@ public:
     AdapterState ReadState() const override { return direct_->ReadState(); }
     // Exactly, as the backend the helper runs does.
     ResultCode PutAddressing(const AdapterState& wanted) override;
+    ResultCode PutIpv6(const Ipv6State& wanted) override;
 
 private:
     ResultCode run(ApplyOperation operation, const QStringList& values = {}) const;

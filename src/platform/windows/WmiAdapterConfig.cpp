@@ -1,5 +1,6 @@
 #include "platform/windows/WmiAdapterConfig.h"
 
+#include "platform/windows/IpHelperIpv6.h"
 #include "platform/windows/Variant.h"
 #include "platform/windows/WmiServices.h"
 
@@ -27,8 +28,9 @@ bool Succeeded(ResultCode code)
 } // namespace
 
 WmiAdapterConfig::WmiAdapterConfig(ComPtr<IWbemServices> services,
-                                   ComPtr<IWbemClassObject> instance)
-    : services_(std::move(services)), instance_(std::move(instance))
+                                   ComPtr<IWbemClassObject> instance,
+                                   std::shared_ptr<Ipv6Calls> ipv6)
+    : services_(std::move(services)), instance_(std::move(instance)), ipv6_(std::move(ipv6))
 {
 }
 
@@ -106,8 +108,11 @@ bool WmiAdapterConfig::DHCPEnabled() const
 
 AdapterState WmiAdapterConfig::ReadState() const
 {
-    return AdapterStateOfServiceTexts({DHCPEnabled(), IPAddress(), IPSubnet(), DefaultIPGateway(),
-                                       GatewayCostMetric(), DNSServerSearchOrder(), DNSDomain()});
+    AdapterState state =
+        AdapterStateOfServiceTexts({DHCPEnabled(), IPAddress(), IPSubnet(), DefaultIPGateway(),
+                                    GatewayCostMetric(), DNSServerSearchOrder(), DNSDomain()});
+    state.ipv6 = IpHelperIpv6(*ipv6_, SettingID()).Read();
+    return state;
 }
 
 std::optional<QStringList> WmiAdapterConfig::IPAddress() const
@@ -222,6 +227,11 @@ ResultCode WmiAdapterConfig::SetWINSServer(const QString& primary, const QString
     call.Set(QStringLiteral("WINSPrimaryServer"), Variant::Text(primary));
     call.Set(QStringLiteral("WINSSecondaryServer"), Variant::Text(secondary));
     return call.Run(ObjectPath());
+}
+
+ResultCode WmiAdapterConfig::PutIpv6(const Ipv6State& wanted)
+{
+    return IpHelperIpv6(*ipv6_, SettingID()).Put(wanted);
 }
 
 } // namespace quillon

@@ -2,6 +2,7 @@
 
 #include "platform/AdapterConfig.h"
 #include "platform/windows/ComPtr.h"
+#include "platform/windows/Ipv6Calls.h"
 
 #include <wbemidl.h>
 
@@ -15,7 +16,9 @@ class WmiAdapterConfig : public AdapterConfig {
 public:
     static constexpr const wchar_t* kClassName = L"Win32_NetworkAdapterConfiguration";
 
-    WmiAdapterConfig(ComPtr<IWbemServices> services, ComPtr<IWbemClassObject> instance);
+    // IPv6 is not the service's: it is read and set through the IP helper's calls.
+    WmiAdapterConfig(ComPtr<IWbemServices> services, ComPtr<IWbemClassObject> instance,
+                     std::shared_ptr<Ipv6Calls> ipv6 = SystemIpv6Calls());
 
     QString SettingID() const override;
     QString MACAddress() const override;
@@ -29,7 +32,7 @@ public:
     bool DHCPEnabled() const override;
     QString WINSPrimaryServer() const override;
     QString WINSSecondaryServer() const override;
-    // From the properties below, as the service reports them.
+    // From the properties below, as the service reports them, and IPv6 from the IP helper.
     AdapterState ReadState() const override;
 
     // The instance's properties in the service's own texts; a list is nullopt when it is null
@@ -52,6 +55,8 @@ public:
     ResultCode SetDNSServerSearchOrder(const std::optional<QStringList>& servers) override;
     ResultCode SetDNSDomain(const QString& domain) override;
     ResultCode SetWINSServer(const QString& primary, const QString& secondary) override;
+    // Through the IP helper (IpHelperIpv6::Put).
+    ResultCode PutIpv6(const Ipv6State& wanted) override;
 
     // The object path the methods are called on: __PATH, or the class's key Index.
     QString ObjectPath() const;
@@ -66,6 +71,7 @@ private:
 
     ComPtr<IWbemServices> services_;
     ComPtr<IWbemClassObject> instance_;
+    std::shared_ptr<Ipv6Calls> ipv6_;
     // What this object's own calls made of the adapter since it was read: its first static
     // address, or "" for DHCP. nullopt until one of them succeeds.
     std::optional<QString> staticAddress_;

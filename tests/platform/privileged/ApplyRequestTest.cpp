@@ -124,6 +124,39 @@ TEST(ApplyRequest, AnIpv4StateReadsBackWholeAndOtherFormsAreRefused)
         EXPECT_FALSE(AddressingOfValues(values)) << qPrintable(values.join(' '));
 }
 
+TEST(ApplyRequest, AnIpv6StateReadsBackWholeAndOtherFormsAreRefused)
+{
+    Ipv6State manual;
+    manual.mode = Ipv6Mode::Manual;
+    manual.addresses = {{"2001:db8::5", 64, std::nullopt, AddressFamily::Ipv6},
+                        {"fd00::5", 128, std::nullopt, AddressFamily::Ipv6}};
+    manual.gateways = {{"fe80::1", 0}, {"2001:db8::1", 4294967295u}};
+    manual.dnsServers = {"2001:db8::53", "fd00::53"};
+    Ipv6State off;
+    off.mode = Ipv6Mode::Off;
+    Ipv6State automatic;
+    automatic.addresses = {{"2001:db8::5", 64, std::nullopt, AddressFamily::Ipv6}};
+    for (const Ipv6State& sent : {manual, off, automatic}) {
+        const std::optional<Ipv6State> read = Ipv6StateOfValues(Ipv6Values(sent));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(*read, sent);
+    }
+    const QStringList refused[] = {
+        {},
+        {"dhcp", "0", "0"},
+        {"Manual", "0", "0"},
+        {"manual", "0"},
+        {"manual", "1", "2001:db8::5", "0"},
+        {"manual", "1", "2001:db8::5", "129", "0"},
+        {"manual", "1", "2001:db8::5", "-1", "0"},
+        {"manual", "0", "1", "fe80::1", "4294967296"},
+        {"manual", "0", "2", "fe80::1", "1"},
+        {"manual", "129", "0"},
+    };
+    for (const QStringList& values : refused)
+        EXPECT_FALSE(Ipv6StateOfValues(values)) << qPrintable(values.join(' '));
+}
+
 struct BadRequest {
     const char* what;
     QByteArray text;
