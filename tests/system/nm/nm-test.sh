@@ -145,12 +145,23 @@ beyond_ipv4() {
   ip -6 -o addr show dev "$NM_ADAPTER" scope global | awk '{print $4}'
 }
 
-# quillon -as PROFILE, which must leave the user's keyfile as it was and make no connection.
+# The user's IPv6 as their connection and the kernel have it.
+users_ipv6() {
+  nm_values ipv6.method,ipv6.addresses,ipv6.gateway,ipv6.dns connection show "Wired office"
+  ip -6 -o addr show dev "$NM_ADAPTER" scope global | awk '{print $4}'
+  ip -6 route show default dev "$NM_ADAPTER" | awk '{print $3}'
+}
+
+# quillon -as PROFILE, which must leave the user's keyfile as it was, make no connection and,
+# as none of these profiles ticks IPv6, leave the user's IPv6 as it is whatever IPv4 group it
+# changes.
 run_profile() {
-  local work=$1 profile=$2 sum status=0
+  local work=$1 profile=$2 sum ipv6 status=0
   sum=$(keyfile_sum "$work")
+  ipv6=$(users_ipv6)
   run_quillon "$work" -as "$profile" || status=$?
   expect_equal "-as $profile: the user's keyfile" "$sum" "$(keyfile_sum "$work")"
+  expect_equal "-as $profile: the user's IPv6" "$ipv6" "$(users_ipv6)"
   expect_equal "-as $profile: no connection of ours" "" "$(quillon_connections)"
   return "$status"
 }
