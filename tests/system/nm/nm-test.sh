@@ -202,7 +202,7 @@ test_static_profile_is_laid_over_the_users_connection() {
     "$(nm_values ipv4.method,ipv4.addresses,ipv4.gateway,ipv4.route-metric,ipv4.routes,ipv4.dns,ipv4.dns-search,ipv4.ignore-auto-dns \
        connection show "Wired office")"
   expect_equal "current values read through NetworkManager" \
-    "{$NM_ADAPTER}|False|10.77.0.10,10.77.0.11|255.255.255.0,255.255.0.0|10.77.0.1,10.77.0.2|1,2|10.77.0.53,10.77.0.54|corp.example" \
+    "{$NM_ADAPTER}|False|10.77.0.10,10.77.0.11|255.255.255.0,255.255.0.0|10.77.0.1,10.77.0.2|1,2|10.77.0.53,10.77.0.54|corp.example|manual|fd77::99/64|fd77::1 100|fd77::53" \
     "$("$PROBE" | grep "^{$NM_ADAPTER}|" | sed -E 's/^([^|]*)\|\[[0-9]+\] [^|]* \(NetworkManager\)\|/\1|/')"
   expect_equal "host name" quillon-office "$(hostname)"
   expect_equal "static host name through hostnamed" quillon-office "$(cat /etc/hostname)"
@@ -434,6 +434,8 @@ ipv6_addresses_of() { ip -6 -o addr show dev "$1" scope global | awk '{print $4}
 ipv6_gateways_of() {
   ip -6 route show default dev "$1" | awk '{for (i = 1; i < NF; i++) if ($i == "metric") m = $(i + 1); print $3, m}'
 }
+# The IPv6 fields of what the program reads for the managed adapter.
+probe_ipv6() { "$PROBE" | grep "^{$NM_ADAPTER}|" | cut -d'|' -f10-; }
 ipv6_settings() {
   nm_values ipv6.method,ipv6.addresses,ipv6.gateway,ipv6.route-metric,ipv6.dns connection show "Wired office"
 }
@@ -458,6 +460,8 @@ test_ipv6_group_through_networkmanager() {
   expect_equal "-as 10: kernel IPv6 default route" "fd77::1 7" "$(ipv6_gateways_of "$NM_ADAPTER")"
   expect_match "-as 10: resolved's servers" "fd77::53 fd77::54$" <(link_dns "$NM_ADAPTER")
   expect_equal "-as 10: IPv4 as it was" "$ipv4" "$(addresses_of "$NM_ADAPTER")"
+  expect_equal "-as 10: IPv6 read through NetworkManager" \
+    "manual|fd77::10/64,fd78::10/64|fd77::1 7|fd77::53,fd77::54" "$(probe_ipv6)"
 
   status=0
   out=$(run_quillon "$work" -as 11) || status=$?
@@ -467,6 +471,7 @@ test_ipv6_group_through_networkmanager() {
   expect_equal "-as 11: IPv6 off in the kernel" 1 "$(cat "/proc/sys/net/ipv6/conf/$NM_ADAPTER/disable_ipv6")"
   expect_equal "-as 11: no IPv6 address" "" "$(ip -6 -o addr show dev "$NM_ADAPTER")"
   expect_equal "-as 11: IPv4 as it was" "$ipv4" "$(addresses_of "$NM_ADAPTER")"
+  expect_equal "-as 11: IPv6 read through NetworkManager" "off|||" "$(probe_ipv6)"
 
   status=0
   out=$(run_quillon "$work" -as 12) || status=$?
@@ -480,6 +485,9 @@ test_ipv6_group_through_networkmanager() {
   nm_wait_for "the advertised name server" 20 bash -c "resolvectl dns $NM_ADAPTER | grep -q fd79::53" \
     || fail "-as 12: the advertised name server is not the link's: $(link_dns "$NM_ADAPTER")"
   expect_equal "-as 12: IPv4 as it was" "$ipv4" "$(addresses_of "$NM_ADAPTER")"
+  nm_wait_for "the advertised values read through NetworkManager" 10 bash -c \
+    "\"$PROBE\" | grep -q '^{$NM_ADAPTER}|.*|automatic|fd79::[0-9a-f:]*/64|fe80::[0-9a-f:]* [0-9]*|fd79::53$'" \
+    || fail "-as 12: IPv6 read through NetworkManager: $(probe_ipv6)"
   expect_equal "IPv6 profiles: the user's keyfile" "$sum" "$(keyfile_sum "$work")"
   expect_equal "IPv6 profiles: no connection of ours" "" "$(quillon_connections)"
 }
