@@ -1,49 +1,19 @@
 #include "platform/networkmanager/Ipv6Input.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include "validation/Ipv6Text.h"
 
 namespace quillon {
 
-namespace {
-
-std::optional<in6_addr> ParseIpv6(const QString& text)
-{
-    in6_addr address{};
-    if (inet_pton(AF_INET6, text.trimmed().toLatin1().constData(), &address) != 1)
-        return std::nullopt;
-    return address;
-}
-
-QString FormatIpv6(const in6_addr& address)
-{
-    char text[INET6_ADDRSTRLEN] = {};
-    inet_ntop(AF_INET6, &address, text, sizeof text);
-    return QString::fromLatin1(text);
-}
-
-// An address that can stand for a host on the link: not ::, loopback or multicast.
-std::optional<QString> HostIpv6(const QString& text)
-{
-    const std::optional<in6_addr> address = ParseIpv6(text);
-    if (!address || IN6_IS_ADDR_UNSPECIFIED(&*address) || IN6_IS_ADDR_LOOPBACK(&*address)
-        || IN6_IS_ADDR_MULTICAST(&*address))
-        return std::nullopt;
-    return FormatIpv6(*address);
-}
-
-} // namespace
-
 std::optional<QString> NormalIpv6(const QString& text)
 {
-    const std::optional<in6_addr> address = ParseIpv6(text);
-    return address ? std::optional(FormatIpv6(*address)) : std::nullopt;
+    const std::optional<Ipv6Groups> groups = ReadIpv6Groups(text);
+    return groups ? std::optional(CompressedIpv6(*groups)) : std::nullopt;
 }
 
 bool IsLinkLocalIpv6(const QString& address)
 {
-    const std::optional<in6_addr> parsed = ParseIpv6(address);
-    return parsed && IN6_IS_ADDR_LINKLOCAL(&*parsed);
+    const std::optional<Ipv6Groups> groups = ReadIpv6Groups(address);
+    return groups && ((*groups)[0] & 0xffc0) == 0xfe80;
 }
 
 Ipv6Input CheckIpv6(const Ipv6State& wanted)
@@ -54,7 +24,7 @@ Ipv6Input CheckIpv6(const Ipv6State& wanted)
         return input;
     for (const IpAddress& entry : wanted.addresses) {
         // A link-local address is the adapter's own; one put by hand would be a second.
-        const std::optional<QString> address = HostIpv6(entry.address);
+        const std::optional<QString> address = UsableIpv6Address(entry.address);
         if (!address || IsLinkLocalIpv6(*address))
             return {rc::InvalidIPAddress, {}};
         if (entry.prefixLength < 1 || entry.prefixLength > 128)
@@ -66,7 +36,7 @@ Ipv6Input CheckIpv6(const Ipv6State& wanted)
     }
     // A router's link-local address is the usual IPv6 gateway.
     for (const IpGateway& entry : wanted.gateways) {
-        const std::optional<QString> gateway = HostIpv6(entry.address);
+        const std::optional<QString> gateway = UsableIpv6Address(entry.address);
         if (!gateway)
             return {rc::InvalidGateway, {}};
         IpGateway normal = entry;
@@ -74,7 +44,7 @@ Ipv6Input CheckIpv6(const Ipv6State& wanted)
         input.state.gateways.push_back(normal);
     }
     for (const QString& entry : wanted.dnsServers) {
-        const std::optional<QString> server = HostIpv6(entry);
+        const std::optional<QString> server = UsableIpv6Address(entry);
         if (!server)
             return {rc::InvalidIPAddress, {}};
         input.state.dnsServers << *server;

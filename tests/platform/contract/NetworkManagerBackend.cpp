@@ -6,8 +6,7 @@
 // with printers get a private cupsd. The state is read from the kernel (`ip`), systemd-resolved
 // (`resolvectl`), nmcli (which method the active connection has), smb.conf, the host name and
 // `lpstat`, never through the backend. IPv6 is read from NetworkManager's own device and
-// connection (nmcli) where the starting state has it, and a case's DHCP server then also
-// advertises an IPv6 prefix.
+// connection (nmcli); a router behind qb0 advertises kAdvertisedPrefix when a case asks for one.
 #include "BackendFixture.h"
 #include "MachineFiles.h"
 
@@ -26,7 +25,7 @@
 namespace quillon::contract {
 
 const char* const kBackendName = "networkmanager";
-const bool kBackendSetsIpv6 = false;
+const bool kBackendSetsIpv6 = true;
 
 namespace {
 
@@ -102,23 +101,23 @@ Ipv6State ReadIpv6(const QString& connectionUp)
     return ipv6;
 }
 
-// The nmcli arguments of the starting state's IPv6; disabled where it has none.
-QStringList Ipv6Arguments(const std::optional<Ipv6State>& ipv6)
+// The nmcli arguments of the starting state's IPv6.
+QStringList Ipv6Arguments(const Ipv6State& ipv6)
 {
-    if (!ipv6 || ipv6->mode == Ipv6Mode::Off)
+    if (ipv6.mode == Ipv6Mode::Off)
         return {"ipv6.method", "disabled"};
-    if (ipv6->mode == Ipv6Mode::Automatic)
+    if (ipv6.mode == Ipv6Mode::Automatic)
         return {"ipv6.method", "auto"};
     QStringList addresses;
-    for (const IpAddress& address : ipv6->addresses)
+    for (const IpAddress& address : ipv6.addresses)
         addresses << PrefixForm(address);
     QStringList routes;
-    for (const IpGateway& gateway : ipv6->gateways)
+    for (const IpGateway& gateway : ipv6.gateways)
         routes << QStringLiteral("::/0 %1 %2").arg(gateway.address).arg(gateway.metric);
     return {"ipv6.method",    addresses.isEmpty() ? "link-local" : "manual",
             "ipv6.addresses", addresses.join(','),
             "ipv6.routes",    routes.join(','),
-            "ipv6.dns",       ipv6->dnsServers.join(',')};
+            "ipv6.dns",       ipv6.dnsServers.join(',')};
 }
 
 bool WaitFor(const std::function<bool()>& condition, int milliseconds)
@@ -145,8 +144,7 @@ void WriteStart(const BackendState& s)
         << "NetworkManager did not take " << kLink.toStdString() << " under management";
     WriteMachineFiles(s);
     const AdapterState& a = s.adapter;
-    const bool ipv6Only = a.addresses.empty() && a.ipv6 && a.ipv6->mode != Ipv6Mode::Off;
-    if (a.addresses.empty() && !ipv6Only) {
+    if (a.addresses.empty()) {
         ASSERT_TRUE(a.gateways.empty() && !a.dnsServers && a.dnsDomain.isEmpty())
             << "NetworkManager holds no gateways or DNS for a link without an address";
         return;
@@ -158,11 +156,10 @@ void WriteStart(const BackendState& s)
     for (const IpGateway& gateway : a.gateways)
         routes << QStringLiteral("0.0.0.0/0 %1 %2").arg(gateway.address).arg(gateway.metric);
     Tool(QStringList{"nmcli", "connection", "add", "type", "ethernet", "ifname", kLink, "con-name",
-                     kUsersConnection, "ipv4.method", ipv6Only ? "disabled" : "manual",
-                     "ipv4.addresses", addresses.join(','), "ipv4.routes", routes.join(','),
-                     "ipv4.dns", a.dnsServers.value_or(QStringList()).join(','), "ipv4.dns-search",
-                     a.dnsDomain}
-         + Ipv6Arguments(a.ipv6));
+                     kUsersConnection, "ipv4.method", "manual", "ipv4.addresses",
+                     addresses.join(','), "ipv4.routes", routes.join(','), "ipv4.dns",
+                     a.dnsServers.value_or(QStringList()).join(','), "ipv4.dns-search", a.dnsDomain}
+         + Ipv6Arguments(a.ipv6.value_or(Ipv6State{})));
     Tool({"nmcli", "connection", "up", kUsersConnection});
 }
 
@@ -172,10 +169,9 @@ public:
     {
         StartPrinters(start.state, cups_);
         WriteStart(start.state);
-        readsIpv6_ = start.state.adapter.ipv6.has_value();
-        if (start.dhcpServer)
+        if (start.dhcpServer || start.routerAdvertisement)
             peer_ = std::make_unique<DhcpPeer>(
-                kPeer, readsIpv6_ ? DhcpPeer::Ipv6::Advertised : DhcpPeer::Ipv6::None);
+                kPeer, test::DhcpOffers{start.dhcpServer, start.routerAdvertisement});
         platform_ =
             std::make_unique<NetworkManagerAwarePlatform>(std::make_unique<LinuxPlatform>());
     }
@@ -201,8 +197,7 @@ public:
         const QString up = DeviceValue(QStringLiteral("GENERAL.CONNECTION"));
         s.adapter.dhcp = !up.isEmpty()
             && NmValue({"ipv4.method", "connection", "show", "id", up}) == QLatin1String("auto");
-        if (readsIpv6_)
-            s.adapter.ipv6 = ReadIpv6(up);
+        s.adapter.ipv6 = ReadIpv6(up);
         return s;
     }
 
@@ -219,7 +214,6 @@ private:
     std::unique_ptr<PrivateCupsd> cups_;
     std::unique_ptr<DhcpPeer> peer_;
     std::unique_ptr<NetworkManagerAwarePlatform> platform_;
-    bool readsIpv6_ = false;
 };
 
 // Outside: runs this binary again for the current test inside a bed of its own.

@@ -26,6 +26,8 @@ TEST(Ipv6Setting, BadValuesGetTheCodesOfTheIpv4Methods)
         {"unspecified", Manual({V6("::", 64)}, {}, {}), rc::InvalidIPAddress},
         {"loopback", Manual({V6("::1", 128)}, {}, {}), rc::InvalidIPAddress},
         {"multicast", Manual({V6("ff02::1", 64)}, {}, {}), rc::InvalidIPAddress},
+        {"blanks", Manual({V6(" fd77::10", 64)}, {}, {}), rc::InvalidIPAddress},
+        {"IPv4 in IPv6 form", Manual({V6("::ffff:10.0.0.1", 64)}, {}, {}), rc::InvalidIPAddress},
         {"link-local address", Manual({V6("fe80::5", 64)}, {}, {}), rc::InvalidIPAddress},
         {"prefix 0", Manual({V6("fd77::10", 0)}, {}, {}), rc::InvalidSubnetMask},
         {"prefix 129", Manual({V6("fd77::10", 129)}, {}, {}), rc::InvalidSubnetMask},
@@ -39,7 +41,7 @@ TEST(Ipv6Setting, BadValuesGetTheCodesOfTheIpv4Methods)
         EXPECT_EQ(c.code, CheckIpv6(c.wanted).result) << c.what;
 
     const Ipv6Input good =
-        CheckIpv6(Manual({V6(" FD77:0:0::0010 ", 64)}, {{"FE80::1", 3, 0}}, {"2001:DB8:0::53"}));
+        CheckIpv6(Manual({V6("FD77:0:0::0010", 64)}, {{"FE80::1", 3, 0}}, {"2001:DB8:0::53"}));
     ASSERT_EQ(rc::Done, good.result);
     EXPECT_EQ(Manual({V6("fd77::10", 64)}, {{"fe80::1", 3, 0}}, {"2001:db8::53"}), good.state);
     // Automatic and Off take nothing given with them.

@@ -6,7 +6,7 @@
 
 namespace quillon::test {
 
-DhcpPeer::DhcpPeer(const QString& peerLink, Ipv6 ipv6)
+DhcpPeer::DhcpPeer(const QString& peerLink, DhcpOffers offers)
 {
     holder_.start(QStringLiteral("unshare"),
                   {QStringLiteral("-n"), QStringLiteral("sleep"), QStringLiteral("600")});
@@ -21,14 +21,18 @@ DhcpPeer::DhcpPeer(const QString& peerLink, Ipv6 ipv6)
           QStringLiteral("netns"), QString::number(holder_.processId())});
     inPeer({QStringLiteral("ip"), QStringLiteral("addr"), QStringLiteral("add"),
             QStringLiteral("10.77.0.1/24"), QStringLiteral("dev"), peerLink});
-    QStringList router;
-    if (ipv6 == Ipv6::Advertised) {
+    QStringList offered;
+    if (offers.leases)
+        offered = {QStringLiteral("--dhcp-range=10.77.0.100,10.77.0.150,255.255.255.0,1h"),
+                   QStringLiteral("--dhcp-option=3,10.77.0.1"),
+                   QStringLiteral("--dhcp-option=6,10.77.0.53")};
+    if (offers.ipv6Advertisement) {
         inPeer({QStringLiteral("ip"), QStringLiteral("-6"), QStringLiteral("addr"),
                 QStringLiteral("add"), QStringLiteral("fd77::1/64"), QStringLiteral("dev"),
                 peerLink, QStringLiteral("nodad")});
-        router = {QStringLiteral("--enable-ra"), QStringLiteral("--dhcp-range=fd77::,ra-only,64"),
-                  QStringLiteral("--ra-param=") + peerLink + QStringLiteral(",10"),
-                  QStringLiteral("--dhcp-option=option6:dns-server,[fd77::53]")};
+        offered << QStringLiteral("--enable-ra") << QStringLiteral("--dhcp-range=fd77::,ra-only,64")
+                << QStringLiteral("--ra-param=") + peerLink + QStringLiteral(",10")
+                << QStringLiteral("--dhcp-option=option6:dns-server,[fd77::53]");
     }
     inPeer({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("set"), peerLink,
             QStringLiteral("up")});
@@ -41,12 +45,9 @@ DhcpPeer::DhcpPeer(const QString& peerLink, Ipv6 ipv6)
                     QStringLiteral("--conf-file=/dev/null"),
                     QStringLiteral("--interface=") + peerLink, QStringLiteral("--bind-interfaces"),
                     QStringLiteral("--port=0"),
-                    QStringLiteral("--dhcp-range=10.77.0.100,10.77.0.150,255.255.255.0,1h"),
-                    QStringLiteral("--dhcp-option=3,10.77.0.1"),
-                    QStringLiteral("--dhcp-option=6,10.77.0.53"),
                     QStringLiteral("--dhcp-leasefile=") + state_.filePath(QStringLiteral("leases")),
                     QStringLiteral("--pid-file=") + state_.filePath(QStringLiteral("dnsmasq.pid"))}
-            + router);
+            + offered);
     EXPECT_TRUE(server_.waitForStarted());
 }
 
