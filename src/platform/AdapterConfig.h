@@ -53,8 +53,7 @@ public:
     virtual void BeginChanges() { }
     // Commits what was gathered, in one go, and gives each gathered group's outcome as read back
     // from the adapter afterwards, in the order addresses, gateways, IPv6, DNS servers, DNS
-    // domain.
-    // Empty when nothing was gathered.
+    // domain. Empty when nothing was gathered.
     virtual std::vector<GroupResult> CommitChanges() { return {}; }
 
     virtual QString SettingID() const = 0;
