@@ -99,12 +99,19 @@ INI
 }
 
 # A DHCP server on PEER handing out FIRST..LAST of a /24, itself as router and name server.
+# With an IPv6 PREFIX (a /64 such as fd79::) it is also an IPv6 router: PREFIX::1 on PEER,
+# router advertisements of PREFIX for addresses by SLAAC, and PREFIX::53 as name server in them.
 start_dhcp_server() {
-  local work=$1 peer=$2 server=$3 first=$4 last=$5
+  local work=$1 peer=$2 server=$3 first=$4 last=$5 prefix=${6:-} ipv6=()
+  if [ -n "$prefix" ]; then
+    in_peer ip -6 addr add "${prefix}1/64" dev "$peer" nodad
+    ipv6=(--enable-ra --dhcp-range="$prefix,ra-only,64" --ra-param="$peer,10"
+          --dhcp-option="option6:dns-server,[${prefix}53]")
+  fi
   in_peer dnsmasq --no-daemon --conf-file=/dev/null --user=root --group=root \
     --interface="$peer" --bind-interfaces --port=0 \
     --dhcp-range="$first,$last,255.255.255.0,1h" \
     --dhcp-option="option:router,$server" --dhcp-option="option:dns-server,$server" \
-    --dhcp-leasefile="$work/dnsmasq.leases" --pid-file="$work/dnsmasq.pid" \
+    "${ipv6[@]}" --dhcp-leasefile="$work/dnsmasq.leases" --pid-file="$work/dnsmasq.pid" \
     >"$work/dnsmasq.log" 2>&1 &
 }

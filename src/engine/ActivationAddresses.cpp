@@ -40,6 +40,8 @@ ResultRow RowOf(AdapterGroup group)
         return ResultRow::IP;
     case AdapterGroup::Gateways:
         return ResultRow::Gateway;
+    case AdapterGroup::Ipv6:
+        return ResultRow::IPv6;
     case AdapterGroup::DnsServers:
         return ResultRow::DNS;
     case AdapterGroup::DnsDomain:

@@ -14,7 +14,7 @@
 namespace quillon {
 
 // The groups of an adapter's configuration that a backend may commit together.
-enum class AdapterGroup { Addresses, Gateways, DnsServers, DnsDomain };
+enum class AdapterGroup { Addresses, Gateways, Ipv6, DnsServers, DnsDomain };
 
 // How the configuration service lists an adapter: its number and model, and the caption the
 // service keeps of its own where it keeps one (the caller makes one of the number and the model
@@ -52,8 +52,8 @@ public:
     // change at once as ever. Without it every call is committed by itself.
     virtual void BeginChanges() { }
     // Commits what was gathered, in one go, and gives each gathered group's outcome as read back
-    // from the adapter afterwards, in the order addresses, gateways, DNS servers, DNS domain.
-    // Empty when nothing was gathered.
+    // from the adapter afterwards, in the order addresses, gateways, IPv6, DNS servers, DNS
+    // domain. Empty when nothing was gathered.
     virtual std::vector<GroupResult> CommitChanges() { return {}; }
 
     virtual QString SettingID() const = 0;

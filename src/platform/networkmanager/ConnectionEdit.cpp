@@ -91,7 +91,7 @@ void ConnectionEdit::setNoAddresses()
 void ConnectionEdit::setGateways(const std::vector<RouteRecord>& gateways)
 {
     NMSettingIPConfig* ip = ipv4();
-    removeDefaultRoutes();
+    removeDefaultRoutes(ip);
     g_object_set(ip, NM_SETTING_IP_CONFIG_GATEWAY, nullptr, NM_SETTING_IP_CONFIG_ROUTE_METRIC,
                  gint64{-1}, nullptr);
     const bool manual = method() == QLatin1String(NM_SETTING_IP4_CONFIG_METHOD_MANUAL);
@@ -109,12 +109,61 @@ void ConnectionEdit::setGateways(const std::vector<RouteRecord>& gateways)
     }
 }
 
-void ConnectionEdit::removeDefaultRoutes()
+void ConnectionEdit::removeDefaultRoutes(NMSettingIPConfig* ip)
 {
-    NMSettingIPConfig* ip = ipv4();
     for (int i = static_cast<int>(nm_setting_ip_config_get_num_routes(ip)) - 1; i >= 0; --i)
         if (nm_ip_route_get_prefix(nm_setting_ip_config_get_route(ip, i)) == 0)
             nm_setting_ip_config_remove_route(ip, i);
+}
+
+NMSettingIPConfig* ConnectionEdit::ipv6()
+{
+    if (!nm_connection_get_setting_ip6_config(connection_))
+        nm_connection_add_setting(connection_, nm_setting_ip6_config_new());
+    return nm_connection_get_setting_ip6_config(connection_);
+}
+
+void ConnectionEdit::setIpv6(const Ipv6State& wanted)
+{
+    NMSettingIPConfig* ip = ipv6();
+    nm_setting_ip_config_clear_addresses(ip);
+    nm_setting_ip_config_clear_dns(ip);
+    removeDefaultRoutes(ip);
+    g_object_set(ip, NM_SETTING_IP_CONFIG_GATEWAY, nullptr, NM_SETTING_IP_CONFIG_ROUTE_METRIC,
+                 gint64{-1}, NM_SETTING_IP_CONFIG_IGNORE_AUTO_DNS, FALSE, nullptr);
+    if (wanted.mode != Ipv6Mode::Manual) {
+        g_object_set(ip, NM_SETTING_IP_CONFIG_METHOD,
+                     wanted.mode == Ipv6Mode::Off ? NM_SETTING_IP6_CONFIG_METHOD_DISABLED
+                                                  : NM_SETTING_IP6_CONFIG_METHOD_AUTO,
+                     nullptr);
+        return;
+    }
+    const bool addressed = !wanted.addresses.empty();
+    g_object_set(ip, NM_SETTING_IP_CONFIG_METHOD,
+                 addressed ? NM_SETTING_IP6_CONFIG_METHOD_MANUAL
+                           : NM_SETTING_IP6_CONFIG_METHOD_LINK_LOCAL,
+                 NM_SETTING_IP_CONFIG_IGNORE_AUTO_DNS, TRUE, nullptr);
+    for (const IpAddress& entry : wanted.addresses) {
+        NMIPAddress* address = nm_ip_address_new(AF_INET6, entry.address.toLatin1().constData(),
+                                                 static_cast<guint>(entry.prefixLength), nullptr);
+        nm_setting_ip_config_add_address(ip, address);
+        nm_ip_address_unref(address);
+    }
+    for (std::size_t i = 0; i < wanted.gateways.size(); ++i) {
+        const QByteArray gateway = wanted.gateways[i].address.toLatin1();
+        const gint64 metric =
+            wanted.gateways[i].metric == 0 ? gint64{-1} : gint64{wanted.gateways[i].metric};
+        if (i == 0 && addressed) {
+            g_object_set(ip, NM_SETTING_IP_CONFIG_GATEWAY, gateway.constData(),
+                         NM_SETTING_IP_CONFIG_ROUTE_METRIC, metric, nullptr);
+            continue;
+        }
+        NMIPRoute* route = nm_ip_route_new(AF_INET6, "::", 0, gateway.constData(), metric, nullptr);
+        nm_setting_ip_config_add_route(ip, route);
+        nm_ip_route_unref(route);
+    }
+    for (const QString& server : wanted.dnsServers)
+        nm_setting_ip_config_add_dns(ip, server.toLatin1().constData());
 }
 
 void ConnectionEdit::setAutomatic()

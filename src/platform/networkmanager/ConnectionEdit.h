@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AdapterState.h"
 #include "platform/linux/netlink/NetlinkState.h"
 
 #include "platform/networkmanager/LibNm.h"
@@ -12,9 +13,10 @@
 namespace quillon {
 
 // The settings an activation hands to NetworkManager for one adapter: a copy of the connection
-// the adapter has up, every setting of it kept (IPv6, MTU, cloned MAC address, zone, metered,
-// 802.1X, Wi-Fi), with only the IPv4 values of the groups the profile ticks laid over it. The
-// values given here are already valid.
+// the adapter has up, every setting of it kept (MTU, cloned MAC address, zone, metered, 802.1X,
+// Wi-Fi), with only the values of the groups the profile ticks laid over it: its IPv4 groups
+// change the `ipv4` setting alone, its IPv6 group the `ipv6` setting alone. The values given
+// here are already valid.
 class ConnectionEdit {
 public:
     // A copy of the connection up now.
@@ -53,13 +55,20 @@ public:
     void setDnsServers(const std::optional<QStringList>& servers);
     // "" removes the search domain.
     void setDnsDomain(const QString& domain);
+    // The `ipv6` setting: method auto (router advertisements, DHCPv6 where the network offers
+    // it), disabled (Off), or manual with exactly these addresses, gateways (the first as
+    // ipv6.gateway with its metric as the route metric, 0 the system's own; the others as
+    // default routes) and DNS servers, those the network offers ignored. Manual without an
+    // address is link-local (NetworkManager takes no manual method without one).
+    void setIpv6(const Ipv6State& wanted);
     // Never brought up by NetworkManager on its own (a connection of ours from an earlier
     // version was).
     void stopAutoconnect();
 
 private:
     NMSettingIPConfig* ipv4() const;
-    void removeDefaultRoutes();
+    NMSettingIPConfig* ipv6();
+    static void removeDefaultRoutes(NMSettingIPConfig* ip);
 
     NMConnection* connection_;
 };

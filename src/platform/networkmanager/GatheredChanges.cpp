@@ -9,12 +9,63 @@ namespace quillon {
 namespace {
 
 constexpr AdapterGroup kOrder[] = {AdapterGroup::Addresses, AdapterGroup::Gateways,
-                                   AdapterGroup::DnsServers, AdapterGroup::DnsDomain};
+                                   AdapterGroup::Ipv6, AdapterGroup::DnsServers,
+                                   AdapterGroup::DnsDomain};
 
 QStringList Sorted(QStringList list)
 {
     list.sort();
     return list;
+}
+
+QStringList AddressTexts(const Ipv6State& ipv6)
+{
+    QStringList texts;
+    for (const IpAddress& address : ipv6.addresses)
+        texts << QStringLiteral("%1/%2").arg(address.address).arg(address.prefixLength);
+    return texts;
+}
+
+// A gateway asked with metric 0 takes the one the system gives it.
+bool GatewaysShown(const std::vector<IpGateway>& asked, const std::vector<IpGateway>& shown)
+{
+    return asked.size() == shown.size()
+        && std::all_of(asked.begin(), asked.end(), [&](const IpGateway& gateway) {
+               return std::any_of(shown.begin(), shown.end(), [&](const IpGateway& now) {
+                   return now.address == gateway.address
+                       && (gateway.metric == 0 || now.metric == gateway.metric);
+               });
+           });
+}
+
+// Automatic is shown by the method alone: what the network brings, and when, is its own.
+bool Ipv6Shown(const Ipv6State& asked, const Ipv6State& now)
+{
+    if (now.mode != asked.mode)
+        return false;
+    switch (asked.mode) {
+    case Ipv6Mode::Automatic:
+        return true;
+    case Ipv6Mode::Off:
+        return now.addresses.empty();
+    case Ipv6Mode::Manual:
+        return Sorted(AddressTexts(now)) == Sorted(AddressTexts(asked))
+            && GatewaysShown(asked.gateways, now.gateways) && now.dnsServers == asked.dnsServers;
+    }
+    return false;
+}
+
+QString ModeText(Ipv6Mode mode)
+{
+    switch (mode) {
+    case Ipv6Mode::Automatic:
+        return QStringLiteral("automatic");
+    case Ipv6Mode::Manual:
+        return QStringLiteral("manual");
+    case Ipv6Mode::Off:
+        return QStringLiteral("off");
+    }
+    return QString();
 }
 
 } // namespace
@@ -70,6 +121,12 @@ void GatheredChanges::dnsDomain(const QString& domain)
     dnsDomain_ = domain;
 }
 
+void GatheredChanges::ipv6(const Ipv6State& wanted)
+{
+    add(AdapterGroup::Ipv6);
+    ipv6_ = wanted;
+}
+
 bool GatheredChanges::shows(AdapterGroup group, const NmCurrentValues& now) const
 {
     switch (group) {
@@ -91,6 +148,8 @@ bool GatheredChanges::shows(AdapterGroup group, const NmCurrentValues& now) cons
             return true;
         return now.gateways.value_or(QStringList()) == gateways_
             && now.gatewayMetrics.value_or(QStringList()) == metrics_;
+    case AdapterGroup::Ipv6:
+        return Ipv6Shown(ipv6_, now.ipv6);
     case AdapterGroup::DnsServers:
         return !dnsServers_ || now.dnsServers.value_or(QStringList()) == *dnsServers_;
     case AdapterGroup::DnsDomain:
@@ -111,6 +170,15 @@ QString GatheredChanges::shownText(AdapterGroup group, const NmCurrentValues& no
             + QLatin1Char(' ') + joined(now.masks);
     case AdapterGroup::Gateways:
         return joined(now.gateways) + QLatin1Char(' ') + joined(now.gatewayMetrics);
+    case AdapterGroup::Ipv6: {
+        QStringList gateways;
+        for (const IpGateway& gateway : now.ipv6.gateways)
+            gateways << QStringLiteral("%1 %2").arg(gateway.address).arg(gateway.metric);
+        return QStringList{ModeText(now.ipv6.mode), AddressTexts(now.ipv6).join(QLatin1Char(',')),
+                           gateways.join(QLatin1Char(',')),
+                           now.ipv6.dnsServers.join(QLatin1Char(','))}
+            .join(QLatin1Char(' '));
+    }
     case AdapterGroup::DnsServers:
         return joined(now.dnsServers);
     case AdapterGroup::DnsDomain:

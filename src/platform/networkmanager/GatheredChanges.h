@@ -23,12 +23,13 @@ public:
     void gateways(const std::vector<RouteRecord>& gateways);
     void dnsServers(const std::optional<QStringList>& servers);
     void dnsDomain(const QString& domain);
+    void ipv6(const Ipv6State& wanted);
 
     bool empty() const { return groups_.empty(); }
     // Whether every gathered group reads back as asked.
     bool shownBy(const std::vector<NmCurrentValues>& views) const;
-    // Each gathered group in the order addresses, gateways, DNS servers, DNS domain: done when
-    // a view shows it, else 65; `failure` instead for all of them when the commit failed.
+    // Each gathered group in the order addresses, gateways, IPv6, DNS servers, DNS domain: done
+    // when a view shows it, else 65; `failure` instead for all of them when the commit failed.
     std::vector<GroupResult> results(const std::vector<NmCurrentValues>& views,
                                      ResultCode failure = rc::Done) const;
     // What `now` shows of the group, for a message.
@@ -46,6 +47,7 @@ private:
     QStringList metrics_;
     std::optional<QStringList> dnsServers_;
     QString dnsDomain_;
+    Ipv6State ipv6_;
 };
 
 } // namespace quillon

@@ -4,6 +4,7 @@
 #include "platform/linux/netlink/NetlinkState.h"
 #include "platform/linux/netlink/StaticInput.h"
 #include "platform/networkmanager/GlibWait.h"
+#include "platform/networkmanager/Ipv6Input.h"
 #include "platform/networkmanager/NmCheckpoint.h"
 #include "validation/Ipv4Text.h"
 #include "validation/Names.h"
@@ -27,6 +28,8 @@ QString GroupName(AdapterGroup group)
         return QStringLiteral("addresses");
     case AdapterGroup::Gateways:
         return QStringLiteral("default gateways");
+    case AdapterGroup::Ipv6:
+        return QStringLiteral("IPv6");
     case AdapterGroup::DnsServers:
         return QStringLiteral("DNS servers");
     case AdapterGroup::DnsDomain:
@@ -234,6 +237,16 @@ ResultCode NetworkManagerAdapterConfig::SetWINSServer(const QString& primary,
                                                       const QString& secondary)
 {
     return netlink_->SetWINSServer(primary, secondary);
+}
+
+ResultCode NetworkManagerAdapterConfig::PutIpv6(const Ipv6State& wanted)
+{
+    const Ipv6Input checked = CheckIpv6(wanted);
+    if (checked.result != rc::Done)
+        return checked.result;
+    return change(
+        AdapterGroup::Ipv6, [&](ConnectionEdit& c) { c.setIpv6(checked.state); },
+        [&](GatheredChanges& asked) { asked.ipv6(checked.state); });
 }
 
 AdapterState NetworkManagerAdapterConfig::ReadState() const

@@ -12,9 +12,9 @@
 
 namespace quillon {
 
-// An adapter that NetworkManager manages. Addresses, gateways, DNS servers and the DNS domain
-// are laid over the settings of the connection the adapter has up, in NetworkManager's memory
-// only: its file on disk stays as it is, so NetworkManager's next start (a restart, a power
+// An adapter that NetworkManager manages. Addresses, gateways, IPv6, DNS servers and the DNS
+// domain are laid over the settings of the connection the adapter has up, in NetworkManager's
+// memory only: its file on disk stays as it is, so NetworkManager's next start (a restart, a power
 // cut) brings the network's own connection back, and no connection is made per profile. Where
 // the adapter has none up, a connection of ours stands in, in memory and volatile (it goes once
 // it is down). The current values are what NetworkManager has applied. What NetworkManager
@@ -59,6 +59,9 @@ public:
     // Laid over the connection up in memory, in one commit: no address at all is IPv4
     // disabled, and each default route keeps its metric (0 included).
     ResultCode PutAddressing(const AdapterState& wanted) override;
+    // The connection's `ipv6` setting, laid over it as the IPv4 groups are (see
+    // ConnectionEdit::setIpv6); its result is what the device shows of IPv6 afterwards.
+    ResultCode PutIpv6(const Ipv6State& wanted) override;
 
 private:
     QString interfaceName() const;

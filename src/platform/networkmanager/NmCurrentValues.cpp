@@ -1,5 +1,6 @@
 #include "platform/networkmanager/NmCurrentValues.h"
 
+#include "platform/networkmanager/Ipv6Input.h"
 #include "validation/Ipv4Text.h"
 
 #include <algorithm>
@@ -55,11 +56,23 @@ Gateways GatewaysOf(NMIPConfig* config)
     return gateways;
 }
 
-NMSettingIPConfig* SettingsUpOn(NMDevice* device)
+NMConnection* ConnectionUpOn(NMDevice* device)
 {
     NMActiveConnection* active = nm_device_get_active_connection(device);
     NMRemoteConnection* connection = active ? nm_active_connection_get_connection(active) : nullptr;
-    return connection ? nm_connection_get_setting_ip4_config(NM_CONNECTION(connection)) : nullptr;
+    return connection ? NM_CONNECTION(connection) : nullptr;
+}
+
+NMSettingIPConfig* SettingsUpOn(NMDevice* device)
+{
+    NMConnection* connection = ConnectionUpOn(device);
+    return connection ? nm_connection_get_setting_ip4_config(connection) : nullptr;
+}
+
+NMSettingIPConfig* Ipv6SettingsUpOn(NMDevice* device)
+{
+    NMConnection* connection = ConnectionUpOn(device);
+    return connection ? nm_connection_get_setting_ip6_config(connection) : nullptr;
 }
 
 bool RunsDhcp(NMSettingIPConfig* ip)
@@ -80,16 +93,9 @@ guint PositionIn(NMSettingIPConfig* settings, NMIPAddress* address)
     return count;
 }
 
-} // namespace
-
-NmCurrentValues NmCurrentValues::of(NMDevice* device)
+// The configuration's addresses in the order of the settings.
+std::vector<NMIPAddress*> AppliedAddresses(NMIPConfig* config, NMSettingIPConfig* settings)
 {
-    NmCurrentValues values;
-    NMSettingIPConfig* settings = SettingsUpOn(device);
-    values.dhcp = RunsDhcp(settings);
-    NMIPConfig* config = nm_device_get_ip4_config(device);
-    if (!config)
-        return values;
     GPtrArray* all = nm_ip_config_get_addresses(config);
     std::vector<NMIPAddress*> applied;
     for (guint i = 0; all && i < all->len; ++i)
@@ -98,9 +104,59 @@ NmCurrentValues NmCurrentValues::of(NMDevice* device)
     std::stable_sort(applied.begin(), applied.end(), [&](NMIPAddress* a, NMIPAddress* b) {
         return PositionIn(settings, a) < PositionIn(settings, b);
     });
+    return applied;
+}
+
+Ipv6Mode ModeOfMethod(const QString& method)
+{
+    if (method == QLatin1String(NM_SETTING_IP6_CONFIG_METHOD_MANUAL)
+        || method == QLatin1String(NM_SETTING_IP6_CONFIG_METHOD_LINK_LOCAL)
+        || method == QLatin1String(NM_SETTING_IP6_CONFIG_METHOD_SHARED))
+        return Ipv6Mode::Manual;
+    if (method == QLatin1String(NM_SETTING_IP6_CONFIG_METHOD_DISABLED))
+        return Ipv6Mode::Off;
+    return Ipv6Mode::Automatic;
+}
+
+Ipv6State Ipv6Of(NMDevice* device)
+{
+    Ipv6State ipv6;
+    NMSettingIPConfig* settings = Ipv6SettingsUpOn(device);
+    if (settings)
+        ipv6.mode = ModeOfMethod(QString::fromUtf8(nm_setting_ip_config_get_method(settings)));
+    NMIPConfig* config = nm_device_get_ip6_config(device);
+    if (!config)
+        return ipv6;
+    for (NMIPAddress* address : AppliedAddresses(config, settings)) {
+        const QString text = QString::fromUtf8(nm_ip_address_get_address(address));
+        if (!IsLinkLocalIpv6(text))
+            ipv6.addresses.push_back({NormalIpv6(text).value_or(text),
+                                      static_cast<int>(nm_ip_address_get_prefix(address)),
+                                      std::nullopt, AddressFamily::Ipv6});
+    }
+    const Gateways gateways = GatewaysOf(config);
+    for (qsizetype i = 0; i < gateways.addresses.size(); ++i)
+        ipv6.gateways.push_back({NormalIpv6(gateways.addresses[i]).value_or(gateways.addresses[i]),
+                                 gateways.metrics[i].toUInt(), 0});
+    for (const QString& server : TextList(nm_ip_config_get_nameservers(config)))
+        ipv6.dnsServers << NormalIpv6(server).value_or(server);
+    return ipv6;
+}
+
+} // namespace
+
+NmCurrentValues NmCurrentValues::of(NMDevice* device)
+{
+    NmCurrentValues values;
+    NMSettingIPConfig* settings = SettingsUpOn(device);
+    values.dhcp = RunsDhcp(settings);
+    values.ipv6 = Ipv6Of(device);
+    NMIPConfig* config = nm_device_get_ip4_config(device);
+    if (!config)
+        return values;
     QStringList addresses;
     QStringList masks;
-    for (NMIPAddress* address : applied) {
+    for (NMIPAddress* address : AppliedAddresses(config, settings)) {
         addresses << QString::fromUtf8(nm_ip_address_get_address(address));
         masks << PrefixToMask(static_cast<int>(nm_ip_address_get_prefix(address)));
     }
@@ -132,6 +188,7 @@ AdapterState NmCurrentValues::state() const
         state.gateways.push_back({gatewayList[i], metricList.value(i).toUInt(), 0});
     state.dnsServers = dnsServers;
     state.dnsDomain = dnsDomain;
+    state.ipv6 = ipv6;
     return state;
 }
 

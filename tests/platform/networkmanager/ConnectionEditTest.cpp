@@ -3,10 +3,15 @@
 #include "platform/networkmanager/ConnectionEdit.h"
 #include "validation/Ipv4Text.h"
 
+#include "Ipv6Values.h"
+
 #include <gtest/gtest.h>
 
 namespace quillon {
 namespace {
+
+using test::Manual;
+using test::V6;
 
 AddressRecord Address(const char* text, int prefix)
 {
@@ -26,9 +31,8 @@ QString Property(NMConnection* connection, const char* name)
     return QString::fromUtf8(nm_setting_ip_config_get_gateway(ip));
 }
 
-QStringList Addresses(NMConnection* connection)
+QStringList Addresses(NMSettingIPConfig* ip)
 {
-    NMSettingIPConfig* ip = nm_connection_get_setting_ip4_config(connection);
     QStringList list;
     for (guint i = 0; i < nm_setting_ip_config_get_num_addresses(ip); ++i) {
         NMIPAddress* a = nm_setting_ip_config_get_address(ip, static_cast<int>(i));
@@ -39,9 +43,8 @@ QStringList Addresses(NMConnection* connection)
     return list;
 }
 
-QStringList Routes(NMConnection* connection)
+QStringList Routes(NMSettingIPConfig* ip)
 {
-    NMSettingIPConfig* ip = nm_connection_get_setting_ip4_config(connection);
     QStringList list;
     for (guint i = 0; i < nm_setting_ip_config_get_num_routes(ip); ++i) {
         NMIPRoute* r = nm_setting_ip_config_get_route(ip, static_cast<int>(i));
@@ -51,6 +54,29 @@ QStringList Routes(NMConnection* connection)
                     .arg(nm_ip_route_get_next_hop(r))
                     .arg(nm_ip_route_get_metric(r));
     }
+    return list;
+}
+
+NMSettingIPConfig* Ipv6Of(const ConnectionEdit& edit)
+{
+    return nm_connection_get_setting_ip6_config(edit.connection());
+}
+
+QStringList Addresses(NMConnection* connection)
+{
+    return Addresses(nm_connection_get_setting_ip4_config(connection));
+}
+
+QStringList Routes(NMConnection* connection)
+{
+    return Routes(nm_connection_get_setting_ip4_config(connection));
+}
+
+QStringList Servers(NMSettingIPConfig* ip)
+{
+    QStringList list;
+    for (guint i = 0; i < nm_setting_ip_config_get_num_dns(ip); ++i)
+        list << QString::fromLatin1(nm_setting_ip_config_get_dns(ip, static_cast<int>(i)));
     return list;
 }
 
@@ -171,6 +197,66 @@ TEST(ConnectionEdit, StaticDnsIgnoresDhcpsAutomaticTakesItAgainDomainIsTheSearch
     EXPECT_STREQ("corp.example", nm_setting_ip_config_get_dns_search(ip, 0));
     profile.setDnsDomain(QString());
     EXPECT_EQ(0u, nm_setting_ip_config_get_num_dns_searches(ip));
+}
+
+TEST(ConnectionEdit, Ipv6ManualPutsExactlyTheGivenValuesAndLeavesIpv4AsItIs)
+{
+    ConnectionEdit edit(QStringLiteral("eth7"));
+    // A route of the user's beyond the default ones stays.
+    nm_connection_add_setting(edit.connection(), nm_setting_ip6_config_new());
+    NMIPRoute* own = nm_ip_route_new(AF_INET6, "fd99::", 48, "fd77::fe", 10, nullptr);
+    nm_setting_ip_config_add_route(Ipv6Of(edit), own);
+    nm_ip_route_unref(own);
+    edit.setIpv6(Manual({V6("fd77::10", 64), V6("2001:db8::5", 56)},
+                        {{"fd77::1", 5, 0}, {"fe80::1", 0, 0}}, {"fd77::53", "fd77::54"}));
+    NMSettingIPConfig* ip = Ipv6Of(edit);
+    EXPECT_STREQ(NM_SETTING_IP6_CONFIG_METHOD_MANUAL, nm_setting_ip_config_get_method(ip));
+    EXPECT_EQ(QStringList({"fd77::10/64", "2001:db8::5/56"}), Addresses(ip));
+    EXPECT_STREQ("fd77::1", nm_setting_ip_config_get_gateway(ip));
+    EXPECT_EQ(5, nm_setting_ip_config_get_route_metric(ip));
+    // Metric 0: the system's own.
+    EXPECT_EQ(QStringList({"fd99::/48 fd77::fe 10", "::/0 fe80::1 -1"}), Routes(ip));
+    EXPECT_EQ(QStringList({"fd77::53", "fd77::54"}), Servers(ip));
+    EXPECT_TRUE(nm_setting_ip_config_get_ignore_auto_dns(ip));
+    EXPECT_STREQ(
+        NM_SETTING_IP4_CONFIG_METHOD_AUTO,
+        nm_setting_ip_config_get_method(nm_connection_get_setting_ip4_config(edit.connection())));
+    EXPECT_TRUE(nm_connection_verify(edit.connection(), nullptr));
+}
+
+TEST(ConnectionEdit, Ipv6EachModeReplacesWhatAnEarlierOneLeft)
+{
+    struct Case {
+        const char* what;
+        Ipv6State wanted;
+        const char* method;
+        QStringList routes;
+    };
+    const Case cases[] = {
+        {"automatic", {Ipv6Mode::Automatic, {}, {}, {}}, NM_SETTING_IP6_CONFIG_METHOD_AUTO, {}},
+        {"off", {Ipv6Mode::Off, {}, {}, {}}, NM_SETTING_IP6_CONFIG_METHOD_DISABLED, {}},
+        // NetworkManager takes no manual method without an address; only the link's own one.
+        {"manual without an address",
+         Manual({}, {{"fe80::1", 7, 0}}, {}),
+         NM_SETTING_IP6_CONFIG_METHOD_LINK_LOCAL,
+         {"::/0 fe80::1 7"}},
+    };
+    for (const Case& c : cases) {
+        ConnectionEdit edit(QStringLiteral("eth7"));
+        edit.setIpv6(
+            Manual({V6("fd77::10", 64)}, {{"fd77::1", 5, 0}, {"fd77::2", 6, 0}}, {"fd77::53"}));
+        edit.setIpv6(c.wanted);
+        NMSettingIPConfig* ip = Ipv6Of(edit);
+        EXPECT_STREQ(c.method, nm_setting_ip_config_get_method(ip)) << c.what;
+        EXPECT_TRUE(Addresses(ip).isEmpty()) << c.what;
+        EXPECT_EQ(nullptr, nm_setting_ip_config_get_gateway(ip)) << c.what;
+        EXPECT_EQ(-1, nm_setting_ip_config_get_route_metric(ip)) << c.what;
+        EXPECT_EQ(c.routes, Routes(ip)) << c.what;
+        EXPECT_TRUE(Servers(ip).isEmpty()) << c.what;
+        EXPECT_EQ(c.wanted.mode == Ipv6Mode::Manual, nm_setting_ip_config_get_ignore_auto_dns(ip))
+            << c.what;
+        EXPECT_TRUE(nm_connection_verify(edit.connection(), nullptr)) << c.what;
+    }
 }
 
 } // namespace

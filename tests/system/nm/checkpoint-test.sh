@@ -43,6 +43,19 @@ DNSradio=1
 DNSList=10.77.0.53|
 chkComputername=1
 ComputerName=trial-pc
+[2]
+name=Trial IPv6
+DeviceID=0
+chkIP=1
+IPradio=1
+IPList=10.77.0.10:255.255.255.0|
+GatewayList=10.77.0.1|
+chkIPv6=1
+IPv6Method=manual
+IPv6List=fd77::10/64|
+IPv6Gateway=fd77::1
+IPv6GatewayMetric=5
+IPv6DNSList=fd77::53|
 INI
 }
 
@@ -58,6 +71,12 @@ adapter_state() {
 checkpoints() { busctl get-property "$NM" "$NM_PATH" "$NM" Checkpoints; }
 quillon_connections() { nmcli -g NAME connection show | grep '^Quillon: ' || true; }
 users_settings() { nmcli -g ipv4.method,ipv4.addresses,ipv4.gateway,ipv4.dns connection show "Wired office"; }
+users_ipv6() {
+  nmcli -g ipv6.method,ipv6.addresses,ipv6.gateway,ipv6.dns connection show "Wired office"
+  ip -6 -o addr show dev "$NM_ADAPTER" scope global | awk '{print $4}'
+  ip -6 route show default dev "$NM_ADAPTER" | awk '{print $3, $5}'
+  resolvectl dns "$NM_ADAPTER" | sed 's/^[^:]*: *//'
+}
 keyfile_sum() { sha256sum "$1/nm/connections/Wired office.nmconnection" | cut -d' ' -f1; }
 
 # The user's own static connection up as stored (a kept trial left its values in memory), the
@@ -189,6 +208,24 @@ test_try_keeps_with_enter_and_restores_at_the_end_of_time() {
   expect_as_before "--try at the end of time" "$before"
 }
 
+# The user's own static IPv6, replaced by the profile's during the trial, comes back with the
+# checkpoint: in the connection's settings, the kernel and systemd-resolved.
+test_no_answer_brings_the_users_ipv6_back() {
+  local work=$1 before
+  nmcli connection modify "Wired office" ipv6.method manual ipv6.addresses fd77::99/64 \
+    ipv6.gateway fd77::fe ipv6.dns fd77::54 >/dev/null
+  set_start_state "$work"
+  nm_wait_for "the user's IPv6" 10 bash -c "ip -6 -o addr show dev $NM_ADAPTER | grep -q fd77::99/64"
+  before=$(users_ipv6)
+  on_terminal "$work" "" -as 2
+  expect_match "IPv6 trial: the profile's IPv6 was up" 'IPv6: OK' "$work/trial.out"
+  nm_wait_for "the user's IPv6 back" 10 bash -c "ip -6 -o addr show dev $NM_ADAPTER | grep -q fd77::99/64" \
+    || true
+  expect_equal "IPv6 trial without an answer: the user's IPv6" "$before" "$(users_ipv6)"
+  expect_equal "IPv6 trial without an answer: no checkpoint left" "ao 0" "$(checkpoints)"
+  expect_equal "IPv6 trial without an answer: the user's keyfile" "$keyfile" "$(keyfile_sum "$work")"
+}
+
 test_refused_checkpoint_starts_nothing() {
   local work=$1 device before out status=0
   set_start_state "$work"
@@ -222,6 +259,7 @@ inside() {
   test_power_cut_during_a_trial_brings_the_users_connection "$work"
   test_try_keeps_with_enter_and_restores_at_the_end_of_time "$work"
   test_refused_checkpoint_starts_nothing "$work"
+  test_no_answer_brings_the_users_ipv6_back "$work"
   [ "$failures" -eq 0 ] || { echo "--- last output"; cat "$work"/trial.out "$work"/killed.out 2>/dev/null; }
   report
 }

@@ -109,6 +109,25 @@ name=Domain only
 DeviceID=0
 chkDNSDomain=1
 DNSDomain=lab.example
+[10]
+name=IPv6 static
+DeviceID=0
+chkIPv6=1
+IPv6Method=manual
+IPv6List=fd77::10/64|fd78::10/64|
+IPv6Gateway=fd77::1
+IPv6GatewayMetric=7
+IPv6DNSList=fd77::53|fd77::54|
+[11]
+name=IPv6 off
+DeviceID=0
+chkIPv6=1
+IPv6Method=off
+[12]
+name=IPv6 automatic
+DeviceID=0
+chkIPv6=1
+IPv6Method=auto
 INI
   printf '#!/bin/sh\nkill "$(cat %s/nm/nm.pid)"\nwhile kill -0 "$(cat %s/nm/nm.pid)" 2>/dev/null; do sleep 0.05; done\n' \
     "$work" "$work" >"$work/stop-nm.sh"
@@ -145,12 +164,23 @@ beyond_ipv4() {
   ip -6 -o addr show dev "$NM_ADAPTER" scope global | awk '{print $4}'
 }
 
-# quillon -as PROFILE, which must leave the user's keyfile as it was and make no connection.
+# The user's IPv6 as their connection and the kernel have it.
+users_ipv6() {
+  nm_values ipv6.method,ipv6.addresses,ipv6.gateway,ipv6.dns connection show "Wired office"
+  ip -6 -o addr show dev "$NM_ADAPTER" scope global | awk '{print $4}'
+  ip -6 route show default dev "$NM_ADAPTER" | awk '{print $3}'
+}
+
+# quillon -as PROFILE, which must leave the user's keyfile as it was, make no connection and,
+# as none of these profiles ticks IPv6, leave the user's IPv6 as it is whatever IPv4 group it
+# changes.
 run_profile() {
-  local work=$1 profile=$2 sum status=0
+  local work=$1 profile=$2 sum ipv6 status=0
   sum=$(keyfile_sum "$work")
+  ipv6=$(users_ipv6)
   run_quillon "$work" -as "$profile" || status=$?
   expect_equal "-as $profile: the user's keyfile" "$sum" "$(keyfile_sum "$work")"
+  expect_equal "-as $profile: the user's IPv6" "$ipv6" "$(users_ipv6)"
   expect_equal "-as $profile: no connection of ours" "" "$(quillon_connections)"
   return "$status"
 }
@@ -172,7 +202,7 @@ test_static_profile_is_laid_over_the_users_connection() {
     "$(nm_values ipv4.method,ipv4.addresses,ipv4.gateway,ipv4.route-metric,ipv4.routes,ipv4.dns,ipv4.dns-search,ipv4.ignore-auto-dns \
        connection show "Wired office")"
   expect_equal "current values read through NetworkManager" \
-    "{$NM_ADAPTER}|False|10.77.0.10,10.77.0.11|255.255.255.0,255.255.0.0|10.77.0.1,10.77.0.2|1,2|10.77.0.53,10.77.0.54|corp.example" \
+    "{$NM_ADAPTER}|False|10.77.0.10,10.77.0.11|255.255.255.0,255.255.0.0|10.77.0.1,10.77.0.2|1,2|10.77.0.53,10.77.0.54|corp.example|manual|fd77::99/64|fd77::1 100|fd77::53" \
     "$("$PROBE" | grep "^{$NM_ADAPTER}|" | sed -E 's/^([^|]*)\|\[[0-9]+\] [^|]* \(NetworkManager\)\|/\1|/')"
   expect_equal "host name" quillon-office "$(hostname)"
   expect_equal "static host name through hostnamed" quillon-office "$(cat /etc/hostname)"
@@ -400,6 +430,68 @@ test_networkmanager_frozen_midway() {
   kill -CONT "$nm_pid"
 }
 
+ipv6_addresses_of() { ip -6 -o addr show dev "$1" scope global | awk '{print $4}' | sort; }
+ipv6_gateways_of() {
+  ip -6 route show default dev "$1" | awk '{for (i = 1; i < NF; i++) if ($i == "metric") m = $(i + 1); print $3, m}'
+}
+# The IPv6 fields of what the program reads for the managed adapter.
+probe_ipv6() { "$PROBE" | grep "^{$NM_ADAPTER}|" | cut -d'|' -f10-; }
+ipv6_settings() {
+  nm_values ipv6.method,ipv6.addresses,ipv6.gateway,ipv6.route-metric,ipv6.dns connection show "Wired office"
+}
+
+# The IPv6 group through the user's connection, in memory: static, off, then automatic by the
+# router advertisements of the peer's dnsmasq; IPv4 stays as it is.
+test_ipv6_group_through_networkmanager() {
+  local work=$1 out status sum ipv4
+  nm_wait_state "$NM_ADAPTER" connected 30
+  stop_dhcp_server "$work"
+  start_dhcp_server "$work" "$NM_PEER" 10.77.0.254 10.77.0.100 10.77.0.150 fd79::
+  sum=$(keyfile_sum "$work")
+  ipv4=$(addresses_of "$NM_ADAPTER")
+
+  status=0
+  out=$(run_quillon "$work" -as 10) || status=$?
+  expect_equal "-as 10: exit status" 0 "$status"
+  expect_line "-as 10: output" "IPv6: OK" "$out"
+  expect_equal "-as 10: the ipv6 setting" $'manual\nfd77::10/64, fd78::10/64\nfd77::1\n7\nfd77::53,fd77::54' \
+    "$(ipv6_settings)"
+  expect_equal "-as 10: kernel IPv6 addresses" $'fd77::10/64\nfd78::10/64' "$(ipv6_addresses_of "$NM_ADAPTER")"
+  expect_equal "-as 10: kernel IPv6 default route" "fd77::1 7" "$(ipv6_gateways_of "$NM_ADAPTER")"
+  expect_match "-as 10: resolved's servers" "fd77::53 fd77::54$" <(link_dns "$NM_ADAPTER")
+  expect_equal "-as 10: IPv4 as it was" "$ipv4" "$(addresses_of "$NM_ADAPTER")"
+  expect_equal "-as 10: IPv6 read through NetworkManager" \
+    "manual|fd77::10/64,fd78::10/64|fd77::1 7|fd77::53,fd77::54" "$(probe_ipv6)"
+
+  status=0
+  out=$(run_quillon "$work" -as 11) || status=$?
+  expect_equal "-as 11: exit status" 0 "$status"
+  expect_line "-as 11: output" "IPv6: OK" "$out"
+  expect_equal "-as 11: the ipv6 method" disabled "$(nm_values ipv6.method connection show "Wired office")"
+  expect_equal "-as 11: IPv6 off in the kernel" 1 "$(cat "/proc/sys/net/ipv6/conf/$NM_ADAPTER/disable_ipv6")"
+  expect_equal "-as 11: no IPv6 address" "" "$(ip -6 -o addr show dev "$NM_ADAPTER")"
+  expect_equal "-as 11: IPv4 as it was" "$ipv4" "$(addresses_of "$NM_ADAPTER")"
+  expect_equal "-as 11: IPv6 read through NetworkManager" "off|||" "$(probe_ipv6)"
+
+  status=0
+  out=$(run_quillon "$work" -as 12) || status=$?
+  expect_equal "-as 12: exit status" 0 "$status"
+  expect_line "-as 12: output" "IPv6: OK" "$out"
+  expect_equal "-as 12: the ipv6 setting" $'auto\n\n\n-1' "$(ipv6_settings)"
+  nm_wait_for "an address by SLAAC" 20 bash -c "ip -6 -o addr show dev $NM_ADAPTER | grep -q 'inet6 fd79::'" \
+    || fail "-as 12: no address of fd79::/64: $(ipv6_addresses_of "$NM_ADAPTER")"
+  nm_wait_for "the advertised router" 20 bash -c "ip -6 route show default dev $NM_ADAPTER | grep -q 'via fe80::.* proto ra'" \
+    || fail "-as 12: no default route from the advertisement: $(ip -6 route show default dev "$NM_ADAPTER")"
+  nm_wait_for "the advertised name server" 20 bash -c "resolvectl dns $NM_ADAPTER | grep -q fd79::53" \
+    || fail "-as 12: the advertised name server is not the link's: $(link_dns "$NM_ADAPTER")"
+  expect_equal "-as 12: IPv4 as it was" "$ipv4" "$(addresses_of "$NM_ADAPTER")"
+  nm_wait_for "the advertised values read through NetworkManager" 10 bash -c \
+    "\"$PROBE\" | grep -q '^{$NM_ADAPTER}|.*|automatic|fd79::[0-9a-f:]*/64|fe80::[0-9a-f:]* [0-9]*|fd79::53$'" \
+    || fail "-as 12: IPv6 read through NetworkManager: $(probe_ipv6)"
+  expect_equal "IPv6 profiles: the user's keyfile" "$sum" "$(keyfile_sum "$work")"
+  expect_equal "IPv6 profiles: no connection of ours" "" "$(quillon_connections)"
+}
+
 inside() {
   local work=$1
   nm_bed_up "$work"
@@ -417,6 +509,7 @@ inside() {
   test_host_name_through_networkmanager_without_hostnamed "$work"
   test_networkmanager_frozen_midway "$work"
   test_networkmanager_stopped_midway "$work"
+  test_ipv6_group_through_networkmanager "$work"
   report
 }
 
