@@ -86,6 +86,7 @@ private slots:
     void favoriteRoundTrip();
     void favoriteButtonsUseOctetKeysOrFirstListEntries();
     void ipv6FavoriteButtonTakesTheFavoritesIpv6Group();
+    void getIpv6WhereThePlatformReportsNoneSaysSo();
 };
 
 void MainWindowCurrentValuesTest::getIpOfDhcpAdapterFillsDisabledFields()
@@ -285,6 +286,23 @@ void MainWindowCurrentValuesTest::ipv6FavoriteButtonTakesTheFavoritesIpv6Group()
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
     QCOMPARE(f.read("1", "IPv6List"), QStringLiteral("2001:db8::9/56|"));
     QCOMPARE(f.read("1", "IPv6GatewayMetric"), QStringLiteral("5"));
+}
+
+void MainWindowCurrentValuesTest::getIpv6WhereThePlatformReportsNoneSaysSo()
+{
+    MainWindowFixture f("[1]\nchkIPv6=1\nIPv6Method=manual\nIPv6List=2001:db8::9/56|\n",
+                        ThreeAdapters());
+    QVERIFY(f.show());
+    ChooseAdapter(f, 1);
+    f.find<QAbstractButton>("btnIPv6")->click();
+    QString message;
+    CaptureNextMessage(&message);
+    f.find<QAbstractButton>("btnGetIPv6")->click();
+    QCOMPARE(message,
+             QStringLiteral("This system does not tell the adapter's IPv6 settings, so "
+                            "they cannot be read here."));
+    QVERIFY(f.find<QRadioButton>("radsetipv6")->isChecked());
+    QCOMPARE(f.find<QLineEdit>("txtIPv6Address")->text(), QStringLiteral("2001:db8::9"));
 }
 
 QTEST_MAIN(MainWindowCurrentValuesTest)
