@@ -1,6 +1,9 @@
 #include "QuillonProcess.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,6 +120,26 @@ TEST(CommandLineActivation, SilentRunPrintsFinalWordsWritesLastActiveAndExitsZer
     EXPECT_EQ(run.out, "IP + Subnet Mask: OK\nDefault Gateway: OK\nDNS Server: OK\nDone\n");
     EXPECT_TRUE(world.Settings().contains("LastActive=0"));
     EXPECT_FALSE(world.MachineCalls().isEmpty());
+}
+
+// The IPv6 group has a row of its own: a line in the terminal's words and an entry in --json.
+// A method this version does not know fails in that row whatever the platform.
+TEST(CommandLineActivation, TheIpv6RowIsNamedInTheWordsAndTheJson)
+{
+    QuillonWorld world;
+    world.WriteSettings("[Settings]\nLanguage=en\n[Device0]\nSettingID={sim0}\n"
+                        "[0]\nname=Dual\nDeviceID=0\nchkIPv6=1\nIPv6Method=later\n");
+
+    const auto words = world.Run({"-as", "0"});
+    const auto json = world.Run({"-as", "0", "--json"});
+
+    EXPECT_EQ(words.exitCode, 1) << words.err.constData();
+    EXPECT_EQ(words.out, "IPv6: Unknown IPv6 method\nDone\n") << words.err.constData();
+    const QJsonArray results = QJsonDocument::fromJson(json.out).object()["results"].toArray();
+    ASSERT_EQ(results.size(), 1) << json.out.constData();
+    EXPECT_EQ(results[0]["group"].toString(), "ipv6");
+    EXPECT_EQ(results[0]["word"].toString(), "Unknown IPv6 method");
+    EXPECT_NE(results[0]["code"].toInt(), 0);
 }
 
 // As under su, sudo or cron: no XDG_RUNTIME_DIR. Nothing went wrong, so nothing on stderr.
