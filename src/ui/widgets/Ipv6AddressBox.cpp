@@ -1,6 +1,6 @@
 #include "ui/widgets/Ipv6AddressBox.h"
 
-#include "ui/widgets/Ipv6Text.h"
+#include "validation/Ipv6Text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

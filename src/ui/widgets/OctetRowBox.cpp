@@ -1,8 +1,8 @@
 #include "ui/widgets/OctetRowBox.h"
 
 #include "lang/LangText.h"
-#include "ui/widgets/Ipv6Text.h"
 #include "validation/Ipv4Text.h"
+#include "validation/Ipv6Text.h"
 
 #include <QApplication>
 #include <QLabel>

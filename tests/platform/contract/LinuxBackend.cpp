@@ -18,6 +18,7 @@
 namespace quillon::contract {
 
 const char* const kBackendName = "linux";
+const bool kBackendSetsIpv6 = false;
 
 namespace {
 

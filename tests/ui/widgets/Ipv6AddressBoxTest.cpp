@@ -1,8 +1,8 @@
 #include "ui/widgets/Ipv6AddressBox.h"
 
 #include "lang/LangText.h"
-#include "ui/widgets/Ipv6Text.h"
 #include "ui/widgets/OctetRowBox.h"
+#include "validation/Ipv6Text.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "ui/widgets/Ipv6Text.h"
+#include "validation/Ipv6Text.h"
 
 #include <QStringList>
 #include <algorithm>
