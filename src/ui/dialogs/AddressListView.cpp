@@ -1,7 +1,7 @@
 #include "ui/dialogs/AddressListView.h"
 
-#include "ui/widgets/Ipv6Text.h"
 #include "validation/Ipv4Text.h"
+#include "validation/Ipv6Text.h"
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
