@@ -33,7 +33,9 @@
 # Without arguments the main window opens. Without DISPLAY (or WAYLAND_DISPLAY) Quillon runs
 # headless and prints its result lines. The sample profiles: 0 "Office" (static, adapter 0),
 # 1 "Home" (DHCP, adapter 1), 2 "Lab" (PC name, workgroup, DNS domain), 3 "Office proxy" (the
-# desktop's proxy only; with QUILLON_SANDBOX_GNOME=1 a GNOME session's, printed at the end).
+# desktop's proxy only; with QUILLON_SANDBOX_GNOME=1 a GNOME session's, printed at the end),
+# 4 "Office IPv6" (a static IPv6 address, gateway and DNS server on adapter 0, whose far end
+# is that gateway).
 top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/scripts/failure-report.sh"
 build=${QUILLON_BUILD_DIR:-$top/build}
@@ -49,6 +51,8 @@ source "$top/scripts/routers.sh"
 
 readonly ADAPTER0=quillon0 PEER0=qpeer0 PEER1=qpeer1
 readonly HOME_MAC=02:00:00:00:0B:01 CAFE_MAC=02:00:00:00:0C:01
+# The office's IPv6 network behind adapter 0 (a documentation prefix); its far end is ::1.
+readonly OFFICE6_PREFIX=2001:db8:77
 ADAPTER1=quillon1 HOME_DEVICE=1
 if [ -n "${QUILLON_SANDBOX_NM:-}" ]; then
   ADAPTER1=$NM_UNMANAGED HOME_DEVICE=0
@@ -101,6 +105,18 @@ chkProxy=1
 ProxyMode=1
 ProxyServer=proxy.office.example:3128
 ProxyOverride=localhost;*.office.example
+[4]
+name=Office IPv6
+ShowInTray=1
+DeviceID=0
+chkIP=0
+chkDNS=0
+chkIPv6=1
+IPv6Method=manual
+IPv6List=$OFFICE6_PREFIX::10/64|
+IPv6Gateway=$OFFICE6_PREFIX::1
+IPv6GatewayMetric=0
+IPv6DNSList=$OFFICE6_PREFIX::53|
 EOF
 }
 
@@ -273,6 +289,8 @@ inside() {
     hide_host_services "$work"
     start_peer_namespace
     add_veth "$ADAPTER0" "$PEER0" 10.77.0.1/24
+    # Without duplicate detection the gateway answers at once.
+    in_peer ip addr add "$OFFICE6_PREFIX::1/64" dev "$PEER0" nodad
     start_router "$work" home "$HOME_MAC" home.test
     start_router "$work" cafe "$CAFE_MAC" cafe.test
     add_routed_adapter "$ADAPTER1" "$PEER1"

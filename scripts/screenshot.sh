@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Renders every window of Quillon under the Openbox window manager with trayer as tray host, on
 # the simulated machine with a sample settings.ini, into docs/: screenshot-main.png (the main
-# window), -progress (an activation's results), -addresses, -scripts, -info and -admin (the
-# administrator account window a user without rights meets at start). Needs xvfb,
-# openbox, trayer, xdotool and imagemagick (scripts/install-deps.sh).
+# window), -progress (an activation's results), -addresses, -scripts, -info, -admin (the
+# administrator account window a user without rights meets at start) and -main-ipv6-en and -de
+# (the main window's IPv6 group in English and German). Needs xvfb, openbox, trayer, xdotool and
+# imagemagick (scripts/install-deps.sh).
 top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/scripts/failure-report.sh"
 build=${QUILLON_BUILD_DIR:-$top/build}
@@ -130,10 +131,29 @@ take_side_window() {
 }
 
 take "$main" main
-take_side_window btnMoreIP '^Additional Addresses$' addresses
 take_side_window btnScript '^Scripts$' scripts
 take_side_window btnInfo '^Info$' info
 click_control "$main" btnActivate
 progress=$(find_window --name '^Office$')
 [ -n "$progress" ] || { echo "screenshot: the progress dialog did not appear" >&2; exit 1; }
 take "$progress" progress
+kill "$quillon_pid"
+wait "$quillon_pid" 2>/dev/null || true
+
+# Profile 0 gets an IPv6 group too: its further addresses in the additional addresses window,
+# and the group itself behind the IP group's IPv6 switch, in English and German. The activation
+# above ran without it, so its rows are the IPv4 groups' alone.
+sed -i '/^\[0\]$/a chkIPv6=1\nIPv6Method=manual\nIPv6List=2001:db8:10::25/64|2001:db8:10::26/64|\nIPv6Gateway=fe80::1\nIPv6GatewayMetric=100\nIPv6DNSList=2001:db8:10::2|2620:fe::fe|' \
+  "$work/settings.ini"
+for language in en de; do
+  sed -i "s/^Language=.*/Language=$language/" "$work/settings.ini"
+  start_sim_quillon "$program" "$work"
+  pids+=("$quillon_pid")
+  main=$(find_window --name '^Quillon$')
+  [ -n "$main" ] || { echo "screenshot: the main window did not appear" >&2; exit 1; }
+  [ "$language" = de ] || take_side_window btnMoreIP '^Additional Addresses$' addresses
+  click_control "$main" btnIPv6
+  take "$main" "main-ipv6-$language"
+  kill "$quillon_pid"
+  wait "$quillon_pid" 2>/dev/null || true
+done

@@ -133,6 +133,7 @@ place_of() {
     btnActivate) echo 516 44 ;;
     btnInfo) echo 516 226 ;;
     btnMoreIP) echo 221 116 ;;
+    btnIPv6) echo 170 62 ;;
     btnScript) echo 457 162 ;;
     secondTab) echo 120 12 ;;
     progress.btnClose) echo 141 202 ;;

@@ -39,6 +39,21 @@ QJsonObject ScriptJson(const ProfileScript& script)
             {QStringLiteral("pauseSeconds"), script.pauseSeconds}};
 }
 
+// The IPv6 group, its method by its stored name (null for one this version does not know) and
+// its lists as stored, each address with its prefix length.
+QJsonObject Ipv6Json(const Profile& p)
+{
+    const Ipv6Settings& ipv6 = p.ipv6;
+    QJsonObject object = Switch(p.groups.ipv6, "method",
+                                ipv6.method ? QJsonValue(Ipv6MethodName(*ipv6.method))
+                                            : QJsonValue(QJsonValue::Null));
+    object.insert(QStringLiteral("addresses"), QJsonArray::fromStringList(ipv6.addresses));
+    object.insert(QStringLiteral("gateway"), ipv6.gateway);
+    object.insert(QStringLiteral("gatewayMetric"), ipv6.gatewayMetric);
+    object.insert(QStringLiteral("dnsServers"), QJsonArray::fromStringList(ipv6.dnsServers));
+    return object;
+}
+
 QJsonObject GroupsJson(const Profile& p)
 {
     QJsonArray addresses;
@@ -54,6 +69,7 @@ QJsonObject GroupsJson(const Profile& p)
     scripts.insert(QStringLiteral("after"), ScriptJson(p.scripts.after));
     return {
         {QStringLiteral("addresses"), ip},
+        {QStringLiteral("ipv6"), Ipv6Json(p)},
         {QStringLiteral("dnsServers"), dns},
         {QStringLiteral("winsServers"),
          Switch(p.groups.winsServers, "servers", QJsonArray::fromStringList(p.winsServers))},

@@ -48,6 +48,12 @@ QString QuotedWhereNeeded(const QString& field)
     return kQuote + QString(field).replace(kQuote, QStringLiteral("\"\"")) + kQuote;
 }
 
+QString Ipv6ListKey(Ipv6List list)
+{
+    const auto& keys = GroupRowOf(ResultRow::IPv6).valueKeys;
+    return QLatin1String(list == Ipv6List::Addresses ? keys[0] : keys[4]);
+}
+
 } // namespace
 
 QStringList StoredEntries(const QString& value)
@@ -105,6 +111,19 @@ void WriteAddressList(IniFile& ini, const QString& section, AddressList list,
         stored.append(StoredEntry(quoted));
     }
     ini.writeString(section, AddressListKey(list), StoredValue(stored));
+}
+
+QStringList ReadIpv6List(const IniFile& ini, const QString& section, Ipv6List list)
+{
+    return StoredEntries(ini.readString(section, Ipv6ListKey(list), QString()));
+}
+
+void WriteIpv6List(IniFile& ini, const QString& section, Ipv6List list, const QStringList& entries)
+{
+    const QString key = Ipv6ListKey(list);
+    if (entries.isEmpty() && !ini.valueExists(section, key))
+        return;
+    ini.writeString(section, key, StoredValue(entries));
 }
 
 } // namespace quillon

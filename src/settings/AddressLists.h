@@ -27,4 +27,12 @@ QList<QStringList> ReadAddressList(const IniFile& ini, const QString& section, A
 void WriteAddressList(IniFile& ini, const QString& section, AddressList list,
                       const QList<QStringList>& entries);
 
+// The IPv6 lists of a profile section ("IPv6List", "IPv6DNSList"), each entry a single field:
+// an IPv6 address holds the colons that separate the IPv4 lists' fields.
+enum class Ipv6List { Addresses, DnsServers };
+QStringList ReadIpv6List(const IniFile& ini, const QString& section, Ipv6List list);
+// Replaces one list whole; an empty list is written only where the section has its key, so
+// that a profile that never used IPv6 stays as it was.
+void WriteIpv6List(IniFile& ini, const QString& section, Ipv6List list, const QStringList& entries);
+
 } // namespace quillon

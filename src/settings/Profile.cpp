@@ -77,7 +77,7 @@ void WriteIpv6(IniFile& ini, const QString& section, bool ticked, const Ipv6Sett
     ini.writeBool(section, TickKey(ResultRow::IPv6), ticked);
     // A method this version does not know stays as stored.
     if (ipv6.method)
-        writeText(1, kIpv6MethodNames[static_cast<std::size_t>(*ipv6.method)]);
+        writeText(1, Ipv6MethodName(*ipv6.method));
     writeText(0, StoredValue(ipv6.addresses));
     writeText(2, ipv6.gateway);
     ini.writeInteger(section, GroupKey(ResultRow::IPv6, 3), ipv6.gatewayMetric);
@@ -211,6 +211,11 @@ void WriteProfile(IniFile& ini, const QString& section, const Profile& profile)
     if (profile.groups.ipv6 || profile.ipv6 != Ipv6Settings{} || SectionHasIpv6(ini, section))
         WriteIpv6(ini, section, profile.groups.ipv6, profile.ipv6);
     batch.commit();
+}
+
+QString Ipv6MethodName(Ipv6Method method)
+{
+    return kIpv6MethodNames[static_cast<std::size_t>(method)];
 }
 
 QString ReadProfileName(const IniFile& ini, const QString& section)

@@ -99,6 +99,9 @@ Profile LoadProfile(const IniFile& ini, const QString& section, ProfileReader re
 void WriteProfile(IniFile& ini, const QString& section, const Profile& profile);
 
 // The keys the tab captions and the tray menu read, without the rest of the profile.
+// The method's name as IPv6Method stores it ("auto", "manual", "off").
+QString Ipv6MethodName(Ipv6Method method);
+
 QString ReadProfileName(const IniFile& ini, const QString& section);
 void WriteProfileName(IniFile& ini, const QString& section, const QString& name);
 bool ReadShowInTray(const IniFile& ini, const QString& section);

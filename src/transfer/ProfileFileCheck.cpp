@@ -3,6 +3,8 @@
 #include "transfer/ProfileFileFormat.h"
 
 #include "settings/AddressLists.h"
+#include "settings/Profile.h"
+#include "validation/Ipv6Text.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -17,6 +19,7 @@ constexpr int kLongestPauseSeconds = 86400;
 constexpr int kLongestText = 2047; // what the settings file reads of a value
 constexpr int kLongestWorkgroup = 15;
 constexpr int kLongestDomain = 253;
+constexpr int kLargestMetric = 9999; // as the main window takes it
 
 bool IsOctets(const QString& text, quint32* value = nullptr)
 {
@@ -85,6 +88,24 @@ std::optional<QString> AddressListProblem(const QString& value, bool withMasks)
     return std::nullopt;
 }
 
+// IPv6 entries, each a usable address, with its prefix length where the list keeps one.
+std::optional<QString> Ipv6ListProblem(const QString& value, bool withPrefix)
+{
+    const QStringList entries = StoredEntries(value);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString& entry = entries.at(i);
+        if (withPrefix ? UsableIpv6Entry(entry).has_value() : UsableIpv6Address(entry).has_value())
+            continue;
+        return QStringLiteral("entry %1: \"%2\" is not %3")
+            .arg(i + 1)
+            .arg(entry,
+                 withPrefix ? QStringLiteral("an IPv6 address with its prefix length, such "
+                                             "as 2001:db8::5/64")
+                            : QStringLiteral("an IPv6 address"));
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> DomainProblem(const QString& value, const QString& what)
 {
     static const QRegularExpression labels(
@@ -143,6 +164,31 @@ std::optional<QString> ValueProblem(ValueKind kind, const QString& value)
         if (value.isEmpty() || mac.match(value).hasMatch())
             return std::nullopt;
         return QStringLiteral("\"%1\" is not a MAC address such as 52:54:00:12:34:56").arg(value);
+    }
+    case ValueKind::Ipv6Method:
+        // Empty reads as automatic.
+        if (value.isEmpty())
+            return std::nullopt;
+        for (Ipv6Method method :
+             {Ipv6Method::Automatic, Ipv6Method::Manual, Ipv6Method::Disabled}) {
+            if (value.compare(Ipv6MethodName(method), Qt::CaseInsensitive) == 0)
+                return std::nullopt;
+        }
+        return QStringLiteral("\"%1\" is not auto, manual or off").arg(value);
+    case ValueKind::Ipv6Entries:
+        return Ipv6ListProblem(value, true);
+    case ValueKind::Ipv6Address:
+        if (value.isEmpty() || UsableIpv6Address(value))
+            return std::nullopt;
+        return QStringLiteral("\"%1\" is not an IPv6 address").arg(value);
+    case ValueKind::Ipv6Addresses:
+        return Ipv6ListProblem(value, false);
+    case ValueKind::Metric: {
+        bool ok = false;
+        const int metric = value.toInt(&ok);
+        if (ok && metric >= 0 && metric <= kLargestMetric && !value.startsWith(u'+'))
+            return std::nullopt;
+        return QStringLiteral("\"%1\" is not a metric from 0 to %2").arg(value).arg(kLargestMetric);
     }
     }
     return std::nullopt;

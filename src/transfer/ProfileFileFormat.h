@@ -27,6 +27,11 @@ enum class ValueKind {
     DomainName,
     Workgroup,
     HardwareAddress,
+    Ipv6Method,
+    Ipv6Entries, // address/prefix length|...
+    Ipv6Address, // one, or empty for none
+    Ipv6Addresses,
+    Metric,
 };
 
 struct ProfileFileKey {

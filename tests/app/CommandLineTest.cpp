@@ -1,6 +1,9 @@
 #include "QuillonProcess.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,6 +120,37 @@ TEST(CommandLineActivation, SilentRunPrintsFinalWordsWritesLastActiveAndExitsZer
     EXPECT_EQ(run.out, "IP + Subnet Mask: OK\nDefault Gateway: OK\nDNS Server: OK\nDone\n");
     EXPECT_TRUE(world.Settings().contains("LastActive=0"));
     EXPECT_FALSE(world.MachineCalls().isEmpty());
+}
+
+// The IPv6 group has a row of its own: a line in the terminal's words and an entry in --json,
+// applied, and failed for a method this version does not know.
+TEST(CommandLineActivation, TheIpv6RowIsNamedInTheWordsAndTheJson)
+{
+    struct Case {
+        const char* keys;
+        int exitCode;
+        const char* word;
+    };
+    for (const Case& c : {Case{"IPv6Method=manual\nIPv6List=2001:db8::5/64|\nIPv6Gateway=fe80::1\n"
+                               "IPv6DNSList=2001:db8::53|\n",
+                               0, "OK"},
+                          Case{"IPv6Method=later\n", 1, "Unknown IPv6 method"}}) {
+        QuillonWorld world;
+        world.WriteSettings(QByteArray("[Settings]\nLanguage=en\n[Device0]\nSettingID={sim0}\n"
+                                       "[0]\nname=Dual\nDeviceID=0\nchkIPv6=1\n")
+                            + c.keys);
+
+        const auto words = world.Run({"-as", "0"});
+        const auto json = world.Run({"-as", "0", "--json"});
+
+        EXPECT_EQ(words.exitCode, c.exitCode) << words.err.constData();
+        EXPECT_EQ(words.out, QByteArray("IPv6: ") + c.word + "\nDone\n") << words.err.constData();
+        const QJsonArray results = QJsonDocument::fromJson(json.out).object()["results"].toArray();
+        ASSERT_EQ(results.size(), 1) << json.out.constData();
+        EXPECT_EQ(results[0]["group"].toString(), "ipv6");
+        EXPECT_EQ(results[0]["word"].toString(), c.word);
+        EXPECT_EQ(results[0]["code"].toInt() == 0, c.exitCode == 0) << json.out.constData();
+    }
 }
 
 // As under su, sudo or cron: no XDG_RUNTIME_DIR. Nothing went wrong, so nothing on stderr.

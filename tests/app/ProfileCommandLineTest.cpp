@@ -138,6 +138,42 @@ TEST(ProfileCommandLine, ExportThenImportGivesTheSameProfileElsewhere)
     EXPECT_EQ(profile["groups"]["dnsServers"]["servers"].toArray().first().toString(), "10.5.0.53");
 }
 
+// A profile's IPv6 group in both forms of --show: its keys in the file, its fields in the JSON.
+TEST(ProfileCommandLine, ShowGivesTheIpv6Group)
+{
+    QuillonWorld world;
+    world.WriteSettings("[Settings]\nLanguage=en\n[Device0]\nSettingID={sim0}\n"
+                        "[0]\nname=Dual\nDeviceID=0\nchkIPv6=1\nIPv6Method=manual\n"
+                        "IPv6List=2001:db8::5/64|2001:db8::6/64|\nIPv6Gateway=fe80::1\n"
+                        "IPv6GatewayMetric=20\nIPv6DNSList=2001:db8::53|\n"
+                        "[1]\nname=Odd\nDeviceID=0\nIPv6Method=later\n");
+
+    const auto file = world.Run({"--show", "0"});
+    const auto json = world.Run({"--show", "0", "--json"});
+    const auto unknown = world.Run({"--show", "1", "--json"});
+
+    EXPECT_EQ(file.exitCode, 0) << file.err.constData();
+    for (const char* line :
+         {"chkIPv6=1", "IPv6Method=manual", "IPv6List=2001:db8::5/64|2001:db8::6/64|",
+          "IPv6Gateway=fe80::1", "IPv6GatewayMetric=20", "IPv6DNSList=2001:db8::53|"})
+        EXPECT_TRUE(file.out.contains(line)) << line << "\n" << file.out.constData();
+    EXPECT_EQ(SchemaProblem(json.out), QString()) << json.out.constData();
+    const QJsonObject shown = QJsonDocument::fromJson(json.out).object();
+    const QJsonObject ipv6 = shown["groups"]["ipv6"].toObject();
+    EXPECT_TRUE(ipv6["apply"].toBool());
+    EXPECT_EQ(ipv6["method"].toString(), "manual");
+    EXPECT_EQ(ipv6["addresses"].toArray().last().toString(), "2001:db8::6/64");
+    EXPECT_EQ(ipv6["gateway"].toString(), "fe80::1");
+    EXPECT_EQ(ipv6["gatewayMetric"].toInt(), 20);
+    EXPECT_EQ(ipv6["dnsServers"].toArray().first().toString(), "2001:db8::53");
+    // A method this version does not know is shown as unknown, not as one it is not.
+    EXPECT_EQ(SchemaProblem(unknown.out), QString()) << unknown.out.constData();
+    const QJsonObject oddShown = QJsonDocument::fromJson(unknown.out).object();
+    const QJsonObject odd = oddShown["groups"]["ipv6"].toObject();
+    EXPECT_TRUE(odd["method"].isNull()) << unknown.out.constData();
+    EXPECT_FALSE(odd["apply"].toBool());
+}
+
 TEST(ProfileCommandLine, ABadImportNamesTheLineAndWritesNothing)
 {
     QuillonWorld world;

@@ -27,6 +27,9 @@ ProfileFile Everything()
     p.dnsDomain = "corp.example.";
     p.printerName = "Laser Büro [2nd floor]";
     p.scripts = {{"/opt/site/vor der änderung.sh", 3}, {"C:\\Scripts\\after.cmd", 120}};
+    p.groups.ipv6 = true;
+    p.ipv6 = {Ipv6Method::Manual, {"2001:db8::5/64", "2001:db8:1::6/48"}, "fe80::1", 20,
+              {"2001:db8::53", "2620:fe::fe"}};
     p.showInTray = true;
     file.networkCheck = {true, "intranet.example:443"};
     file.adapter = {"Ethernet 2", "52:54:00:AB:CD:EF"};
@@ -63,6 +66,8 @@ void ExpectSame(const ProfileFile& a, const ProfileFile& b)
     EXPECT_EQ(x.groups.winsServers, y.groups.winsServers);
     EXPECT_EQ(x.groups.printer, y.groups.printer);
     EXPECT_EQ(x.groups.scripts, y.groups.scripts);
+    EXPECT_EQ(x.groups.ipv6, y.groups.ipv6);
+    EXPECT_EQ(x.ipv6, y.ipv6);
     EXPECT_EQ(x.staticAddresses, y.staticAddresses);
     ASSERT_EQ(x.addresses.size(), y.addresses.size());
     for (qsizetype i = 0; i < x.addresses.size(); ++i) {
@@ -178,7 +183,13 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"KeyBeforeSection", "name=x\n" + kGood, 1, "before the first section"},
         Broken{"NotUtf8", kGood + "PrinterName=\xff\xfe\n", 7, "UTF-8"},
         Broken{"ControlCharacter", kGood + "PrinterName=a\x01z\n", 7, "control character"},
-        Broken{"StaticWithoutAddresses", kGood + "chkIP=1\nIPradio=1\n", 8, "holds none"}),
+        Broken{"StaticWithoutAddresses", kGood + "chkIP=1\nIPradio=1\n", 8, "holds none"},
+        Broken{"UnknownIpv6Method", kGood + "IPv6Method=later\n", 7, "auto, manual or off"},
+        Broken{"Ipv6WithoutPrefix", kGood + "IPv6List=2001:db8::5/64|2001:db8::6|\n", 7,
+               "entry 2: \"2001:db8::6\" is not an IPv6 address with its prefix length"},
+        Broken{"Ipv6WithZone", kGood + "IPv6Gateway=fe80::1%eth0\n", 7, "not an IPv6 address"},
+        Broken{"Ipv4AsIpv6Server", kGood + "IPv6DNSList=10.0.0.53|\n", 7, "\"10.0.0.53\""},
+        Broken{"MetricTooLarge", kGood + "IPv6GatewayMetric=10000\n", 7, "metric from 0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProfileFileCheck, TakesCommentsBlankLinesAByteOrderMarkAndCrLf)

@@ -7,6 +7,7 @@
 #include "ui/dialogs/StandardIconOnShow.h"
 #include "ui/widgets/CaptionRoom.h"
 #include "ui/widgets/ErrorReport.h"
+#include "ui/widgets/Ipv6AddressBox.h"
 #include "ui/widgets/OctetRowBox.h"
 #include "validation/Ipv4Text.h"
 
@@ -30,8 +31,14 @@ constexpr int kListHeight = 165;
 constexpr int kNumberColumnWidth = 25;
 constexpr int kAddressColumnWidth = 100;
 constexpr int kRowWidth = 93;
-constexpr int kClientHeight = 293;
 constexpr int kGroupGap = 8;
+// The IPv6 groups stand in a second row, below the IPv4 ones.
+constexpr int kSecondRowTop = kGroupTop + kGroupHeight + kGroupGap;
+constexpr int kCloseTop = kSecondRowTop + kGroupHeight + 5;
+constexpr int kClientHeight = kCloseTop + 27;
+constexpr int kIpv6EntryWidth = 230; // an address in full with its prefix
+constexpr int kIpv6ServerWidth = 200;
+constexpr int kIpv6FieldHeight = 20;
 constexpr int kRightMargin = 10;
 constexpr int kInnerMargin = 7;
 // The least room left and right of a label over an octet row.
@@ -85,6 +92,8 @@ void AdditionalAddressesWindow::BuildWindow()
     groups_[Gateway] = BuildGroup("grpGateway", AddressList::Gateway, 143, {"txtGate"}, labels);
     groups_[DNS] = BuildGroup("grpDNS", AddressList::DNS, 143, {"txtDNS"}, labels);
     groups_[WINS] = BuildGroup("grpWINS", AddressList::WINS, 143, {"txtWINS"}, labels);
+    groups_[Ipv6Addresses] = BuildIpv6Group("grpIPv6", Ipv6List::Addresses, "txtIPv6");
+    groups_[Ipv6Dns] = BuildIpv6Group("grpIPv6DNS", Ipv6List::DnsServers, "txtIPv6DNS");
     lblIP = labels[0];
     lblSub = labels[1];
     lblGateway = labels[2];
@@ -103,32 +112,50 @@ void AdditionalAddressesWindow::BuildWindow()
 void AdditionalAddressesWindow::Arrange()
 {
     int left = kGroupGap;
-    for (Group& group : groups_)
-        left += ArrangeGroup(group, left) + kGroupGap;
-    const int clientWidth = left - kGroupGap + kRightMargin;
-    btnClose->setGeometry((clientWidth - 75) / 2, 266, 75, 23);
+    for (GroupIndex index : {IP, Gateway, DNS, WINS})
+        left +=
+            ArrangeGroup(groups_[index], left, kGroupTop, groups_[index].designedWidth) + kGroupGap;
+    // Each IPv6 group stands under two IPv4 ones, as wide as both unless it needs more.
+    const auto spanned = [this](GroupIndex first, GroupIndex last) {
+        return groups_[last].box->geometry().right() + 1 - groups_[first].box->x();
+    };
+    int secondLeft = kGroupGap;
+    secondLeft +=
+        ArrangeGroup(groups_[Ipv6Addresses], secondLeft, kSecondRowTop, spanned(IP, Gateway))
+        + kGroupGap;
+    secondLeft +=
+        ArrangeGroup(groups_[Ipv6Dns], secondLeft, kSecondRowTop, spanned(DNS, WINS)) + kGroupGap;
+    const int clientWidth = std::max(left, secondLeft) - kGroupGap + kRightMargin;
+    btnClose->setGeometry((clientWidth - 75) / 2, kCloseTop, 75, 23);
     setFixedSize(clientWidth, kClientHeight);
 }
 
-int AdditionalAddressesWindow::ArrangeGroup(Group& group, int left)
+int AdditionalAddressesWindow::ArrangeGroup(Group& group, int left, int top, int designedWidth)
 {
     // Each row stands centred in a column as wide as its label needs; the group keeps its
     // designed width unless the columns need more.
+    const auto row = [&group](qsizetype i) -> QWidget* {
+        if (group.ipv6Address != nullptr)
+            return group.ipv6Address;
+        return i == 0 ? group.address : group.mask;
+    };
     QList<int> columns;
     int columnsWidth = 0;
-    for (const QLabel* label : group.labels) {
-        columns.append(std::max(kRowWidth, CaptionWidth(*label)));
+    for (qsizetype i = 0; i < group.labels.size(); ++i) {
+        columns.append(std::max(row(i)->width(), CaptionWidth(*group.labels[i])));
         columnsWidth += columns.last();
     }
     const int gaps = static_cast<int>(columns.size()) + 1;
-    const int width = std::max({group.designedWidth, columnsWidth + gaps * kColumnGap,
+    const int width = std::max({designedWidth, columnsWidth + gaps * kColumnGap,
                                 group.list->FitColumnsToAddresses() + 2 * kInnerMargin});
-    group.box->setGeometry(left, kGroupTop, width, kGroupHeight);
+    group.box->setGeometry(left, top, width, kGroupHeight);
     const int gap = (width - columnsWidth) / gaps;
     int columnLeft = gap;
     for (qsizetype i = 0; i < columns.size(); ++i) {
         group.labels[i]->setGeometry(columnLeft, 16, columns[i], 14);
-        (i == 0 ? group.address : group.mask)->move(columnLeft + (columns[i] - kRowWidth) / 2, 32);
+        // The IPv6 field is a pixel taller than an octet row, centred on the same line.
+        const int rowTop = group.ipv6Address != nullptr ? 31 : 32;
+        row(i)->move(columnLeft + (columns[i] - row(i)->width()) / 2, rowTop);
         columnLeft += columns[i] + gap;
     }
     group.deleteButton->setGeometry(kInnerMargin, 56, 22, 22);
@@ -144,8 +171,10 @@ AdditionalAddressesWindow::BuildGroup(const char* name, AddressList storedList, 
     Group group;
     group.storedList = storedList;
     group.designedWidth = designedWidth;
-    group.box = new QGroupBox(this);
-    group.box->setObjectName(QLatin1String(name));
+    QList<int> columns{kNumberColumnWidth, kAddressColumnWidth};
+    if (rowNames.size() > 1)
+        columns.append(kAddressColumnWidth);
+    BuildGroupFrame(group, name, columns, AddressListView::Listed::Ipv4);
     for (const QString& rowName : rowNames) {
         auto* label = new QLabel(group.box);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -154,6 +183,36 @@ AdditionalAddressesWindow::BuildGroup(const char* name, AddressList storedList, 
         auto* row = new OctetRowBox(rowName, OctetEdit::Mode::AdditionalAddresses, group.box);
         (group.address == nullptr ? group.address : group.mask) = row;
     }
+    return group;
+}
+
+AdditionalAddressesWindow::Group AdditionalAddressesWindow::BuildIpv6Group(const char* name,
+                                                                           Ipv6List storedList,
+                                                                           const char* fieldName)
+{
+    Group group;
+    group.storedIpv6List = storedList;
+    const bool addresses = storedList == Ipv6List::Addresses;
+    BuildGroupFrame(group, name, {kNumberColumnWidth, kAddressColumnWidth},
+                    addresses ? AddressListView::Listed::Ipv6WithPrefix
+                              : AddressListView::Listed::Ipv6);
+    auto* label = new QLabel(group.box);
+    label->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(name).mid(3));
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    group.labels.append(label);
+    group.ipv6Address = new Ipv6AddressBox(
+        QLatin1String(fieldName),
+        addresses ? Ipv6AddressBox::Prefix::Shown : Ipv6AddressBox::Prefix::None, group.box);
+    group.ipv6Address->resize(addresses ? kIpv6EntryWidth : kIpv6ServerWidth, kIpv6FieldHeight);
+    return group;
+}
+
+void AdditionalAddressesWindow::BuildGroupFrame(Group& group, const char* name,
+                                                const QList<int>& columns,
+                                                AddressListView::Listed listed)
+{
+    group.box = new QGroupBox(this);
+    group.box->setObjectName(QLatin1String(name));
     const QString suffix = QString::fromLatin1(name).mid(3);
     group.deleteButton = new QToolButton(group.box);
     group.deleteButton->setObjectName(QStringLiteral("bicDelete%1Item").arg(suffix));
@@ -162,12 +221,9 @@ AdditionalAddressesWindow::BuildGroup(const char* name, AddressList storedList, 
     SetStandardIconOnFirstShow(*group.deleteButton, QStyle::SP_TrashIcon);
     group.addButton = new QPushButton(QStringLiteral("v"), group.box);
     group.addButton->setObjectName(QStringLiteral("btnAdd%1").arg(suffix));
-    QList<int> columns{kNumberColumnWidth, kAddressColumnWidth};
-    if (group.mask != nullptr)
-        columns.append(kAddressColumnWidth);
-    group.list = new AddressListView(QStringLiteral("%1ListView").arg(suffix), columns, group.box);
+    group.list =
+        new AddressListView(QStringLiteral("%1ListView").arg(suffix), columns, group.box, listed);
     group.list->SetDropHandler(this);
-    return group;
 }
 
 void AdditionalAddressesWindow::SetFocusOrder()
@@ -183,6 +239,11 @@ void AdditionalAddressesWindow::SetFocusOrder()
                 continue;
             for (OctetEdit* field : row->fields())
                 chain(field);
+        }
+        if (group.ipv6Address != nullptr) {
+            chain(group.ipv6Address->addressField());
+            if (group.ipv6Address->prefixField() != nullptr)
+                chain(group.ipv6Address->prefixField());
         }
         chain(group.list);
         chain(group.addButton);
@@ -207,6 +268,12 @@ void AdditionalAddressesWindow::ConnectHandlers()
             &AdditionalAddressesWindow::bicDeleteDNSItemClick);
     connect(groups_[WINS].deleteButton, &QToolButton::clicked, this,
             &AdditionalAddressesWindow::bicDeleteWINSItemClick);
+    for (GroupIndex index : {Ipv6Addresses, Ipv6Dns}) {
+        connect(groups_[index].addButton, &QPushButton::clicked, this,
+                [this, index] { AddEntry(groups_[index]); });
+        connect(groups_[index].deleteButton, &QToolButton::clicked, this,
+                [this, index] { DeleteSelectedItem(*groups_[index].list); });
+    }
     for (const Group& group : groups_) {
         AddressListView* list = group.list;
         connect(list, &QTreeWidget::itemDoubleClicked, this,
@@ -226,17 +293,23 @@ void AdditionalAddressesWindow::ApplyTexts()
     groups_[Gateway].box->setTitle(LangText(Text::Gateway));
     groups_[DNS].box->setTitle(LangText(Text::DnsServer));
     groups_[WINS].box->setTitle(LangText(Text::Wins));
+    groups_[Ipv6Addresses].box->setTitle(LangText(Text::Ipv6));
+    groups_[Ipv6Dns].box->setTitle(LangText(Text::Ipv6DnsServers));
     lblIP->setText(LangText(Text::IpAddress));
     lblSub->setText(LangText(Text::SubnetMask));
     lblGateway->setText(LangText(Text::Gateway));
     lblDNS->setText(LangText(Text::Dns));
     lblWINS->setText(LangText(Text::Wins));
+    groups_[Ipv6Addresses].labels[0]->setText(LangText(Text::AddressPrefix));
+    groups_[Ipv6Dns].labels[0]->setText(LangText(Text::Dns));
     const QString number = QStringLiteral("#");
     groups_[IP].list->setHeaderLabels(
         {number, LangText(Text::IpAddress), LangText(Text::SubnetMask)});
     groups_[Gateway].list->setHeaderLabels({number, LangText(Text::Gateway)});
     groups_[DNS].list->setHeaderLabels({number, LangText(Text::Dns)});
     groups_[WINS].list->setHeaderLabels({number, LangText(Text::Wins)});
+    groups_[Ipv6Addresses].list->setHeaderLabels({number, LangText(Text::AddressPrefix)});
+    groups_[Ipv6Dns].list->setHeaderLabels({number, LangText(Text::Dns)});
     const QString listHint = LangText(Text::ArrangeAddresses) + QStringLiteral("\n\r\n\r")
         + LangText(Text::CopyAddressHint);
     for (const Group& group : groups_) {
@@ -261,8 +334,16 @@ void AdditionalAddressesWindow::FormShow()
     ApplyTexts();
     section_ = currentSection_();
     const IniFile ini(SettingsPath());
-    for (const Group& group : groups_)
-        LoadAddressList(ReadAddressList(ini, section_, group.storedList), *group.list);
+    for (const Group& group : groups_) {
+        if (!group.storedIpv6List) {
+            LoadAddressList(ReadAddressList(ini, section_, group.storedList), *group.list);
+            continue;
+        }
+        QList<QStringList> entries;
+        for (const QString& entry : ReadIpv6List(ini, section_, *group.storedIpv6List))
+            entries.append({entry});
+        LoadAddressList(entries, *group.list);
+    }
     UpdateDeleteButtons();
     btnClose->setFocus();
 }
@@ -302,6 +383,13 @@ void AdditionalAddressesWindow::btnAddWINSClick()
 
 void AdditionalAddressesWindow::AddEntry(Group& group)
 {
+    if (group.ipv6Address != nullptr) {
+        // Only a usable entry, in its compressed form: the field shows what is wrong with others.
+        const std::optional<QString> entry = group.ipv6Address->entry();
+        if (entry && !entry->isEmpty())
+            group.list->AppendEntry({*entry});
+        return;
+    }
     const QString address = group.address->dotted();
     // What reads as an address is added, as the stored lists always took it; the list marks
     // what no adapter or server can have. The all-ones broadcast never reads as one.
@@ -348,6 +436,10 @@ void AdditionalAddressesWindow::GatewayListViewDblClick(AddressListView& list)
     if (item == nullptr || group == nullptr)
         return;
     const QStringList fields = AddressListView::EntryFields(*item);
+    if (group->ipv6Address != nullptr) {
+        group->ipv6Address->setEntry(fields.value(0));
+        return;
+    }
     if (!CopyIntoRow(fields.value(0), *group->address))
         return;
     if (group->mask != nullptr)
@@ -390,8 +482,17 @@ void AdditionalAddressesWindow::btnCloseClick()
     {
         IniFile ini(SettingsPath());
         IniBatch batch(ini);
-        for (const Group& group : groups_)
-            WriteAddressList(ini, section_, group.storedList, SaveAddressList(*group.list));
+        for (const Group& group : groups_) {
+            const QList<QStringList> entries = SaveAddressList(*group.list);
+            if (!group.storedIpv6List) {
+                WriteAddressList(ini, section_, group.storedList, entries);
+                continue;
+            }
+            QStringList ipv6Entries;
+            for (const QStringList& fields : entries)
+                ipv6Entries.append(fields.value(0));
+            WriteIpv6List(ini, section_, *group.storedIpv6List, ipv6Entries);
+        }
         batch.commit();
     }
     emit profileStored(section_);

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -15,10 +16,12 @@ class QToolButton;
 
 namespace quillon {
 
+class Ipv6AddressBox;
 class OctetRowBox;
 
 // The additional addresses window: all four address lists of one profile (IP addresses with
-// masks, gateways, DNS and WINS servers), to add, remove, reorder and copy back entries. Each
+// masks, gateways, DNS and WINS servers) and below them its two IPv6 lists (addresses with
+// their prefix length, DNS servers), to add, remove, reorder and copy back entries. Each
 // showing reloads the lists from settings.ini; OK writes them back, the close box writes nothing.
 class AdditionalAddressesWindow : public QWidget, private AddressDropHandler {
     Q_OBJECT
@@ -64,23 +67,29 @@ private:
     // One group box: its entry fields, its two buttons and its list.
     struct Group {
         AddressList storedList = AddressList::IP; // the list in the profile's section
+        std::optional<Ipv6List> storedIpv6List; // instead, in an IPv6 group
         QGroupBox* box = nullptr;
         OctetRowBox* address = nullptr;
         OctetRowBox* mask = nullptr; // only in the IP group
+        Ipv6AddressBox* ipv6Address = nullptr; // the entry field of an IPv6 group
         QToolButton* deleteButton = nullptr;
         QPushButton* addButton = nullptr;
         AddressListView* list = nullptr;
         QList<QLabel*> labels; // over the address row, and the mask row's in the IP group
         int designedWidth = 0;
     };
-    enum GroupIndex { IP, Gateway, DNS, WINS };
+    enum GroupIndex { IP, Gateway, DNS, WINS, Ipv6Addresses, Ipv6Dns };
 
     void Arrange();
-    // Places the group at `left`; returns its width.
-    int ArrangeGroup(Group& group, int left);
+    // Places the group at `left` and `top`, at least `designedWidth` wide; returns its width.
+    int ArrangeGroup(Group& group, int left, int top, int designedWidth);
     void BuildWindow();
     Group BuildGroup(const char* name, AddressList storedList, int designedWidth,
                      const QStringList& rowNames, QList<QLabel*>& labels);
+    Group BuildIpv6Group(const char* name, Ipv6List storedList, const char* fieldName);
+    // The group's box, its two buttons and its list.
+    void BuildGroupFrame(Group& group, const char* name, const QList<int>& columns,
+                         AddressListView::Listed listed);
     void SetFocusOrder();
     void ConnectHandlers();
     void ApplyTexts();
@@ -90,7 +99,7 @@ private:
 
     SectionSource currentSection_;
     QString section_;
-    std::array<Group, 4> groups_{};
+    std::array<Group, 6> groups_{};
     QLabel* lblIP = nullptr;
     QLabel* lblSub = nullptr;
     QLabel* lblGateway = nullptr;

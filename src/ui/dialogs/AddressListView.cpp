@@ -1,6 +1,7 @@
 #include "ui/dialogs/AddressListView.h"
 
 #include "validation/Ipv4Text.h"
+#include "validation/Ipv6Text.h"
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -16,8 +17,8 @@ constexpr int kFieldsRole = Qt::UserRole;
 } // namespace
 
 AddressListView::AddressListView(const QString& name, const QList<int>& columnWidths,
-                                 QWidget* parent)
-    : QTreeWidget(parent)
+                                 QWidget* parent, Listed listed)
+    : QTreeWidget(parent), listed_(listed)
 {
     setObjectName(name);
     setColumnCount(static_cast<int>(columnWidths.size()));
@@ -42,8 +43,11 @@ int AddressListView::FitColumnsToAddresses()
 {
     // The room an item view leaves around a cell's text: its margins and a focus frame.
     constexpr int kCellPadding = 12;
-    const int widest =
-        fontMetrics().horizontalAdvance(QStringLiteral("255.255.255.255")) + kCellPadding;
+    const QString widestAddress = listed_ == Listed::Ipv4 ? QStringLiteral("255.255.255.255")
+        : listed_ == Listed::Ipv6WithPrefix
+        ? QStringLiteral("ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff/128")
+        : QStringLiteral("ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff");
+    const int widest = fontMetrics().horizontalAdvance(widestAddress) + kCellPadding;
     int needed = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     for (int column = 0; column < columnCount(); ++column) {
         if (column > 0 && columnWidth(column) < widest)
@@ -61,10 +65,23 @@ void AddressListView::AppendEntry(const QStringList& fields)
     for (int column = 1; column < columnCount() && column <= fields.size(); ++column)
         item->setText(column, fields[column - 1]);
     const QString address = fields.isEmpty() ? QString() : fields.first();
-    if (!IsValidHostAddress(address)) {
+    if (!Usable(address)) {
         for (int column = 0; column < columnCount(); ++column)
             item->setBackground(column, InvalidEntryColour());
     }
+}
+
+bool AddressListView::Usable(const QString& address) const
+{
+    switch (listed_) {
+    case Listed::Ipv4:
+        break;
+    case Listed::Ipv6WithPrefix:
+        return UsableIpv6Entry(address).has_value();
+    case Listed::Ipv6:
+        return UsableIpv6Address(address).has_value();
+    }
+    return IsValidHostAddress(address);
 }
 
 QStringList AddressListView::EntryFields(const QTreeWidgetItem& item)

@@ -27,12 +27,18 @@ protected:
 class AddressListView : public QTreeWidget {
     Q_OBJECT
 public:
+    // What the list's entries hold: it tells the entries no adapter or server can have, and
+    // the widest address its columns must show.
+    enum class Listed { Ipv4, Ipv6WithPrefix, Ipv6 };
+
     // Column widths, column 0 ("#") included.
-    AddressListView(const QString& name, const QList<int>& columnWidths, QWidget* parent);
+    AddressListView(const QString& name, const QList<int>& columnWidths, QWidget* parent,
+                    Listed listed = Listed::Ipv4);
 
     void SetDropHandler(AddressDropHandler* handler) { dropHandler_ = handler; }
-    // Widens the address columns so that the widest address (255.255.255.255) shows whole in
-    // the font in use; returns the width the list needs for its columns.
+    // Widens the address columns so that the widest address (255.255.255.255, or the longest
+    // IPv6 one) shows whole in the font in use; returns the width the list needs for its
+    // columns.
     int FitColumnsToAddresses();
 
     void AppendEntry(const QStringList& fields);
@@ -52,7 +58,9 @@ protected:
 
 private:
     bool AcceptsDragFrom(QObject* source);
+    bool Usable(const QString& address) const;
 
+    Listed listed_;
     AddressDropHandler* dropHandler_ = nullptr;
 };
 

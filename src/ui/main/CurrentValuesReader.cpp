@@ -65,6 +65,8 @@ CurrentValuesReader::CurrentValuesReader(Platform& platform, ProfileEditor& edit
     connect(c.btnGetDNS, &QToolButton::clicked, this, &CurrentValuesReader::ReadDnsServers);
     connect(c.btnFavIP, &QToolButton::clicked, this, &CurrentValuesReader::TakeFavoriteAddresses);
     connect(c.btnFavDNS, &QToolButton::clicked, this, &CurrentValuesReader::TakeFavoriteDnsServers);
+    connect(c.gbIPv6->currentValueButton(), &QToolButton::clicked, this,
+            &CurrentValuesReader::ReadIpv6);
     connect(c.gbIPv6->favoriteButton(), &QToolButton::clicked, this,
             &CurrentValuesReader::TakeFavoriteIpv6);
     connect(c.btnZeilenRefresh, &QPushButton::clicked, this, &CurrentValuesReader::RefreshAdapters);
@@ -166,6 +168,26 @@ void CurrentValuesReader::ReadDnsServers()
         } else {
             c.rowDNSA->clear();
         }
+    } catch (const std::exception& error) {
+        ShowAdapterError(error);
+    }
+}
+
+void CurrentValuesReader::ReadIpv6()
+{
+    const ProfileEditor::Controls& c = editor_.controls();
+    editor_.ChangesMade();
+    if (c.cboxZeilen->currentText().isEmpty()) {
+        return;
+    }
+    try {
+        const AdapterState state =
+            StateAt(QueryAdapters(platform_.adapters()), c.cboxZeilen->currentIndex());
+        if (!state.ipv6) {
+            PlainMessage(&editor_, LangText(Text::Ipv6NotReported));
+            return;
+        }
+        c.gbIPv6->ShowCurrent(*state.ipv6);
     } catch (const std::exception& error) {
         ShowAdapterError(error);
     }

@@ -32,6 +32,7 @@ protected:
 private:
     void ReadAddresses();
     void ReadDnsServers();
+    void ReadIpv6();
     void ReadComputerName();
     void ReadWorkgroup();
     void ReadDnsDomain();

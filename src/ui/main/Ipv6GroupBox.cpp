@@ -1,6 +1,7 @@
 #include "ui/main/Ipv6GroupBox.h"
 
 #include "lang/LangText.h"
+#include "platform/AdapterState.h"
 #include "settings/Profile.h"
 #include "ui/widgets/CaptionRoom.h"
 #include "ui/widgets/Ipv6AddressBox.h"
@@ -32,6 +33,17 @@ constexpr int kAddressLabelTop = 70;
 constexpr int kGatewayLabelTop = 108;
 constexpr int kDnsLabelTop = 146;
 
+QToolButton* CaptionButton(const char* name, const QString& caption, QWidget* parent)
+{
+    // As the other groups' caption buttons: on the window colour over the frame.
+    auto* button = Named<QToolButton>(QLatin1String(name), parent);
+    button->setText(caption);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoFillBackground(true);
+    return button;
+}
+
 QLabel* Label(const char* name, QWidget* parent)
 {
     auto* label = Named<QLabel>(QLatin1String(name), parent);
@@ -53,7 +65,8 @@ void ReplaceFirst(QStringList& list, qsizetype place, const QString& value)
 Ipv6GroupBox::Ipv6GroupBox(QWidget* page)
     : QGroupBox(page),
       chkIPv6_(Named<QCheckBox>(QStringLiteral("chkIPv6"), page)),
-      btnFavIPv6_(Named<QToolButton>(QStringLiteral("btnFavIPv6"), this)),
+      btnGetIPv6_(CaptionButton("btnGetIPv6", QStringLiteral("\u21BB"), this)),
+      btnFavIPv6_(CaptionButton("btnFavIPv6", QStringLiteral("\u2605"), this)),
       radautoipv6_(Named<QRadioButton>(QStringLiteral("radautoipv6"), this)),
       radsetipv6_(Named<QRadioButton>(QStringLiteral("radsetipv6"), this)),
       radoffipv6_(Named<QRadioButton>(QStringLiteral("radoffipv6"), this)),
@@ -73,11 +86,6 @@ Ipv6GroupBox::Ipv6GroupBox(QWidget* page)
 {
     setObjectName(QStringLiteral("gbIPv6"));
     spinIPv6Metric_->setRange(0, kMaxMetric);
-    // As the other groups' favourite buttons: on the window colour over the frame.
-    btnFavIPv6_->setText(QStringLiteral("\u2605"));
-    btnFavIPv6_->setAutoRaise(true);
-    btnFavIPv6_->setFocusPolicy(Qt::NoFocus);
-    btnFavIPv6_->setAutoFillBackground(true);
     for (QAbstractButton* button :
          std::initializer_list<QAbstractButton*>{chkIPv6_, radautoipv6_, radsetipv6_, radoffipv6_})
         connect(button, &QAbstractButton::clicked, this, &Ipv6GroupBox::edited);
@@ -117,6 +125,23 @@ void Ipv6GroupBox::ShowProfile(const Profile& profile)
     dnsAlternate_->setEntry(ipv6.dnsServers.value(1));
 }
 
+void Ipv6GroupBox::ShowCurrent(const Ipv6State& state)
+{
+    radautoipv6_->setChecked(state.mode == Ipv6Mode::Automatic);
+    radsetipv6_->setChecked(state.mode == Ipv6Mode::Manual);
+    radoffipv6_->setChecked(state.mode == Ipv6Mode::Off);
+    address_->setEntry(state.addresses.empty() ? QString()
+                                               : state.addresses.front().address + QLatin1Char('/')
+                               + QString::number(state.addresses.front().prefixLength));
+    gateway_->setEntry(state.gateways.empty() ? QString() : state.gateways.front().address);
+    spinIPv6Metric_->setValue(
+        state.gateways.empty()
+            ? 0
+            : static_cast<int>(std::min<std::uint32_t>(state.gateways.front().metric, kMaxMetric)));
+    dnsPreferred_->setEntry(state.dnsServers.value(0));
+    dnsAlternate_->setEntry(state.dnsServers.value(1));
+}
+
 void Ipv6GroupBox::TakeInto(Profile& profile) const
 {
     Ipv6Settings& ipv6 = profile.ipv6;
@@ -147,6 +172,7 @@ void Ipv6GroupBox::ApplyTexts(const QString& checkBoxRoom)
     lblIPv6Metric_->setText(LangText(Text::Metric));
     spinIPv6Metric_->setToolTip(LangText(Text::Ipv6MetricHint));
     lblIPv6DNS_->setText(LangText(Text::DnsServer));
+    btnGetIPv6_->setToolTip(LangText(Text::GetCurrentSettings));
     btnFavIPv6_->setToolTip(LangText(Text::LoadFavouriteHint));
 }
 
@@ -162,6 +188,8 @@ void Ipv6GroupBox::Arrange(int width)
 {
     const int fieldWidth = width - 2 * kLeft;
     const int radioWidth = width - kLeft - 4;
+    btnGetIPv6_->setGeometry(width - 2 * kCaptionButtonWidth - 6, 0, kCaptionButtonWidth,
+                             kCaptionButtonHeight);
     btnFavIPv6_->setGeometry(width - kCaptionButtonWidth - 6, 0, kCaptionButtonWidth,
                              kCaptionButtonHeight);
     int line = 0;

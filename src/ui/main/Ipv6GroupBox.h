@@ -11,6 +11,7 @@ class QToolButton;
 namespace quillon {
 
 class Ipv6AddressBox;
+struct Ipv6State;
 struct Profile;
 
 // The IPv6 group of the profile editor: its box (on the caption line, a sibling of the group
@@ -26,8 +27,14 @@ public:
     // The favourite button (btnFavIPv6) on the caption line: the current-values reader fills
     // the group from the favourite's when it is clicked.
     QToolButton* favoriteButton() const { return btnFavIPv6_; }
+    // The current-value button (btnGetIPv6) beside it: the reader fills the group from the
+    // chosen adapter's IPv6.
+    QToolButton* currentValueButton() const { return btnGetIPv6_; }
 
     void ShowProfile(const Profile& profile);
+    // Shows the adapter's IPv6 in the fields: its mode, first address, first default route
+    // and first two DNS servers; the box stays as it is.
+    void ShowCurrent(const Ipv6State& state);
     // Puts what the fields show into PROFILE, which holds the stored profile.
     void TakeInto(Profile& profile) const;
     void ApplyTexts(const QString& checkBoxRoom);
@@ -44,6 +51,7 @@ private:
     void EnableFields();
 
     QCheckBox* chkIPv6_;
+    QToolButton* btnGetIPv6_;
     QToolButton* btnFavIPv6_;
     QRadioButton* radautoipv6_;
     QRadioButton* radsetipv6_;

@@ -87,7 +87,10 @@ OctetRowBox::OctetRowBox(const QString& rowName, OctetEdit::Mode mode, QWidget* 
         connect(field, &OctetEdit::notANumber, this,
                 [this](const QString& text) { Mark(LangText(Text::NotAnOctet).arg(text)); });
         connect(field, &OctetEdit::pasteRefused, this, [this, field](const QString& text) {
-            Mark(LangText(LooksLikeIpv6(text) ? Text::Ipv6PasteRefused : Text::PasteRefused));
+            Mark(!LooksLikeIpv6(text) ? LangText(Text::PasteRefused)
+                     : field->mode() == OctetEdit::Mode::MainWindow
+                     ? LangText(Text::Ipv6PasteRefused)
+                     : LangText(Text::Ipv6PasteBelow));
             QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), marked_, field);
         });
         if (i < 3) {

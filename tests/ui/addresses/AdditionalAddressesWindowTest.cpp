@@ -1,12 +1,15 @@
 #include "ui/dialogs/AdditionalAddressesWindow.h"
 #include "lang/LangText.h"
 #include "settings/IniFile.h"
+#include "ui/widgets/Ipv6AddressBox.h"
 #include "ui/widgets/OctetRowBox.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -59,6 +62,9 @@ private slots:
     void widestAddressShowsWhole();
     void textsComeFromTheLanguage();
     void rowsAndListsAreMadeForTheFirstShowing();
+    void ipv6ListsTakeUsableEntriesAndStoreThem();
+    void okLeavesAProfileWithoutIpv6WithoutItsKeys();
+    void anIpv6AddressPastedIntoAnOctetRowIsSentBelow();
 
 private:
     void WriteSettings(const QByteArray& text);
@@ -521,7 +527,7 @@ void AdditionalAddressesWindowTest::rowsAndListsAreMadeForTheFirstShowing()
     QVERIFY(child->findChild<QGroupBox*>() == nullptr);
     QVERIFY(form_->findChild<QGroupBox*>() == nullptr);
     QVERIFY(List("DNSListView") == nullptr);
-    QCOMPARE(form_->size(), QSize(714, 293));
+    QCOMPARE(form_->size(), QSize(714, 554));
     Show();
     AddressListView* dns = List("DNSListView");
     QVERIFY(dns != nullptr && dns->isVisible());
@@ -531,7 +537,90 @@ void AdditionalAddressesWindowTest::rowsAndListsAreMadeForTheFirstShowing()
     form_->close();
     Show();
     QCOMPARE(List("DNSListView"), dns);
-    QCOMPARE(form_->findChildren<AddressListView*>().size(), 4);
+    QCOMPARE(form_->findChildren<AddressListView*>().size(), 6);
+}
+
+// The IPv6 lists hold whole entries (the address with its prefix), take only usable ones in
+// their compressed form, mark stored ones that cannot apply, and copy an entry back.
+void AdditionalAddressesWindowTest::ipv6ListsTakeUsableEntriesAndStoreThem()
+{
+    WriteSettings("[0]\nIPv6List=2001:db8::5/64|ff02::1/64|\nIPv6DNSList=2001:db8::53|\n");
+    Show();
+    AddressListView* addresses = List("IPv6ListView");
+    AddressListView* servers = List("IPv6DNSListView");
+    QCOMPARE(addresses->topLevelItemCount(), 2);
+    QCOMPARE(addresses->topLevelItem(0)->text(1), QStringLiteral("2001:db8::5/64"));
+    const QColor orange = AddressListView::InvalidEntryColour();
+    QVERIFY(addresses->topLevelItem(0)->background(1).color() != orange);
+    QCOMPARE(addresses->topLevelItem(1)->background(1).color(), orange);
+    // The full form of the longest address shows whole.
+    const int widest = addresses->fontMetrics().horizontalAdvance(
+        QStringLiteral("ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff/128"));
+    QVERIFY(addresses->columnWidth(1) > widest);
+
+    auto* field = form_->findChild<QLineEdit*>("txtIPv6");
+    auto* prefix = form_->findChild<QLineEdit*>("txtIPv6Prefix");
+    auto* addAddress = form_->findChild<QPushButton*>("btnAddIPv6");
+    // Without a prefix length nothing is added, nor a loopback DNS server.
+    field->setText(QStringLiteral("2001:0DB8:0:0::7"));
+    QTest::mouseClick(addAddress, Qt::LeftButton);
+    QCOMPARE(addresses->topLevelItemCount(), 2);
+    prefix->setText(QStringLiteral("48"));
+    QTest::mouseClick(addAddress, Qt::LeftButton);
+    QCOMPARE(addresses->topLevelItemCount(), 3);
+    QCOMPARE(addresses->topLevelItem(2)->text(1), QStringLiteral("2001:db8::7/48"));
+    auto* dnsField = form_->findChild<QLineEdit*>("txtIPv6DNS");
+    dnsField->setText(QStringLiteral("::1"));
+    QTest::mouseClick(form_->findChild<QPushButton*>("btnAddIPv6DNS"), Qt::LeftButton);
+    QCOMPARE(servers->topLevelItemCount(), 1);
+    dnsField->setText(QStringLiteral("2001:4860:4860:0:0:0:0:8888"));
+    QTest::mouseClick(form_->findChild<QPushButton*>("btnAddIPv6DNS"), Qt::LeftButton);
+    QCOMPARE(servers->topLevelItem(1)->text(1), QStringLiteral("2001:4860:4860::8888"));
+
+    // The unusable entry goes, and the first one is copied back into the fields.
+    addresses->setCurrentItem(addresses->topLevelItem(1));
+    QTest::mouseClick(form_->findChild<QToolButton*>("bicDeleteIPv6Item"), Qt::LeftButton);
+    QCOMPARE(addresses->topLevelItem(1)->text(0), QStringLiteral("2"));
+    addresses->setCurrentItem(addresses->topLevelItem(0));
+    form_->GatewayListViewDblClick(*addresses);
+    QCOMPARE(field->text(), QStringLiteral("2001:db8::5"));
+    QCOMPARE(prefix->text(), QStringLiteral("64"));
+
+    form_->btnCloseClick();
+    QCOMPARE(Stored("0", "IPv6List"), QStringLiteral("2001:db8::5/64|2001:db8::7/48|"));
+    QCOMPARE(Stored("0", "IPv6DNSList"), QStringLiteral("2001:db8::53|2001:4860:4860::8888|"));
+    QCOMPARE(Stored("0", "IPList"), QString());
+}
+
+void AdditionalAddressesWindowTest::okLeavesAProfileWithoutIpv6WithoutItsKeys()
+{
+    WriteSettings("[0]\nDNSList=8.8.8.8|\n[1]\nIPv6DNSList=2001:db8::53|\n");
+    Show();
+    form_->btnCloseClick();
+    QCOMPARE(Stored("0", "IPv6List"), QStringLiteral("<absent>"));
+    QCOMPARE(Stored("0", "IPv6DNSList"), QStringLiteral("<absent>"));
+    // An emptied list whose key is there is stored empty.
+    section_ = QStringLiteral("1");
+    Show();
+    AddressListView* servers = List("IPv6DNSListView");
+    servers->setCurrentItem(servers->topLevelItem(0));
+    QTest::mouseClick(form_->findChild<QToolButton*>("bicDeleteIPv6DNSItem"), Qt::LeftButton);
+    form_->btnCloseClick();
+    QCOMPARE(Stored("1", "IPv6DNSList"), QString());
+    QCOMPARE(Stored("1", "IPv6List"), QStringLiteral("<absent>"));
+}
+
+// In this window the IPv6 lists are below the octet rows, and the message says so.
+void AdditionalAddressesWindowTest::anIpv6AddressPastedIntoAnOctetRowIsSentBelow()
+{
+    Show();
+    for (const char* row : {"txtIP", "txtDNS"}) {
+        QApplication::clipboard()->setText(QStringLiteral("2001:db8::5/64"));
+        Row(row)->field(0)->setFocus();
+        QTest::keyClick(Row(row)->field(0), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Row(row)->markedProblem(), quillon::LangText(quillon::Text::Ipv6PasteBelow));
+        QCOMPARE(Row(row)->dotted(), QStringLiteral("..."));
+    }
 }
 
 QTEST_MAIN(AdditionalAddressesWindowTest)

@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabBar>
+#include <QTemporaryDir>
 
 using quillon::OctetEdit;
 using quillon::SimAdapter;
@@ -70,6 +72,86 @@ void ChooseAdapter(MainWindowFixture& f, int position)
     f.find<QComboBox>("cboxZeilen")->setCurrentIndex(position);
 }
 
+// An adapter of a backend that does not read IPv6: the simulated one's state without it.
+class Ipv4OnlyAdapter : public quillon::AdapterConfig {
+public:
+    explicit Ipv4OnlyAdapter(std::unique_ptr<quillon::AdapterConfig> adapter)
+        : adapter_(std::move(adapter))
+    {
+    }
+
+    QString SettingID() const override { return adapter_->SettingID(); }
+    QString MACAddress() const override { return adapter_->MACAddress(); }
+    QString ServiceName() const override { return adapter_->ServiceName(); }
+    quillon::AdapterName Name() const override { return adapter_->Name(); }
+    bool IPEnabled() const override { return adapter_->IPEnabled(); }
+    bool DHCPEnabled() const override { return adapter_->DHCPEnabled(); }
+    QString WINSPrimaryServer() const override { return adapter_->WINSPrimaryServer(); }
+    QString WINSSecondaryServer() const override { return adapter_->WINSSecondaryServer(); }
+    quillon::AdapterState ReadState() const override
+    {
+        quillon::AdapterState state = adapter_->ReadState();
+        state.ipv6.reset();
+        return state;
+    }
+    quillon::ResultCode EnableStatic(const QStringList&, const QStringList&) override
+    {
+        return quillon::rc::NotSupported;
+    }
+    quillon::ResultCode SetGateways(const QStringList&, const std::optional<QStringList>&) override
+    {
+        return quillon::rc::NotSupported;
+    }
+    quillon::ResultCode EnableDHCP() override { return quillon::rc::NotSupported; }
+    quillon::ResultCode SetDNSServerSearchOrder(const std::optional<QStringList>&) override
+    {
+        return quillon::rc::NotSupported;
+    }
+    quillon::ResultCode SetDNSDomain(const QString&) override { return quillon::rc::NotSupported; }
+    quillon::ResultCode SetWINSServer(const QString&, const QString&) override
+    {
+        return quillon::rc::NotSupported;
+    }
+
+private:
+    std::unique_ptr<quillon::AdapterConfig> adapter_;
+};
+
+class Ipv4OnlyAdapters : public quillon::AdapterConfigService {
+public:
+    explicit Ipv4OnlyAdapters(quillon::AdapterConfigService& adapters) : adapters_(adapters) { }
+
+    quillon::AdapterConfigList Connect() override
+    {
+        quillon::AdapterConfigList wrapped;
+        for (auto& adapter : adapters_.Connect())
+            wrapped.push_back(std::make_unique<Ipv4OnlyAdapter>(std::move(adapter)));
+        return wrapped;
+    }
+    QString ConnectionName(const QString& settingId) const override
+    {
+        return adapters_.ConnectionName(settingId);
+    }
+    void WriteNameServerList(const QString& settingId, const QStringList& servers) override
+    {
+        adapters_.WriteNameServerList(settingId, servers);
+    }
+
+private:
+    quillon::AdapterConfigService& adapters_;
+};
+
+// The simulated machine as a platform whose backend reads no IPv6.
+class Ipv4OnlyMachine : public quillon::SimPlatform {
+public:
+    explicit Ipv4OnlyMachine(SimState state) : SimPlatform(std::move(state)) { }
+
+    quillon::AdapterConfigService& adapters() override { return ipv4Only_; }
+
+private:
+    Ipv4OnlyAdapters ipv4Only_{SimPlatform::adapters()};
+};
+
 } // namespace
 
 class MainWindowCurrentValuesTest : public QObject {
@@ -86,6 +168,9 @@ private slots:
     void favoriteRoundTrip();
     void favoriteButtonsUseOctetKeysOrFirstListEntries();
     void ipv6FavoriteButtonTakesTheFavoritesIpv6Group();
+    void getIpv6FillsTheGroupFromTheAdaptersIpv6_data();
+    void getIpv6FillsTheGroupFromTheAdaptersIpv6();
+    void getIpv6WhereThePlatformReadsNoneSaysSo();
 };
 
 void MainWindowCurrentValuesTest::getIpOfDhcpAdapterFillsDisabledFields()
@@ -285,6 +370,92 @@ void MainWindowCurrentValuesTest::ipv6FavoriteButtonTakesTheFavoritesIpv6Group()
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
     QCOMPARE(f.read("1", "IPv6List"), QStringLiteral("2001:db8::9/56|"));
     QCOMPARE(f.read("1", "IPv6GatewayMetric"), QStringLiteral("5"));
+}
+
+void MainWindowCurrentValuesTest::getIpv6FillsTheGroupFromTheAdaptersIpv6_data()
+{
+    QTest::addColumn<QString>("ipv6");
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("gateway");
+    QTest::addColumn<int>("metric");
+    QTest::addColumn<QString>("preferred");
+    QTest::addColumn<QString>("alternate");
+    QTest::newRow("manual, first of each")
+        << R"({"mode": "manual", "addresses": ["2001:db8::10/64", "2001:db8::11/48"],
+               "gateways": [{"address": "fe80::1", "metric": 20}, {"address": "fe80::2", "metric": 5}],
+               "dnsServers": ["2001:db8::53", "2001:db8::54", "2001:db8::55"]})"
+        << "radsetipv6"
+        << "2001:db8::10"
+        << "64"
+        << "fe80::1" << 20 << "2001:db8::53"
+        << "2001:db8::54";
+    QTest::newRow("automatic, as obtained")
+        << R"({"mode": "automatic", "addresses": ["fd77::200:ff:fe00:2/64"],
+               "gateways": [{"address": "fe80::77", "metric": 1024}], "dnsServers": ["fd77::53"]})"
+        << "radautoipv6"
+        << "fd77::200:ff:fe00:2"
+        << "64"
+        << "fe80::77" << 1024 << "fd77::53"
+        << "";
+    QTest::newRow("off, nothing") << R"({"mode": "off"})"
+                                  << "radoffipv6"
+                                  << ""
+                                  << ""
+                                  << "" << 0 << ""
+                                  << "";
+}
+
+// The adapter's IPv6 in the fields: what the profile showed before is replaced, also by empty
+// fields where the adapter has nothing.
+void MainWindowCurrentValuesTest::getIpv6FillsTheGroupFromTheAdaptersIpv6()
+{
+    QFETCH(QString, ipv6);
+    QTemporaryDir machineDir;
+    const QString machine = machineDir.filePath(QStringLiteral("machine.json"));
+    QFile file(machine);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"adapters": [{"SettingID": "{six0}", "MACAddress": "02:00:00:00:00:02",
+        "ServiceName": "veth", "Caption": "[00000001] six0", "IPAddress": ["10.1.2.3"],
+        "IPSubnet": ["255.0.0.0"], "IPv6": )"
+               + ipv6.toUtf8() + "}]}");
+    file.close();
+    MainWindowFixture f(
+        "[1]\nchkIPv6=1\nIPv6Method=manual\nIPv6List=2001:db8::9/56|\n"
+        "IPv6Gateway=fe80::9\nIPv6GatewayMetric=7\nIPv6DNSList=2001:db8::99|2001:db8::98|\n",
+        std::make_unique<quillon::SimPlatform>(machine));
+    QVERIFY(f.show());
+    ChooseAdapter(f, 0);
+    f.find<QAbstractButton>("btnIPv6")->click();
+    f.find<QAbstractButton>("btnGetIPv6")->click();
+    QFETCH(QString, radio);
+    QVERIFY(f.form->findChild<QRadioButton*>(radio)->isChecked());
+    QTEST(f.find<QLineEdit>("txtIPv6Address")->text(), "address");
+    QTEST(f.find<QLineEdit>("txtIPv6AddressPrefix")->text(), "prefix");
+    QTEST(f.find<QLineEdit>("txtIPv6Gateway")->text(), "gateway");
+    QTEST(f.find<QSpinBox>("spinIPv6Metric")->value(), "metric");
+    QTEST(f.find<QLineEdit>("txtIPv6DNSP")->text(), "preferred");
+    QTEST(f.find<QLineEdit>("txtIPv6DNSA")->text(), "alternate");
+    QVERIFY(f.find<QCheckBox>("chkIPv6")->isChecked());
+    QVERIFY(f.form->HasChanges());
+}
+
+void MainWindowCurrentValuesTest::getIpv6WhereThePlatformReadsNoneSaysSo()
+{
+    MainWindowFixture f("[1]\nchkIPv6=1\nIPv6Method=manual\nIPv6List=2001:db8::9/56|\n",
+                        std::make_unique<Ipv4OnlyMachine>(ThreeAdapters()));
+    QVERIFY(f.show());
+    ChooseAdapter(f, 1);
+    f.find<QAbstractButton>("btnIPv6")->click();
+    QString message;
+    CaptureNextMessage(&message);
+    f.find<QAbstractButton>("btnGetIPv6")->click();
+    QCOMPARE(message,
+             QStringLiteral("This system does not tell the adapter's IPv6 settings, so "
+                            "they cannot be read here."));
+    QVERIFY(f.find<QRadioButton>("radsetipv6")->isChecked());
+    QCOMPARE(f.find<QLineEdit>("txtIPv6Address")->text(), QStringLiteral("2001:db8::9"));
 }
 
 QTEST_MAIN(MainWindowCurrentValuesTest)

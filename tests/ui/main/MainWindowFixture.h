@@ -20,6 +20,12 @@
 class MainWindowFixture {
 public:
     explicit MainWindowFixture(const QByteArray& settings, quillon::SimState machine = {})
+        : MainWindowFixture(settings, std::make_unique<quillon::SimPlatform>(std::move(machine)))
+    {
+    }
+
+    // Over a simulated machine made by the test, one that stands for another platform.
+    MainWindowFixture(const QByteArray& settings, std::unique_ptr<quillon::SimPlatform> machine)
     {
         path = dir.filePath(QStringLiteral("settings.ini"));
         QFile file(path);
@@ -28,7 +34,7 @@ public:
         }
         file.close();
         qputenv("QUILLON_SETTINGS", path.toUtf8());
-        platform = std::make_unique<quillon::SimPlatform>(std::move(machine));
+        platform = std::move(machine);
         form = std::make_unique<quillon::MainWindow>(*platform);
     }
 
