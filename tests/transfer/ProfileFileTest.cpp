@@ -1,4 +1,6 @@
 #include "transfer/ProfileFile.h"
+#include "groups/ProfileGroupTable.h"
+#include "transfer/ProfileFileFormat.h"
 #include "../settings/TestFiles.h"
 #include "platform/sim/SimPlatform.h"
 #include "settings/IniFile.h"
@@ -30,6 +32,8 @@ ProfileFile Everything()
     p.groups.ipv6 = true;
     p.ipv6 = {Ipv6Method::Manual, {"2001:db8::5/64", "2001:db8:1::6/48"}, "fe80::1", 20,
               {"2001:db8::53", "2620:fe::fe"}};
+    p.groups.proxy = true;
+    p.proxy = {1, "http=proxy.example:3128;https=proxy.example:3129", "*.corp.example;10.*", ""};
     p.showInTray = true;
     file.networkCheck = {true, "intranet.example:443"};
     file.adapter = {"Ethernet 2", "52:54:00:AB:CD:EF"};
@@ -68,6 +72,8 @@ void ExpectSame(const ProfileFile& a, const ProfileFile& b)
     EXPECT_EQ(x.groups.scripts, y.groups.scripts);
     EXPECT_EQ(x.groups.ipv6, y.groups.ipv6);
     EXPECT_EQ(x.ipv6, y.ipv6);
+    EXPECT_EQ(x.groups.proxy, y.groups.proxy);
+    EXPECT_EQ(x.proxy, y.proxy);
     EXPECT_EQ(x.staticAddresses, y.staticAddresses);
     ASSERT_EQ(x.addresses.size(), y.addresses.size());
     for (qsizetype i = 0; i < x.addresses.size(); ++i) {
@@ -131,6 +137,23 @@ INSTANTIATE_TEST_SUITE_P(Table, ProfileFileRoundTrip,
                                          RoundTrip{"DhcpAndAutomaticDns", Dhcp},
                                          RoundTrip{"NoAdapterNoGroups", NoAdapterNoGroups}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A group's key that the file format does not know would make an exported profile fail its own
+// import.
+TEST(ProfileFileFormat, KnowsEveryKeyOfEveryGroup)
+{
+    for (const ProfileGroupRow& row : kProfileGroupRows) {
+        QStringList keys;
+        if (row.tickKey)
+            keys << QLatin1String(row.tickKey);
+        for (const char* key : row.valueKeys) {
+            if (key)
+                keys << QLatin1String(key);
+        }
+        for (const QString& key : keys)
+            EXPECT_TRUE(KindOfKey(kProfileSection.toLower(), key)) << key.toStdString();
+    }
+}
 
 struct Broken {
     const char* name;
