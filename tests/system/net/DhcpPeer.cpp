@@ -6,7 +6,7 @@
 
 namespace quillon::test {
 
-DhcpPeer::DhcpPeer(const QString& peerLink)
+DhcpPeer::DhcpPeer(const QString& peerLink, Ipv6Router router)
 {
     holder_.start(QStringLiteral("unshare"),
                   {QStringLiteral("-n"), QStringLiteral("sleep"), QStringLiteral("600")});
@@ -21,20 +21,32 @@ DhcpPeer::DhcpPeer(const QString& peerLink)
           QStringLiteral("netns"), QString::number(holder_.processId())});
     inPeer({QStringLiteral("ip"), QStringLiteral("addr"), QStringLiteral("add"),
             QStringLiteral("10.77.0.1/24"), QStringLiteral("dev"), peerLink});
+    QStringList advertisement;
+    if (router == Ipv6Router::Advertises) {
+        // dnsmasq advertises the prefixes of the link's own addresses.
+        inPeer({QStringLiteral("ip"), QStringLiteral("addr"), QStringLiteral("add"),
+                QStringLiteral("fd77::1/64"), QStringLiteral("dev"), peerLink,
+                QStringLiteral("nodad")});
+        advertisement = QStringList{QStringLiteral("--enable-ra"),
+                                    QStringLiteral("--dhcp-range=fd77::,ra-only,64,1h")};
+    }
     inPeer({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("set"), peerLink,
             QStringLiteral("up")});
 
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server_.start(
         QStringLiteral("nsenter"),
-        {QStringLiteral("-t"), QString::number(holder_.processId()), QStringLiteral("-n"),
-         QStringLiteral("dnsmasq"), QStringLiteral("--no-daemon"),
-         QStringLiteral("--conf-file=/dev/null"), QStringLiteral("--interface=") + peerLink,
-         QStringLiteral("--bind-interfaces"), QStringLiteral("--port=0"),
-         QStringLiteral("--dhcp-range=10.77.0.100,10.77.0.150,255.255.255.0,1h"),
-         QStringLiteral("--dhcp-option=3,10.77.0.1"), QStringLiteral("--dhcp-option=6,10.77.0.53"),
-         QStringLiteral("--dhcp-leasefile=") + state_.filePath(QStringLiteral("leases")),
-         QStringLiteral("--pid-file=") + state_.filePath(QStringLiteral("dnsmasq.pid"))});
+        QStringList{QStringLiteral("-t"), QString::number(holder_.processId()),
+                    QStringLiteral("-n"), QStringLiteral("dnsmasq"), QStringLiteral("--no-daemon"),
+                    QStringLiteral("--conf-file=/dev/null"),
+                    QStringLiteral("--interface=") + peerLink, QStringLiteral("--bind-interfaces"),
+                    QStringLiteral("--port=0"),
+                    QStringLiteral("--dhcp-range=10.77.0.100,10.77.0.150,255.255.255.0,1h"),
+                    QStringLiteral("--dhcp-option=3,10.77.0.1"),
+                    QStringLiteral("--dhcp-option=6,10.77.0.53"),
+                    QStringLiteral("--dhcp-leasefile=") + state_.filePath(QStringLiteral("leases")),
+                    QStringLiteral("--pid-file=") + state_.filePath(QStringLiteral("dnsmasq.pid"))}
+            + advertisement);
     EXPECT_TRUE(server_.waitForStarted());
 }
 

@@ -20,4 +20,19 @@ ResultCode ResultOfErrno(int error)
     }
 }
 
+ResultCode ResultOfChange(int error, ResultCode invalid)
+{
+    switch (error) {
+    case EEXIST: // added already
+    case EADDRNOTAVAIL: // address removed already (with the primary of its subnet)
+    case ESRCH: // route removed already
+        return rc::Done;
+    case EINVAL:
+    case ENETUNREACH:
+        return invalid;
+    default:
+        return ResultOfErrno(error);
+    }
+}
+
 } // namespace quillon
