@@ -189,7 +189,7 @@ ResultCode LinuxAdapterConfig::PutIpv6(const Ipv6State& wanted)
     for (const QString& server : wanted.dnsServers)
         servers << *UsableIpv6Address(server);
     return onCurrentLink([&](NetlinkSocket& socket, const LinkName& link) {
-        if (const ResultCode put = PutIpv6Addressing(socket, link, wanted))
+        if (const ResultCode put = PutIpv6Addressing(socket, link.index, link.name, wanted))
             return put;
         if (services_->dns->ipv6Servers(link) == servers)
             return rc::Done;

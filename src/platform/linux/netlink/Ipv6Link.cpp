@@ -110,19 +110,19 @@ ResultCode MakeRoutes(NetlinkSocket& socket, int linkIndex,
     return rc::Done;
 }
 
-ResultCode PutManual(NetlinkSocket& socket, const LinkName& link, const Ipv6State& wanted)
+ResultCode PutManual(NetlinkSocket& socket, int linkIndex, const QString& linkName,
+                     const Ipv6State& wanted)
 {
     // Advertisements off first, so that IPv6 switched on takes nothing from a router.
-    if (const ResultCode result = ResultOfErrno(SetAcceptRouterAdvertisements(link.name, 0)))
+    if (const ResultCode result = ResultOfErrno(SetAcceptRouterAdvertisements(linkName, 0)))
         return result;
-    if (const ResultCode result = ResultOfErrno(SetIpv6Autoconfiguration(link.name, false)))
+    if (const ResultCode result = ResultOfErrno(SetIpv6Autoconfiguration(linkName, false)))
         return result;
-    if (const ResultCode result = ResultOfErrno(SetIpv6Disabled(link.name, false)))
+    if (const ResultCode result = ResultOfErrno(SetIpv6Disabled(linkName, false)))
         return result;
-    if (const ResultCode result =
-            MakeAddresses(socket, link.index, AddressesOf(wanted, link.index)))
+    if (const ResultCode result = MakeAddresses(socket, linkIndex, AddressesOf(wanted, linkIndex)))
         return result;
-    return MakeRoutes(socket, link.index, RoutesOf(wanted, link.index));
+    return MakeRoutes(socket, linkIndex, RoutesOf(wanted, linkIndex));
 }
 
 ResultCode RemoveStatic(NetlinkSocket& socket, int linkIndex)
@@ -140,25 +140,25 @@ ResultCode RemoveStatic(NetlinkSocket& socket, int linkIndex)
     return rc::Done;
 }
 
-ResultCode PutAutomatic(NetlinkSocket& socket, const LinkName& link)
+ResultCode PutAutomatic(NetlinkSocket& socket, int linkIndex, const QString& linkName)
 {
-    const std::optional<Ipv6Switches> before = ReadIpv6Switches(link.name);
+    const std::optional<Ipv6Switches> before = ReadIpv6Switches(linkName);
     if (!before)
         return rc::NotSupported;
     const bool tookAdvertisements =
         !before->disabled && before->acceptRouterAdvertisements > 0 && before->autoconfiguration;
     // A forwarding link takes advertisements only at 2.
     if (const ResultCode result =
-            ResultOfErrno(SetAcceptRouterAdvertisements(link.name, before->forwarding ? 2 : 1)))
+            ResultOfErrno(SetAcceptRouterAdvertisements(linkName, before->forwarding ? 2 : 1)))
         return result;
-    if (const ResultCode result = ResultOfErrno(SetIpv6Autoconfiguration(link.name, true)))
+    if (const ResultCode result = ResultOfErrno(SetIpv6Autoconfiguration(linkName, true)))
         return result;
     if (!tookAdvertisements && !before->disabled)
-        if (const ResultCode result = ResultOfErrno(SetIpv6Disabled(link.name, true)))
+        if (const ResultCode result = ResultOfErrno(SetIpv6Disabled(linkName, true)))
             return result;
-    if (const ResultCode result = ResultOfErrno(SetIpv6Disabled(link.name, false)))
+    if (const ResultCode result = ResultOfErrno(SetIpv6Disabled(linkName, false)))
         return result;
-    return RemoveStatic(socket, link.index);
+    return RemoveStatic(socket, linkIndex);
 }
 
 } // namespace
@@ -182,15 +182,16 @@ Ipv6State Ipv6StateOfLink(const std::optional<Ipv6Switches>& switches,
     return state;
 }
 
-ResultCode PutIpv6Addressing(NetlinkSocket& socket, const LinkName& link, const Ipv6State& wanted)
+ResultCode PutIpv6Addressing(NetlinkSocket& socket, int linkIndex, const QString& linkName,
+                             const Ipv6State& wanted)
 {
     switch (wanted.mode) {
     case Ipv6Mode::Manual:
-        return PutManual(socket, link, wanted);
+        return PutManual(socket, linkIndex, linkName, wanted);
     case Ipv6Mode::Automatic:
-        return PutAutomatic(socket, link);
+        return PutAutomatic(socket, linkIndex, linkName);
     case Ipv6Mode::Off:
-        return ResultOfErrno(SetIpv6Disabled(link.name, true));
+        return ResultOfErrno(SetIpv6Disabled(linkName, true));
     }
     return rc::InvalidParameter;
 }

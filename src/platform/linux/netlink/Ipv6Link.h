@@ -2,9 +2,10 @@
 
 #include "platform/AdapterState.h"
 #include "platform/ResultCodes.h"
-#include "platform/linux/dns/DnsConfiguration.h"
 #include "platform/linux/netlink/Ipv6Sysctls.h"
 #include "platform/linux/netlink/NetlinkState.h"
+
+#include <QString>
 
 #include <optional>
 #include <vector>
@@ -29,6 +30,7 @@ Ipv6State Ipv6StateOfLink(const std::optional<Ipv6Switches>& switches,
 //   that did not take advertisements has IPv6 switched off and on, so that it asks the routers
 //   at once rather than waiting for their next advertisement.
 // - Off: IPv6 disabled on the link, which takes its addresses and routes with it.
-ResultCode PutIpv6Addressing(NetlinkSocket& socket, const LinkName& link, const Ipv6State& wanted);
+ResultCode PutIpv6Addressing(NetlinkSocket& socket, int linkIndex, const QString& linkName,
+                             const Ipv6State& wanted);
 
 } // namespace quillon
