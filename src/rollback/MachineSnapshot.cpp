@@ -1,5 +1,6 @@
 #include "rollback/MachineSnapshot.h"
 
+#include "platform/Ipv6ModeNames.h"
 #include "platform/Platform.h"
 #include "platform/PlatformError.h"
 #include "platform/ProxyJson.h"
@@ -47,6 +48,33 @@ bool IsCount(const QJsonValue& value, double highest)
         && value.toDouble() == static_cast<double>(value.toInteger());
 }
 
+QJsonArray GatewaysToJson(const std::vector<IpGateway>& list)
+{
+    QJsonArray gateways;
+    for (const IpGateway& g : list)
+        gateways.append(QJsonObject{{"address", g.address},
+                                    {"metric", static_cast<qint64>(g.metric)},
+                                    {"origin", g.origin}});
+    return gateways;
+}
+
+std::optional<std::vector<IpGateway>> GatewaysFromJson(const QJsonValue& value)
+{
+    if (!value.isArray())
+        return std::nullopt;
+    std::vector<IpGateway> gateways;
+    for (const QJsonValue& entry : value.toArray()) {
+        const QJsonObject g = entry.toObject();
+        if (!g.value("address").isString() || !IsCount(g.value("metric"), 4294967295.0)
+            || !IsCount(g.value("origin"), 255))
+            return std::nullopt;
+        gateways.push_back({g.value("address").toString(),
+                            static_cast<std::uint32_t>(g.value("metric").toInteger()),
+                            static_cast<int>(g.value("origin").toInteger())});
+    }
+    return gateways;
+}
+
 QJsonObject Ipv4ToJson(const AdapterState& ipv4)
 {
     QJsonArray addresses;
@@ -56,20 +84,17 @@ QJsonObject Ipv4ToJson(const AdapterState& ipv4)
             address.insert("broadcast", *a.broadcast);
         addresses.append(address);
     }
-    QJsonArray gateways;
-    for (const IpGateway& g : ipv4.gateways)
-        gateways.append(QJsonObject{{"address", g.address},
-                                    {"metric", static_cast<qint64>(g.metric)},
-                                    {"origin", g.origin}});
-    return {{"dhcp", ipv4.dhcp}, {"addresses", addresses}, {"gateways", gateways}};
+    return {
+        {"dhcp", ipv4.dhcp}, {"addresses", addresses}, {"gateways", GatewaysToJson(ipv4.gateways)}};
 }
 
 std::optional<AdapterState> Ipv4FromJson(const QJsonObject& object)
 {
-    if (!object.value("dhcp").isBool() || !object.value("addresses").isArray()
-        || !object.value("gateways").isArray())
+    const auto gateways = GatewaysFromJson(object.value("gateways"));
+    if (!object.value("dhcp").isBool() || !object.value("addresses").isArray() || !gateways)
         return std::nullopt;
     AdapterState ipv4;
+    ipv4.gateways = *gateways;
     ipv4.dhcp = object.value("dhcp").toBool();
     for (const QJsonValue& entry : object.value("addresses").toArray()) {
         const QJsonObject a = entry.toObject();
@@ -81,16 +106,37 @@ std::optional<AdapterState> Ipv4FromJson(const QJsonObject& object)
             {a.value("address").toString(), static_cast<int>(a.value("prefixLength").toInteger()),
              broadcast.isString() ? std::optional<QString>(broadcast.toString()) : std::nullopt});
     }
-    for (const QJsonValue& entry : object.value("gateways").toArray()) {
-        const QJsonObject g = entry.toObject();
-        if (!g.value("address").isString() || !IsCount(g.value("metric"), 4294967295.0)
-            || !IsCount(g.value("origin"), 255))
-            return std::nullopt;
-        ipv4.gateways.push_back({g.value("address").toString(),
-                                 static_cast<std::uint32_t>(g.value("metric").toInteger()),
-                                 static_cast<int>(g.value("origin").toInteger())});
-    }
     return ipv4;
+}
+
+QJsonObject Ipv6ToJson(const Ipv6State& ipv6)
+{
+    QJsonArray addresses;
+    for (const IpAddress& a : ipv6.addresses)
+        addresses.append(QJsonObject{{"address", a.address}, {"prefixLength", a.prefixLength}});
+    return {{"mode", Ipv6ModeName(ipv6.mode)},
+            {"addresses", addresses},
+            {"gateways", GatewaysToJson(ipv6.gateways)},
+            {"dnsServers", QJsonArray::fromStringList(ipv6.dnsServers)}};
+}
+
+std::optional<Ipv6State> Ipv6FromJson(const QJsonObject& object)
+{
+    const std::optional<Ipv6Mode> mode = Ipv6ModeOfName(object.value("mode").toString());
+    const std::optional<QStringList> servers = ToList(object.value("dnsServers"));
+    const auto gateways = GatewaysFromJson(object.value("gateways"));
+    if (!mode || !servers || !object.value("addresses").isArray() || !gateways)
+        return std::nullopt;
+    Ipv6State ipv6{*mode, {}, *gateways, *servers};
+    for (const QJsonValue& entry : object.value("addresses").toArray()) {
+        const QJsonObject a = entry.toObject();
+        if (!a.value("address").isString() || !IsCount(a.value("prefixLength"), 128))
+            return std::nullopt;
+        ipv6.addresses.push_back({a.value("address").toString(),
+                                  static_cast<int>(a.value("prefixLength").toInteger()),
+                                  std::nullopt, AddressFamily::Ipv6});
+    }
+    return ipv6;
 }
 
 // The earlier form: WMI's texts, metrics numbered 1, 2, ... where there were none.
@@ -310,6 +356,8 @@ QJsonObject MachineSnapshot::toJson() const
     object.insert("adapterCheckpointed", adapterCheckpointed);
     if (proxy)
         object.insert("proxy", ProxyToJson(*proxy));
+    if (adapter.ipv6)
+        object.insert("ipv6", Ipv6ToJson(*adapter.ipv6));
     return object;
 }
 
@@ -348,6 +396,13 @@ std::optional<MachineSnapshot> MachineSnapshot::fromJson(const QJsonObject& obje
     if (!proxy.isUndefined()) {
         s.proxy = ProxyFromJson(proxy.toObject());
         if (!s.proxy)
+            return std::nullopt;
+    }
+    // A file of a version or a backend without IPv6 has none.
+    const QJsonValue ipv6 = object.value("ipv6");
+    if (!ipv6.isUndefined()) {
+        s.adapter.ipv6 = Ipv6FromJson(ipv6.toObject());
+        if (!s.adapter.ipv6)
             return std::nullopt;
     }
     const QJsonValue servers = object.value("dnsServers");

@@ -1,7 +1,9 @@
 #include "platform/sim/SimAdapters.h"
 
+#include "platform/Ipv6ModeNames.h"
 #include "platform/PlatformError.h"
 #include "platform/sim/SimArguments.h"
+#include "platform/sim/SimIpv6.h"
 #include "platform/sim/SimMachine.h"
 #include "platform/sim/SimValidation.h"
 
@@ -149,9 +151,11 @@ bool SimAdapterConfig::DHCPEnabled() const
 
 AdapterState SimAdapterConfig::ReadState() const
 {
-    return AdapterStateOfServiceTexts({DHCPEnabled(), properties_.ipAddress, properties_.ipSubnet,
-                                       properties_.defaultIPGateway, properties_.gatewayCostMetric,
-                                       properties_.dnsServerSearchOrder, properties_.dnsDomain});
+    AdapterState state = AdapterStateOfServiceTexts(
+        {DHCPEnabled(), properties_.ipAddress, properties_.ipSubnet, properties_.defaultIPGateway,
+         properties_.gatewayCostMetric, properties_.dnsServerSearchOrder, properties_.dnsDomain});
+    state.ipv6 = properties_.ipv6;
+    return state;
 }
 
 ResultCode SimAdapterConfig::PutAddressing(const AdapterState& wanted)
@@ -176,6 +180,29 @@ ResultCode SimAdapterConfig::PutAddressing(const AdapterState& wanted)
                     a.ipSubnet = NonEmpty(masks);
                     a.defaultIPGateway = NonEmpty(gateways);
                     a.gatewayCostMetric = NonEmpty(metrics);
+                    return rc::Done;
+                });
+}
+
+ResultCode SimAdapterConfig::PutIpv6(const Ipv6State& wanted)
+{
+    QStringList addresses;
+    for (const IpAddress& a : wanted.addresses)
+        addresses << QStringLiteral("%1/%2").arg(a.address).arg(a.prefixLength);
+    QStringList gateways;
+    QStringList metrics;
+    for (const IpGateway& g : wanted.gateways) {
+        gateways << g.address;
+        metrics << QString::number(g.metric);
+    }
+    return call("PutIpv6",
+                {SimArgument(Ipv6ModeName(wanted.mode)), SimArgument(addresses),
+                 SimArgument(gateways), SimArgument(metrics), SimArgument(wanted.dnsServers)},
+                [&](SimAdapter& a, SimState&) {
+                    const ResultCode check = CheckIpv6(wanted);
+                    if (check != rc::Done)
+                        return check;
+                    a.ipv6 = SimIpv6Taken(wanted, a.routerAdvertisement, a.macAddress);
                     return rc::Done;
                 });
 }

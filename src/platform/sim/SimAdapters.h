@@ -41,6 +41,7 @@ public:
     ResultCode SetWINSServer(const QString& primary, const QString& secondary) override;
     // Exactly, no address and any metric included, as the Linux backend does.
     ResultCode PutAddressing(const AdapterState& wanted) override;
+    ResultCode PutIpv6(const Ipv6State& wanted) override;
 
 private:
     using AdapterEffect = std::function<ResultCode(SimAdapter&, SimState&)>;

@@ -1,8 +1,11 @@
 #include "platform/sim/SimState.h"
 
+#include "platform/Ipv6ModeNames.h"
 #include "platform/PlatformError.h"
 
 #include <QJsonValue>
+
+#include <algorithm>
 
 namespace quillon {
 
@@ -219,6 +222,66 @@ QJsonObject NetworkToJson(const NetworkFingerprint& network)
     return json;
 }
 
+Ipv6Mode Ipv6ModeFromJson(const JsonReader& r)
+{
+    const QString text = r.text("mode");
+    if (text.isEmpty())
+        return Ipv6Mode::Automatic;
+    const std::optional<Ipv6Mode> mode = Ipv6ModeOfName(text);
+    if (!mode)
+        r.fail("mode", "automatic, manual or off");
+    return *mode;
+}
+
+// Addresses as "address/prefix length".
+Ipv6State Ipv6FromJson(const JsonReader& r)
+{
+    Ipv6State ipv6;
+    ipv6.mode = Ipv6ModeFromJson(r);
+    for (const QString& entry : r.texts("addresses")) {
+        bool number = false;
+        const int prefixLength = entry.section(QLatin1Char('/'), 1).toInt(&number);
+        if (!number)
+            r.fail("addresses", "an array of \"address/prefix length\" texts");
+        ipv6.addresses.push_back({entry.section(QLatin1Char('/'), 0, 0), prefixLength, std::nullopt,
+                                  AddressFamily::Ipv6});
+    }
+    int i = 0;
+    for (const QJsonValue& v : r.array("gateways")) {
+        const JsonReader g(r.objectAt(v, "gateways"),
+                           r.where(QStringLiteral("gateways[%1].").arg(i++)));
+        ipv6.gateways.push_back(
+            {g.text("address"), static_cast<std::uint32_t>(std::max(g.integer("metric"), 0))});
+    }
+    ipv6.dnsServers = r.texts("dnsServers");
+    return ipv6;
+}
+
+QJsonObject Ipv6ToJson(const Ipv6State& ipv6)
+{
+    QStringList addresses;
+    for (const IpAddress& a : ipv6.addresses)
+        addresses << QStringLiteral("%1/%2").arg(a.address).arg(a.prefixLength);
+    QJsonArray gateways;
+    for (const IpGateway& g : ipv6.gateways)
+        gateways.append(
+            QJsonObject{{"address", g.address}, {"metric", static_cast<qint64>(g.metric)}});
+    return {{"mode", Ipv6ModeName(ipv6.mode)},
+            {"addresses", ToJson(addresses)},
+            {"gateways", gateways},
+            {"dnsServers", ToJson(ipv6.dnsServers)}};
+}
+
+SimRouterAdvertisement RouterAdvertisementFromJson(const JsonReader& r)
+{
+    return {r.text("prefix"), r.text("router"), r.texts("dnsServers")};
+}
+
+QJsonObject RouterAdvertisementToJson(const SimRouterAdvertisement& ra)
+{
+    return {{"prefix", ra.prefix}, {"router", ra.router}, {"dnsServers", ToJson(ra.dnsServers)}};
+}
+
 SimAdapter AdapterFromJson(const JsonReader& r)
 {
     SimAdapter a;
@@ -238,6 +301,10 @@ SimAdapter AdapterFromJson(const JsonReader& r)
     a.winsSecondaryServer = r.text("WINSSecondaryServer");
     if (r.has("DHCPLease"))
         a.dhcpLease = LeaseFromJson(JsonReader(r.object("DHCPLease"), r.where("DHCPLease.")));
+    a.ipv6 = Ipv6FromJson(JsonReader(r.object("IPv6"), r.where("IPv6.")));
+    if (r.has("routerAdvertisement"))
+        a.routerAdvertisement = RouterAdvertisementFromJson(
+            JsonReader(r.object("routerAdvertisement"), r.where("routerAdvertisement.")));
     a.network = NetworkFromJson(JsonReader(r.object("network"), r.where("network.")));
     return a;
 }
@@ -260,6 +327,11 @@ QJsonObject AdapterToJson(const SimAdapter& a)
     PutOptional(json, "DNSServerSearchOrder", a.dnsServerSearchOrder);
     if (a.dhcpLease)
         json.insert("DHCPLease", LeaseToJson(*a.dhcpLease));
+    // A file of an adapter that never had IPv6 set stays as it was.
+    if (a.ipv6 != Ipv6State{})
+        json.insert("IPv6", Ipv6ToJson(a.ipv6));
+    if (a.routerAdvertisement)
+        json.insert("routerAdvertisement", RouterAdvertisementToJson(*a.routerAdvertisement));
     if (a.network != NetworkFingerprint{})
         json.insert("network", NetworkToJson(a.network));
     return json;

@@ -2,6 +2,7 @@
 
 #include "platform/NetworkFingerprint.h"
 #include "platform/Printers.h"
+#include "platform/sim/SimIpv6.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -41,6 +42,10 @@ struct SimAdapter {
     QString winsPrimaryServer;
     QString winsSecondaryServer;
     std::optional<SimLease> dhcpLease;
+    // Its IPv6, beside the service's IPv4 texts: an adapter the file says nothing of takes what
+    // the network offers and has been offered nothing.
+    Ipv6State ipv6;
+    std::optional<SimRouterAdvertisement> routerAdvertisement;
     NetworkFingerprint network; // the network the adapter is on
 
     bool operator==(const SimAdapter&) const = default;

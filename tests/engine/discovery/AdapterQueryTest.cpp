@@ -60,6 +60,10 @@ TEST(QueryAdapters, ReadsTheEntryAndTheTypedState)
     two.defaultIPGateway = QStringList{"192.168.5.1", "192.168.6.1"};
     two.gatewayCostMetric = std::nullopt;
     two.dnsServerSearchOrder = QStringList{"192.168.5.53"};
+    two.ipv6 = {Ipv6Mode::Manual,
+                {{"2001:db8::10", 64, std::nullopt, AddressFamily::Ipv6}},
+                {{"fe80::1", 100}},
+                {"2001:db8::53"}};
     SimPlatform sim(MachineWith({two}));
 
     const QList<DiscoveredAdapter> adapters = QueryAdapters(sim.adapters());
@@ -75,6 +79,7 @@ TEST(QueryAdapters, ReadsTheEntryAndTheTypedState)
     expected.gateways = {{"192.168.5.1", 1}, {"192.168.6.1", 2}};
     expected.dnsServers = QStringList{"192.168.5.53"};
     expected.dnsDomain = "lab.example";
+    expected.ipv6 = two.ipv6;
     EXPECT_EQ(adapters[0].state, expected);
 }
 

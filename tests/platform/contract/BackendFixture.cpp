@@ -10,6 +10,8 @@ BackendState MachineStart()
     BackendState state;
     state.hostName = QStringLiteral("start-pc");
     state.workgroup = QStringLiteral("HOME");
+    if (kBackendSetsIpv6)
+        state.adapter.ipv6 = Ipv6State{};
     return state;
 }
 

@@ -32,7 +32,7 @@ struct BackendState {
 std::optional<QStringList> ServersOrNone(const QStringList& servers);
 
 // A starting state: an adapter without any configuration on a machine with a name and a
-// workgroup, and no printers.
+// workgroup, and no printers; its IPv6, where the backend sets it, automatic and offered nothing.
 BackendState MachineStart();
 
 // What the DHCP server behind the adapter hands out (when a case asks for one).
@@ -41,9 +41,14 @@ inline constexpr int kLeasedPrefixLength = 24;
 inline constexpr char kLeasedGateway[] = "10.77.0.1";
 inline constexpr char kLeasedDnsServer[] = "10.77.0.53";
 
+// What the router on the adapter's link advertises (when a case asks for one): an adapter takes
+// an address of this prefix only under Automatic, so a case with one starts Manual or Off.
+inline constexpr char kAdvertisedPrefix[] = "fd77::/64";
+
 struct StartingState {
     BackendState state;
     bool dhcpServer = false;
+    bool routerAdvertisement = false;
 };
 
 // One backend with one adapter in a given starting state. A backend joins the contract with one
@@ -71,6 +76,9 @@ public:
 
 // The backend of this test program. Its name keys the answers that differ between backends.
 extern const char* const kBackendName;
+// Whether the backend sets IPv6 and its fixture reads it (BackendState::adapter.ipv6): the IPv6
+// cases run only there.
+extern const bool kBackendSetsIpv6;
 
 // Builds the backend for the current test. nullptr when the case runs elsewhere (in a namespace
 // of its own) and has given its verdict there.

@@ -5,6 +5,7 @@
 #include "BackendFixture.h"
 
 #include "support/QStringPrinter.h"
+#include "validation/Ipv6Text.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,18 @@ void PrintTo(const BackendState& s, std::ostream* out)
          << s.adapter.dnsDomain.toStdString() << "\", wins " << list(s.winsServers) << ", dhcp "
          << s.adapter.dhcp << ", host \"" << s.hostName.toStdString() << "\", workgroup \""
          << s.workgroup.toStdString() << "\", printers " << list(s.printers) << ", default \""
-         << s.defaultPrinter.toStdString() << "\"}";
+         << s.defaultPrinter.toStdString() << '"';
+    if (const std::optional<Ipv6State>& v6 = s.adapter.ipv6) {
+        QStringList v6Addresses;
+        for (const IpAddress& a : v6->addresses)
+            v6Addresses << QStringLiteral("%1/%2").arg(a.address).arg(a.prefixLength);
+        QStringList v6Gateways;
+        for (const IpGateway& g : v6->gateways)
+            v6Gateways << QStringLiteral("%1 metric %2").arg(g.address).arg(g.metric);
+        *out << ", ipv6 {mode " << static_cast<int>(v6->mode) << ", addresses " << list(v6Addresses)
+             << ", gateways " << list(v6Gateways) << ", dns " << list(v6->dnsServers) << '}';
+    }
+    *out << '}';
 }
 
 namespace {
@@ -478,6 +490,230 @@ std::vector<ContractCase> Cases()
     };
 }
 
+IpAddress V6(const char* address, int prefixLength)
+{
+    return {address, prefixLength, std::nullopt, AddressFamily::Ipv6};
+}
+
+// The state with its IPv6 addresses and default routes in one order, as the platform holds
+// them as sets.
+BackendState InOneOrder(BackendState s)
+{
+    if (s.adapter.ipv6) {
+        auto& addresses = s.adapter.ipv6->addresses;
+        std::sort(addresses.begin(), addresses.end(),
+                  [](const IpAddress& a, const IpAddress& b) { return a.address < b.address; });
+        auto& gateways = s.adapter.ipv6->gateways;
+        std::sort(gateways.begin(), gateways.end(),
+                  [](const IpGateway& a, const IpGateway& b) { return a.address < b.address; });
+    }
+    return s;
+}
+
+Check BecomesIpv6(const Ipv6State& ipv6)
+{
+    return [ipv6](const BackendState& start, const BackendState& now, const Answers&) {
+        BackendState expected = start;
+        expected.adapter.ipv6 = ipv6;
+        EXPECT_EQ(InOneOrder(now), InOneOrder(expected));
+    };
+}
+
+const Ipv6State kStaticIpv6{
+    Ipv6Mode::Manual, {V6("2001:db8:9::9", 64)}, {{"2001:db8:9::1", 5}}, {"2001:db8:9::53"}};
+
+// An IPv4 address (NetworkManager keeps a link's settings only with one) and a static IPv6.
+StartingState StartWithStaticIpv6(bool routerAdvertisement = false)
+{
+    StartingState start = StartWithAddress([](BackendState& s) { s.adapter.ipv6 = kStaticIpv6; });
+    start.routerAdvertisement = routerAdvertisement;
+    return start;
+}
+
+bool InAdvertisedPrefix(const IpAddress& address)
+{
+    const QString prefix = QString::fromLatin1(kAdvertisedPrefix);
+    const auto network = ReadIpv6Groups(prefix.section(QLatin1Char('/'), 0, 0));
+    const auto groups = ReadIpv6Groups(address.address);
+    return groups && address.prefixLength == prefix.section(QLatin1Char('/'), 1).toInt()
+        && std::equal(network->begin(), network->begin() + 4, groups->begin());
+}
+
+// An address of the advertised prefix has arrived.
+bool Advertised(const BackendState& s)
+{
+    const std::optional<Ipv6State>& ipv6 = s.adapter.ipv6;
+    return ipv6 && !ipv6->addresses.empty()
+        && std::all_of(ipv6->addresses.begin(), ipv6->addresses.end(), InAdvertisedPrefix);
+}
+
+// Each wanted state is the static one with one fault.
+Answers PutEach(AdapterConfig& adapter, const std::vector<Ipv6State>& states)
+{
+    Answers answers;
+    for (const Ipv6State& state : states)
+        answers << adapter.PutIpv6(state);
+    return answers;
+}
+
+std::vector<Ipv6State> WithBadAddresses()
+{
+    std::vector<Ipv6State> states;
+    for (const char* address : {"fe80::5", "ff02::1", "::1", "::", "2001:db8::x", "10.0.0.1",
+                                "2001:db8::5%qa0", "", " 2001:db8::5", "::ffff:10.0.0.1"}) {
+        Ipv6State s = kStaticIpv6;
+        s.addresses.push_back(V6(address, 64));
+        states.push_back(s);
+    }
+    for (const QString server : {"2001:db8::x", "ff02::fb", "::"}) {
+        Ipv6State s = kStaticIpv6;
+        s.dnsServers << server;
+        states.push_back(s);
+    }
+    return states;
+}
+
+std::vector<Ipv6State> WithBadPrefixes()
+{
+    std::vector<Ipv6State> states;
+    for (const int prefixLength : {0, 129, -1}) {
+        Ipv6State s = kStaticIpv6;
+        s.addresses.push_back(V6("2001:db8:9::10", prefixLength));
+        states.push_back(s);
+    }
+    return states;
+}
+
+std::vector<Ipv6State> WithBadGateways()
+{
+    std::vector<Ipv6State> states;
+    for (const char* gateway : {"ff02::2", "::", "::1", "2001:db8::x", "10.0.0.1", ""}) {
+        Ipv6State s = kStaticIpv6;
+        s.gateways = {{gateway, 5}};
+        states.push_back(s);
+    }
+    return states;
+}
+
+// Only for a backend that sets IPv6.
+std::vector<ContractCase> Ipv6Cases()
+{
+    const Ipv6State twoAddresses{Ipv6Mode::Manual,
+                                 {V6("2001:db8:1::5", 64), V6("2001:db8:2::7", 48)},
+                                 {{"fe80::1", 100}},
+                                 {"2001:db8::53", "2001:db8::54"}};
+    return {
+        {"Ipv6StaticAddressesALinkLocalGatewayWithItsMetricAndDnsServers",
+         StartWithAddress(),
+         [twoAddresses](Context& c) { return Answers{c.adapter.PutIpv6(twoAddresses)}; },
+         {0},
+         BecomesIpv6(twoAddresses)},
+        {"Ipv6StaticReplacesWhatWasThereAndReachesTheSystemInNormalForm",
+         StartWithStaticIpv6(),
+         [](Context& c) {
+             return Answers{c.adapter.PutIpv6({Ipv6Mode::Manual,
+                                               {V6("2001:db8:9::9", 64), V6("2001:DB8:1:0::5", 64)},
+                                               {{"2001:db8:1::1", 200}},
+                                               {}})};
+         },
+         {0},
+         BecomesIpv6({Ipv6Mode::Manual,
+                      {V6("2001:db8:9::9", 64), V6("2001:db8:1::5", 64)},
+                      {{"2001:db8:1::1", 200}},
+                      {}})},
+        {"Ipv6GatewayWithoutAMetricGetsTheSystemsOwn",
+         StartWithAddress(),
+         [](Context& c) {
+             return Answers{c.adapter.PutIpv6(
+                 {Ipv6Mode::Manual, {V6("2001:db8:1::5", 64)}, {{"2001:db8:1::1", 0}}, {}})};
+         },
+         {0},
+         [](const BackendState&, const BackendState& now, const Answers&) {
+             ASSERT_TRUE(now.adapter.ipv6);
+             ASSERT_EQ(now.adapter.ipv6->gateways.size(), 1u);
+             EXPECT_EQ(now.adapter.ipv6->gateways.front().address, "2001:db8:1::1");
+             EXPECT_NE(now.adapter.ipv6->gateways.front().metric, 0u);
+         }},
+        {"Ipv6AutomaticTakesTheAdvertisedPrefixInPlaceOfTheStaticAddress",
+         StartWithStaticIpv6(true),
+         [](Context& c) {
+             const Answers answers{c.adapter.PutIpv6({Ipv6Mode::Automatic, {}, {}, {}})};
+             EXPECT_TRUE(Advertised(c.fixture.readWhen(Advertised))) << "no address arrived";
+             return answers;
+         },
+         {0},
+         [](const BackendState& start, const BackendState& now, const Answers&) {
+             ASSERT_TRUE(now.adapter.ipv6);
+             EXPECT_EQ(now.adapter.ipv6->mode, Ipv6Mode::Automatic);
+             EXPECT_TRUE(Advertised(now)) << testing::PrintToString(now);
+             // The route's gateway and metric are the router's and the system's.
+             EXPECT_FALSE(now.adapter.ipv6->gateways.empty());
+             BackendState ipv4 = now;
+             ipv4.adapter.ipv6 = start.adapter.ipv6;
+             EXPECT_EQ(ipv4, start);
+         }},
+        {"Ipv6OffLeavesNoIpv6",
+         StartWithStaticIpv6(),
+         [](Context& c) {
+             return Answers{c.adapter.PutIpv6({Ipv6Mode::Off, {}, {}, {}})};
+         },
+         {0},
+         BecomesIpv6({Ipv6Mode::Off, {}, {}, {}})},
+        {"Ipv4CallsLeaveAStaticIpv6Untouched",
+         [] {
+             StartingState start = StartWithStaticIpv6();
+             start.dhcpServer = true;
+             return start;
+         }(),
+         [](Context& c) {
+             Answers answers{c.adapter.EnableStatic({"10.1.0.6"}, kMask24),
+                             c.adapter.SetGateways({"10.1.0.1"}, QStringList{"1"}),
+                             c.adapter.SetDNSServerSearchOrder(QStringList{"9.9.9.9"}),
+                             c.adapter.SetDNSServerSearchOrder(std::nullopt)};
+             return answers << TakeLease(c);
+         },
+         {0, 0, 0, 0, 0, 0},
+         [](const BackendState& start, const BackendState& now, const Answers&) {
+             EXPECT_EQ(InOneOrder(now).adapter.ipv6, InOneOrder(start).adapter.ipv6);
+         }},
+
+        // Errors: the answer, and nothing changed.
+        {"Ipv6InvalidAddressOrDnsServer70", StartWithStaticIpv6(),
+         [](Context& c) { return PutEach(c.adapter, WithBadAddresses()); }, Answers(13, 70),
+         Unchanged()},
+        {"Ipv6InvalidPrefix66",
+         StartWithStaticIpv6(),
+         [](Context& c) { return PutEach(c.adapter, WithBadPrefixes()); },
+         {66, 66, 66},
+         Unchanged()},
+        {"Ipv6InvalidGateway71", StartWithStaticIpv6(),
+         [](Context& c) { return PutEach(c.adapter, WithBadGateways()); }, Answers(6, 71),
+         Unchanged()},
+    };
+}
+
+std::vector<ContractCase> AllCases()
+{
+    std::vector<ContractCase> cases = Cases();
+    if (kBackendSetsIpv6) {
+        const std::vector<ContractCase> ipv6 = Ipv6Cases();
+        cases.insert(cases.end(), ipv6.begin(), ipv6.end());
+    }
+    return cases;
+}
+
+// An IPv6 state as InOneOrder keeps it, its routes' metrics left out.
+std::optional<Ipv6State> WithoutMetrics(const std::optional<Ipv6State>& ipv6)
+{
+    BackendState s;
+    s.adapter.ipv6 = ipv6;
+    s = InOneOrder(s);
+    if (s.adapter.ipv6)
+        for (IpGateway& g : s.adapter.ipv6->gateways)
+            g.metric = 0;
+    return s.adapter.ipv6;
+}
+
 // What a fresh connection reports agrees with what the backend holds.
 void ExpectReadersAgree(Platform& platform, const QString& adapterId, const BackendState& now)
 {
@@ -500,6 +736,9 @@ void ExpectReadersAgree(Platform& platform, const QString& adapterId, const Back
         EXPECT_EQ(state.dnsDomain, held.dnsDomain);
         EXPECT_EQ(state.dhcp, held.dhcp);
         EXPECT_EQ(adapter->DHCPEnabled(), held.dhcp);
+        if (kBackendSetsIpv6) {
+            EXPECT_EQ(WithoutMetrics(state.ipv6), WithoutMetrics(held.ipv6));
+        }
     }
     EXPECT_EQ(platform.identity().ComputerName(),
               now.hostName.section(QLatin1Char('.'), 0, 0).left(15));
@@ -520,7 +759,8 @@ TEST_P(Contract, Holds)
     if (!backend || IsSkipped() || HasFatalFailure())
         return;
     const BackendState start = backend->read();
-    ASSERT_EQ(start, c.start.state) << "the fixture did not build the starting state";
+    ASSERT_EQ(InOneOrder(start), InOneOrder(c.start.state))
+        << "the fixture did not build the starting state";
 
     AdapterConfigList adapters = backend->platform().adapters().Connect();
     AdapterConfig* adapter = nullptr;
@@ -538,7 +778,7 @@ TEST_P(Contract, Holds)
 }
 
 // Named for the backend too, so that the cases of every backend stand side by side in CTest.
-INSTANTIATE_TEST_SUITE_P(EveryBackend, Contract, testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(EveryBackend, Contract, testing::ValuesIn(AllCases()),
                          [](const testing::TestParamInfo<ContractCase>& info) {
                              return std::string(kBackendName) + '_' + info.param.name;
                          });

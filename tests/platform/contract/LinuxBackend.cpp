@@ -19,6 +19,7 @@
 namespace quillon::contract {
 
 const char* const kBackendName = "linux";
+const bool kBackendSetsIpv6 = false;
 
 namespace {
 

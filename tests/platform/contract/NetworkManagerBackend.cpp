@@ -24,6 +24,7 @@
 namespace quillon::contract {
 
 const char* const kBackendName = "networkmanager";
+const bool kBackendSetsIpv6 = false;
 
 namespace {
 

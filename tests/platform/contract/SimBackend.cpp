@@ -6,10 +6,13 @@
 namespace quillon::contract {
 
 const char* const kBackendName = "sim";
+const bool kBackendSetsIpv6 = true;
 
 namespace {
 
 const QString kAdapterId = QStringLiteral("{qa0}");
+// The router's own address on the link, a link-local one as routers advertise.
+const QString kRouterAddress = QStringLiteral("fe80::1");
 
 // The adapter's state in the service's texts, as the simulated machine keeps it.
 void WriteServiceTexts(const AdapterState& s, SimAdapter& adapter)
@@ -62,6 +65,9 @@ SimState SimStateOf(const StartingState& start)
                                      {MaskOfPrefix(kLeasedPrefixLength)},
                                      {kLeasedGateway},
                                      {kLeasedDnsServer}};
+    adapter.ipv6 = s.adapter.ipv6.value_or(Ipv6State{});
+    if (start.routerAdvertisement)
+        adapter.routerAdvertisement = SimRouterAdvertisement{kAdvertisedPrefix, kRouterAddress, {}};
 
     SimState state;
     state.adapters = {adapter};
@@ -87,6 +93,7 @@ public:
         BackendState s;
         if (const SimAdapter* adapter = state.adapter(kAdapterId)) {
             s.adapter = StateOfServiceTexts(*adapter);
+            s.adapter.ipv6 = adapter->ipv6;
             for (const QString& server : {adapter->winsPrimaryServer, adapter->winsSecondaryServer})
                 if (!server.isEmpty())
                     s.winsServers << server;

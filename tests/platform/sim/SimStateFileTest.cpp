@@ -51,6 +51,15 @@ TEST_F(SimStateFile, SampleLoadsAndSurvivesARoundTrip)
     EXPECT_EQ(sample.adapters[1].defaultIPGateway, std::nullopt);
     EXPECT_EQ(sample.adapters[0].dhcpLease->gateways, QStringList{"10.0.0.1"});
     EXPECT_EQ(sample.scriptedResults.value("EnableStatic"), (QList<std::uint32_t>{81, 0}));
+    // An adapter without IPv6 keys takes what the network offers and has been offered nothing.
+    EXPECT_EQ(sample.adapters[0].ipv6, Ipv6State{});
+    EXPECT_EQ(sample.adapters[0].routerAdvertisement, std::nullopt);
+    EXPECT_EQ(sample.adapters[1].ipv6,
+              (Ipv6State{Ipv6Mode::Manual,
+                         {{"2001:db8:5::10", 64, std::nullopt, AddressFamily::Ipv6}},
+                         {{"fe80::1", 100}},
+                         {"2001:db8:5::53"}}));
+    EXPECT_EQ(sample.adapters[1].routerAdvertisement->prefix, "fd77::/64");
 
     const SimState again = RoundTrip(sample);
     EXPECT_EQ(SimStateToJson(again), SimStateToJson(sample));
@@ -142,6 +151,11 @@ TEST_F(SimStateFile, BrokenFilesAreReportedAndNeverReplaced)
         {"not an object", "[1, 2]", "does not hold a JSON object"},
         {"wrong type", "{\"adapters\": [{\"IPAddress\": \"10.0.0.1\"}]}", "adapters[0].IPAddress"},
         {"wrong flag", "{\"connectFails\": \"yes\"}", "connectFails"},
+        {"unknown IPv6 mode", "{\"adapters\": [{\"IPv6\": {\"mode\": \"dhcp\"}}]}",
+         "adapters[0].IPv6.mode"},
+        {"IPv6 address without a prefix",
+         "{\"adapters\": [{\"IPv6\": {\"addresses\": [\"2001:db8::5\"]}}]}",
+         "adapters[0].IPv6.addresses"},
     };
     for (const BrokenFile& c : cases) {
         QFile::remove(path);
