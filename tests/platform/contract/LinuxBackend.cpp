@@ -19,7 +19,7 @@
 namespace quillon::contract {
 
 const char* const kBackendName = "linux";
-const bool kBackendSetsIpv6 = false;
+const bool kBackendSetsIpv6 = true;
 
 namespace {
 
@@ -110,11 +110,13 @@ void WriteStart(const BackendState& s)
 class LinuxBackend : public BackendFixture {
 public:
     explicit LinuxBackend(const StartingState& start)
-        : readsIpv6_(start.state.adapter.ipv6.has_value())
     {
         WriteStart(start.state);
-        if (start.dhcpServer)
-            peer_ = std::make_unique<DhcpPeer>(QStringLiteral("qb0"));
+        if (start.dhcpServer || start.routerAdvertisement)
+            peer_ =
+                std::make_unique<DhcpPeer>(QStringLiteral("qb0"),
+                                           start.routerAdvertisement ? test::Ipv6Router::Advertises
+                                                                     : test::Ipv6Router::Silent);
         platform_ = std::make_unique<LinuxPlatform>();
     }
 
@@ -136,8 +138,7 @@ public:
                 ipv4Servers << server;
         s.adapter.dnsServers = ServersOrNone(ipv4Servers);
         s.adapter.dnsDomain = ValuesOf(resolvConf, QStringLiteral("search\\s")).value(0);
-        // Read where the case's starting state has IPv6, as it compares whole states.
-        if (readsIpv6_ && QFile::exists(QStringLiteral("/sys/class/net/") + kLink))
+        if (QFile::exists(QStringLiteral("/sys/class/net/") + kLink))
             s.adapter.ipv6 = KernelIpv6(resolvConf);
         return s;
     }
@@ -146,7 +147,6 @@ public:
     void disableAdapter() override { Tool({"ip", "link", "set", kLink, "down"}); }
 
 private:
-    bool readsIpv6_;
     PrivateNetwork network_;
     std::unique_ptr<DhcpPeer> peer_;
     std::unique_ptr<LinuxPlatform> platform_;
