@@ -90,6 +90,11 @@ TEST_F(Ipv6System, ManualPutsExactlyItsAddressesRouteAndServersAndLeavesIpv4)
     ASSERT_EQ(Adapter("qa0")->PutIpv6(systemMetric), rc::Done);
     ASSERT_EQ(Adapter("qa0")->PutIpv6(systemMetric), rc::Done);
     EXPECT_EQ(KernelIpv6DefaultRoutes("qa0"), QStringList{"fe80::1 metric 1024 proto static"});
+
+    // A gateway on none of the link's networks is the kernel's to refuse.
+    Ipv6State offLink = Manual();
+    offLink.gateways = {{"2001:db9::1", 0}};
+    EXPECT_EQ(Adapter("qa0")->PutIpv6(offLink), rc::InvalidGateway);
 }
 
 TEST_F(Ipv6System, EachFamilysDnsServersStayWhenTheOtherIsSet)

@@ -29,6 +29,7 @@ ResultCode ResultOfChange(int error, ResultCode invalid)
         return rc::Done;
     case EINVAL:
     case ENETUNREACH:
+    case EHOSTUNREACH: // an IPv6 gateway off the link's networks
         return invalid;
     default:
         return ResultOfErrno(error);
