@@ -171,6 +171,18 @@ TEST_F(Ipv6System, AutomaticTakesTheRoutersAdvertisement)
     EXPECT_EQ(KernelIpv6DefaultRoutes("qa0"), QStringList{"fe80::1 metric 100 proto static"});
 }
 
+// A link that forwards takes advertisements only at accept_ra 2; it is left forwarding.
+TEST_F(Ipv6System, AutomaticOnAForwardingLinkStillTakesAdvertisements)
+{
+    QUILLON_IN_SANDBOX();
+    writeFile("/proc/sys/net/ipv6/conf/qa1/forwarding", "1");
+    ASSERT_EQ(Adapter("qa1")->PutIpv6(Manual()), rc::Done);
+    ASSERT_EQ(Adapter("qa1")->PutIpv6(Ipv6State{}), rc::Done);
+    EXPECT_EQ(KernelIpv6Switches("qa1"), "disable_ipv6 0 accept_ra 2 autoconf 1");
+    EXPECT_EQ(readFile("/proc/sys/net/ipv6/conf/qa1/forwarding").trimmed(), "1");
+    EXPECT_TRUE(KernelIpv6Addresses("qa1").isEmpty());
+}
+
 // Refused before anything changes, with the codes of the IPv4 methods for the same fault.
 TEST_F(Ipv6System, BadValuesAreRefusedAndChangeNothing)
 {
