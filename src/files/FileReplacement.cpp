@@ -13,9 +13,11 @@
 #include <climits>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -532,6 +534,28 @@ FileOutcome ReplaceOwnFile(const QString& path, const QByteArray& contents,
         return target.outcome;
     return ReplaceInFolder(target.folder.get(), target.folderInfo, target.name,
                            target.exists ? &target.info : nullptr, contents, closedFolder, access);
+}
+
+FileOutcome WriteKernelSetting(const QString& path, const QByteArray& value)
+{
+    const Target target = Resolve(path, Walk::Read, MissingFolders::Fail);
+    if (!target.outcome.ok())
+        return target.outcome;
+    if (!target.exists)
+        return Failed(ENOENT);
+    FileDescriptor fd(::openat(target.folder.get(), target.name.constData(),
+                               O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info { };
+    struct statfs fileSystem { };
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || ::fstatfs(fd.get(), &fileSystem) != 0)
+        return Failed(errno);
+    if (!SameFile(info, target.info) || !S_ISREG(info.st_mode))
+        return NotRegular();
+    if (fileSystem.f_type != PROC_SUPER_MAGIC)
+        return Failed(EXDEV, QStringLiteral("not a setting of the kernel's"));
+    if (const int error = WriteAll(fd.get(), value); error != 0)
+        return Failed(error);
+    return {};
 }
 
 } // namespace quillon

@@ -50,4 +50,10 @@ FileOutcome ReplaceOwnFile(const QString& path, const QByteArray& contents,
                            FileAccess access = FileAccess::AsBefore,
                            MissingFolders missingFolders = MissingFolders::Fail);
 
+// A setting the kernel keeps as a file under /proc (/proc/sys/net/...): the value is written
+// where the file is, in one write the kernel takes whole, since such a file takes no temporary
+// beside it. Reached by the same walk; a file on any other file system is refused (EXDEV), so
+// that this never writes an ordinary file in place. Linux only.
+FileOutcome WriteKernelSetting(const QString& path, const QByteArray& value);
+
 } // namespace quillon

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -174,6 +175,20 @@ TEST_F(Folders, AnOwnFolderIsOursAndPrivateOrRefused)
         EXPECT_FALSE(squatted.replace("pending.json", "{}").ok());
         EXPECT_FALSE(QFile::exists(at("squatted/pending.json")));
     }
+}
+
+// A kernel's setting is written only where it is a kernel's: an ordinary file, also one linked
+// from elsewhere, is never written in place, and what is not there is not made.
+TEST_F(Folders, KernelSettingsAreWrittenOnlyUnderProc)
+{
+    put("accept_ra", "1\n");
+    EXPECT_EQ(WriteKernelSetting(at("accept_ra"), "0\n").error, EXDEV);
+    EXPECT_EQ(Contents(at("accept_ra")), "1\n");
+    EXPECT_EQ(WriteKernelSetting(at("absent"), "0\n").error, ENOENT);
+    EXPECT_FALSE(QFile::exists(at("absent")));
+    QFile::link(at("accept_ra"), at("linked"));
+    EXPECT_NE(WriteKernelSetting(at("linked"), "0\n").error, 0);
+    EXPECT_EQ(Contents(at("accept_ra")), "1\n");
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 #include "platform/linux/identity/LinuxMachineIdentity.h"
 #include "platform/linux/identity/SambaConfig.h"
 #include "platform/linux/netlink/StaticInput.h"
-#include "validation/Names.h"
 #include "platform/privileged/ApplyRequest.h"
+#include "validation/Ipv6Text.h"
 #include "validation/Names.h"
 
 #include <QDir>
@@ -88,6 +88,23 @@ void CheckServers(const QStringList& servers)
     Require(Lines(resolv.text()) == Lines(kResolvConf) - 1 + normal.size());
 }
 
+// IPv6 servers the checks let through stand beside the IPv4 one, each on its line.
+void CheckIpv6Servers(const QStringList& servers)
+{
+    QStringList normal;
+    for (const QString& server : servers) {
+        const std::optional<QString> address = quillon::UsableIpv6Address(server);
+        if (!address)
+            return;
+        normal << *address;
+    }
+    quillon::ResolvConfText resolv(kResolvConf);
+    resolv.setIpv6NameServers(normal);
+    Require(resolv.ipv6NameServers() == normal);
+    Require(resolv.nameServers() == QStringList{QStringLiteral("10.0.0.1")});
+    Require(Lines(resolv.text()) == Lines(kResolvConf) + normal.size());
+}
+
 void CheckStep(const ApplyStep& step)
 {
     const QString first = step.values.value(0);
@@ -115,8 +132,11 @@ void CheckStep(const ApplyStep& step)
         break;
     }
     case ApplyOperation::PutIpv6:
-        if (const std::optional<quillon::Ipv6State> state = quillon::Ipv6StateOfValues(step.values))
+        if (const std::optional<quillon::Ipv6State> state =
+                quillon::Ipv6StateOfValues(step.values)) {
             Require(quillon::Ipv6StateOfValues(quillon::Ipv6Values(*state)) == state);
+            CheckIpv6Servers(state->dnsServers);
+        }
         break;
     case ApplyOperation::JoinWorkgroup:
         if (quillon::IsValidWorkgroupName(first))

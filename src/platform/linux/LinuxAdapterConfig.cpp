@@ -1,10 +1,13 @@
 #include "platform/linux/LinuxAdapterConfig.h"
 
+#include "platform/Ipv6StateCheck.h"
 #include "platform/linux/LinuxNetworkFingerprints.h"
 #include "platform/linux/netlink/Ipv4Changes.h"
+#include "platform/linux/netlink/Ipv6Link.h"
 #include "platform/linux/netlink/NetlinkSocket.h"
 #include "platform/linux/netlink/StaticInput.h"
 #include "validation/Ipv4Text.h"
+#include "validation/Ipv6Text.h"
 #include "validation/Names.h"
 
 #include <QRegularExpression>
@@ -174,7 +177,24 @@ AdapterState LinuxAdapterConfig::ReadState() const
         state.gateways.push_back({FormatIpv4(r.gateway), r.priority, r.protocol});
     state.dnsServers = state_.dnsServers;
     state.dnsDomain = state_.dnsDomain;
+    state.ipv6 = state_.ipv6;
     return state;
+}
+
+ResultCode LinuxAdapterConfig::PutIpv6(const Ipv6State& wanted)
+{
+    if (const ResultCode checked = CheckIpv6State(wanted))
+        return checked;
+    QStringList servers;
+    for (const QString& server : wanted.dnsServers)
+        servers << *UsableIpv6Address(server);
+    return onCurrentLink([&](NetlinkSocket& socket, const LinkName& link) {
+        if (const ResultCode put = PutIpv6Addressing(socket, link.index, link.name, wanted))
+            return put;
+        if (services_->dns->ipv6Servers(link) == servers)
+            return rc::Done;
+        return services_->dns->setIpv6Servers(link, servers);
+    });
 }
 
 ResultCode LinuxAdapterConfig::PutAddressing(const AdapterState& wanted)

@@ -20,7 +20,7 @@ struct LinuxNetworkServices {
     SambaConfig samba;
 };
 
-// One link's IPv4 configuration as the kernel reported it when the service was connected.
+// One link's configuration as the kernel reported it when the service was connected.
 struct LinkConfiguration {
     LinkRecord link;
     QString model;
@@ -30,6 +30,7 @@ struct LinkConfiguration {
     bool dhcpEnabled = false;
     std::optional<QStringList> dnsServers;
     QString dnsDomain;
+    Ipv6State ipv6;
 };
 
 // An adapter's configuration on Linux. Properties are the state read at Connect(); every method
@@ -60,6 +61,9 @@ public:
     // Exactly through rtnetlink: no address at all and metric 0 included; a route put back
     // keeps the protocol it was added with.
     ResultCode PutAddressing(const AdapterState& wanted) override;
+    // Through the link's IPv6 switches (/proc/sys), rtnetlink, and where DNS lives. No DHCPv6
+    // client is started: addresses come from router advertisements.
+    ResultCode PutIpv6(const Ipv6State& wanted) override;
 
 private:
     QStringList WinsServers() const;

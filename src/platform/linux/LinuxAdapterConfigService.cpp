@@ -6,6 +6,7 @@
 #include "platform/linux/dns/ResolvConfDns.h"
 #include "platform/linux/dns/ResolvedDns.h"
 #include "platform/linux/identity/SambaConfig.h"
+#include "platform/linux/netlink/Ipv6Link.h"
 #include "platform/linux/netlink/NetlinkSocket.h"
 #include "platform/linux/system/NetworkManagerNames.h"
 #include "platform/linux/system/RuntimeFolder.h"
@@ -42,6 +43,8 @@ AdapterConfigList LinuxAdapterConfigService::Connect()
     const std::vector<LinkRecord> links = ReadLinks(socket);
     const std::vector<AddressRecord> addresses = ReadAddresses(socket);
     const std::vector<RouteRecord> routes = ReadDefaultRoutes(socket);
+    const std::vector<Ipv6AddressRecord> ipv6Addresses = ReadIpv6Addresses(socket);
+    const std::vector<Ipv6GatewayRecord> ipv6Routes = ReadIpv6DefaultGateways(socket);
 
     const QString runtimeFolder = RuntimeFolder();
     auto services = std::make_shared<LinuxNetworkServices>(
@@ -59,7 +62,11 @@ AdapterConfigList LinuxAdapterConfigService::Connect()
                                 OfLink(routes, link.index),
                                 services->dhcp.manages(link.name),
                                 services->dns->servers(name),
-                                services->dns->domain(name)};
+                                services->dns->domain(name),
+                                Ipv6StateOfLink(ReadIpv6Switches(link.name),
+                                                OfLink(ipv6Addresses, link.index),
+                                                OfLink(ipv6Routes, link.index))};
+        state.ipv6.dnsServers = services->dns->ipv6Servers(name);
         configs.push_back(std::make_unique<LinuxAdapterConfig>(std::move(state), services));
     }
     return configs;

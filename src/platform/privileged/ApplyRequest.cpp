@@ -1,10 +1,10 @@
 #include "platform/privileged/ApplyRequest.h"
 
+#include "platform/Ipv6ModeNames.h"
 #include "validation/Names.h"
 
 #include <QUrl>
 
-#include <algorithm>
 #include <array>
 
 namespace quillon {
@@ -86,17 +86,6 @@ std::optional<std::uint32_t> NumberUpTo(const QString& text, std::uint32_t highe
     return static_cast<std::uint32_t>(value);
 }
 
-struct Ipv6ModeWord {
-    Ipv6Mode mode;
-    QLatin1StringView word;
-};
-
-constexpr std::array kIpv6Modes = {
-    Ipv6ModeWord{Ipv6Mode::Automatic, QLatin1StringView("automatic")},
-    Ipv6ModeWord{Ipv6Mode::Manual, QLatin1StringView("manual")},
-    Ipv6ModeWord{Ipv6Mode::Off, QLatin1StringView("off")},
-};
-
 constexpr int MaxIpv6PrefixLength = 128;
 
 // The pairs of a counted list at values[at]: the count, then that many pairs, each read by
@@ -166,11 +155,7 @@ std::optional<AdapterState> AddressingOfValues(const QStringList& values)
 
 QStringList Ipv6Values(const Ipv6State& state)
 {
-    QStringList values;
-    for (const Ipv6ModeWord& mode : kIpv6Modes)
-        if (mode.mode == state.mode)
-            values << QString(mode.word);
-    values << QString::number(state.addresses.size());
+    QStringList values{Ipv6ModeName(state.mode), QString::number(state.addresses.size())};
     for (const IpAddress& a : state.addresses)
         values << a.address << QString::number(a.prefixLength);
     values << QString::number(state.gateways.size());
@@ -181,14 +166,12 @@ QStringList Ipv6Values(const Ipv6State& state)
 
 std::optional<Ipv6State> Ipv6StateOfValues(const QStringList& values)
 {
-    if (values.isEmpty())
-        return std::nullopt;
-    const auto mode = std::find_if(kIpv6Modes.begin(), kIpv6Modes.end(),
-                                   [&](const Ipv6ModeWord& m) { return values[0] == m.word; });
-    if (mode == kIpv6Modes.end())
+    const std::optional<Ipv6Mode> mode =
+        values.isEmpty() ? std::nullopt : Ipv6ModeOfName(values.front());
+    if (!mode)
         return std::nullopt;
     Ipv6State state;
-    state.mode = mode->mode;
+    state.mode = *mode;
     qsizetype at = 1;
     const bool read =
         ReadCountedPairs(values, at,

@@ -1,8 +1,8 @@
 #include "platform/privileged/ApplyStepCheck.h"
 
+#include "platform/Ipv6StateCheck.h"
 #include "platform/privileged/ApplySteps.h"
 #include "validation/Ipv4Text.h"
-#include "validation/Ipv6Text.h"
 #include "validation/Names.h"
 
 #include <algorithm>
@@ -43,28 +43,10 @@ ResultCode CheckAddressing(const QStringList& values, const ApplyStepRules& rule
     return rc::Done;
 }
 
-bool IsUsableIpv6(const QString& text)
-{
-    return UsableIpv6Address(text).has_value();
-}
-
 ResultCode CheckIpv6(const QStringList& values)
 {
     const std::optional<Ipv6State> state = Ipv6StateOfValues(values);
-    if (!state)
-        return rc::InvalidParameter;
-    for (const IpAddress& a : state->addresses) {
-        if (!IsUsableIpv6(a.address))
-            return rc::InvalidIPAddress;
-        if (a.prefixLength < 1)
-            return rc::InvalidSubnetMask;
-    }
-    for (const IpGateway& g : state->gateways)
-        if (!IsUsableIpv6(g.address))
-            return rc::InvalidGateway;
-    return std::all_of(state->dnsServers.begin(), state->dnsServers.end(), IsUsableIpv6)
-        ? rc::Done
-        : rc::InvalidIPAddress;
+    return state ? CheckIpv6State(*state) : rc::InvalidParameter;
 }
 
 } // namespace

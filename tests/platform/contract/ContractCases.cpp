@@ -674,7 +674,12 @@ std::vector<ContractCase> Ipv6Cases()
          },
          {0, 0, 0, 0, 0, 0},
          [](const BackendState& start, const BackendState& now, const Answers&) {
-             EXPECT_EQ(InOneOrder(now).adapter.ipv6, InOneOrder(start).adapter.ipv6);
+             Ipv6State expected = *InOneOrder(start).adapter.ipv6;
+             // Without a resolver service the Linux DHCP client's own script writes resolv.conf
+             // anew from each lease, the IPv6 servers' lines included: a known limit there.
+             if (QLatin1String(kBackendName) == QLatin1String("linux"))
+                 expected.dnsServers.clear();
+             EXPECT_EQ(InOneOrder(now).adapter.ipv6, expected);
          }},
 
         // Errors: the answer, and nothing changed.

@@ -31,7 +31,7 @@ TEST(ResolvConfText, ReadsServersAndTheDomainThatWins)
     EXPECT_TRUE(ResolvConfText(QString()).nameServers().isEmpty());
 }
 
-TEST(ResolvConfText, ServersReplaceAllNameserverLinesInPlace)
+TEST(ResolvConfText, ServersReplaceTheirFamilysNameserverLinesInPlace)
 {
     ResolvConfText text(kSample);
     text.setNameServers({"9.9.9.9", "1.1.1.1"});
@@ -40,11 +40,38 @@ TEST(ResolvConfText, ServersReplaceAllNameserverLinesInPlace)
                              "domain old.example\n"
                              "nameserver 9.9.9.9\n"
                              "nameserver 1.1.1.1\n"
+                             "nameserver ::1\n"
                              "options edns0\n"
                              "search a.example b.example\n"));
     text.setNameServers({});
     EXPECT_EQ(text.nameServers(), QStringList());
+    // A resolver on the machine itself stays, though no profile can name it.
+    EXPECT_TRUE(text.ipv6NameServers().isEmpty());
+    EXPECT_TRUE(text.text().contains(QStringLiteral("nameserver ::1\n")));
     EXPECT_TRUE(text.text().contains(QStringLiteral("options edns0\n")));
+}
+
+// IPv6 servers stand after the IPv4 ones; each family's list is set without the other's
+// changing, a scoped server (which no profile names) stays until the IPv6 list is set.
+TEST(ResolvConfText, Ipv6ServersStandBesideTheIpv4Ones)
+{
+    ResolvConfText text(QStringLiteral("nameserver fe80::1%eth0\nnameserver 10.0.0.53\n"
+                                       "nameserver 2001:DB8:0::53\nnameserver junk\n"));
+    EXPECT_EQ(text.nameServers(), QStringList{"10.0.0.53"});
+    EXPECT_EQ(text.ipv6NameServers(), QStringList{"2001:db8::53"});
+    text.setNameServers({"9.9.9.9"});
+    EXPECT_EQ(text.text(),
+              QStringLiteral("nameserver 9.9.9.9\nnameserver fe80::1%eth0\n"
+                             "nameserver 2001:DB8:0::53\n"));
+    text.setIpv6NameServers({"fd00::53", "fd00::54"});
+    EXPECT_EQ(text.text(),
+              QStringLiteral("nameserver 9.9.9.9\nnameserver fd00::53\n"
+                             "nameserver fd00::54\n"));
+    text.setIpv6NameServers({});
+    EXPECT_EQ(text.text(), QStringLiteral("nameserver 9.9.9.9\n"));
+    text.setNameServers({});
+    text.setIpv6NameServers({"fd00::53"});
+    EXPECT_EQ(text.text(), QStringLiteral("nameserver fd00::53\n"));
 }
 
 TEST(ResolvConfText, DomainBecomesOneSearchLine)
@@ -132,7 +159,9 @@ TEST_F(ResolvConfFile, AutomaticServersBringBackWhatStoodBeforeOrTheLease)
     ASSERT_EQ(resolver.setServers(link_, {"8.8.8.8"}), rc::Done);
     EXPECT_EQ(resolver.useAutomaticServers(link_), rc::Done);
     EXPECT_EQ(resolver.servers(link_), (QStringList{"10.0.0.53", "10.0.0.54"}));
-    EXPECT_EQ(read(path()).count(QStringLiteral("nameserver")), 2) << read(path()).toStdString();
+    // The IPv6 server stood beside them throughout.
+    EXPECT_EQ(read(path()).count(QStringLiteral("nameserver")), 3) << read(path()).toStdString();
+    EXPECT_TRUE(read(path()).contains(QStringLiteral("nameserver ::1\n")));
 
     write(runtime() + QStringLiteral("/dhclient-qn-test0.leases"),
           "lease {\n  interface \"qn-test0\";\n  option domain-name-servers 10.9.0.1;\n}\n"

@@ -24,6 +24,9 @@ TEST(AccessSystem, APlainUserIsDeniedOnARealLink)
             && (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0
                 || ::setresuid(65534, 65534, 65534) != 0))
             ::_exit(2);
+        Ipv6State ipv6;
+        ipv6.mode = Ipv6Mode::Manual;
+        ipv6.addresses = {{"2001:db8::5", 64, std::nullopt, AddressFamily::Ipv6}};
         LinuxAdapterConfigService service;
         for (auto& adapter : service.Connect()) {
             if (adapter->SettingID() != QLatin1String("{lo}"))
@@ -32,13 +35,14 @@ TEST(AccessSystem, APlainUserIsDeniedOnARealLink)
                 adapter->EnableStatic({"127.0.0.1", "127.0.0.2"}, {"255.0.0.0", "255.0.0.0"}),
                 adapter->SetGateways({"127.0.0.1"}, QStringList{"1"}),
                 adapter->SetDNSServerSearchOrder(QStringList{"127.0.0.1"}),
+                adapter->PutIpv6(ipv6),
             };
             ::write(results[1], codes, sizeof codes);
         }
         ::_exit(0);
     }
     ::close(results[1]);
-    ResultCode codes[3] = {};
+    ResultCode codes[4] = {};
     const ssize_t got = ::read(results[0], codes, sizeof codes);
     ::close(results[0]);
     int status = 0;
@@ -48,6 +52,7 @@ TEST(AccessSystem, APlainUserIsDeniedOnARealLink)
     EXPECT_EQ(codes[0], rc::AccessDenied) << "EnableStatic";
     EXPECT_EQ(codes[1], rc::AccessDenied) << "SetGateways";
     EXPECT_EQ(codes[2], rc::AccessDenied) << "SetDNSServerSearchOrder";
+    EXPECT_EQ(codes[3], rc::AccessDenied) << "PutIpv6";
 }
 
 } // namespace

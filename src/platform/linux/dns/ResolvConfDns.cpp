@@ -32,6 +32,11 @@ std::optional<QStringList> ResolvConfDns::servers(const LinkName&) const
     return servers;
 }
 
+QStringList ResolvConfDns::ipv6Servers(const LinkName&) const
+{
+    return ResolvConfText(Read(path_)).ipv6NameServers();
+}
+
 QString ResolvConfDns::domain(const LinkName&) const
 {
     return ResolvConfText(Read(path_)).dnsDomain();
@@ -48,6 +53,11 @@ ResultCode ResolvConfDns::setServers(const LinkName&, const QStringList& servers
         ReplaceFileAtomically(saved, before.join(QLatin1Char('\n')).toUtf8());
     }
     return rewrite([&](ResolvConfText& text) { text.setNameServers(servers); });
+}
+
+ResultCode ResolvConfDns::setIpv6Servers(const LinkName&, const QStringList& servers)
+{
+    return rewrite([&](ResolvConfText& text) { text.setIpv6NameServers(servers); });
 }
 
 ResultCode ResolvConfDns::useAutomaticServers(const LinkName& link)

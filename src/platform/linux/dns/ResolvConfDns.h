@@ -20,8 +20,10 @@ public:
     ResolvConfDns(QString path, QString runtimeFolder, DhcpClients dhcp);
 
     std::optional<QStringList> servers(const LinkName& link) const override;
+    QStringList ipv6Servers(const LinkName& link) const override;
     QString domain(const LinkName& link) const override;
     ResultCode setServers(const LinkName& link, const QStringList& servers) override;
+    ResultCode setIpv6Servers(const LinkName& link, const QStringList& servers) override;
     ResultCode useAutomaticServers(const LinkName& link) override;
     ResultCode setDomain(const LinkName& link, const QString& domain) override;
 

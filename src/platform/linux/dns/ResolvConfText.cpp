@@ -1,6 +1,7 @@
 #include "platform/linux/dns/ResolvConfText.h"
 
 #include "validation/Ipv4Text.h"
+#include "validation/Ipv6Text.h"
 
 #include <QRegularExpression>
 
@@ -37,14 +38,31 @@ ResolvConfText::ResolvConfText(QString text) : text_(std::move(text))
 {
 }
 
-QStringList ResolvConfText::nameServers() const
+QStringList ResolvConfText::serverWords(bool ipv6) const
 {
     QStringList servers;
     for (const QString& line : Lines(text_)) {
         const QStringList words = Words(line);
-        if (words.size() >= 2 && words[0] == kNameServer && ParseIpv4(words[1]))
+        if (words.size() < 2 || words[0] != kNameServer)
+            continue;
+        // A scoped address ("fe80::1%eth0") is IPv6 too, kept though no profile names one.
+        if (ipv6 ? words[1].contains(QLatin1Char(':')) : ParseIpv4(words[1]).has_value())
             servers << words[1];
     }
+    return servers;
+}
+
+QStringList ResolvConfText::nameServers() const
+{
+    return serverWords(false);
+}
+
+QStringList ResolvConfText::ipv6NameServers() const
+{
+    QStringList servers;
+    for (const QString& word : serverWords(true))
+        if (const std::optional<QString> address = UsableIpv6Address(word))
+            servers << *address;
     return servers;
 }
 
@@ -61,8 +79,18 @@ QString ResolvConfText::dnsDomain() const
 
 void ResolvConfText::setNameServers(const QStringList& servers)
 {
+    setServerLines(servers, serverWords(true));
+}
+
+void ResolvConfText::setIpv6NameServers(const QStringList& servers)
+{
+    setServerLines(serverWords(false), servers);
+}
+
+void ResolvConfText::setServerLines(const QStringList& ipv4, const QStringList& ipv6)
+{
     QStringList lines;
-    for (const QString& server : servers)
+    for (const QString& server : ipv4 + ipv6)
         lines << kNameServer + QLatin1Char(' ') + server;
     replaceLines({kNameServer}, lines);
 }

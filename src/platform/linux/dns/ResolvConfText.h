@@ -15,16 +15,23 @@ public:
 
     // The IPv4 servers of the `nameserver` lines, in file order.
     QStringList nameServers() const;
+    // The IPv6 ones that a profile can name (no zone), compressed, in file order.
+    QStringList ipv6NameServers() const;
     // The first domain of the last `search` or `domain` line (the resolver lets the last win).
     QString dnsDomain() const;
 
-    // All `nameserver` lines replaced by one line per server, standing where the first of them
-    // stood (appended when there was none); an empty list removes them.
+    // The `nameserver` lines of one family replaced by one line per server; the other family's
+    // stay. All of them stand where the first stood (appended when there was none), the IPv4
+    // ones first; an empty list removes that family's. A line that names no address goes.
     void setNameServers(const QStringList& servers);
+    void setIpv6NameServers(const QStringList& servers);
     // All `search` and `domain` lines replaced by `search <domain>`; "" removes them.
     void setDnsDomain(const QString& domain);
 
 private:
+    // The addresses of the `nameserver` lines of one family as written.
+    QStringList serverWords(bool ipv6) const;
+    void setServerLines(const QStringList& ipv4, const QStringList& ipv6);
     void replaceLines(const QStringList& keywords, const QStringList& replacement);
 
     QString text_;

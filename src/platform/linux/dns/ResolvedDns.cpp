@@ -1,6 +1,7 @@
 #include "platform/linux/dns/ResolvedDns.h"
 
 #include "validation/Ipv4Text.h"
+#include "validation/Ipv6Text.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
@@ -95,8 +96,27 @@ ResolvedAddress ToResolved(const QString& server)
     return value;
 }
 
+ResolvedAddress Ipv6ToResolved(const QString& server)
+{
+    const Ipv6Groups groups = ReadIpv6Groups(server).value_or(Ipv6Groups{});
+    ResolvedAddress value{AF_INET6, QByteArray(16, '\0')};
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        value.address[qsizetype(2 * i)] = static_cast<char>(groups[i] >> 8);
+        value.address[qsizetype(2 * i + 1)] = static_cast<char>(groups[i] & 0xff);
+    }
+    return value;
+}
+
 std::optional<QString> FromResolved(const ResolvedAddress& value)
 {
+    if (value.family == AF_INET6 && value.address.size() == 16) {
+        Ipv6Groups groups{};
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            groups[i] = static_cast<std::uint16_t>(
+                static_cast<unsigned char>(value.address[qsizetype(2 * i)]) << 8
+                | static_cast<unsigned char>(value.address[qsizetype(2 * i + 1)]));
+        return CompressedIpv6(groups);
+    }
     if (value.family != AF_INET || value.address.size() != 4)
         return std::nullopt;
     std::uint32_t address = 0;
@@ -130,16 +150,27 @@ ResolvedDns::ResolvedDns(QDBusConnection bus) : bus_(std::move(bus))
     RegisterTypes();
 }
 
-std::optional<QStringList> ResolvedDns::servers(const LinkName& link) const
+QStringList ResolvedDns::serversOf(const LinkName& link, int family) const
 {
     QStringList servers;
     for (const ResolvedAddress& address :
          Demarshalled<ResolvedAddress>(linkProperty(link, QStringLiteral("DNS"))))
-        if (const auto text = FromResolved(address))
+        if (const auto text = FromResolved(address); text && address.family == family)
             servers << *text;
+    return servers;
+}
+
+std::optional<QStringList> ResolvedDns::servers(const LinkName& link) const
+{
+    const QStringList servers = serversOf(link, AF_INET);
     if (servers.isEmpty())
         return std::nullopt;
     return servers;
+}
+
+QStringList ResolvedDns::ipv6Servers(const LinkName& link) const
+{
+    return serversOf(link, AF_INET6);
 }
 
 QString ResolvedDns::domain(const LinkName& link) const
@@ -153,15 +184,28 @@ QString ResolvedDns::domain(const LinkName& link) const
 
 ResultCode ResolvedDns::setServers(const LinkName& link, const QStringList& servers)
 {
-    QList<ResolvedAddress> addresses;
-    for (const QString& server : servers)
-        addresses << ToResolved(server);
-    return call(QStringLiteral("SetLinkDNS"), {link.index, QVariant::fromValue(addresses)});
+    return setLinkDns(link, servers + serversOf(link, AF_INET6));
+}
+
+ResultCode ResolvedDns::setIpv6Servers(const LinkName& link, const QStringList& servers)
+{
+    return setLinkDns(link, serversOf(link, AF_INET) + servers);
 }
 
 ResultCode ResolvedDns::useAutomaticServers(const LinkName& link)
 {
-    return call(QStringLiteral("RevertLink"), {link.index});
+    const QStringList ipv6 = serversOf(link, AF_INET6);
+    if (const ResultCode reverted = call(QStringLiteral("RevertLink"), {link.index}))
+        return reverted;
+    return ipv6.isEmpty() ? rc::Done : setLinkDns(link, ipv6);
+}
+
+ResultCode ResolvedDns::setLinkDns(const LinkName& link, const QStringList& servers)
+{
+    QList<ResolvedAddress> addresses;
+    for (const QString& server : servers)
+        addresses << (ParseIpv4(server) ? ToResolved(server) : Ipv6ToResolved(server));
+    return call(QStringLiteral("SetLinkDNS"), {link.index, QVariant::fromValue(addresses)});
 }
 
 ResultCode ResolvedDns::setDomain(const LinkName& link, const QString& domain)

@@ -20,4 +20,20 @@ ResultCode ResultOfErrno(int error)
     }
 }
 
+ResultCode ResultOfChange(int error, ResultCode invalid)
+{
+    switch (error) {
+    case EEXIST: // added already
+    case EADDRNOTAVAIL: // address removed already (with the primary of its subnet)
+    case ESRCH: // route removed already
+        return rc::Done;
+    case EINVAL:
+    case ENETUNREACH:
+    case EHOSTUNREACH: // an IPv6 gateway off the link's networks
+        return invalid;
+    default:
+        return ResultOfErrno(error);
+    }
+}
+
 } // namespace quillon

@@ -8,4 +8,8 @@ namespace quillon {
 // adapter or object is gone (94), or a failure nobody foresaw (65). 0 stays 0.
 ResultCode ResultOfErrno(int error);
 
+// The kernel's errno on a change of its address or route tables, with the answers that mean
+// "already so" taken as success, and a value the kernel refuses as `invalid`.
+ResultCode ResultOfChange(int error, ResultCode invalid);
+
 } // namespace quillon

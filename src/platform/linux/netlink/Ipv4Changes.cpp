@@ -25,22 +25,6 @@ template<typename Record> std::vector<Record> OnLink(std::vector<Record> records
     return records;
 }
 
-// The kernel's errno on a change, with the answers that mean "already so" taken as success.
-ResultCode ResultOfChange(int error, ResultCode invalid)
-{
-    switch (error) {
-    case EEXIST: // added already
-    case EADDRNOTAVAIL: // address removed already (with the primary of its subnet)
-    case ESRCH: // route removed already
-        return rc::Done;
-    case EINVAL:
-    case ENETUNREACH:
-        return invalid;
-    default:
-        return ResultOfErrno(error);
-    }
-}
-
 } // namespace
 
 ResultCode MakeAddressesExactly(NetlinkSocket& socket, int linkIndex,

@@ -2,6 +2,7 @@
 
 #include "platform/PlatformError.h"
 #include "platform/linux/netlink/NetlinkSocket.h"
+#include "validation/Ipv6Text.h"
 
 #include <netlink/addr.h>
 #include <netlink/cache.h>
@@ -13,6 +14,7 @@
 
 #include <arpa/inet.h>
 #include <linux/if.h>
+#include <linux/if_addr.h>
 #include <linux/neighbour.h>
 #include <linux/rtnetlink.h>
 
@@ -51,12 +53,25 @@ std::optional<std::uint32_t> Ipv4Of(nl_addr* address)
     return ntohl(networkOrder);
 }
 
+QString Ipv6Text(nl_addr* address)
+{
+    if (!address || nl_addr_get_family(address) != AF_INET6 || nl_addr_get_len(address) != 16)
+        return {};
+    const auto* bytes = static_cast<const unsigned char*>(nl_addr_get_binary_addr(address));
+    Ipv6Groups groups{};
+    for (std::size_t i = 0; i < groups.size(); ++i)
+        groups[i] = static_cast<std::uint16_t>(bytes[2 * i] << 8 | bytes[2 * i + 1]);
+    return CompressedIpv6(groups);
+}
+
 QString AddressText(nl_addr* address)
 {
     const int family = address ? nl_addr_get_family(address) : AF_UNSPEC;
-    if (family != AF_INET && family != AF_INET6)
+    if (family == AF_INET6)
+        return Ipv6Text(address);
+    if (family != AF_INET)
         return {};
-    char text[INET6_ADDRSTRLEN] = {};
+    char text[INET_ADDRSTRLEN] = {};
     if (!inet_ntop(family, nl_addr_get_binary_addr(address), text, sizeof text))
         return {};
     return QString::fromLatin1(text);
@@ -161,12 +176,32 @@ std::vector<Ipv6GatewayRecord> ReadIpv6DefaultGateways(NetlinkSocket& socket)
             return;
         for (int n = 0; n < rtnl_route_get_nnexthops(route); ++n) {
             rtnl_nexthop* hop = rtnl_route_nexthop_n(route, n);
-            if (const QString gateway = AddressText(rtnl_route_nh_get_gateway(hop));
+            if (const QString gateway = Ipv6Text(rtnl_route_nh_get_gateway(hop));
                 !gateway.isEmpty())
-                gateways.push_back({rtnl_route_nh_get_ifindex(hop), gateway});
+                gateways.push_back({rtnl_route_nh_get_ifindex(hop), gateway,
+                                    rtnl_route_get_priority(route),
+                                    rtnl_route_get_protocol(route)});
         }
     });
     return gateways;
+}
+
+std::vector<Ipv6AddressRecord> ReadIpv6Addresses(NetlinkSocket& socket)
+{
+    nl_cache* raw = nullptr;
+    const int err = rtnl_addr_alloc_cache(socket.get(), &raw);
+    const Cache cache = Checked(err, raw, "addresses");
+    std::vector<Ipv6AddressRecord> addresses;
+    ForEach<rtnl_addr>(cache.get(), [&](rtnl_addr* address) {
+        const QString local = Ipv6Text(rtnl_addr_get_local(address));
+        if (rtnl_addr_get_family(address) != AF_INET6 || local.isEmpty()
+            || rtnl_addr_get_scope(address) != RT_SCOPE_UNIVERSE)
+            return;
+        addresses.push_back({rtnl_addr_get_ifindex(address), local,
+                             rtnl_addr_get_prefixlen(address),
+                             (rtnl_addr_get_flags(address) & IFA_F_PERMANENT) != 0});
+    });
+    return addresses;
 }
 
 std::optional<CurrentLink> CurrentLinkByName(NetlinkSocket& socket, const QString& name)

@@ -64,7 +64,19 @@ struct NeighbourRecord {
 // An IPv6 default route's gateway (a router's link-local address) on one link.
 struct Ipv6GatewayRecord {
     int linkIndex = 0;
-    QString gateway;
+    QString gateway; // compressed text form
+    std::uint32_t priority = 0;
+    std::uint8_t protocol = 0; // RTPROT_*: RTPROT_RA for one a router advertised
+};
+
+// A global IPv6 address of a link (link-local ones are left out).
+struct Ipv6AddressRecord {
+    int linkIndex = 0;
+    QString address; // compressed text form
+    int prefixLength = 0;
+    // Put there to stay (by us or an administrator), not taken from a router advertisement or a
+    // DHCPv6 lease, which give it a lifetime.
+    bool permanent = false;
 };
 
 // Dumps of the kernel's tables, in the kernel's order. Throw PlatformError when a dump fails.
@@ -73,7 +85,9 @@ std::vector<AddressRecord> ReadAddresses(NetlinkSocket& socket);
 std::vector<RouteRecord> ReadDefaultRoutes(NetlinkSocket& socket);
 // Only entries whose link-layer address is known (not incomplete or failed).
 std::vector<NeighbourRecord> ReadNeighbours(NetlinkSocket& socket);
+// Every hop of the main table's ::/0 routes, one record each.
 std::vector<Ipv6GatewayRecord> ReadIpv6DefaultGateways(NetlinkSocket& socket);
+std::vector<Ipv6AddressRecord> ReadIpv6Addresses(NetlinkSocket& socket);
 
 template<typename Record>
 std::vector<Record> OfLink(const std::vector<Record>& records, int linkIndex)

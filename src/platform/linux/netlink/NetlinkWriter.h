@@ -12,4 +12,11 @@ int DeleteAddress(NetlinkSocket& socket, const AddressRecord& address);
 int AddDefaultRoute(NetlinkSocket& socket, const RouteRecord& route);
 int DeleteDefaultRoute(NetlinkSocket& socket, const RouteRecord& route);
 
+// The same for IPv6; an address added is permanent (no lifetime), a route added is a static
+// one unless it names its protocol, and one deleted must name the protocol it was added with.
+int AddIpv6Address(NetlinkSocket& socket, const Ipv6AddressRecord& address);
+int DeleteIpv6Address(NetlinkSocket& socket, const Ipv6AddressRecord& address);
+int AddIpv6DefaultRoute(NetlinkSocket& socket, const Ipv6GatewayRecord& route);
+int DeleteIpv6DefaultRoute(NetlinkSocket& socket, const Ipv6GatewayRecord& route);
+
 } // namespace quillon
