@@ -331,10 +331,12 @@ TEST_F(WholeActivation, OneBadValueAppliesNothingAndEveryRowSaysSo)
     Activate(QStringLiteral("127.0.0.9:255.0.0.0"));
     EXPECT_EQ(client->requests, 1);
     EXPECT_EQ(view.lastResult(ResultRow::IP), "Invalid red");
-    for (const ResultRow row : kServiceRows)
-        if (row != ResultRow::IP)
+    for (const ResultRow row : kServiceRows) {
+        if (row != ResultRow::IP) {
             EXPECT_EQ(view.lastResult(row), LangText(Text::NotApplied) + " red")
                 << qPrintable(LabelName(row));
+        }
+    }
     EXPECT_TRUE(state.HadError);
     EXPECT_EQ(Addresses(), QStringList{"10.1.0.5"});
     SimPlatform machine(statePath());

@@ -33,6 +33,22 @@ ResultCode FirstFailure(const std::vector<ResultCode>& codes)
     return first;
 }
 
+// Each group once, in the order of the rows; one the order does not know yet comes last rather
+// than never.
+std::vector<AdapterGroup> InRowOrder(const std::vector<AdapterGroup>& gathered)
+{
+    const auto place = [](AdapterGroup group) {
+        return std::find(std::begin(kOrder), std::end(kOrder), group) - std::begin(kOrder);
+    };
+    std::vector<AdapterGroup> groups;
+    for (const AdapterGroup group : gathered)
+        if (std::find(groups.begin(), groups.end(), group) == groups.end())
+            groups.push_back(group);
+    std::stable_sort(groups.begin(), groups.end(),
+                     [&](AdapterGroup a, AdapterGroup b) { return place(a) < place(b); });
+    return groups;
+}
+
 } // namespace
 
 GatheredRequest::GatheredRequest(std::shared_ptr<const ApplyChannel> channel,
@@ -72,7 +88,7 @@ std::vector<GroupResult> GatheredRequest::Commit()
     if (codes.size() != request.steps.size())
         throw PlatformError("the apply service did not answer every step");
     std::vector<GroupResult> results;
-    for (const AdapterGroup group : kOrder) {
+    for (const AdapterGroup group : InRowOrder(groups)) {
         std::vector<ResultCode> ofGroup;
         std::vector<ApplyOperation> operations;
         for (std::size_t i = 0; i < groups.size(); ++i) {

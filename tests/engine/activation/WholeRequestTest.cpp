@@ -192,6 +192,25 @@ TEST_F(WholeRequest, ARefusedValueAppliesNothingAndEveryRowSaysSo)
     EXPECT_EQ(after.workgroup, machine.workgroup);
 }
 
+// The whole name-server list that cannot be stored fails the WINS row with the words it has one
+// by one; the rest of the request stands, and so the activation goes on.
+TEST_F(WholeRequest, ANameServerListThatCannotBeStoredFailsOnlyTheWinsRow)
+{
+    machine.nameServerListError = 2;
+    WriteProfile(kEveryGroup + QStringList{"chkPrinter=1", "PrinterName=Laser"});
+    RunThrough(true);
+    ASSERT_EQ(channel->requests.size(), 1u);
+    EXPECT_EQ(view.lastResult(ResultRow::WINS), LangText(Text::Error) + " red");
+    EXPECT_TRUE(view.calls().contains("tip lblWINSResult REG_MULTI_SZ Write Error (2)"));
+    for (const ResultRow row : kGatheredRows) {
+        if (row != ResultRow::WINS) {
+            EXPECT_EQ(view.lastResult(row), "OK green") << qPrintable(LabelName(row));
+        }
+    }
+    EXPECT_EQ(view.lastResult(ResultRow::Printer), "OK green");
+    EXPECT_EQ(after.hostName, "lab");
+}
+
 // The service out of reach at the commit: no row stays "..."; each says why, and the
 // activation ends there.
 TEST_F(WholeRequest, AChannelThatFailsAtTheCommitFailsEveryWaitingRow)
