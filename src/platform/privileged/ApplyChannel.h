@@ -20,8 +20,7 @@ public:
     // for each (one authorization for them all); none where each request costs nothing more.
     virtual std::unique_ptr<ChangeSession> OpenSession() const { return nullptr; }
     // Whether an activation's changes go as one request, which the other side checks whole
-    // (every step valid, or nothing applied) before it applies any: the apply service's. The
-    // apply helper takes one step at a time within its session.
+    // (every step valid, or nothing applied) before it applies any.
     virtual bool TakesWholeActivation() const { return false; }
 };
 

@@ -1,7 +1,7 @@
-// A channel that takes an activation whole (the Windows apply service): the changes of the
-// adapter, the machine's names and WINS go as one request, checked whole on the other side, and
-// every row waits for its reply. A refused value applies nothing, and every row says so. A
-// channel that takes one step at a time (the apply helper) still gets one request per step.
+// A channel that takes an activation whole (the Windows apply service, the Linux apply helper):
+// the changes of the adapter, the machine's names and WINS go as one request, checked whole on
+// the other side, and every row waits for its reply. A refused value applies nothing, and every
+// row says so. A channel that takes one step at a time still gets one request per step.
 #include "ActivationFixture.h"
 #include "lang/LangText.h"
 #include "platform/PlatformError.h"
@@ -228,7 +228,7 @@ TEST_F(WholeRequest, AChannelThatFailsAtTheCommitFailsEveryWaitingRow)
     EXPECT_EQ(after.adapters[1], machine.adapters[1]);
 }
 
-// The apply helper's way stays: a request per step, each row done as its step answers.
+// A channel of single steps: a request per step, each row done as its step answers.
 TEST_F(WholeRequest, AChannelOfSingleStepsGetsARequestPerStep)
 {
     WriteProfile(kEveryGroup);
