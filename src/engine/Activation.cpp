@@ -61,6 +61,15 @@ ActivationSettings ReadActivationSettings(const ActivationRequest& request, Acti
     return settings;
 }
 
+void CommitBeforeFailure(ActivationProgress& progress, AdapterConfig& config)
+{
+    try {
+        ShowCommittedGroups(progress, config);
+    } catch (const std::exception&) {
+        // The rows still waiting fail with the first failure's words.
+    }
+}
+
 // Runs the ticked groups of the profile on one configuration of its adapter, a stop check
 // before each. False when a stop request ended it.
 bool ApplyGroups(Platform& platform, ActivationProgress& progress, AdapterConfig& config,
@@ -100,12 +109,14 @@ bool ApplyGroups(Platform& platform, ActivationProgress& progress, AdapterConfig
             if (on.dnsDomain)
                 ApplyDNSDomain(progress, config, p.dnsDomain);
         },
-        [&] { ShowCommittedGroups(progress, config); },
         [&] {
             if (on.winsServers)
                 ApplyWINSServers(progress, config, platform.adapters(), adapter.settingId,
                                  p.winsServers);
         },
+        // After every group the adapter's service may gather (the apply service takes the
+        // machine's names and WINS in the same request).
+        [&] { ShowCommittedGroups(progress, config); },
         [&] {
             if (on.printer)
                 ApplyDefaultPrinter(progress, platform.printers(), p.printerName);
@@ -129,7 +140,13 @@ bool ApplyGroups(Platform& platform, ActivationProgress& progress, AdapterConfig
             ShowCommittedGroups(progress, config);
             return false;
         }
-        group();
+        try {
+            group();
+        } catch (const std::exception&) {
+            // So are those gathered before a group that failed; the failure is what is told.
+            CommitBeforeFailure(progress, config);
+            throw;
+        }
     }
     return true;
 }

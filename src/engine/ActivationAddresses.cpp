@@ -46,6 +46,12 @@ ResultRow RowOf(AdapterGroup group)
         return ResultRow::DNS;
     case AdapterGroup::DnsDomain:
         return ResultRow::DNSDomain;
+    case AdapterGroup::WinsServers:
+        return ResultRow::WINS;
+    case AdapterGroup::ComputerName:
+        return ResultRow::Computername;
+    case AdapterGroup::Workgroup:
+        return ResultRow::Workgroup;
     }
     return ResultRow::IP;
 }
@@ -109,7 +115,7 @@ void ApplyDNSServers(ActivationProgress& progress, AdapterConfig& adapter, const
 void ShowCommittedGroups(ActivationProgress& progress, AdapterConfig& adapter)
 {
     for (const GroupResult& result : adapter.CommitChanges())
-        progress.ShowResult(RowOf(result.group), ToStepCode(result.code));
+        progress.ShowResult(RowOf(result.group), ToStepCode(result.code), result.why);
 }
 
 } // namespace quillon

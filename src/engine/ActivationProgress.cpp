@@ -27,12 +27,11 @@ void ActivationProgress::ShowResult(ResultRow row, StepCode code, const QString&
 {
     reached_.insert(row);
     if (code == StepCode::UnderWay) {
-        rowUnderWay_ = row;
+        rowsUnderWay_.insert(row);
         view_.GroupStarted(row);
         return;
     }
-    if (row == rowUnderWay_)
-        rowUnderWay_.reset();
+    rowsUnderWay_.erase(row);
     if (ResultWordFor(code).isError)
         state_.HadError = true;
     view_.GroupDone(row, code, reason);
@@ -41,8 +40,7 @@ void ActivationProgress::ShowResult(ResultRow row, StepCode code, const QString&
 void ActivationProgress::ShowSuccessAs(ResultRow row, StepCode code, const QString& account)
 {
     reached_.insert(row);
-    if (row == rowUnderWay_)
-        rowUnderWay_.reset();
+    rowsUnderWay_.erase(row);
     view_.GroupDoneAs(row, code, account);
 }
 
@@ -50,8 +48,7 @@ void ActivationProgress::ShowFailure(ResultRow row, const QString& text)
 {
     reached_.insert(row);
     state_.HadError = true;
-    if (row == rowUnderWay_)
-        rowUnderWay_.reset();
+    rowsUnderWay_.erase(row);
     view_.GroupFailed(row, text);
 }
 
@@ -95,8 +92,10 @@ void ActivationProgress::FinishProgress()
 
 void ActivationProgress::FailAndFinish(const std::exception& error)
 {
-    const ResultRow row = rowUnderWay_.value_or(ResultRow::IP);
-    ShowResult(row, StepCode::Failed, QString::fromUtf8(error.what()));
+    const std::set<ResultRow> rows =
+        rowsUnderWay_.empty() ? std::set<ResultRow>{ResultRow::IP} : rowsUnderWay_;
+    for (const ResultRow row : rows)
+        ShowResult(row, StepCode::Failed, QString::fromUtf8(error.what()));
     FinishProgress();
 }
 

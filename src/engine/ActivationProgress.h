@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <exception>
-#include <optional>
 #include <set>
 
 namespace quillon {
@@ -40,8 +39,9 @@ public:
     // True, after reporting the stop, when the dialog's button asked for one.
     bool CancelRequested();
     void FinishProgress();
-    // An error that stopped the activation: the row under way (else the address row) fails
-    // with the error's text as the reason, and the activation ends.
+    // An error that stopped the activation: every row still under way (a gathered change waits
+    // for its commit; else the address row) fails with the error's text as the reason, and the
+    // activation ends.
     void FailAndFinish(const std::exception& error);
 
 private:
@@ -49,7 +49,7 @@ private:
     ActivationState& state_;
     StartMode mode_;
     QString section_;
-    std::optional<ResultRow> rowUnderWay_;
+    std::set<ResultRow> rowsUnderWay_;
     bool cancelled_ = false;
     std::set<ResultRow> reached_;
 };

@@ -49,6 +49,8 @@ ResultWord ResultWordFor(StepCode code)
         return Failure(LangText(Text::WindowsVersion));
     case StepCode::Failed:
         return Failure(LangText(Text::Error));
+    case StepCode::NotApplied:
+        return Failure(LangText(Text::NotApplied));
     }
     return Failure(LangText(Text::Error) + QStringLiteral(": ")
                    + QString::number(static_cast<std::int32_t>(code)));
@@ -79,6 +81,8 @@ QString FailureReason(ResultRow row, StepCode code)
     case StepCode::InvalidParameter:
     case StepCode::InvalidWorkgroupName:
         return LangText(Text::InvalidGroupValue);
+    case StepCode::NotApplied:
+        return LangText(Text::NotAppliedOtherRefused);
     default:
         // The configuration service's own "invalid input parameter" has no word of its own.
         return code == ToStepCode(rc::InvalidParameter) ? LangText(Text::InvalidGroupValue)

@@ -14,6 +14,7 @@ enum class ResultColour { WindowText, Green, Red };
 // one of the program's own codes. Signed, so that the program's own codes stay apart from the
 // platform's; any other value is shown with its number.
 enum class StepCode : std::int32_t {
+    NotApplied = -4, // refused whole for another group's value: nothing of it changed
     Failed = -3, // a system call failed without a code of its own
     UnderWay = -2,
     Done = 0,

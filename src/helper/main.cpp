@@ -78,11 +78,9 @@ quillon::ApplyReply Apply(const quillon::ApplyRequest& request,
 {
     try {
         const quillon::ApplyOutcome outcome = quillon::RunApplyRequest(request, adapters, identity);
-        if (!outcome.refusal.isEmpty()) {
+        if (!outcome.refusal.isEmpty())
             Say(QStringLiteral("request refused: ") + outcome.refusal);
-            return {quillon::ApplyStatus::Refused, {outcome.refusalCode}, outcome.refusal};
-        }
-        return {quillon::ApplyStatus::Applied, outcome.codes, {}};
+        return quillon::ReplyOf(request, outcome);
     } catch (const quillon::PlatformError& error) {
         const QString why = QString::fromLocal8Bit(error.what());
         Say(why);

@@ -13,8 +13,19 @@
 
 namespace quillon {
 
-// The groups of an adapter's configuration that a backend may commit together.
-enum class AdapterGroup { Addresses, Gateways, Ipv6, DnsServers, DnsDomain };
+// The groups of an adapter's configuration that a backend may commit together; the WINS
+// servers and the machine's names only where the whole activation is committed at once (the
+// apply service).
+enum class AdapterGroup {
+    Addresses,
+    Gateways,
+    Ipv6,
+    DnsServers,
+    DnsDomain,
+    WinsServers,
+    ComputerName,
+    Workgroup
+};
 
 // How the configuration service lists an adapter: its number and model, and the caption the
 // service keeps of its own where it keeps one (the caller makes one of the number and the model
@@ -28,6 +39,7 @@ struct AdapterName {
 struct GroupResult {
     AdapterGroup group;
     ResultCode code;
+    QString why = {}; // the system's words for a failure, where it has any
 };
 
 // One adapter's configuration: who it is, its state typed, and the configuration service's
@@ -52,8 +64,8 @@ public:
     // change at once as ever. Without it every call is committed by itself.
     virtual void BeginChanges() { }
     // Commits what was gathered, in one go, and gives each gathered group's outcome as read back
-    // from the adapter afterwards, in the order addresses, gateways, IPv6, DNS servers, DNS
-    // domain. Empty when nothing was gathered.
+    // from the adapter afterwards, in the order of the activation's rows. Empty when nothing
+    // was gathered.
     virtual std::vector<GroupResult> CommitChanges() { return {}; }
 
     virtual QString SettingID() const = 0;

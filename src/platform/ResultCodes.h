@@ -28,6 +28,8 @@ inline constexpr ResultCode DHCPNotEnabled = 100;
 // Taken and kept for AdapterConfig::CommitChanges, which gives the outcome; read as a step still
 // under way (-2), so its row shows "..." until then.
 inline constexpr ResultCode Gathered = static_cast<ResultCode>(-2);
+// A step of a request that was refused whole for another step's value: nothing of it changed.
+inline constexpr ResultCode NotApplied = static_cast<ResultCode>(-4);
 } // namespace rc
 
 } // namespace quillon

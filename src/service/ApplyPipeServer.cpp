@@ -166,9 +166,7 @@ QByteArray ApplyPipeServer::Answer(HANDLE pipe, const QByteArray& request) const
     try {
         const ApplyOutcome outcome =
             RunCheckedApplyRequest(*decoded.request, CheckServiceStep, adapters_, identity_);
-        if (!outcome.refusal.isEmpty())
-            return Reply(ApplyStatus::Refused, outcome.refusal, {outcome.refusalCode});
-        return EncodeApplyReply({ApplyStatus::Applied, outcome.codes, QString()});
+        return EncodeApplyReply(ReplyOf(*decoded.request, outcome));
     } catch (const PlatformError& error) {
         return Reply(ApplyStatus::ServiceFailed, QString::fromLocal8Bit(error.what()));
     }

@@ -66,6 +66,8 @@ TEST_F(ApplyRunner, ABadStepAnywhereIsRefusedBeforeAnyStepIsApplied)
         EXPECT_TRUE(outcome.refusal.startsWith("step 3 ")) << qPrintable(outcome.refusal);
         EXPECT_NE(outcome.refusalCode, rc::Done);
         EXPECT_TRUE(outcome.codes.empty());
+        EXPECT_EQ(ReplyOf({"eth0", {kGoodStatic, kGoodName, step}}, outcome).codes,
+                  (std::vector<ResultCode>{rc::NotApplied, rc::NotApplied, outcome.refusalCode}));
         EXPECT_EQ(AddressesOf("{eth0}"), QStringList{"10.1.0.5"});
         EXPECT_EQ(SimPlatform(statePath()).identity().ComputerName(), "before-pc");
     }
@@ -110,6 +112,9 @@ TEST_F(ApplyRunner, LoopbackAndMissingLinksAreNotChanged)
         const ApplyOutcome outcome = Run(link, {kGoodName, kGoodStatic});
         EXPECT_EQ(outcome.refusalCode, rc::NotFound);
         EXPECT_TRUE(outcome.codes.empty());
+        // Every step answers: the adapter's the refused adapter's code, the names "not applied".
+        EXPECT_EQ(ReplyOf({link, {kGoodName, kGoodStatic}}, outcome).codes,
+                  (std::vector<ResultCode>{rc::NotApplied, rc::NotFound}));
     }
     EXPECT_EQ(AddressesOf("{lo}"), QStringList{"127.0.0.1"});
     EXPECT_EQ(SimPlatform(statePath()).identity().ComputerName(), "before-pc");

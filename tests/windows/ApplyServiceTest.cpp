@@ -1,9 +1,14 @@
 // The apply service's side of a request, under wine: its pipe served in this process for the
 // simulated machine, the program's client on the other end. A request applies through the pipe,
 // a bad value or a malformed request changes nothing, a caller outside the admitted group and a
-// second server of the same pipe get nothing, and the value checks refuse what WMI would.
+// second server of the same pipe get nothing, and the value checks refuse what WMI would. A
+// whole activation run by the engine through the client is one request.
+#include "engine/Activation.h"
+#include "engine/activation/RecordingView.h"
+#include "lang/LangText.h"
 #include "platform/PlatformError.h"
 #include "platform/privileged/ApplyRequest.h"
+#include "platform/privileged/DesktopAuthorizedPlatform.h"
 #include "platform/privileged/PrivilegedAdapterConfig.h"
 #include "platform/sim/SimPlatform.h"
 #include "platform/windows/ApplyServiceClient.h"
@@ -183,7 +188,7 @@ TEST_F(ApplyService, ABadValueOrAnUnknownAdapterChangesNothing)
 {
     Serve();
     EXPECT_EQ(Run({kStatic, {ApplyOperation::SetGateways, {"10.9.0.1", "0"}}}),
-              std::vector<ResultCode>{rc::InvalidParameter});
+              (std::vector<ResultCode>{rc::NotApplied, rc::InvalidParameter}));
     EXPECT_EQ(Run({kStatic}, "00000000-0000-0000-0000-000000000000"),
               std::vector<ResultCode>{rc::NotFound});
     EXPECT_EQ(Addresses(), QStringList{"10.1.0.5"});
@@ -255,6 +260,94 @@ TEST_F(ApplyService, AnAdmittedGroupThatIsNoSidServesNothing)
         EXPECT_TRUE(server.error().contains("is not a SID")) << qPrintable(server.error());
     }
     CloseHandle(stopAtOnce);
+}
+
+// The program's client, counting what it sends.
+class CountingClient : public ApplyChannel {
+public:
+    std::vector<ResultCode> Run(const ApplyRequest& request) const override
+    {
+        ++requests;
+        return client_.Run(request);
+    }
+    bool TakesWholeActivation() const override { return client_.TakesWholeActivation(); }
+
+    mutable int requests = 0;
+
+private:
+    ApplyServiceClient client_{TestPipe(), ApplyServiceClient::Server::Anyone};
+};
+
+const ResultRow kServiceRows[] = {
+    ResultRow::IP,        ResultRow::Gateway,   ResultRow::DNS, ResultRow::Computername,
+    ResultRow::Workgroup, ResultRow::DNSDomain, ResultRow::WINS};
+
+// The engine activates a profile as an unelevated program does with the service installed.
+class WholeActivation : public ApplyService {
+protected:
+    void SetUp() override
+    {
+        ApplyService::SetUp();
+        SelectLanguage(QStringLiteral("en"));
+        Serve();
+    }
+
+    void Activate(const QString& addresses)
+    {
+        const QString settings = folder_.filePath("settings.ini");
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("[Settings]\nSilentMode=0\n[Device0]\nSettingID={%1}\n[1]\n"
+                                  "name=Office\nDeviceID=0\nchkIP=1\nIPradio=1\nIPList=%2|\n"
+                                  "GatewayList=10.9.0.1|\nchkDNS=1\nDNSradio=1\n"
+                                  "DNSList=10.9.0.53|\nchkComputername=1\nComputerName=after-pc\n"
+                                  "chkWorkgroup=1\nWorkgroup=AFTER\nchkDNSDomain=1\n"
+                                  "DNSDomain=corp.example\nchkWINS=1\nWINSList=10.9.0.7|\n")
+                       .arg(kAdapter, addresses)
+                       .toUtf8());
+        file.close();
+        qputenv("QUILLON_SETTINGS", settings.toUtf8());
+        client = std::make_shared<CountingClient>();
+        DesktopAuthorizedPlatform program(std::make_unique<SimPlatform>(statePath()), client);
+        RunActivation(program, view, state, {settings, QStringLiteral("1"), StartMode::Normal, 0});
+    }
+
+    ActivationState state;
+    RecordingView view{state};
+    std::shared_ptr<CountingClient> client;
+};
+
+TEST_F(WholeActivation, IsOneRequestAndEveryRowShowsTheServicesAnswer)
+{
+    Activate(QStringLiteral("10.9.0.9:255.255.0.0"));
+    EXPECT_EQ(client->requests, 1);
+    for (const ResultRow row : kServiceRows)
+        EXPECT_EQ(view.lastResult(row), "OK green") << qPrintable(LabelName(row));
+    EXPECT_FALSE(state.HadError);
+    EXPECT_EQ(Addresses(), QStringList{"10.9.0.9"});
+    SimPlatform machine(statePath());
+    EXPECT_EQ(machine.identity().ComputerName(), "after-pc");
+    EXPECT_EQ(machine.identity().WorkgroupName(), "AFTER");
+    EXPECT_EQ(machine.adapters().Connect().front()->WINSPrimaryServer(), "10.9.0.7");
+}
+
+// No adapter takes a loopback address: the service refuses the request whole.
+TEST_F(WholeActivation, OneBadValueAppliesNothingAndEveryRowSaysSo)
+{
+    Activate(QStringLiteral("127.0.0.9:255.0.0.0"));
+    EXPECT_EQ(client->requests, 1);
+    EXPECT_EQ(view.lastResult(ResultRow::IP), "Invalid red");
+    for (const ResultRow row : kServiceRows) {
+        if (row != ResultRow::IP) {
+            EXPECT_EQ(view.lastResult(row), LangText(Text::NotApplied) + " red")
+                << qPrintable(LabelName(row));
+        }
+    }
+    EXPECT_TRUE(state.HadError);
+    EXPECT_EQ(Addresses(), QStringList{"10.1.0.5"});
+    SimPlatform machine(statePath());
+    EXPECT_EQ(machine.identity().ComputerName(), "before-pc");
+    EXPECT_EQ(machine.identity().WorkgroupName(), "BEFORE");
 }
 
 TEST(ApplyServiceClientTest, NoServiceIsNotAvailableAndSaysSo)

@@ -155,6 +155,10 @@ bool GatheredChanges::shows(AdapterGroup group, const NmCurrentValues& now) cons
     case AdapterGroup::DnsDomain:
         // Without a domain of its own the adapter may still have one from the lease.
         return dnsDomain_.isEmpty() || now.dnsDomain == dnsDomain_;
+    case AdapterGroup::WinsServers:
+    case AdapterGroup::ComputerName:
+    case AdapterGroup::Workgroup:
+        break; // never gathered here
     }
     return false;
 }
@@ -183,6 +187,10 @@ QString GatheredChanges::shownText(AdapterGroup group, const NmCurrentValues& no
         return joined(now.dnsServers);
     case AdapterGroup::DnsDomain:
         return now.dnsDomain;
+    case AdapterGroup::WinsServers:
+    case AdapterGroup::ComputerName:
+    case AdapterGroup::Workgroup:
+        break; // never gathered here
     }
     return QString();
 }

@@ -34,6 +34,10 @@ QString GroupName(AdapterGroup group)
         return QStringLiteral("DNS servers");
     case AdapterGroup::DnsDomain:
         return QStringLiteral("DNS domain");
+    case AdapterGroup::WinsServers:
+    case AdapterGroup::ComputerName:
+    case AdapterGroup::Workgroup:
+        break; // never gathered here
     }
     return QString();
 }

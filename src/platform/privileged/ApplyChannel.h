@@ -19,6 +19,9 @@ public:
     // Gathers the requests of one activation or restore where the channel would otherwise ask
     // for each (one authorization for them all); none where each request costs nothing more.
     virtual std::unique_ptr<ChangeSession> OpenSession() const { return nullptr; }
+    // Whether an activation's changes go as one request, which the other side checks whole
+    // (every step valid, or nothing applied) before it applies any.
+    virtual bool TakesWholeActivation() const { return false; }
 };
 
 } // namespace quillon

@@ -37,6 +37,8 @@ public:
     // needs it) and ends with the session. A refused authorization is the answer to every
     // later request of the session, without asking again. Sessions may nest.
     std::unique_ptr<ChangeSession> OpenSession() const override;
+    // The helper checks an activation's request whole, as the apply service does.
+    bool TakesWholeActivation() const override { return true; }
     // Headless on a terminal, polkit's text agent asks for this process from now on: for pkexec
     // and for the system services the program calls itself (NetworkManager) alike.
     void ServeTextAgent() const;

@@ -88,13 +88,13 @@ qsizetype CompleteApplyRequestLength(const QByteArray& text);
 // How the helper took one request.
 enum class ApplyStatus {
     Applied = 0, // every step ran, one code each
-    Refused = 1, // a value or the adapter is refused: nothing changed, the step's code
+    Refused = 1, // a value or the adapter is refused: nothing changed, a code per step (ReplyOf)
     Malformed = 2, // the request was not read: nothing changed
     ServiceFailed = 3, // a service failed while applying: its words
 };
 
 // The helper's answer to one request, on its standard output:
-//   <code>                   one line per step (one for the refused step)
+//   <code>                   one line per step
 //   status <n> <why>         ApplyStatus, then the reason percent-encoded ("%" for none)
 struct ApplyReply {
     ApplyStatus status = ApplyStatus::Applied;

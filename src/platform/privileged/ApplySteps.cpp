@@ -2,6 +2,7 @@
 
 #include "platform/AdapterConfig.h"
 #include "platform/MachineIdentity.h"
+#include "platform/PlatformError.h"
 
 #include <algorithm>
 
@@ -46,7 +47,10 @@ ResultCode RunAdapterStep(const ApplyStep& step, AdapterConfig& adapter,
     switch (step.operation) {
     case ApplyOperation::EnableStatic: {
         const auto [addresses, masks] = Unpaired(step.values);
-        return adapter.EnableStatic(addresses, masks);
+        const ResultCode code = adapter.EnableStatic(addresses, masks);
+        // The configuration service can answer 81 while it lets go of the DHCP client; once
+        // more then usually succeeds (the program tries again the same way when it has the rights).
+        return code == rc::DHCPServiceFailed ? adapter.EnableStatic(addresses, masks) : code;
     }
     case ApplyOperation::SetGateways: {
         const auto [gateways, metrics] = Unpaired(step.values);
@@ -63,7 +67,12 @@ ResultCode RunAdapterStep(const ApplyStep& step, AdapterConfig& adapter,
     case ApplyOperation::SetWINSServer:
         return adapter.SetWINSServer(step.values[0], step.values[1]);
     case ApplyOperation::WriteNameServerList:
-        adapters.WriteNameServerList(adapter.SettingID(), step.values);
+        // A step's failure, so that the steps after it still run and answer.
+        try {
+            adapters.WriteNameServerList(adapter.SettingID(), step.values);
+        } catch (const PlatformError&) {
+            return rc::ConfigStoreError;
+        }
         return rc::Done;
     case ApplyOperation::PutAddressing:
         return adapter.PutAddressing(*AddressingOfValues(step.values));
@@ -86,17 +95,31 @@ std::pair<QStringList, QStringList> Unpaired(const QStringList& values)
     return lists;
 }
 
+ApplyReply ReplyOf(const ApplyRequest& request, const ApplyOutcome& outcome)
+{
+    if (outcome.refusal.isEmpty())
+        return {ApplyStatus::Applied, outcome.codes, QString()};
+    ApplyReply reply{ApplyStatus::Refused, {}, outcome.refusal};
+    for (std::size_t i = 0; i < request.steps.size(); ++i) {
+        const bool refused =
+            outcome.refusedStep ? *outcome.refusedStep == i : ChangesTheAdapter(request.steps[i]);
+        reply.codes.push_back(refused ? outcome.refusalCode : rc::NotApplied);
+    }
+    return reply;
+}
+
 ApplyOutcome RunCheckedApplyRequest(const ApplyRequest& request, ApplyStepCheck check,
                                     AdapterConfigService& adapters, MachineIdentity& identity)
 {
     ApplyOutcome outcome;
-    for (const ApplyStep& step : request.steps) {
-        if (const ResultCode refused = check(step)) {
+    for (std::size_t i = 0; i < request.steps.size(); ++i) {
+        if (const ResultCode refused = check(request.steps[i])) {
             outcome.refusal =
                 QStringLiteral("step %1 holds a value that cannot be applied (code %2)")
-                    .arg(&step - request.steps.data() + 1)
+                    .arg(i + 1)
                     .arg(refused);
             outcome.refusalCode = refused;
+            outcome.refusedStep = i;
             return outcome;
         }
     }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -20,7 +21,13 @@ struct ApplyOutcome {
     std::vector<ResultCode> codes;
     QString refusal;
     ResultCode refusalCode = rc::Done; // the backend's code for the value that was refused
+    std::optional<std::size_t> refusedStep; // the step refused; none when the adapter was
 };
+
+// The reply to a request that was applied or refused whole. A refused one answers every step:
+// the refused step its code (every adapter step the code for a refused adapter), the others
+// rc::NotApplied, so that each change the program asked for says what came of it.
+ApplyReply ReplyOf(const ApplyRequest& request, const ApplyOutcome& outcome);
 
 // Splits a step's paired values "a, b, c, d" into (a, c) and (b, d).
 std::pair<QStringList, QStringList> Unpaired(const QStringList& values);

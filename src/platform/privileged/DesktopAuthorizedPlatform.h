@@ -57,6 +57,7 @@ public:
 private:
     std::unique_ptr<Platform> direct_;
     std::shared_ptr<const ApplyChannel> helper_;
+    std::shared_ptr<GatheredRequest> gathered_;
     PrivilegedAdapterConfigService adapters_;
     PrivilegedMachineIdentity identity_;
     DesktopAuthorizedAccounts accounts_;

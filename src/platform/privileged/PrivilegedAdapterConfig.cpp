@@ -18,6 +18,37 @@ QStringList Paired(const QStringList& first, const QStringList& second)
     return values;
 }
 
+// The group of the activation's request a step belongs to; none for what only a restore puts
+// (it is sent at once).
+std::optional<AdapterGroup> GroupOf(ApplyOperation operation)
+{
+    switch (operation) {
+    case ApplyOperation::EnableStatic:
+    case ApplyOperation::EnableDHCP:
+        return AdapterGroup::Addresses;
+    case ApplyOperation::SetGateways:
+        return AdapterGroup::Gateways;
+    case ApplyOperation::PutIpv6:
+        return AdapterGroup::Ipv6;
+    case ApplyOperation::SetDNSServers:
+    case ApplyOperation::UseAutomaticDNS:
+        return AdapterGroup::DnsServers;
+    case ApplyOperation::SetDNSDomain:
+        return AdapterGroup::DnsDomain;
+    case ApplyOperation::SetWINSServer:
+    case ApplyOperation::WriteNameServerList:
+        return AdapterGroup::WinsServers;
+    case ApplyOperation::SetComputerName:
+        return AdapterGroup::ComputerName;
+    case ApplyOperation::JoinWorkgroup:
+        return AdapterGroup::Workgroup;
+    case ApplyOperation::SetHostName:
+    case ApplyOperation::PutAddressing:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 ResultCode RunOne(const ApplyChannel& helper, const QString& adapter, ApplyOperation operation,
                   const QStringList& values)
 {
@@ -25,6 +56,16 @@ ResultCode RunOne(const ApplyChannel& helper, const QString& adapter, ApplyOpera
     if (codes.size() != 1)
         throw PlatformError("quillon-apply-helper did not answer the step");
     return codes.front();
+}
+
+// Kept for the activation's request while one is gathered, else sent at once.
+ResultCode RunOrGather(GatheredRequest* gathered, const ApplyChannel& helper,
+                       const QString& adapter, ApplyOperation operation, const QStringList& values)
+{
+    const std::optional<AdapterGroup> group = GroupOf(operation);
+    if (gathered && gathered->Gathering() && group)
+        return gathered->Add(*group, {operation, values});
+    return RunOne(helper, adapter, operation, values);
 }
 
 } // namespace
@@ -37,14 +78,39 @@ QString InterfaceOfSettingId(const QString& settingId)
 }
 
 PrivilegedAdapterConfig::PrivilegedAdapterConfig(std::unique_ptr<AdapterConfig> direct,
-                                                 std::shared_ptr<const ApplyChannel> helper)
-    : direct_(std::move(direct)), helper_(std::move(helper))
+                                                 std::shared_ptr<const ApplyChannel> helper,
+                                                 std::shared_ptr<GatheredRequest> gathered)
+    : direct_(std::move(direct)), helper_(std::move(helper)), gathered_(std::move(gathered))
 {
+}
+
+PrivilegedAdapterConfig::~PrivilegedAdapterConfig()
+{
+    // An activation broken off before its commit leaves nothing kept for the next one.
+    if (began_)
+        gathered_->Drop();
+}
+
+void PrivilegedAdapterConfig::BeginChanges()
+{
+    if (!gathered_)
+        return;
+    gathered_->Begin(InterfaceOfSettingId(direct_->SettingID()));
+    began_ = true;
+}
+
+std::vector<GroupResult> PrivilegedAdapterConfig::CommitChanges()
+{
+    if (!began_)
+        return {};
+    began_ = false;
+    return gathered_->Commit();
 }
 
 ResultCode PrivilegedAdapterConfig::run(ApplyOperation operation, const QStringList& values) const
 {
-    return RunOne(*helper_, InterfaceOfSettingId(direct_->SettingID()), operation, values);
+    return RunOrGather(began_ ? gathered_.get() : nullptr, *helper_,
+                       InterfaceOfSettingId(direct_->SettingID()), operation, values);
 }
 
 ResultCode PrivilegedAdapterConfig::EnableStatic(const QStringList& addresses,
@@ -101,8 +167,9 @@ ResultCode PrivilegedAdapterConfig::SetWINSServer(const QString& primary, const 
 }
 
 PrivilegedAdapterConfigService::PrivilegedAdapterConfigService(
-    AdapterConfigService& direct, std::shared_ptr<const ApplyChannel> helper)
-    : direct_(direct), helper_(std::move(helper))
+    AdapterConfigService& direct, std::shared_ptr<const ApplyChannel> helper,
+    std::shared_ptr<GatheredRequest> gathered)
+    : direct_(direct), helper_(std::move(helper)), gathered_(std::move(gathered))
 {
 }
 
@@ -110,7 +177,8 @@ AdapterConfigList PrivilegedAdapterConfigService::Connect()
 {
     AdapterConfigList wrapped;
     for (auto& config : direct_.Connect())
-        wrapped.push_back(std::make_unique<PrivilegedAdapterConfig>(std::move(config), helper_));
+        wrapped.push_back(
+            std::make_unique<PrivilegedAdapterConfig>(std::move(config), helper_, gathered_));
     return wrapped;
 }
 
@@ -122,15 +190,16 @@ QString PrivilegedAdapterConfigService::ConnectionName(const QString& settingId)
 void PrivilegedAdapterConfigService::WriteNameServerList(const QString& settingId,
                                                          const QStringList& servers)
 {
-    const ResultCode code = RunOne(*helper_, InterfaceOfSettingId(settingId),
-                                   ApplyOperation::WriteNameServerList, servers);
-    if (code != rc::Done)
+    const ResultCode code = RunOrGather(gathered_.get(), *helper_, InterfaceOfSettingId(settingId),
+                                        ApplyOperation::WriteNameServerList, servers);
+    if (code != rc::Done && code != rc::Gathered)
         throw PlatformError("REG_MULTI_SZ Write Error (2)");
 }
 
 PrivilegedMachineIdentity::PrivilegedMachineIdentity(MachineIdentity& direct,
-                                                     std::shared_ptr<const ApplyChannel> helper)
-    : direct_(direct), helper_(std::move(helper))
+                                                     std::shared_ptr<const ApplyChannel> helper,
+                                                     std::shared_ptr<GatheredRequest> gathered)
+    : direct_(direct), helper_(std::move(helper)), gathered_(std::move(gathered))
 {
 }
 
@@ -142,7 +211,8 @@ bool PrivilegedMachineIdentity::SetComputerName(const QString& name)
 
 std::int32_t PrivilegedMachineIdentity::RenameComputer(const QString& name)
 {
-    const ResultCode renamed = RunOne(*helper_, kLoopback, ApplyOperation::SetComputerName, {name});
+    const ResultCode renamed =
+        RunOrGather(gathered_.get(), *helper_, kLoopback, ApplyOperation::SetComputerName, {name});
     return renamed == rc::UnknownFailure ? kFailedWithoutCode : static_cast<std::int32_t>(renamed);
 }
 
@@ -154,7 +224,7 @@ bool PrivilegedMachineIdentity::SetHostName(const QString& name)
 std::int32_t PrivilegedMachineIdentity::JoinWorkgroup(const QString& name)
 {
     return static_cast<std::int32_t>(
-        RunOne(*helper_, kLoopback, ApplyOperation::JoinWorkgroup, {name}));
+        RunOrGather(gathered_.get(), *helper_, kLoopback, ApplyOperation::JoinWorkgroup, {name}));
 }
 
 } // namespace quillon

@@ -3,17 +3,27 @@
 #include "platform/AdapterConfig.h"
 #include "platform/MachineIdentity.h"
 #include "platform/privileged/ApplyChannel.h"
+#include "platform/privileged/GatheredRequest.h"
 
 #include <memory>
 
 namespace quillon {
 
 // An adapter whose state is read directly (no rights needed) and whose changes go to the apply
-// helper, for a user who may not change the network settings himself.
+// helper, for a user who may not change the network settings himself. With a gathered request
+// (a channel that takes the whole activation) an activation's changes are kept from
+// BeginChanges and sent at CommitChanges as one request.
 class PrivilegedAdapterConfig : public AdapterConfig {
 public:
     PrivilegedAdapterConfig(std::unique_ptr<AdapterConfig> direct,
-                            std::shared_ptr<const ApplyChannel> helper);
+                            std::shared_ptr<const ApplyChannel> helper,
+                            std::shared_ptr<GatheredRequest> gathered = nullptr);
+    ~PrivilegedAdapterConfig() override;
+    PrivilegedAdapterConfig(const PrivilegedAdapterConfig&) = delete;
+    PrivilegedAdapterConfig& operator=(const PrivilegedAdapterConfig&) = delete;
+
+    void BeginChanges() override;
+    std::vector<GroupResult> CommitChanges() override;
 
     QString SettingID() const override { return direct_->SettingID(); }
     QString MACAddress() const override { return direct_->MACAddress(); }
@@ -42,13 +52,16 @@ private:
 
     std::unique_ptr<AdapterConfig> direct_;
     std::shared_ptr<const ApplyChannel> helper_;
+    std::shared_ptr<GatheredRequest> gathered_;
+    bool began_ = false;
 };
 
 // The adapters of the machine, read directly, changed through the apply helper.
 class PrivilegedAdapterConfigService : public AdapterConfigService {
 public:
     PrivilegedAdapterConfigService(AdapterConfigService& direct,
-                                   std::shared_ptr<const ApplyChannel> helper);
+                                   std::shared_ptr<const ApplyChannel> helper,
+                                   std::shared_ptr<GatheredRequest> gathered = nullptr);
 
     AdapterConfigList Connect() override;
     QString ConnectionName(const QString& settingId) const override;
@@ -57,13 +70,16 @@ public:
 private:
     AdapterConfigService& direct_;
     std::shared_ptr<const ApplyChannel> helper_;
+    std::shared_ptr<GatheredRequest> gathered_;
 };
 
 // PC name and workgroup read directly; set through the apply helper, also where hostnamed keeps
 // the names: asked by the helper, it needs no authorization of its own beside the activation's.
+// While an adapter gathers its activation's request, a rename and a join join it.
 class PrivilegedMachineIdentity : public MachineIdentity {
 public:
-    PrivilegedMachineIdentity(MachineIdentity& direct, std::shared_ptr<const ApplyChannel> helper);
+    PrivilegedMachineIdentity(MachineIdentity& direct, std::shared_ptr<const ApplyChannel> helper,
+                              std::shared_ptr<GatheredRequest> gathered = nullptr);
 
     QString ComputerName() const override { return direct_.ComputerName(); }
     bool SetComputerName(const QString& name) override;
@@ -78,6 +94,7 @@ public:
 private:
     MachineIdentity& direct_;
     std::shared_ptr<const ApplyChannel> helper_;
+    std::shared_ptr<GatheredRequest> gathered_;
 };
 
 // "enp3s0" from "{enp3s0}".

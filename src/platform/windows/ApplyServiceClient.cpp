@@ -135,12 +135,9 @@ std::vector<ResultCode> ApplyServiceClient::Run(const ApplyRequest& request) con
     const ApplyReply& reply = *decoded.reply;
     switch (reply.status) {
     case ApplyStatus::Applied:
+    case ApplyStatus::Refused:
         if (reply.codes.size() != request.steps.size())
             throw PlatformError("the apply service did not answer every step");
-        return reply.codes;
-    case ApplyStatus::Refused:
-        if (reply.codes.size() != 1)
-            throw PlatformError("the apply service refused a step without its code");
         return reply.codes;
     case ApplyStatus::Malformed:
         throw PlatformError(("the apply service refused the request: " + reply.why).toStdString());

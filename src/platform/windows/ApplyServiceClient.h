@@ -22,6 +22,8 @@ public:
                                 Server server = Server::TheService);
 
     std::vector<ResultCode> Run(const ApplyRequest& request) const override;
+    // The service checks an activation's request whole before it applies any of it.
+    bool TakesWholeActivation() const override { return true; }
 
     static const std::wstring kDefaultPipe;
 

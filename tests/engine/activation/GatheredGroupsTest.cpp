@@ -123,5 +123,21 @@ TEST_F(GatheredGroups, AStopRequestCommitsWhatWasGatheredBeforeIt)
     EXPECT_TRUE(view.calls().contains("caption Cancelled"));
 }
 
+// A group that fails after the gathered ones (the whole WINS list not stored) ends the activation
+// as ever, but what was gathered before it is made and shown, as it would have been one by one.
+TEST_F(GatheredGroups, AFailingGroupCommitsWhatWasGatheredBeforeIt)
+{
+    machine.nameServerListError = 1;
+    WriteProfile({"chkIP=1", "IPradio=1", "IPList=10.0.0.5:255.255.255.0|", "chkWINS=1",
+                  "WINSList=10.0.0.7|10.0.0.8|10.0.0.9|", "chkPrinter=1", "PrinterName=Laser"});
+    RunGathering({{AdapterGroup::Addresses, rc::Done}, {AdapterGroup::Gateways, rc::Done}});
+    EXPECT_EQ(log.count("commit"), 1);
+    EXPECT_EQ(view.lastResult(ResultRow::IP), "OK green");
+    EXPECT_EQ(view.lastResult(ResultRow::Gateway), "OK green");
+    EXPECT_EQ(view.lastResult(ResultRow::WINS), "Error red");
+    EXPECT_TRUE(view.calls().contains("tip lblWINSResult REG_MULTI_SZ Write Error (1)"));
+    EXPECT_EQ(view.lastResult(ResultRow::Printer), "");
+}
+
 } // namespace
 } // namespace quillon

@@ -177,13 +177,14 @@ test_a_trial_asks_once_for_each_way() {
 }
 
 # One helper takes the requests of one authorization in turn, each checked and answered on its
-# own; its status is the last one's.
+# own (a refused one answers every step: the refused step's code, 4294967292 "not applied" for
+# the others); its status is the last one's.
 test_one_helper_answers_requests_in_turn() {
   local work=$1 status=0 out
   out=$(printf '%s' $'quillon-apply 1\nadapter quillon0\nworkgroup TURNWG\nend\n' \
     $'quillon-apply 1\nadapter quillon0\nworkgroup TURN2WG\ndns-domain bad..domain\nend\n' |
     "$work/bin/quillon-apply-helper" 2>"$work/turns.err") || status=$?
-  expect_equal "requests in turn: the replies" $'0\nstatus 0 %\n73\nstatus 1 step%202%20holds%20a%20value%20that%20cannot%20be%20applied%20%28code%2073%29' "$out"
+  expect_equal "requests in turn: the replies" $'0\nstatus 0 %\n4294967292\n73\nstatus 1 step%202%20holds%20a%20value%20that%20cannot%20be%20applied%20%28code%2073%29' "$out"
   expect_equal "requests in turn: the last one's status" 1 "$status"
   expect_match "requests in turn: the first applied, the second not" '^\s*workgroup\s*=\s*TURNWG\s*$' \
     /etc/samba/smb.conf
