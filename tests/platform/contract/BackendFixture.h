@@ -28,6 +28,10 @@ struct BackendState {
     bool operator==(const BackendState&) const = default;
 };
 
+// The state with its IPv6 addresses and default routes in one order, as the platform holds
+// them as sets.
+BackendState InOneOrder(BackendState s);
+
 // The servers as the state keeps them: nullopt when there are none.
 std::optional<QStringList> ServersOrNone(const QStringList& servers);
 

@@ -495,21 +495,6 @@ IpAddress V6(const char* address, int prefixLength)
     return {address, prefixLength, std::nullopt, AddressFamily::Ipv6};
 }
 
-// The state with its IPv6 addresses and default routes in one order, as the platform holds
-// them as sets.
-BackendState InOneOrder(BackendState s)
-{
-    if (s.adapter.ipv6) {
-        auto& addresses = s.adapter.ipv6->addresses;
-        std::sort(addresses.begin(), addresses.end(),
-                  [](const IpAddress& a, const IpAddress& b) { return a.address < b.address; });
-        auto& gateways = s.adapter.ipv6->gateways;
-        std::sort(gateways.begin(), gateways.end(),
-                  [](const IpGateway& a, const IpGateway& b) { return a.address < b.address; });
-    }
-    return s;
-}
-
 Check BecomesIpv6(const Ipv6State& ipv6)
 {
     return [ipv6](const BackendState& start, const BackendState& now, const Answers&) {
