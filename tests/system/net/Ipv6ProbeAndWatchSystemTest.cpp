@@ -1,11 +1,15 @@
-// The network check's probe over IPv6 against the kernel: a gateway on the far end of the link
-// answers through neighbour discovery, an address nobody has does not; a DNS server of IPv6
-// answers a query.
+// IPv6 against the kernel where a profile is used: the network check's probe (a gateway on the
+// far end of the link answers through neighbour discovery, an address nobody has does not; a
+// DNS server of IPv6 answers a query) and the link watch that has the tray look again.
 #include "DhcpPeer.h"
 #include "NetSandbox.h"
 
 #include "files/FileDescriptor.h"
 #include "platform/linux/LinuxNetworkProbe.h"
+#include "platform/linux/netlink/NetlinkLinkWatch.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <QRegularExpression>
 #include <QThread>
@@ -47,9 +51,9 @@ void WaitForLinkLocal(const QString& link)
     ADD_FAILURE() << "no link-local address on " << link.toStdString();
 }
 
-using ProbeSystem = NetSandbox;
+using Ipv6ProbeAndWatch = NetSandbox;
 
-TEST_F(ProbeSystem, AnIpv6GatewayAnswersThroughNeighbourDiscovery)
+TEST_F(Ipv6ProbeAndWatch, AnIpv6GatewayAnswersThroughNeighbourDiscovery)
 {
     QUILLON_IN_SANDBOX();
     const QString peer = LinkLocalOf(QStringLiteral("qb0"));
@@ -62,7 +66,7 @@ TEST_F(ProbeSystem, AnIpv6GatewayAnswersThroughNeighbourDiscovery)
 }
 
 // A stand-in DNS server on ::1 that answers one query with its header flagged as an answer.
-TEST_F(ProbeSystem, AnIpv6DnsServerAnswersAQuery)
+TEST_F(Ipv6ProbeAndWatch, AnIpv6DnsServerAnswersAQuery)
 {
     QUILLON_IN_SANDBOX();
     Tool({"ip", "link", "set", "lo", "up"});
@@ -91,6 +95,27 @@ TEST_F(ProbeSystem, AnIpv6DnsServerAnswersAQuery)
     EXPECT_TRUE(probe.DnsServerAnswers(QStringLiteral("::1"), 3000));
     answering.join();
     EXPECT_FALSE(probe.DnsServerAnswers(QStringLiteral("::2"), 500));
+}
+
+// Whether the watch reports a change within a second of the command.
+bool WatchSees(const QStringList& command)
+{
+    bool changed = false;
+    const NetlinkLinkWatch watch([&changed] { changed = true; });
+    Tool(command);
+    QElapsedTimer clock;
+    clock.start();
+    while (!changed && clock.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return changed;
+}
+
+TEST_F(Ipv6ProbeAndWatch, TheLinkWatchSeesIpv6AddressesAndRoutes)
+{
+    QUILLON_IN_SANDBOX();
+    EXPECT_TRUE(WatchSees({"ip", "-6", "addr", "add", "2001:db8::5/64", "dev", "qa0", "nodad"}));
+    EXPECT_TRUE(WatchSees({"ip", "-6", "route", "add", "default", "via", "2001:db8::1", "dev",
+                           "qa0", "metric", "100"}));
 }
 
 } // namespace
