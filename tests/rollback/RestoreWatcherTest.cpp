@@ -209,11 +209,21 @@ TEST_F(RestoreWatcher, EndsWithAFailureAndSaysWhatDiffersWhenAGroupDidNotComeBac
     snapshot.defaultPrinter = "Removed";
     KeepPendingFor(snapshot, 1);
     ChangeTheMachine();
+    {
+        // The service refuses to put the IPv6 back.
+        SimPlatform refusing(statePath());
+        SimState state = refusing.state();
+        state.scriptedResults["PutIpv6"] = {65};
+        refusing.setState(state);
+    }
     StartWatcher();
     KillTheOwnerAndWaitForTheWatcher();
     const QByteArray report = watcher_.readAllStandardError();
     EXPECT_NE(watcher_.exitCode(), 0) << report.constData();
     EXPECT_TRUE(report.contains("default printer NOT restored: before \"Removed\", now \"\""))
+        << report.constData();
+    EXPECT_TRUE(report.contains("IPv6 NOT restored: before manual 2001:db8:1::5/64, via fe80::1 "
+                                "metric 100, DNS 2001:db8:1::53, now off"))
         << report.constData();
     EXPECT_EQ(Addresses(), QStringList{"10.1.0.5"});
 }
