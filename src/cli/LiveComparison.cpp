@@ -17,10 +17,10 @@ struct GroupSwitch {
 
 // The groups that can be read back, by the names the machine-readable output uses.
 constexpr GroupSwitch kComparedGroups[] = {
-    {"addresses", &ProfileGroups::addresses},       {"dnsServers", &ProfileGroups::dnsServers},
-    {"computerName", &ProfileGroups::computerName}, {"workgroup", &ProfileGroups::workgroup},
-    {"dnsDomain", &ProfileGroups::dnsDomain},       {"winsServers", &ProfileGroups::winsServers},
-    {"printer", &ProfileGroups::printer},
+    {"addresses", &ProfileGroups::addresses},     {"ipv6", &ProfileGroups::ipv6},
+    {"dnsServers", &ProfileGroups::dnsServers},   {"computerName", &ProfileGroups::computerName},
+    {"workgroup", &ProfileGroups::workgroup},     {"dnsDomain", &ProfileGroups::dnsDomain},
+    {"winsServers", &ProfileGroups::winsServers}, {"printer", &ProfileGroups::printer},
 };
 
 // An empty PC name or workgroup is not applied, so it changes nothing.

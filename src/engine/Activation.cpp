@@ -56,6 +56,8 @@ ActivationSettings ReadActivationSettings(const ActivationRequest& request, Acti
     progress.ShowProfileName(settings.profile.name);
     settings.adapter = ReadProfileAdapter(ini, settings.profile);
     settings.check = ReadNetworkCheckChoice(ini, request.section);
+    settings.check.ipv6 =
+        settings.profile.groups.ipv6 && settings.profile.ipv6.method == Ipv6Method::Manual;
     settings.trial =
         request.trialSeconds > 0 ? TrialChoice{true, request.trialSeconds} : ReadTrialChoice(ini);
     return settings;

@@ -27,30 +27,41 @@ const QString kHostKey = QLatin1String(GroupRowOf(ResultRow::NetworkCheck).value
 // What is asked, read on this thread, so that the worker only talks to the network.
 struct Questions {
     QString settingId;
-    std::optional<QString> gateway;
+    QStringList gateways; // IPv4's, then IPv6's
     QStringList dnsServers;
     NetworkCheckChoice choice;
 };
+
+// The gateway traffic takes: that of the default route of the lowest metric.
+void AddGateway(const std::vector<IpGateway>& gateways, QStringList& asked)
+{
+    const auto lowest = std::min_element(
+        gateways.begin(), gateways.end(),
+        [](const IpGateway& a, const IpGateway& b) { return a.metric < b.metric; });
+    if (lowest != gateways.end())
+        asked.append(lowest->address);
+}
 
 Questions QuestionsFor(Platform& platform, const QString& settingId,
                        const NetworkCheckChoice& choice)
 {
     const auto adapter = FindAdapter(platform, settingId);
     const AdapterState state = adapter->ReadState();
-    Questions questions{settingId, std::nullopt, state.dnsServers.value_or(QStringList()), choice};
-    const auto lowest = std::min_element(
-        state.gateways.begin(), state.gateways.end(),
-        [](const IpGateway& a, const IpGateway& b) { return a.metric < b.metric; });
-    if (lowest != state.gateways.end())
-        questions.gateway = lowest->address;
+    Questions questions{settingId, {}, state.dnsServers.value_or(QStringList()), choice};
+    AddGateway(state.gateways, questions.gateways);
+    if (choice.ipv6 && state.ipv6) {
+        AddGateway(state.ipv6->gateways, questions.gateways);
+        questions.dnsServers.append(state.ipv6->dnsServers);
+    }
     return questions;
 }
 
 // The first question not answered, in the current language; nullopt when all were.
 std::optional<QString> Ask(NetworkProbe& probe, const Questions& q)
 {
-    if (q.gateway && !probe.GatewayAnswers(q.settingId, *q.gateway, kGatewayMs))
-        return LangText(Text::GatewayNoAnswer).arg(*q.gateway);
+    for (const QString& gateway : q.gateways)
+        if (!probe.GatewayAnswers(q.settingId, gateway, kGatewayMs))
+            return LangText(Text::GatewayNoAnswer).arg(gateway);
     for (const QString& server : q.dnsServers)
         if (!probe.DnsServerAnswers(server, kDnsServerMs))
             return LangText(Text::DnsServerNoAnswer).arg(server);

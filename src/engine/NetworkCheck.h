@@ -16,6 +16,8 @@ struct NetworkCheckChoice {
     bool enabled = false;
     QString host; // empty: no connection is tried
     quint16 port = 0;
+    // The profile sets a static IPv6: its gateway and DNS servers are asked as well.
+    bool ipv6 = false;
 };
 
 // The profile's own part of the choice as its editor shows and stores it: the tick, and the
@@ -33,7 +35,8 @@ void WriteProfileNetworkCheck(IniFile& ini, const QString& section,
 NetworkCheckChoice ReadNetworkCheckChoice(const IniFile& ini, const QString& section);
 
 // Asks the network of the adapter as it is now: the gateway its traffic takes (the default
-// route of the lowest metric), each DNS server, and the choice's connection. Shows the outcome
+// route of the lowest metric), each DNS server, the same of its IPv6 where the choice says so,
+// and the choice's connection. Shows the outcome
 // on the row "Network check" (OK, or what did not answer, an error); true when all answered.
 // The window stays alive meanwhile.
 bool CheckNetwork(Platform& platform, ActivationProgress& progress, const QString& settingId,

@@ -1,5 +1,6 @@
 #include "engine/ProfileMatcher.h"
 
+#include "engine/Ipv6Applier.h"
 #include "engine/ProxyValues.h"
 #include "platform/AdapterConfig.h"
 #include "platform/MachineIdentity.h"
@@ -10,6 +11,7 @@
 #include "settings/Profile.h"
 #include "settings/SettingsKeys.h"
 #include "validation/Ipv4Text.h"
+#include "validation/Ipv6Text.h"
 
 #include <algorithm>
 #include <utility>
@@ -81,6 +83,63 @@ bool DnsServersMatch(const Profile& profile, const LiveAdapterState& state)
     return !servers.isEmpty() && servers == state.dnsServers;
 }
 
+using Ipv6Entry = std::pair<QString, int>;
+
+// The addresses with their prefixes in one form and order; nullopt when one is none an
+// activation would apply.
+std::optional<QList<Ipv6Entry>> Ipv6Entries(const std::vector<IpAddress>& addresses)
+{
+    QList<Ipv6Entry> entries;
+    for (const IpAddress& a : addresses) {
+        const std::optional<QString> address = UsableIpv6Address(a.address.trimmed());
+        if (!address || a.prefixLength < 1 || a.prefixLength > 128)
+            return std::nullopt;
+        entries.append({*address, a.prefixLength});
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+std::optional<QStringList> Ipv6Servers(const QStringList& servers)
+{
+    QStringList normal;
+    for (const QString& server : servers) {
+        const std::optional<QString> address = UsableIpv6Address(server.trimmed());
+        if (!address)
+            return std::nullopt;
+        normal.append(*address);
+    }
+    return normal;
+}
+
+// A gateway's metric of 0 lets the system choose: any counts.
+bool GatewaysMatch(const std::vector<IpGateway>& wanted, const std::vector<IpGateway>& now)
+{
+    if (wanted.size() != now.size())
+        return false;
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        const std::optional<QString> address = UsableIpv6Address(wanted[i].address.trimmed());
+        if (!address || *address != UsableIpv6Address(now[i].address).value_or(now[i].address)
+            || (wanted[i].metric != 0 && wanted[i].metric != now[i].metric))
+            return false;
+    }
+    return true;
+}
+
+bool Ipv6Matches(const Profile& profile, const LiveAdapterState& state)
+{
+    const std::optional<Ipv6State> wanted = WantedIpv6(profile.ipv6);
+    if (!wanted || !state.ipv6 || wanted->mode != state.ipv6->mode)
+        return false;
+    if (wanted->mode != Ipv6Mode::Manual)
+        return true;
+    const Ipv6State& now = *state.ipv6;
+    const std::optional<QList<Ipv6Entry>> addresses = Ipv6Entries(wanted->addresses);
+    const std::optional<QStringList> servers = Ipv6Servers(wanted->dnsServers);
+    return addresses && servers && *addresses == Ipv6Entries(now.addresses)
+        && GatewaysMatch(wanted->gateways, now.gateways) && *servers == Ipv6Servers(now.dnsServers);
+}
+
 bool SameName(const QString& set, const std::optional<QString>& now)
 {
     return now && set.compare(*now, Qt::CaseInsensitive) == 0;
@@ -145,6 +204,7 @@ LiveAdapterState ReadLiveState(const AdapterConfig& adapter)
     state.dnsServers = Ipv4Entries(now.dnsServers.value_or(QStringList()));
     state.dnsDomain = now.dnsDomain;
     state.winsServers = Ipv4Entries({adapter.WINSPrimaryServer(), adapter.WINSSecondaryServer()});
+    state.ipv6 = now.ipv6;
     return state;
 }
 
@@ -152,12 +212,13 @@ bool ProfileMatcher::Matches(const Profile& profile, const LiveAdapterState& sta
 {
     const ProfileGroups& groups = profile.groups;
     const ReadableGroups identity = ReadableGroupsOf(profile);
-    if (!groups.addresses && !groups.dnsServers && !identity.computerName && !identity.workgroup
-        && !identity.dnsDomain && !identity.winsServers && !identity.printer && !identity.proxy)
+    if (!groups.addresses && !groups.dnsServers && !groups.ipv6 && !identity.computerName
+        && !identity.workgroup && !identity.dnsDomain && !identity.winsServers && !identity.printer
+        && !identity.proxy)
         return false;
     return (!groups.addresses || AddressesMatch(profile, state))
         && (!groups.dnsServers || DnsServersMatch(profile, state))
-        && IdentityMatches(profile, state);
+        && (!groups.ipv6 || Ipv6Matches(profile, state)) && IdentityMatches(profile, state);
 }
 
 ProfileMatcher::ProfileMatcher(Platform& platform) : platform_(platform)

@@ -29,6 +29,7 @@ enum class ResultRow {
 enum class RestoredGroup {
     Addresses,
     Gateways,
+    Ipv6,
     Dns,
     DnsDomain,
     Wins,
@@ -123,10 +124,11 @@ inline constexpr std::array kProfileGroupRows{
         .resultLabel = "lblIPv6Result",
         .captionTexts = {Text::Ipv6, std::nullopt},
         .fixedCaption = nullptr,
-        .restored = std::nullopt,
-        .restoredKey = nullptr,
-        .restoredName = nullptr,
-        .inAdapterCheckpoint = false,
+        .restored = RestoredGroup::Ipv6,
+        .restoredKey = "ipv6",
+        .restoredName = "IPv6",
+        // NetworkManager's checkpoint holds the connection's ipv6 setting with the rest.
+        .inAdapterCheckpoint = true,
         .shownOnlyWithResult = true},
     ProfileGroupRow{.row = ResultRow::DNS,
                     .tick = &ProfileGroups::dnsServers,

@@ -1,5 +1,6 @@
 #include "rollback/MachineSnapshot.h"
 
+#include "platform/Ipv6Comparison.h"
 #include "platform/Ipv6ModeNames.h"
 #include "platform/Platform.h"
 #include "platform/PlatformError.h"
@@ -17,11 +18,11 @@ namespace {
 // The form of the file; the earlier one has no number and keeps WMI's texts.
 constexpr int kFormat = 2;
 
-constexpr RestoredGroup kGroups[] = {RestoredGroup::Addresses, RestoredGroup::Gateways,
-                                     RestoredGroup::Dns,       RestoredGroup::DnsDomain,
-                                     RestoredGroup::Wins,      RestoredGroup::ComputerName,
-                                     RestoredGroup::Workgroup, RestoredGroup::Printer,
-                                     RestoredGroup::Proxy};
+constexpr RestoredGroup kGroups[] = {RestoredGroup::Addresses,    RestoredGroup::Gateways,
+                                     RestoredGroup::Ipv6,         RestoredGroup::Dns,
+                                     RestoredGroup::DnsDomain,    RestoredGroup::Wins,
+                                     RestoredGroup::ComputerName, RestoredGroup::Workgroup,
+                                     RestoredGroup::Printer,      RestoredGroup::Proxy};
 
 // The groups' names in the file.
 QString GroupKey(RestoredGroup group)
@@ -231,6 +232,10 @@ void PutAdapterBack(AdapterConfig& adapter, const MachineSnapshot& wanted,
     if (Includes(wanted, RestoredGroup::DnsDomain)
         && wanted.adapter.dnsDomain != now.adapter.dnsDomain)
         adapter.SetDNSDomain(wanted.adapter.dnsDomain);
+    // A backend that does not read IPv6 kept none, and set none.
+    if (Includes(wanted, RestoredGroup::Ipv6) && wanted.adapter.ipv6
+        && !(now.adapter.ipv6 && SameIpv6(*wanted.adapter.ipv6, *now.adapter.ipv6)))
+        adapter.PutIpv6(*wanted.adapter.ipv6);
 }
 
 void PutBack(Platform& platform, const MachineSnapshot& wanted, const MachineSnapshot& now)
@@ -292,6 +297,14 @@ QString Difference(RestoredGroup group, const MachineSnapshot& wanted, const Mac
         return SameGateways(wanted.adapter, now.adapter)
             ? QString()
             : differs(DescribeGateways(wanted.adapter), DescribeGateways(now.adapter));
+    case RestoredGroup::Ipv6: {
+        const std::optional<Ipv6State>& before = wanted.adapter.ipv6;
+        const std::optional<Ipv6State>& after = now.adapter.ipv6;
+        if (!before || (after && SameIpv6(*before, *after)))
+            return QString();
+        return differs(DescribeIpv6(*before),
+                       after ? DescribeIpv6(*after) : QStringLiteral("not read"));
+    }
     case RestoredGroup::Dns:
         // Servers a DHCP lease brings may change at any renewal; handing DNS back to it is the
         // restore.

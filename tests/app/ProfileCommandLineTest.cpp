@@ -10,14 +10,15 @@ namespace {
 constexpr int kRefusedStatus = 2;
 constexpr int kWouldChangeStatus = 8;
 
-// The simulated adapter has 10.0.0.1/8 and nothing else: profile 0 is in effect, 1 is not.
+// The simulated adapter has 10.0.0.1/8, IPv6 automatic and nothing else: profile 0 is in effect,
+// 1 is not.
 const QByteArray kSettings = "[Settings]\nLanguage=en\nDevices=1\n"
                              "[Device0]\nSettingID={sim0}\n"
                              "[0]\nname=Här\nDeviceID=0\nchkIP=1\nIPradio=1\n"
                              "IPList=10.0.0.1:255.0.0.0|\n"
                              "[1]\nname=Lab\nDeviceID=0\nchkIP=1\nIPradio=1\n"
                              "IPList=10.5.0.1:255.255.0.0|\nchkDNS=1\nDNSradio=1\n"
-                             "DNSList=10.5.0.53|\n"
+                             "DNSList=10.5.0.53|\nchkIPv6=1\nIPv6Method=off\n"
                              "[2]\nname=SET2\nShowInTray=1\n";
 
 const QByteArray kProvided = "; from the administrator\n[Quillon]\nFormat=1\n[Adapter]\n"
@@ -115,7 +116,7 @@ TEST(ProfileCommandLine, CheckSaysWhichGroupsWouldChange)
     EXPECT_EQ(same.exitCode, 0) << same.out.constData();
     EXPECT_TRUE(same.out.contains("nothing to change")) << same.out.constData();
     EXPECT_EQ(other.exitCode, kWouldChangeStatus) << other.out.constData();
-    EXPECT_TRUE(other.out.contains("addresses, dnsServers")) << other.out.constData();
+    EXPECT_TRUE(other.out.contains("addresses, ipv6, dnsServers")) << other.out.constData();
     EXPECT_EQ(none.exitCode, kRefusedStatus);
     EXPECT_TRUE(world.MachineCalls().isEmpty());
 }

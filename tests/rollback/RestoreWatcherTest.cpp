@@ -38,7 +38,10 @@ protected:
         file.write(R"({"hostName": "before-pc", "workgroup": "BEFORE",
             "adapters": [{"SettingID": "{qa0}", "IPAddress": ["10.1.0.5"],
                           "IPSubnet": ["255.255.255.0"], "DefaultIPGateway": ["10.1.0.1"],
-                          "GatewayCostMetric": ["1"], "DNSServerSearchOrder": ["10.1.0.53"]}]})");
+                          "GatewayCostMetric": ["1"], "DNSServerSearchOrder": ["10.1.0.53"],
+                          "IPv6": {"mode": "manual", "addresses": ["2001:db8:1::5/64"],
+                                   "gateways": [{"address": "fe80::1", "metric": 100}],
+                                   "dnsServers": ["2001:db8:1::53"]}}]})");
     }
 
     void TearDown() override
@@ -79,6 +82,7 @@ protected:
         for (auto& adapter : machine.adapters().Connect()) {
             ASSERT_EQ(adapter->EnableStatic({"10.9.0.9"}, {"255.0.0.0"}), 0u);
             ASSERT_EQ(adapter->SetGateways({}, QStringList{}), 0u);
+            ASSERT_EQ(adapter->PutIpv6({Ipv6Mode::Off, {}, {}, {}}), 0u);
         }
         ASSERT_TRUE(machine.identity().SetComputerName("after-pc"));
     }
@@ -113,6 +117,12 @@ protected:
         watcher_.setProcessEnvironment(environment);
         watcher_.start(QStringLiteral(QUILLON_RESTORE_WATCHER), {pendingPath(), nonce});
         ASSERT_TRUE(watcher_.waitForStarted());
+    }
+
+    Ipv6Mode Ipv6ModeNow()
+    {
+        SimPlatform machine(statePath());
+        return machine.adapters().Connect().front()->ReadState().ipv6->mode;
     }
 
     QStringList Addresses()
@@ -153,8 +163,11 @@ TEST_F(RestoreWatcher, RestoresWhenTheProgramWasKilledDuringTheCountdown)
     EXPECT_EQ(watcher_.exitCode(), 0) << watcher_.readAllStandardError().constData();
     EXPECT_EQ(Addresses(), QStringList{"10.1.0.5"});
     EXPECT_EQ(SimPlatform(statePath()).identity().ComputerName(), "before-pc");
+    EXPECT_EQ(Ipv6ModeNow(), Ipv6Mode::Manual);
     EXPECT_FALSE(QFile::exists(pendingPath()));
-    EXPECT_TRUE(watcher_.readAllStandardError().contains("addresses restored"));
+    const QByteArray report = watcher_.readAllStandardError();
+    EXPECT_TRUE(report.contains("addresses restored")) << report.constData();
+    EXPECT_TRUE(report.contains("IPv6 restored")) << report.constData();
 }
 
 TEST_F(RestoreWatcher, LeavesAnAdapterInACheckpointToItsServiceAndRestoresTheRest)
@@ -168,8 +181,10 @@ TEST_F(RestoreWatcher, LeavesAnAdapterInACheckpointToItsServiceAndRestoresTheRes
     EXPECT_EQ(watcher_.exitCode(), 0) << report.constData();
     EXPECT_EQ(Addresses(), QStringList{"10.9.0.9"});
     EXPECT_EQ(SimPlatform(statePath()).identity().ComputerName(), "before-pc");
+    EXPECT_EQ(Ipv6ModeNow(), Ipv6Mode::Off);
     EXPECT_TRUE(report.contains("PC name restored")) << report.constData();
     EXPECT_FALSE(report.contains("addresses")) << report.constData();
+    EXPECT_FALSE(report.contains("IPv6")) << report.constData();
 }
 
 TEST_F(RestoreWatcher, WaitsWhileTheProgramLivesAndEndsWhenItDecides)
@@ -194,11 +209,21 @@ TEST_F(RestoreWatcher, EndsWithAFailureAndSaysWhatDiffersWhenAGroupDidNotComeBac
     snapshot.defaultPrinter = "Removed";
     KeepPendingFor(snapshot, 1);
     ChangeTheMachine();
+    {
+        // The service refuses to put the IPv6 back.
+        SimPlatform refusing(statePath());
+        SimState state = refusing.state();
+        state.scriptedResults["PutIpv6"] = {65};
+        refusing.setState(state);
+    }
     StartWatcher();
     KillTheOwnerAndWaitForTheWatcher();
     const QByteArray report = watcher_.readAllStandardError();
     EXPECT_NE(watcher_.exitCode(), 0) << report.constData();
     EXPECT_TRUE(report.contains("default printer NOT restored: before \"Removed\", now \"\""))
+        << report.constData();
+    EXPECT_TRUE(report.contains("IPv6 NOT restored: before manual 2001:db8:1::5/64, via fe80::1 "
+                                "metric 100, DNS 2001:db8:1::53, now off"))
         << report.constData();
     EXPECT_EQ(Addresses(), QStringList{"10.1.0.5"});
 }

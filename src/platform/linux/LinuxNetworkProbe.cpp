@@ -1,6 +1,9 @@
 #include "platform/linux/LinuxNetworkProbe.h"
 
 #include "files/FileDescriptor.h"
+#include "platform/PlatformError.h"
+#include "platform/linux/netlink/NetlinkSocket.h"
+#include "platform/linux/netlink/NetlinkState.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -40,9 +43,65 @@ std::optional<sockaddr_in> Ipv4Endpoint(const QString& address, quint16 port)
     return endpoint;
 }
 
-bool ConnectTo(int socket, const sockaddr_in& endpoint)
+int MsLeft(const QElapsedTimer& clock, int timeoutMs)
+{
+    return std::max(0, timeoutMs - static_cast<int>(clock.elapsed()));
+}
+
+// On the link given by its index: a link-local address is one only there.
+std::optional<sockaddr_in6> Ipv6Endpoint(const QString& address, quint16 port,
+                                         unsigned linkIndex = 0)
+{
+    sockaddr_in6 endpoint{};
+    endpoint.sin6_family = AF_INET6;
+    endpoint.sin6_port = htons(port);
+    endpoint.sin6_scope_id = linkIndex;
+    if (inet_pton(AF_INET6, address.toLatin1().constData(), &endpoint.sin6_addr) != 1)
+        return std::nullopt;
+    return endpoint;
+}
+
+template<typename Endpoint> bool ConnectTo(int socket, const Endpoint& endpoint)
 {
     return ::connect(socket, reinterpret_cast<const sockaddr*>(&endpoint), sizeof endpoint) == 0;
+}
+
+// Whether the kernel's IPv6 neighbour table holds the address's hardware address on the link.
+bool Ipv6NeighbourResolved(NetlinkSocket& socket, const sockaddr_in6& neighbour)
+{
+    const std::vector<NeighbourRecord> neighbours = ReadNeighbours(socket);
+    return std::any_of(neighbours.begin(), neighbours.end(), [&](const NeighbourRecord& entry) {
+        const auto address = Ipv6Endpoint(entry.address, 0);
+        return static_cast<unsigned>(entry.linkIndex) == neighbour.sin6_scope_id && address
+            && std::equal(std::begin(address->sin6_addr.s6_addr),
+                          std::end(address->sin6_addr.s6_addr),
+                          std::begin(neighbour.sin6_addr.s6_addr));
+    });
+}
+
+// A datagram its way makes the kernel solicit the neighbour; its answer fills the table.
+bool Ipv6GatewayAnswers(const QString& linkName, const QString& gateway, int timeoutMs)
+{
+    const unsigned linkIndex = ::if_nametoindex(linkName.toLocal8Bit().constData());
+    const auto target = Ipv6Endpoint(gateway, kDiscardPort, linkIndex);
+    FileDescriptor datagram(::socket(AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (linkIndex == 0 || !target || datagram.get() < 0)
+        return false;
+    if (ConnectTo(datagram.get(), *target))
+        ::send(datagram.get(), "", 0, 0);
+    try {
+        NetlinkSocket socket;
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            if (Ipv6NeighbourResolved(socket, *target))
+                return true;
+            ::usleep(kPollMs * 1000);
+        } while (MsLeft(clock, timeoutMs) > 0);
+        return Ipv6NeighbourResolved(socket, *target);
+    } catch (const PlatformError&) {
+        return false;
+    }
 }
 
 // Whether the kernel's neighbour table holds a resolved entry of the address on the link.
@@ -99,17 +158,14 @@ QByteArray RootNameServerQuery(quint16 id)
     return query;
 }
 
-int MsLeft(const QElapsedTimer& clock, int timeoutMs)
-{
-    return std::max(0, timeoutMs - static_cast<int>(clock.elapsed()));
-}
-
 } // namespace
 
 bool LinuxNetworkProbe::GatewayAnswers(const QString& settingId, const QString& gateway,
                                        int timeoutMs)
 {
     const QString linkName = settingId.mid(1, settingId.size() - 2);
+    if (gateway.contains(QLatin1Char(':')))
+        return Ipv6GatewayAnswers(linkName, gateway, timeoutMs);
     const auto target = Ipv4Endpoint(gateway, kDiscardPort);
     if (!target)
         return false;
@@ -136,8 +192,12 @@ bool LinuxNetworkProbe::GatewayAnswers(const QString& settingId, const QString& 
 bool LinuxNetworkProbe::DnsServerAnswers(const QString& server, int timeoutMs)
 {
     const auto target = Ipv4Endpoint(server, kDnsPort);
-    FileDescriptor datagram(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-    if (!target || datagram.get() < 0 || !ConnectTo(datagram.get(), *target))
+    const auto target6 = Ipv6Endpoint(server, kDnsPort);
+    FileDescriptor datagram(::socket(target6 ? AF_INET6 : AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    const bool connected = datagram.get() >= 0
+        && (target ? ConnectTo(datagram.get(), *target)
+                   : target6 && ConnectTo(datagram.get(), *target6));
+    if (!connected)
         return false;
     const auto id = static_cast<quint16>(QRandomGenerator::global()->bounded(0x10000));
     const QByteArray query = RootNameServerQuery(id);

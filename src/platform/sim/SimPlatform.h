@@ -23,6 +23,11 @@
 //       "DHCPLease": { "IPAddress", "IPSubnet", "DefaultIPGateway", "DNSServerSearchOrder": [text]
 //       }
 //                                  what EnableDHCP gets; without a lease it reports 0.0.0.0
+//       "IPv6": { "mode": "automatic"|"manual"|"off" (default "automatic"),
+//                 "addresses": ["address/prefix"], "gateways": [{"address": text, "metric": n}],
+//                 "dnsServers": [text] }   its IPv6 (absent: automatic, nothing obtained)
+//       "routerAdvertisement": { "prefix": "fd77::/64", "router": text, "dnsServers": [text] }
+//                                  the router on its link: what PutIpv6 Automatic obtains
 //   } ]
 //   "connectionNames": { SettingID: text }         absent or empty: "[?]"
 //   "nameServerLists": { SettingID: [text] }       written by WriteNameServerList

@@ -14,6 +14,14 @@ const QStringList kProfile{
     "chkIP=1",  "IPradio=1",  "IPList=10.0.0.5:255.0.0.0|",  "GatewayList=10.0.0.1|",
     "chkDNS=1", "DNSradio=1", "DNSList=10.0.0.53|10.0.0.54|"};
 
+// The profile's keys beside kProfile, the addresses that do not answer, and the row.
+struct CheckCase {
+    const char* name;
+    QStringList keys;
+    QStringList silent;
+    QString row;
+};
+
 class NetworkCheck : public ActivationFixture {
 protected:
     void WriteCheckedProfile(const QStringList& more) { WriteProfile(kProfile + more); }
@@ -21,12 +29,7 @@ protected:
 
 TEST_F(NetworkCheck, TheRowSaysWhatDidNotAnswer)
 {
-    const struct {
-        const char* name;
-        QStringList keys;
-        QStringList silent;
-        QString row;
-    } cases[] = {
+    const CheckCase cases[] = {
         {"all answer",
          {"chkNetworkCheck=1", "NetworkCheckHost=intranet.example:443"},
          {},
@@ -57,6 +60,40 @@ TEST_F(NetworkCheck, TheRowSaysWhatDidNotAnswer)
         EXPECT_EQ(state.NetworkCheckFailed, failed);
         // A failed check keeps the silent run's dialog open, as an error does.
         EXPECT_EQ(view.closed(), !failed);
+    }
+}
+
+// A static IPv6 has its gateway and DNS servers asked after IPv4's; an automatic one, or one
+// the profile leaves alone, is not asked.
+TEST_F(NetworkCheck, AStaticIpv6HasItsGatewayAndDnsServersAsked)
+{
+    const QStringList staticIpv6{"chkIPv6=1", "IPv6Method=manual", "IPv6List=2001:db8::5/64|",
+                                 "IPv6Gateway=fe80::1", "IPv6DNSList=2001:db8::53|2001:db8::54|"};
+    const CheckCase cases[] = {
+        {"all answer", staticIpv6, {}, "OK green"},
+        {"the IPv6 gateway", staticIpv6, {"fe80::1"}, "No answer from the gateway fe80::1 red"},
+        {"the IPv4 gateway first",
+         staticIpv6,
+         {"10.0.0.1", "fe80::1"},
+         "No answer from the gateway 10.0.0.1 red"},
+        {"the second IPv6 DNS server",
+         staticIpv6,
+         {"2001:db8::54"},
+         "No answer from the DNS server 2001:db8::54 red"},
+        {"IPv6 unticked", {"chkIPv6=0", "IPv6Method=manual"}, {"fe80::1"}, "OK green"},
+        {"IPv6 automatic", {"chkIPv6=1", "IPv6Method=auto"}, {"fe80::1", "fd77::53"}, "OK green"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimAdapter& adapter = *machine.adapter(kAdapterId);
+        adapter.macAddress = "52:54:00:12:34:56";
+        adapter.routerAdvertisement = {"fd77::/64", "fe80::1", {"fd77::53"}};
+        adapter.ipv6 = Ipv6State{Ipv6Mode::Manual, {}, {{"fe80::1", 100}}, {"2001:db8::54"}};
+        WriteCheckedProfile(c.keys + QStringList{"chkNetworkCheck=1"});
+        machine.silentAddresses = c.silent;
+        view.Reset();
+        Run(StartMode::ActivateSilent);
+        EXPECT_EQ(view.lastResult(ResultRow::NetworkCheck), c.row);
     }
 }
 

@@ -190,6 +190,46 @@ TEST_F(SettingsTrial, TheDesktopsProxyComesBackExactlyAndAnUntickedOneIsNotListe
     EXPECT_EQ(view.lastResult(ResultRow::Proxy), "Restored green");
 }
 
+// The adapter's IPv6 is kept in the pending file beside the rest and comes back exactly, or
+// stays as the profile made it when kept; an unticked IPv6 group is not listed.
+TEST_F(SettingsTrial, TheAdaptersIpv6ComesBackExactlyOrStaysWhenKept)
+{
+    const Ipv6State before{Ipv6Mode::Manual,
+                           {{"2001:db8:9::9", 64, std::nullopt, AddressFamily::Ipv6},
+                            {"2001:db8:8::8", 48, std::nullopt, AddressFamily::Ipv6}},
+                           {{"fe80::1", 7}},
+                           {"2001:db8:9::53"}};
+    machine.adapter(kAdapterId)->ipv6 = before;
+    Run();
+    EXPECT_EQ(view.lastResult(ResultRow::IPv6), "");
+
+    WriteProfile({"chkIPv6=1", "IPv6Method=manual", "IPv6List=2001:db8:1::5/64|",
+                  "IPv6Gateway=2001:db8:1::1", "IPv6GatewayMetric=20"});
+    IniFile ini(settingsPath);
+    WriteBoolSetting(ini, SettingKey::AskToKeep, true);
+    WriteIntegerSetting(ini, SettingKey::AskToKeepSeconds, 5);
+    for (const KeepAnswer answer : {KeepAnswer::Restore, KeepAnswer::Keep}) {
+        SCOPED_TRACE(answer == KeepAnswer::Keep ? "kept" : "not kept");
+        view.Reset();
+        view.SetKeepAnswer(answer);
+        std::optional<PendingRestore> whileAsking;
+        view.DoAfter("ask", [&] { whileAsking = PendingRestoreFile::Default().load(); });
+        Run();
+        ASSERT_TRUE(whileAsking);
+        EXPECT_EQ(whileAsking->snapshot.adapter.ipv6, before);
+        EXPECT_EQ(whileAsking->snapshot.groups, std::vector<RestoredGroup>{RestoredGroup::Ipv6});
+        const Ipv6State after = After().adapter(kAdapterId)->ipv6;
+        if (answer == KeepAnswer::Keep) {
+            EXPECT_EQ(after.addresses.front().address, "2001:db8:1::5");
+            EXPECT_EQ(view.lastResult(ResultRow::IPv6), "OK green");
+        } else {
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(view.lastResult(ResultRow::IPv6), "Restored green");
+        }
+        machine.adapter(kAdapterId)->ipv6 = before;
+    }
+}
+
 TEST_F(SettingsTrial, KeptSettingsStayAndNothingWaitsAnyMore)
 {
     view.SetKeepAnswer(KeepAnswer::Keep);

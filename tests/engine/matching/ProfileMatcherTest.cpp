@@ -54,6 +54,27 @@ void IdentityOnly(Profile& p, LiveAdapterState& s)
     s.dnsDomain = "lab.example";
 }
 
+// Ticks IPv6 "Use the following" (no metric), as the adapter has it.
+void Ipv6Office(Profile& p, LiveAdapterState& s)
+{
+    p.groups.ipv6 = true;
+    p.ipv6 = {Ipv6Method::Manual, {"2001:db8::5/64"}, "fe80::1", 0, {"2001:db8::53"}};
+    s.ipv6 = Ipv6State{Ipv6Mode::Manual,
+                       {{"2001:db8::5", 64, std::nullopt, AddressFamily::Ipv6}},
+                       {{"fe80::1", 1024}},
+                       {"2001:db8::53"}};
+}
+
+// The same with the profile's method and the adapter's mode changed.
+std::function<void(Profile&, LiveAdapterState&)> Ipv6Modes(Ipv6Method method, Ipv6Mode mode)
+{
+    return [method, mode](Profile& p, LiveAdapterState& s) {
+        Ipv6Office(p, s);
+        p.ipv6.method = method;
+        s.ipv6->mode = mode;
+    };
+}
+
 struct MatchCase {
     const char* what;
     std::function<void(Profile&, LiveAdapterState&)> change;
@@ -249,6 +270,76 @@ const MatchCase kCases[] = {
          s.proxy = ProxySettings{};
      },
      true},
+    {"IPv6 as the profile sets it, any metric where it sets none", Ipv6Office, true},
+    {"IPv6 addresses in another form and order",
+     [](Profile& p, LiveAdapterState& s) {
+         Ipv6Office(p, s);
+         p.ipv6.addresses = {"2001:DB8:0::5/64", "2001:db8:1::5/48"};
+         s.ipv6->addresses.insert(s.ipv6->addresses.begin(),
+                                  {"2001:db8:1::5", 48, std::nullopt, AddressFamily::Ipv6});
+     },
+     true},
+    {"IPv6 address of another prefix",
+     [](Profile& p, LiveAdapterState& s) {
+         Ipv6Office(p, s);
+         s.ipv6->addresses.front().prefixLength = 48;
+     },
+     false},
+    {"IPv6 address more on the adapter",
+     [](Profile& p, LiveAdapterState& s) {
+         Ipv6Office(p, s);
+         s.ipv6->addresses.push_back({"2001:db8::6", 64, std::nullopt, AddressFamily::Ipv6});
+     },
+     false},
+    {"IPv6 gateway with another metric than the profile sets",
+     [](Profile& p, LiveAdapterState& s) {
+         Ipv6Office(p, s);
+         p.ipv6.gatewayMetric = 100;
+     },
+     false},
+    {"IPv6 gateway gone",
+     [](Profile& p, LiveAdapterState& s) {
+         Ipv6Office(p, s);
+         s.ipv6->gateways.clear();
+     },
+     false},
+    {"IPv6 DNS servers of another",
+     [](Profile& p, LiveAdapterState& s) {
+         Ipv6Office(p, s);
+         s.ipv6->dnsServers = {"2001:db8::54"};
+     },
+     false},
+    {"IPv6 static profile on an automatic adapter",
+     Ipv6Modes(Ipv6Method::Manual, Ipv6Mode::Automatic), false},
+    {"IPv6 automatic with what the network gave",
+     Ipv6Modes(Ipv6Method::Automatic, Ipv6Mode::Automatic), true},
+    {"IPv6 off on an adapter with IPv6 off", Ipv6Modes(Ipv6Method::Disabled, Ipv6Mode::Off), true},
+    {"IPv6 off on an automatic adapter", Ipv6Modes(Ipv6Method::Disabled, Ipv6Mode::Automatic),
+     false},
+    {"IPv6 of a method this version does not know",
+     [](Profile& p, LiveAdapterState& s) {
+         Ipv6Office(p, s);
+         p.ipv6.method.reset();
+     },
+     false},
+    {"IPv6 ticked where the backend does not read it",
+     [](Profile& p, LiveAdapterState& s) {
+         Ipv6Office(p, s);
+         s.ipv6.reset();
+     },
+     false},
+    {"IPv6 unticked leaves the adapters IPv6 out",
+     [](Profile&, LiveAdapterState& s) {
+         s.ipv6 = Ipv6State{Ipv6Mode::Off, {}, {}, {}};
+     },
+     true},
+    {"only IPv6 ticked is something to tell the profile by",
+     [](Profile& p, LiveAdapterState& s) {
+         Ipv6Office(p, s);
+         p.groups.addresses = false;
+         p.groups.dnsServers = false;
+     },
+     true},
     {"the addresses match, the PC name does not",
      [](Profile& p, LiveAdapterState& s) {
          p.groups.computerName = true;
@@ -268,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ProfileMatches, testing::ValuesIn(kCases),
                              return name;
                          });
 
-TEST(LiveState, KeepsIpv4AndDropsTheNoAddressEntry)
+TEST(LiveState, KeepsIpv4AndDropsTheNoAddressEntryAndIpv6Apart)
 {
     SimAdapter a = ListedAdapter("eth0", "00:11:22:33:44:55");
     a.dhcpEnabled = true;
@@ -276,8 +367,10 @@ TEST(LiveState, KeepsIpv4AndDropsTheNoAddressEntry)
     a.ipSubnet = QStringList{"0.0.0.0", "255.255.255.0", "64"};
     a.defaultIPGateway = QStringList{"fe80::ff", "10.0.0.1"};
     a.dnsServerSearchOrder = std::nullopt;
+    a.ipv6 = {Ipv6Mode::Off, {}, {}, {}};
     SimPlatform sim(MachineWith({a}));
     const LiveAdapterState state = ReadLiveState(*sim.adapters().Connect().front());
+    EXPECT_EQ(state.ipv6, a.ipv6);
     EXPECT_TRUE(state.dhcp);
     EXPECT_EQ(state.addresses, QStringList{"10.0.0.2"});
     EXPECT_EQ(state.masks, QStringList{"255.255.255.0"});

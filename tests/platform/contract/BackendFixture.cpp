@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <algorithm>
+
 namespace quillon::contract {
 
 BackendState MachineStart()
@@ -10,9 +12,21 @@ BackendState MachineStart()
     BackendState state;
     state.hostName = QStringLiteral("start-pc");
     state.workgroup = QStringLiteral("HOME");
-    if (kBackendSetsIpv6)
-        state.adapter.ipv6 = Ipv6State{};
+    state.adapter.ipv6 = Ipv6State{};
     return state;
+}
+
+BackendState InOneOrder(BackendState s)
+{
+    if (s.adapter.ipv6) {
+        auto& addresses = s.adapter.ipv6->addresses;
+        std::sort(addresses.begin(), addresses.end(),
+                  [](const IpAddress& a, const IpAddress& b) { return a.address < b.address; });
+        auto& gateways = s.adapter.ipv6->gateways;
+        std::sort(gateways.begin(), gateways.end(),
+                  [](const IpGateway& a, const IpGateway& b) { return a.address < b.address; });
+    }
+    return s;
 }
 
 std::optional<QStringList> ServersOrNone(const QStringList& servers)

@@ -28,6 +28,10 @@ struct BackendState {
     bool operator==(const BackendState&) const = default;
 };
 
+// The state with its IPv6 addresses and default routes in one order, as the platform holds
+// them as sets.
+BackendState InOneOrder(BackendState s);
+
 // The servers as the state keeps them: nullopt when there are none.
 std::optional<QStringList> ServersOrNone(const QStringList& servers);
 
@@ -76,9 +80,6 @@ public:
 
 // The backend of this test program. Its name keys the answers that differ between backends.
 extern const char* const kBackendName;
-// Whether the backend sets IPv6 and its fixture reads it (BackendState::adapter.ipv6): the IPv6
-// cases run only there.
-extern const bool kBackendSetsIpv6;
 
 // Builds the backend for the current test. nullptr when the case runs elsewhere (in a namespace
 // of its own) and has given its verdict there.

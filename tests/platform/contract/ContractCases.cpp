@@ -495,21 +495,6 @@ IpAddress V6(const char* address, int prefixLength)
     return {address, prefixLength, std::nullopt, AddressFamily::Ipv6};
 }
 
-// The state with its IPv6 addresses and default routes in one order, as the platform holds
-// them as sets.
-BackendState InOneOrder(BackendState s)
-{
-    if (s.adapter.ipv6) {
-        auto& addresses = s.adapter.ipv6->addresses;
-        std::sort(addresses.begin(), addresses.end(),
-                  [](const IpAddress& a, const IpAddress& b) { return a.address < b.address; });
-        auto& gateways = s.adapter.ipv6->gateways;
-        std::sort(gateways.begin(), gateways.end(),
-                  [](const IpGateway& a, const IpGateway& b) { return a.address < b.address; });
-    }
-    return s;
-}
-
 Check BecomesIpv6(const Ipv6State& ipv6)
 {
     return [ipv6](const BackendState& start, const BackendState& now, const Answers&) {
@@ -700,10 +685,8 @@ std::vector<ContractCase> Ipv6Cases()
 std::vector<ContractCase> AllCases()
 {
     std::vector<ContractCase> cases = Cases();
-    if (kBackendSetsIpv6) {
-        const std::vector<ContractCase> ipv6 = Ipv6Cases();
-        cases.insert(cases.end(), ipv6.begin(), ipv6.end());
-    }
+    const std::vector<ContractCase> ipv6 = Ipv6Cases();
+    cases.insert(cases.end(), ipv6.begin(), ipv6.end());
     return cases;
 }
 
@@ -741,9 +724,7 @@ void ExpectReadersAgree(Platform& platform, const QString& adapterId, const Back
         EXPECT_EQ(state.dnsDomain, held.dnsDomain);
         EXPECT_EQ(state.dhcp, held.dhcp);
         EXPECT_EQ(adapter->DHCPEnabled(), held.dhcp);
-        if (kBackendSetsIpv6) {
-            EXPECT_EQ(WithoutMetrics(state.ipv6), WithoutMetrics(held.ipv6));
-        }
+        EXPECT_EQ(WithoutMetrics(state.ipv6), WithoutMetrics(held.ipv6));
     }
     EXPECT_EQ(platform.identity().ComputerName(),
               now.hostName.section(QLatin1Char('.'), 0, 0).left(15));

@@ -19,7 +19,6 @@
 namespace quillon::contract {
 
 const char* const kBackendName = "linux";
-const bool kBackendSetsIpv6 = true;
 
 namespace {
 

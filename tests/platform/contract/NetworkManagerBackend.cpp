@@ -25,7 +25,6 @@
 namespace quillon::contract {
 
 const char* const kBackendName = "networkmanager";
-const bool kBackendSetsIpv6 = true;
 
 namespace {
 

@@ -25,6 +25,11 @@ StartingState ConfiguredMachine()
     s.winsServers = {"10.1.0.61", "10.1.0.62"};
     s.printers = {"Alpha", "Beta"};
     s.defaultPrinter = "Beta";
+    s.adapter.ipv6 = Ipv6State{Ipv6Mode::Manual,
+                               {{"2001:db8:1::5", 64, std::nullopt, AddressFamily::Ipv6},
+                                {"2001:db8:2::5", 48, std::nullopt, AddressFamily::Ipv6}},
+                               {{"2001:db8:1::1", 5}},
+                               {"2001:db8:1::53"}};
     return start;
 }
 
@@ -38,6 +43,7 @@ void ChangeEverything(Platform& platform, AdapterConfig& adapter)
     ASSERT_EQ(adapter.SetWINSServer("10.9.0.61", ""), 0u);
     ASSERT_TRUE(platform.identity().SetComputerName("after-pc"));
     ASSERT_EQ(platform.identity().JoinWorkgroup("AFTER"), 0);
+    ASSERT_EQ(adapter.PutIpv6({Ipv6Mode::Off, {}, {}, {}}), 0u);
     for (const PrinterInfo& printer : platform.printers().InstalledPrinters()) {
         if (printer.name == "Alpha") {
             ASSERT_TRUE(platform.printers().MakeDefault(printer));
@@ -73,7 +79,7 @@ TEST_P(Rollback, RestoreBringsBackEveryGroupAsItWas)
 
     for (const GroupRestore& group : RestoreSnapshot(platform, snapshot))
         EXPECT_TRUE(group.restored) << qPrintable(GroupName(group.group));
-    EXPECT_EQ(backend->read(), before);
+    EXPECT_EQ(InOneOrder(backend->read()), InOneOrder(before));
 }
 
 TEST_P(Rollback, RestoringAnUnchangedMachineChangesNothing)
@@ -85,7 +91,7 @@ TEST_P(Rollback, RestoringAnUnchangedMachineChangesNothing)
     const MachineSnapshot snapshot = TakeSnapshot(backend->platform(), backend->adapterId());
     for (const GroupRestore& group : RestoreSnapshot(backend->platform(), snapshot))
         EXPECT_TRUE(group.restored) << qPrintable(GroupName(group.group));
-    EXPECT_EQ(backend->read(), before);
+    EXPECT_EQ(InOneOrder(backend->read()), InOneOrder(before));
 }
 
 TEST_P(Rollback, AGroupThatCannotBePutBackIsReportedNotRestored)
@@ -114,13 +120,14 @@ void ExpectRestoredExactly(const std::vector<IpAddress>& addresses,
         return;
     Platform& platform = backend->platform();
     const BackendState before = backend->read();
-    ASSERT_EQ(before, start.state) << "the fixture did not build the starting state";
+    ASSERT_EQ(InOneOrder(before), InOneOrder(start.state))
+        << "the fixture did not build the starting state";
     const MachineSnapshot snapshot = TakeSnapshot(platform, backend->adapterId());
     ChangeEverything(platform, *Adapter(platform, backend->adapterId()));
 
     for (const GroupRestore& group : RestoreSnapshot(platform, snapshot))
         EXPECT_TRUE(group.restored) << qPrintable(GroupName(group.group) + ": " + group.difference);
-    EXPECT_EQ(backend->settledRead(), before);
+    EXPECT_EQ(InOneOrder(backend->settledRead()), InOneOrder(before));
 }
 
 TEST_P(Rollback, AnAdapterWithoutIpv4ComesBackWithoutAnyAddress)

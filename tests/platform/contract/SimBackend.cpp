@@ -6,7 +6,6 @@
 namespace quillon::contract {
 
 const char* const kBackendName = "sim";
-const bool kBackendSetsIpv6 = true;
 
 namespace {
 

@@ -33,7 +33,9 @@ NetlinkLinkWatch::NetlinkLinkWatch(LinksChanged changed) : changed_(std::move(ch
         Fail("socket");
     sockaddr_nl address{};
     address.nl_family = AF_NETLINK;
-    address.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_IFADDR | RTMGRP_IPV4_ROUTE;
+    // IPv6 too: a profile's IPv6 is part of what the tray matches.
+    address.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_IFADDR | RTMGRP_IPV4_ROUTE | RTMGRP_IPV6_IFADDR
+        | RTMGRP_IPV6_ROUTE;
     if (::bind(socket_.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         Fail("bind");
     notifier_ = std::make_unique<QSocketNotifier>(socket_.get(), QSocketNotifier::Read);

@@ -9,8 +9,8 @@ class QSocketNotifier;
 
 namespace quillon {
 
-// The kernel's own word on links, IPv4 addresses and IPv4 routes: a routing socket of its own,
-// subscribed to those groups and read from the event loop when it has something.
+// The kernel's own word on links, addresses and routes of IPv4 and IPv6: a routing socket of
+// its own, subscribed to those groups and read from the event loop when it has something.
 class NetlinkLinkWatch : public LinkWatch {
 public:
     // Throws PlatformError when the socket cannot be opened or subscribed.
