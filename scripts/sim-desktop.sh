@@ -67,16 +67,30 @@ find_window() {
 }
 
 # Starts Openbox, a small window manager that decorates, focuses, iconifies and stacks windows
-# the way a desktop does; wm_pid holds its id. Returns 1 when it does not take the screen.
+# the way a desktop does; wm_pid holds its id. Returns 1, with what Openbox said, when it does not
+# take the screen.
 start_window_manager() {
-  # Debian's own configuration, whatever the calling user's home holds.
-  openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >/dev/null 2>&1 &
-  wm_pid=$!
-  # Up to 30 s: a machine busy with the other tests may start it slowly.
-  for _ in $(seq 300); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
+  local log attempt
+  log=$(mktemp)
+  # Up to 30 s, and started again should it end before: a machine busy with the other tests
+  # may start it slowly or see it give up at its first try.
+  for attempt in 1 2 3; do
+    # Debian's own configuration, whatever the calling user's home holds.
+    openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 300); do
+      if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        rm -f "$log"
+        return 0
+      fi
+      kill -0 "$wm_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -0 "$wm_pid" 2>/dev/null && break
+    echo "openbox ended at its start $attempt: $(tr '\n' ' ' <"$log")" >&2
   done
+  echo "openbox: $(tr '\n' ' ' <"$log")" >&2
+  rm -f "$log"
   return 1
 }
 

@@ -82,6 +82,10 @@ for n in "${machines[@]}"; do
   ip -n "$ns" link set lan0 up
   ip -n "$ns" link set lan0peer up
   ssh-keygen -q -t ed25519 -N '' -f "$root/host_key"
+  # A temporary folder of its own, as every real machine has: the per-user runtime folder
+  # (Quillon's instance socket among it) falls back to it without a login session, and one
+  # shared by all three would hand one machine's activation to another's running Quillon.
+  mkdir -m 700 "$root/tmp"
   cat >"$root/sshd_config" <<CONFIG
 ListenAddress 10.89.0.1$n
 HostKey $root/host_key
@@ -93,6 +97,7 @@ KbdInteractiveAuthentication no
 UsePAM no
 StrictModes no
 Subsystem sftp internal-sftp
+SetEnv TMPDIR=$root/tmp
 CONFIG
   ip netns exec "$ns" unshare --mount --propagation private \
     bash "$0" --machine "$root" >"$root/sshd.log" 2>&1 &
