@@ -28,5 +28,25 @@ TEST(DhcpClientProcess, RecognisesTheInterfaceInEachClientsSpelling)
             << c.arguments.join(' ').toStdString();
 }
 
+TEST(DhcpClientProcess, TellsTheDhcpv6ClientFromTheIpv4One)
+{
+    struct Case {
+        QStringList arguments;
+        DhcpFamily family;
+    };
+    const Case cases[] = {
+        {{"/sbin/dhclient", "-6", "-d", "-pf", "/run/dhclient.eth0.pid", "eth0"}, DhcpFamily::Ipv6},
+        {{"dhclient", "-6", "-S", "eth0"}, DhcpFamily::Ipv6},
+        {{"/usr/sbin/dhcpcd", "-6", "eth0"}, DhcpFamily::Ipv6},
+        {{"/sbin/dhclient", "-4", "-d", "eth0"}, DhcpFamily::Ipv4},
+        {{"dhclient", "eth0"}, DhcpFamily::Ipv4},
+        {{"dhclient", "-lf", "/run/-6", "eth0"}, DhcpFamily::Ipv4},
+        {{"udhcpc", "-i", "eth0"}, DhcpFamily::Ipv4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ((DhcpClientProcess{1, c.arguments}.family()), c.family)
+            << c.arguments.join(' ').toStdString();
+}
+
 } // namespace
 } // namespace quillon
