@@ -323,7 +323,7 @@ QStringList DhcpClients::ipv6LeaseNameServers(const QString& interfaceName) cons
     if (runtimeFolder_.isEmpty())
         return {};
     static const QRegularExpression option(
-        QStringLiteral("option\\s+dhcp6\\.name-servers\\s+([0-9A-Fa-f:.,\\s]+);"));
+        QStringLiteral("option\\s+dhcp6\\.name-servers\\s+([^;]+);"));
     QStringList servers;
     for (const QString& server :
          LastListOption(stateFile(kDhcpv6Client, interfaceName, QStringLiteral("leases")), option))
