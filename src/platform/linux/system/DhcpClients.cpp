@@ -136,8 +136,8 @@ bool IsClientOf(pid_t pid, const QString& link, DhcpFamily family)
         && process.manages(link) && process.family() == family && InThisNetworkNamespace(pid);
 }
 
-// The arguments of the last match of `pattern` in the newest lease of a lease file; its first
-// capture split at commas.
+// The values of the last match of `pattern` in a lease file, where dhclient appends each new
+// lease: its first capture split at commas and trimmed.
 QStringList LastListOption(const QString& leaseFile, const QRegularExpression& pattern)
 {
     QByteArray leases;
