@@ -5,6 +5,7 @@
 #include "platform/linux/netlink/Ipv4Changes.h"
 #include "platform/linux/netlink/Ipv6Link.h"
 #include "platform/linux/netlink/NetlinkSocket.h"
+#include "platform/linux/netlink/RouterFlags.h"
 #include "platform/linux/netlink/StaticInput.h"
 #include "validation/Ipv4Text.h"
 #include "validation/Ipv6Text.h"
@@ -189,12 +190,41 @@ ResultCode LinuxAdapterConfig::PutIpv6(const Ipv6State& wanted)
     for (const QString& server : wanted.dnsServers)
         servers << *UsableIpv6Address(server);
     return onCurrentLink([&](NetlinkSocket& socket, const LinkName& link) {
+        // Ours first, so that it puts no lease back once the addresses are made.
+        if (wanted.mode != Ipv6Mode::Automatic)
+            if (const ResultCode stopped = services_->dhcp.stopIpv6(link.name))
+                return stopped;
         if (const ResultCode put = PutIpv6Addressing(socket, link.index, link.name, wanted))
             return put;
+        if (wanted.mode == Ipv6Mode::Automatic) {
+            if (const ResultCode asked = followRouterOnDhcpv6(socket, link))
+                return asked;
+            // As for IPv4: automatic DNS is the lease's, which its client also writes at renewal.
+            if (servers.isEmpty())
+                servers = services_->dhcp.ipv6LeaseNameServers(link.name);
+        }
         if (services_->dns->ipv6Servers(link) == servers)
             return rc::Done;
         return services_->dns->setIpv6Servers(link, servers);
     });
+}
+
+ResultCode LinuxAdapterConfig::followRouterOnDhcpv6(NetlinkSocket& socket,
+                                                    const LinkName& link) const
+{
+    // The link has just asked its routers; a router that answers does so within a second or so.
+    // Without an answer in that time we leave the DHCPv6 client as it is rather than hold up the
+    // activation: a later activation, with the router's answer known, starts it.
+    constexpr int kAdvertisementWait = 3000;
+    const std::optional<RouterFlags> flags =
+        AwaitRouterAdvertisement(socket, link.index, kAdvertisementWait);
+    if (!flags)
+        return rc::Done;
+    if (flags->managed)
+        return services_->dhcp.startIpv6(link.name, Dhcpv6Kind::Stateful);
+    if (flags->otherConfiguration)
+        return services_->dhcp.startIpv6(link.name, Dhcpv6Kind::Stateless);
+    return services_->dhcp.stopIpv6(link.name);
 }
 
 ResultCode LinuxAdapterConfig::PutAddressing(const AdapterState& wanted)

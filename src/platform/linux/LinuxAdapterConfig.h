@@ -61,12 +61,15 @@ public:
     // Exactly through rtnetlink: no address at all and metric 0 included; a route put back
     // keeps the protocol it was added with.
     ResultCode PutAddressing(const AdapterState& wanted) override;
-    // Through the link's IPv6 switches (/proc/sys), rtnetlink, and where DNS lives. No DHCPv6
-    // client is started: addresses come from router advertisements.
+    // Through the link's IPv6 switches (/proc/sys), rtnetlink, and where DNS lives. Under
+    // Automatic a DHCPv6 client runs where the link's router asks for one; Manual and Off end it.
     ResultCode PutIpv6(const Ipv6State& wanted) override;
 
 private:
     QStringList WinsServers() const;
+    // Starts the link's DHCPv6 client, stateful or stateless, as the router's advertisement asks;
+    // ends ours when it asks for none.
+    ResultCode followRouterOnDhcpv6(NetlinkSocket& socket, const LinkName& link) const;
     // Runs the change on the link of this name as it is now; 94 when there is none any more, 84
     // when it is down.
     ResultCode

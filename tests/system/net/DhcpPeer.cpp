@@ -26,14 +26,18 @@ DhcpPeer::DhcpPeer(const QString& peerLink, DhcpOffers offers)
         offered = {QStringLiteral("--dhcp-range=10.77.0.100,10.77.0.150,255.255.255.0,1h"),
                    QStringLiteral("--dhcp-option=3,10.77.0.1"),
                    QStringLiteral("--dhcp-option=6,10.77.0.53")};
-    if (offers.ipv6Advertisement) {
+    if (offers.ipv6Advertisement || offers.statefulDhcpv6) {
         inPeer({QStringLiteral("ip"), QStringLiteral("-6"), QStringLiteral("addr"),
                 QStringLiteral("add"), QStringLiteral("fd77::1/64"), QStringLiteral("dev"),
                 peerLink, QStringLiteral("nodad")});
-        offered << QStringLiteral("--enable-ra") << QStringLiteral("--dhcp-range=fd77::,ra-only,64")
+        offered << QStringLiteral("--enable-ra")
                 << QStringLiteral("--ra-param=") + peerLink + QStringLiteral(",10")
                 << QStringLiteral("--dhcp-option=option6:dns-server,[fd77::53]");
     }
+    if (offers.ipv6Advertisement)
+        offered << QStringLiteral("--dhcp-range=fd77::,ra-only,64");
+    if (offers.statefulDhcpv6)
+        offered << QStringLiteral("--dhcp-range=fd77::100,fd77::1ff,64,1h");
     inPeer({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("set"), peerLink,
             QStringLiteral("up")});
 

@@ -6,10 +6,14 @@
 #include "NetSandbox.h"
 
 #include "platform/linux/LinuxAdapterConfigService.h"
+#include "platform/linux/system/DhcpClients.h"
+#include "platform/linux/system/RuntimeFolder.h"
 
 #include "support/QStringPrinter.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QThread>
 
 #include <functional>
@@ -169,6 +173,83 @@ TEST_F(Ipv6System, AutomaticTakesTheRoutersAdvertisement)
     ASSERT_EQ(Adapter("qa0")->PutIpv6(Manual()), rc::Done);
     EXPECT_EQ(KernelIpv6Addresses("qa0"), (QStringList{"2001:db8:0:1::5/64", "fd00::5/128"}));
     EXPECT_EQ(KernelIpv6DefaultRoutes("qa0"), QStringList{"fe80::1 metric 100 proto static"});
+}
+
+// A router with the M flag: Automatic starts a DHCPv6 client beside the link's IPv4 one, whose
+// address and name server read back; Manual ends it and its address. Neither family's change
+// ends the other's client.
+TEST_F(Ipv6System, AutomaticLeasesFromAStatefulDhcpv6RouterBesideIpv4Dhcp)
+{
+    QUILLON_IN_SANDBOX();
+    DhcpPeer router(QStringLiteral("qb0"), DhcpOffers{true, false, true});
+    writeFile(kResolvConf, "nameserver 10.0.0.53\n");
+    const DhcpClients clients(RuntimeFolder());
+    const auto leasedIpv4 = [] { return KernelAddresses("qa0").join(' ').startsWith("10.77.0.1"); };
+    const auto leasedIpv6 = [] {
+        const QStringList addresses = KernelIpv6Addresses("qa0");
+        return addresses.size() == 1 && addresses[0].startsWith("fd77::1")
+            && addresses[0].endsWith("/128 dynamic");
+    };
+    ASSERT_EQ(Adapter("qa0")->EnableDHCP(), rc::Done);
+    ASSERT_TRUE(WaitFor(leasedIpv4)) << KernelAddresses("qa0").join(", ").toStdString();
+    const std::vector<pid_t> ipv4Client = clients.managersOf("qa0");
+    ASSERT_EQ(ipv4Client.size(), 1u);
+    ASSERT_EQ(Adapter("qa0")->PutIpv6(Manual()), rc::Done);
+
+    ASSERT_EQ(Adapter("qa0")->PutIpv6(Ipv6State{}), rc::Done);
+    EXPECT_TRUE(clients.managesIpv6("qa0")) << "the router asked for DHCPv6";
+    ASSERT_TRUE(WaitFor(leasedIpv6)) << KernelIpv6Addresses("qa0").join(", ").toStdString();
+    ASSERT_TRUE(WaitFor([] {
+        const AdapterState read = Adapter("qa0")->ReadState();
+        return read.ipv6 && read.ipv6->dnsServers == QStringList{"fd77::53"};
+    })) << readFile(kResolvConf).toStdString();
+    const auto adapter = Adapter("qa0");
+    const AdapterState read = adapter->ReadState();
+    ASSERT_TRUE(read.ipv6);
+    EXPECT_EQ(read.ipv6->mode, Ipv6Mode::Automatic);
+    ASSERT_EQ(read.ipv6->addresses.size(), 1u);
+    EXPECT_EQ(read.ipv6->addresses[0].prefixLength, 128);
+    EXPECT_TRUE(read.ipv6->addresses[0].address.startsWith("fd77::1"));
+    EXPECT_TRUE(adapter->DHCPEnabled());
+    EXPECT_EQ(clients.managersOf("qa0"), ipv4Client) << "the DHCPv6 client is not the IPv4 one";
+    EXPECT_FALSE(read.dnsServers && read.dnsServers->contains("fd77::53")) << "IPv4 servers only";
+
+    ASSERT_EQ(Adapter("qa0")->PutIpv6(Manual()), rc::Done);
+    EXPECT_FALSE(clients.managesIpv6("qa0"));
+    EXPECT_EQ(Adapter("qa0")->ReadState().ipv6->dnsServers, QStringList{"2001:db8::53"});
+    EXPECT_EQ(KernelIpv6Addresses("qa0"), (QStringList{"2001:db8:0:1::5/64", "fd00::5/128"}));
+    EXPECT_EQ(clients.managersOf("qa0"), ipv4Client) << "IPv4 DHCP keeps running";
+    EXPECT_TRUE(leasedIpv4());
+
+    // The other way round: static IPv4 ends the IPv4 client alone.
+    ASSERT_EQ(Adapter("qa0")->PutIpv6(Ipv6State{}), rc::Done);
+    ASSERT_TRUE(clients.managesIpv6("qa0"));
+    ASSERT_EQ(Adapter("qa0")->EnableStatic({"10.77.0.9"}, {"255.255.255.0"}), rc::Done);
+    EXPECT_TRUE(clients.managersOf("qa0").empty());
+    EXPECT_TRUE(clients.managesIpv6("qa0"));
+    EXPECT_TRUE(WaitFor(leasedIpv6)) << KernelIpv6Addresses("qa0").join(", ").toStdString();
+}
+
+// A `dhclient -6` started by hand under a pid file of an IPv4 client's name is not the link's
+// IPv4 DHCP, and an IPv4 change leaves it running.
+TEST_F(Ipv6System, AHandStartedDhcpv6ClientIsNoIpv4Dhcp)
+{
+    QUILLON_IN_SANDBOX();
+    ASSERT_TRUE(WaitFor([] {
+        return !Tool({"ip", "-6", "addr", "show", "dev", "qa1", "scope", "link", "-tentative"})
+                    .isEmpty();
+    })) << "dhclient -6 needs the link-local address";
+    QProcess byHand;
+    byHand.start("dhclient",
+                 {"-6", "-d", "-pf", "/run/dhclient.qa1.pid", "-lf", "/run/by-hand.leases", "qa1"});
+    ASSERT_TRUE(byHand.waitForStarted());
+    ASSERT_TRUE(WaitFor([] { return QFile::exists("/run/dhclient.qa1.pid"); }));
+    const auto qa1 = Adapter("qa1");
+    EXPECT_FALSE(qa1->DHCPEnabled());
+    EXPECT_EQ(qa1->EnableStatic({"10.4.0.1"}, {"255.255.255.0"}), rc::Done);
+    EXPECT_FALSE(byHand.waitForFinished(1000)) << "EnableStatic leaves the DHCPv6 client";
+    byHand.kill();
+    byHand.waitForFinished();
 }
 
 // A link that forwards takes advertisements only at accept_ra 2; it is left forwarding.

@@ -125,8 +125,10 @@ PrivateNetwork::PrivateNetwork()
 PrivateNetwork::~PrivateNetwork()
 {
     const DhcpClients clients(QStringLiteral("/run/quillon"));
-    for (const QString& link : {QStringLiteral("qa0"), QStringLiteral("qa1")})
+    for (const QString& link : {QStringLiteral("qa0"), QStringLiteral("qa1")}) {
         clients.stop(link);
+        clients.stopIpv6(link);
+    }
 }
 
 void NetSandbox::SetUp()

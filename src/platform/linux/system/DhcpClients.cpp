@@ -3,6 +3,7 @@
 #include "platform/linux/system/AtomicFile.h"
 #include "platform/linux/system/DetachedProcess.h"
 #include "validation/Ipv4Text.h"
+#include "validation/Ipv6Text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -64,11 +65,33 @@ QStringList CommandLineOf(const QString& pid)
     return arguments;
 }
 
-// Where DHCP clients keep their pid files: ours, then those of ifupdown, dhcpcd and a plain
-// `dhclient <if>`. A pid counts only while that process is a DHCP client of the link in this
-// network namespace, so stale files and reused pids are never taken for a client.
-QStringList PidFileCandidates(const QString& runtimeFolder, const QString& link)
+// Our name for the files of a link's DHCPv6 dhclient, beside those of its IPv4 client.
+const QString kDhcpv6Client = QStringLiteral("dhclient6");
+
+// Where DHCPv6 clients keep their pid files: ours, then those of ifupdown and dhcpcd.
+QStringList Ipv6PidFileCandidates(const QString& runtimeFolder, const QString& link)
 {
+    QStringList files;
+    for (const QString& folder : {runtimeFolder, QStringLiteral("/run/quillon")})
+        if (!folder.isEmpty())
+            files << folder + QLatin1Char('/') + kDhcpv6Client + QLatin1Char('-') + link
+                    + QStringLiteral(".pid");
+    files << QStringLiteral("/run/dhclient6.%1.pid").arg(link)
+          << QStringLiteral("/run/dhclient6-%1.pid").arg(link)
+          << QStringLiteral("/run/dhclient6.pid")
+          << QStringLiteral("/run/dhcpcd/%1-6.pid").arg(link)
+          << QStringLiteral("/run/dhcpcd-%1-6.pid").arg(link);
+    files.removeDuplicates();
+    return files;
+}
+
+// Where DHCP clients keep their pid files: ours, then those of ifupdown, dhcpcd and a plain
+// `dhclient <if>`. A pid counts only while that process is a DHCP client of the link and the
+// family in this network namespace, so stale files and reused pids are never taken for a client.
+QStringList PidFileCandidates(const QString& runtimeFolder, const QString& link, DhcpFamily family)
+{
+    if (family == DhcpFamily::Ipv6)
+        return Ipv6PidFileCandidates(runtimeFolder, link);
     QStringList files;
     for (const QString& folder : {runtimeFolder, QStringLiteral("/run/quillon")})
         if (!folder.isEmpty())
@@ -105,11 +128,29 @@ bool InThisNetworkNamespace(pid_t pid)
     return space.isEmpty() ? unknownIsOurs : space == NetworkNamespaceOf(QStringLiteral("self"));
 }
 
-bool IsClientOf(pid_t pid, const QString& link)
+bool IsClientOf(pid_t pid, const QString& link, DhcpFamily family)
 {
-    const QStringList arguments = CommandLineOf(QString::number(pid));
-    return !arguments.isEmpty() && kClientNames.contains(QFileInfo(arguments.first()).fileName())
-        && DhcpClientProcess{pid, arguments}.manages(link) && InThisNetworkNamespace(pid);
+    const DhcpClientProcess process{pid, CommandLineOf(QString::number(pid))};
+    return !process.arguments.isEmpty()
+        && kClientNames.contains(QFileInfo(process.arguments.first()).fileName())
+        && process.manages(link) && process.family() == family && InThisNetworkNamespace(pid);
+}
+
+// The values of the last match of `pattern` in a lease file, where dhclient appends each new
+// lease: its first capture split at commas and trimmed.
+QStringList LastListOption(const QString& leaseFile, const QRegularExpression& pattern)
+{
+    QByteArray leases;
+    ReadWholeFile(leaseFile, leases);
+    QStringList values;
+    auto matches = pattern.globalMatch(QString::fromLatin1(leases));
+    while (matches.hasNext()) {
+        values.clear();
+        for (const QString& value :
+             matches.next().captured(1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            values << value.trimmed();
+    }
+    return values;
 }
 
 bool Gone(pid_t pid)
@@ -142,6 +183,11 @@ bool DhcpClientProcess::manages(const QString& interfaceName) const
     });
 }
 
+DhcpFamily DhcpClientProcess::family() const
+{
+    return arguments.contains(QStringLiteral("-6")) ? DhcpFamily::Ipv6 : DhcpFamily::Ipv4;
+}
+
 DhcpClients::DhcpClients(QString runtimeFolder) : runtimeFolder_(std::move(runtimeFolder))
 {
 }
@@ -165,11 +211,16 @@ std::pair<QString, QString> DhcpClients::program() const
 
 std::vector<pid_t> DhcpClients::managersOf(const QString& interfaceName) const
 {
+    return managersOf(interfaceName, DhcpFamily::Ipv4);
+}
+
+std::vector<pid_t> DhcpClients::managersOf(const QString& interfaceName, DhcpFamily family) const
+{
     std::vector<pid_t> pids;
-    for (const QString& file : PidFileCandidates(runtimeFolder_, interfaceName)) {
+    for (const QString& file : PidFileCandidates(runtimeFolder_, interfaceName, family)) {
         const auto pid = PidIn(file);
         if (pid && std::find(pids.begin(), pids.end(), *pid) == pids.end()
-            && IsClientOf(*pid, interfaceName))
+            && IsClientOf(*pid, interfaceName, family))
             pids.push_back(*pid);
     }
     return pids;
@@ -211,7 +262,12 @@ ResultCode DhcpClients::start(const QString& interfaceName) const
 
 ResultCode DhcpClients::stop(const QString& interfaceName) const
 {
-    for (const pid_t pid : managersOf(interfaceName)) {
+    return stop(interfaceName, DhcpFamily::Ipv4);
+}
+
+ResultCode DhcpClients::stop(const QString& interfaceName, DhcpFamily family) const
+{
+    for (const pid_t pid : managersOf(interfaceName, family)) {
         if (::kill(pid, SIGTERM) != 0) {
             if (errno == ESRCH)
                 continue;
@@ -222,30 +278,72 @@ ResultCode DhcpClients::stop(const QString& interfaceName) const
             WaitUntilGone(pid, 1000);
         }
     }
-    if (!runtimeFolder_.isEmpty())
+    if (runtimeFolder_.isEmpty())
+        return rc::Done;
+    if (family == DhcpFamily::Ipv6)
+        QFile::remove(stateFile(kDhcpv6Client, interfaceName, QStringLiteral("pid")));
+    else
         for (const QString& client : kClientNames)
             QFile::remove(stateFile(client, interfaceName, QStringLiteral("pid")));
     return rc::Done;
+}
+
+bool DhcpClients::managesIpv6(const QString& interfaceName) const
+{
+    return !managersOf(interfaceName, DhcpFamily::Ipv6).empty();
+}
+
+ResultCode DhcpClients::startIpv6(const QString& interfaceName, Dhcpv6Kind kind) const
+{
+    if (managesIpv6(interfaceName))
+        return rc::Done;
+    const QString path = Installed(QStringLiteral("dhclient"));
+    if (path.isEmpty() || runtimeFolder_.isEmpty())
+        return rc::DHCPServiceFailed;
+    const QString pidFile = stateFile(kDhcpv6Client, interfaceName, QStringLiteral("pid"));
+    QStringList arguments{QStringLiteral("-6"), QStringLiteral("-d")};
+    if (kind == Dhcpv6Kind::Stateless)
+        arguments << QStringLiteral("-S");
+    arguments << QStringLiteral("-pf") << pidFile << QStringLiteral("-lf")
+              << stateFile(kDhcpv6Client, interfaceName, QStringLiteral("leases")) << interfaceName;
+    const auto pid = SpawnDetached(path, arguments);
+    if (!pid)
+        return rc::DHCPServiceFailed;
+    ReplaceFileAtomically(pidFile, QByteArray::number(*pid) + '\n');
+    return rc::Done;
+}
+
+ResultCode DhcpClients::stopIpv6(const QString& interfaceName) const
+{
+    return stop(interfaceName, DhcpFamily::Ipv6);
+}
+
+QStringList DhcpClients::ipv6LeaseNameServers(const QString& interfaceName) const
+{
+    if (runtimeFolder_.isEmpty())
+        return {};
+    static const QRegularExpression option(
+        QStringLiteral("option\\s+dhcp6\\.name-servers\\s+([^;]+);"));
+    QStringList servers;
+    for (const QString& server :
+         LastListOption(stateFile(kDhcpv6Client, interfaceName, QStringLiteral("leases")), option))
+        if (const auto usable = UsableIpv6Address(server))
+            servers << *usable;
+    return servers;
 }
 
 QStringList DhcpClients::leaseNameServers(const QString& interfaceName) const
 {
     if (runtimeFolder_.isEmpty())
         return {};
-    QByteArray leases;
-    ReadWholeFile(stateFile(QStringLiteral("dhclient"), interfaceName, QStringLiteral("leases")),
-                  leases);
     static const QRegularExpression option(
         QStringLiteral("option\\s+domain-name-servers\\s+([0-9.,\\s]+);"));
     QStringList servers;
-    auto matches = option.globalMatch(QString::fromLatin1(leases));
-    while (matches.hasNext()) {
-        servers.clear();
-        for (const QString& server :
-             matches.next().captured(1).split(QLatin1Char(','), Qt::SkipEmptyParts))
-            if (ParseIpv4(server.trimmed()))
-                servers << server.trimmed();
-    }
+    for (const QString& server : LastListOption(
+             stateFile(QStringLiteral("dhclient"), interfaceName, QStringLiteral("leases")),
+             option))
+        if (ParseIpv4(server))
+            servers << server;
     return servers;
 }
 
