@@ -440,11 +440,27 @@ ipv6_settings() {
   nm_values ipv6.method,ipv6.addresses,ipv6.gateway,ipv6.route-metric,ipv6.dns connection show "Wired office"
 }
 
+# Waits up to 30 s until the adapter's IPv4 addresses have stayed the same for 3 s: after a
+# restart NetworkManager takes the device over in its own time and may then drop what it did not
+# put there (an earlier lease's address).
+wait_for_steady_ipv4() {
+  local now before="" steady=0
+  for _ in $(seq 300); do
+    now=$(addresses_of "$NM_ADAPTER" | sort)
+    if [ "$now" = "$before" ]; then steady=$((steady + 1)); else steady=0; fi
+    [ "$steady" -ge 30 ] && return 0
+    before=$now
+    sleep 0.1
+  done
+  return 1
+}
+
 # The IPv6 group through the user's connection, in memory: static, off, then automatic by the
 # router advertisements of the peer's dnsmasq; IPv4 stays as it is.
 test_ipv6_group_through_networkmanager() {
   local work=$1 out status sum ipv4
   nm_wait_state "$NM_ADAPTER" connected 30
+  wait_for_steady_ipv4 || fail "the adapter's IPv4 did not settle after NetworkManager's restart"
   stop_dhcp_server "$work"
   start_dhcp_server "$work" "$NM_PEER" 10.77.0.254 10.77.0.100 10.77.0.150 fd79::
   sum=$(keyfile_sum "$work")
