@@ -51,6 +51,16 @@ then
   echo "FAIL: the sandbox's GNOME session did not get the profile's proxy (status $proxy_status)"
   failed=1
 fi
+# The sandbox's IPv6 profile: a static IPv6 address, gateway and name server on its first
+# adapter, through the kernel of the sandbox's own namespace.
+ipv6_status=0
+"${as_user[@]}" env -i PATH="$PATH" HOME="$scratch/home" TMPDIR="$scratch/tmp" \
+  QUILLON_BUILD_DIR="$build" bash "$top/scripts/sandbox.sh" -as 4 >"$scratch/ipv6.log" 2>&1 \
+  || ipv6_status=$?
+cat "$scratch/ipv6.log" >>"$scratch/sandbox.log"
+if [ "$ipv6_status" -ne 0 ] || ! grep -q '^IPv6: OK' "$scratch/ipv6.log"; then
+  echo "FAIL: the sandbox's IPv6 profile was not applied (status $ipv6_status)"; failed=1
+fi
 left=$(find "$scratch/tmp" -mindepth 1 -maxdepth 1)
 if [ -n "$left" ]; then
   echo "FAIL: the sandbox left $left"; failed=1
@@ -63,4 +73,4 @@ if [ "$failed" -ne 0 ]; then
   cat "$scratch/sandbox.log"
   exit 1
 fi
-echo "PASS: the sandbox ended with status 0, switched its GNOME session's proxy and left nothing behind"
+echo "PASS: the sandbox ended with status 0, applied its IPv6 profile, switched its GNOME session's proxy and left nothing behind"
