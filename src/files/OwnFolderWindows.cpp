@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <windows.h>
 
 #include <cerrno>
 
@@ -54,8 +57,16 @@ FileOutcome OwnFolder::replace(const QString& name, const QByteArray& contents) 
 
 void OwnFolder::remove(const QString& name) const
 {
-    if (ok())
-        QFile::remove(filePath(name));
+    if (!ok())
+        return;
+    // A file someone reads at that moment is only marked for deletion and keeps its name until
+    // the read ends, which is at once: the name is waited for to go, for up to a second.
+    const QString path = filePath(name);
+    for (int attempt = 0; attempt < 50 && QFileInfo::exists(path); ++attempt) {
+        if (attempt > 0)
+            Sleep(20);
+        QFile::remove(path);
+    }
 }
 
 OwnFolder OwnTemporaryFolder()

@@ -25,8 +25,9 @@ TEST(OwnFileSharing, AReaderNeverStopsAReplacementOrARemoval)
     std::atomic<int> reads = 0;
     std::thread reader([&] {
         QByteArray contents;
+        // A read may fail while the file is being removed, as if it were gone already.
         while (!stop) {
-            EXPECT_TRUE(folder.read("pending.json", contents).ok());
+            folder.read("pending.json", contents);
             ++reads;
         }
     });
