@@ -18,16 +18,6 @@ const QString kOfferedKey = QStringLiteral("NetworkOffered");
 // MAC and IPv6 addresses stay readable; what separates fields and networks is encoded.
 const QByteArray kKeptAsIs = QByteArrayLiteral(":");
 
-const std::pair<const char*, QString NetworkFingerprint::*> kFields[] = {
-    {"gateway", &NetworkFingerprint::gateway},
-    {"gatewayMac", &NetworkFingerprint::gatewayMac},
-    {"dhcpServer", &NetworkFingerprint::dhcpServer},
-    {"dhcpDomain", &NetworkFingerprint::dhcpDomain},
-    {"router6", &NetworkFingerprint::router6},
-    {"router6Mac", &NetworkFingerprint::router6Mac},
-    {"ssid", &NetworkFingerprint::ssid},
-    {"bssid", &NetworkFingerprint::bssid}};
-
 void WriteNetworks(IniFile& ini, const QString& section, const QList<NetworkFingerprint>& networks)
 {
     QStringList entries;
@@ -46,7 +36,7 @@ bool Agree(const QString& known, const QString& seen)
 QList<std::pair<QString, QString>> NetworkFields(const NetworkFingerprint& network)
 {
     QList<std::pair<QString, QString>> fields;
-    for (const auto& [name, field] : kFields)
+    for (const auto& [name, field] : kNetworkFingerprintFields)
         if (!(network.*field).isEmpty())
             fields.append({QLatin1String(name), network.*field});
     return fields;
@@ -68,9 +58,9 @@ NetworkFingerprint NetworkFromText(const QString& text)
         const qsizetype equals = pair.indexOf(QLatin1Char('='));
         const QString name = pair.left(equals).trimmed();
         const auto field =
-            std::find_if(std::begin(kFields), std::end(kFields),
+            std::find_if(kNetworkFingerprintFields.begin(), kNetworkFingerprintFields.end(),
                          [&](const auto& entry) { return name == QLatin1String(entry.first); });
-        if (equals > 0 && field != std::end(kFields))
+        if (equals > 0 && field != kNetworkFingerprintFields.end())
             network.*(field->second) =
                 QUrl::fromPercentEncoding(pair.mid(equals + 1).trimmed().toLatin1());
     }

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <array>
+#include <utility>
+
 namespace quillon {
 
 // What identifies the network behind an adapter, read without changing anything. A field the
@@ -23,6 +26,17 @@ struct NetworkFingerprint {
         return gatewayMac.isEmpty() && router6Mac.isEmpty() && ssid.isEmpty();
     }
 };
+
+// Each field under the one name the stored files know it by.
+inline const std::array<std::pair<const char*, QString NetworkFingerprint::*>, 8>
+    kNetworkFingerprintFields{{{"gateway", &NetworkFingerprint::gateway},
+                               {"gatewayMac", &NetworkFingerprint::gatewayMac},
+                               {"dhcpServer", &NetworkFingerprint::dhcpServer},
+                               {"dhcpDomain", &NetworkFingerprint::dhcpDomain},
+                               {"router6", &NetworkFingerprint::router6},
+                               {"router6Mac", &NetworkFingerprint::router6Mac},
+                               {"ssid", &NetworkFingerprint::ssid},
+                               {"bssid", &NetworkFingerprint::bssid}}};
 
 // Reads an adapter's network fingerprint. May wait up to about a second (a neighbour entry
 // resolved on demand); called from any thread, so an implementation keeps no state between calls.

@@ -4,7 +4,7 @@
 #include "platform/privileged/ApplySteps.h"
 #include "platform/windows/ApplyServicePipe.h"
 #include "platform/windows/WindowsErrorText.h"
-#include "service/ServiceStepCheck.h"
+#include "platform/privileged/ServiceStepCheck.h"
 
 #include <sddl.h>
 

@@ -14,7 +14,7 @@
 #include "platform/windows/ApplyServiceClient.h"
 #include "platform/windows/WmiAdapterConfig.h"
 #include "service/ApplyPipeServer.h"
-#include "service/ServiceStepCheck.h"
+#include "platform/privileged/ServiceStepCheck.h"
 
 #include "support/QStringPrinter.h"
 

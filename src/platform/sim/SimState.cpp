@@ -194,21 +194,10 @@ QJsonObject LeaseToJson(const SimLease& lease)
             {"DNSServerSearchOrder", ToJson(lease.dnsServers)}};
 }
 
-// The fingerprint's fields under their names in the state file.
-const std::pair<const char*, QString NetworkFingerprint::*> kNetworkFields[] = {
-    {"gateway", &NetworkFingerprint::gateway},
-    {"gatewayMac", &NetworkFingerprint::gatewayMac},
-    {"dhcpServer", &NetworkFingerprint::dhcpServer},
-    {"dhcpDomain", &NetworkFingerprint::dhcpDomain},
-    {"router6", &NetworkFingerprint::router6},
-    {"router6Mac", &NetworkFingerprint::router6Mac},
-    {"ssid", &NetworkFingerprint::ssid},
-    {"bssid", &NetworkFingerprint::bssid}};
-
 NetworkFingerprint NetworkFromJson(const JsonReader& r)
 {
     NetworkFingerprint network;
-    for (const auto& [key, field] : kNetworkFields)
+    for (const auto& [key, field] : kNetworkFingerprintFields)
         network.*field = r.text(QLatin1String(key));
     return network;
 }
@@ -216,7 +205,7 @@ NetworkFingerprint NetworkFromJson(const JsonReader& r)
 QJsonObject NetworkToJson(const NetworkFingerprint& network)
 {
     QJsonObject json;
-    for (const auto& [key, field] : kNetworkFields)
+    for (const auto& [key, field] : kNetworkFingerprintFields)
         if (!(network.*field).isEmpty())
             json.insert(QLatin1String(key), network.*field);
     return json;

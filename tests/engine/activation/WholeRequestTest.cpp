@@ -5,49 +5,12 @@
 #include "ActivationFixture.h"
 #include "lang/LangText.h"
 #include "platform/PlatformError.h"
-#include "platform/privileged/ApplyStepCheck.h"
 #include "platform/privileged/ApplySteps.h"
 #include "platform/privileged/DesktopAuthorizedPlatform.h"
-#include "validation/Ipv4Text.h"
-#include "validation/Names.h"
-
-#include <algorithm>
+#include "platform/privileged/ServiceStepCheck.h"
 
 namespace quillon {
 namespace {
-
-template<typename Check> bool AllOf(const QStringList& values, Check check)
-{
-    return std::all_of(values.begin(), values.end(), check);
-}
-
-// As the apply service judges: no adapter takes a loopback address.
-bool IsAdapterAddress(const QString& text)
-{
-    return IsValidHostAddress(text) && ParseIpv4(text).value_or(0) >> 24 != 127;
-}
-
-constexpr ApplyStepRules kRules{
-    .checkAddresses =
-        [](const QStringList& addresses, const QStringList& masks) {
-            if (!AllOf(addresses, IsAdapterAddress))
-                return rc::InvalidIPAddress;
-            return AllOf(masks, IsValidSubnetMask) ? rc::Done : rc::InvalidSubnetMask;
-        },
-    .checkGateways =
-        [](const QStringList& gateways, const QStringList& metrics) {
-            return AllOf(gateways, IsValidHostAddress) && AllOf(metrics, IsValidMetric)
-                ? rc::Done
-                : rc::InvalidGateway;
-        },
-    .isAdapterAddress = IsAdapterAddress,
-    .isComputerName = IsValidHostLabel,
-};
-
-ResultCode Check(const ApplyStep& step)
-{
-    return CheckApplyStep(step, kRules);
-}
 
 // The privileged side in this process: each request recorded, then checked and applied to the
 // simulated machine as the service does, or refused with `failure` as a channel that cannot
@@ -61,9 +24,9 @@ public:
         requests.push_back(request);
         if (!failure.empty())
             throw PlatformError(failure);
-        return ReplyOf(
-                   request,
-                   RunCheckedApplyRequest(request, Check, machine_.adapters(), machine_.identity()))
+        return ReplyOf(request,
+                       RunCheckedApplyRequest(request, CheckServiceStep, machine_.adapters(),
+                                              machine_.identity()))
             .codes;
     }
     bool TakesWholeActivation() const override { return whole_; }

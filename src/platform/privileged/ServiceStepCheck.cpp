@@ -1,4 +1,4 @@
-#include "service/ServiceStepCheck.h"
+#include "platform/privileged/ServiceStepCheck.h"
 
 #include "platform/privileged/ApplyStepCheck.h"
 #include "validation/Ipv4Text.h"
