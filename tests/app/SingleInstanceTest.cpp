@@ -441,18 +441,28 @@ TEST_F(SingleInstanceTest, AnotherAccountReachingTheSocketIsRefused)
     const QString runtime = world.RuntimeFolder();
     const QString socket = InstanceSocket();
     ASSERT_FALSE(socket.isEmpty());
-    for (const QString& folder : {QFileInfo(runtime).path(), runtime})
-        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0711), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(socket).constData(), 0666), 0);
-
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(KnockAsAnotherAccount(QFile::encodeName(socket)) == 0 ? 0 : 1);
+    // The socket's file is there from its bind on; until the instance listens and has set the
+    // socket's own mode, a knock finds no connection, so it is made again for a while.
+    constexpr int kAnswered = 1;
+    constexpr int kNoConnection = 2;
     int status = 0;
-    ::waitpid(child, &status, 0);
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        for (const QString& folder : {QFileInfo(runtime).path(), runtime})
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0711), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(socket).constData(), 0666), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int received = KnockAsAnotherAccount(QFile::encodeName(socket));
+            ::_exit(received < 0 ? kNoConnection : received > 0 ? kAnswered : 0);
+        }
+        ::waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != kNoConnection)
+            break;
+        QThread::msleep(100);
+    }
 
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "no connection, or the instance answered another account";
+        << "no connection, or the instance answered another account (status " << status << ")";
     EXPECT_FALSE(WaitForOutput(*first, kTurnedAway, 500)) << "another account woke the instance";
     EXPECT_EQ(first->state(), QProcess::Running);
     Stop(*first);
