@@ -459,6 +459,9 @@ wait_for_steady_ipv4() {
 # router advertisements of the peer's dnsmasq; IPv4 stays as it is.
 test_ipv6_group_through_networkmanager() {
   local work=$1 out status sum ipv4
+  # The test before stops NetworkManager in the middle of a profile, which can leave an address
+  # NetworkManager later drops as not its own: the user's connection is brought up afresh first.
+  nmcli connection up "Wired office" >/dev/null
   nm_wait_state "$NM_ADAPTER" connected 30
   wait_for_steady_ipv4 || fail "the adapter's IPv4 did not settle after NetworkManager's restart"
   stop_dhcp_server "$work"
